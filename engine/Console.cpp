@@ -1,0 +1,43 @@
+#include "engine/Console.h"
+
+#include <cstdio>
+#include <mutex>
+
+namespace engine {
+namespace {
+std::mutex consoleMutex;
+Console::Sink sink;
+bool quiet = false;
+
+const char* Tag(ConsoleKind kind) {
+  switch (kind) {
+    case ConsoleKind::Message: return "message";
+    case ConsoleKind::Warning: return "warning";
+    case ConsoleKind::Error: return "error";
+    case ConsoleKind::Exception: return "exception";
+  }
+  return "message";
+}
+}  // namespace
+
+void Console::Write(ConsoleKind kind, std::string_view text) {
+  std::lock_guard lock(consoleMutex);
+  if (sink) {
+    sink(kind, text);
+    return;
+  }
+  if (quiet) return;
+  std::fprintf(stderr, "[%s] %.*s\n", Tag(kind), static_cast<int>(text.size()), text.data());
+}
+
+void Console::SetSink(Sink s) {
+  std::lock_guard lock(consoleMutex);
+  sink = std::move(s);
+}
+
+void Console::SetQuiet(bool q) {
+  std::lock_guard lock(consoleMutex);
+  quiet = q;
+}
+
+}  // namespace engine

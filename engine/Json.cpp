@@ -1,0 +1,69 @@
+#include "engine/Json.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace engine::json {
+
+std::optional<Document> Parse(std::string_view text) {
+  Document doc;
+  doc.Parse(text.data(), text.size());
+  if (doc.HasParseError()) return std::nullopt;
+  return doc;
+}
+
+std::string Stringify(const Value& value) {
+  rapidjson::StringBuffer buffer;
+  rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+  value.Accept(writer);
+  return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+namespace {
+template <typename T>
+std::string ShortestText(T value) {
+  if (std::isnan(value)) return "NaN";
+  if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+  char buf[64];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+  if (ec != std::errc()) return "0";
+  return std::string(buf, end);
+}
+}  // namespace
+
+std::string FloatText(float value) { return ShortestText(value); }
+std::string DoubleText(double value) { return ShortestText(value); }
+
+const Value* Member(const Value& object, std::string_view key) {
+  if (!object.IsObject()) return nullptr;
+  auto it = object.FindMember(Value(key.data(), static_cast<rapidjson::SizeType>(key.size())));
+  return it == object.MemberEnd() ? nullptr : &it->value;
+}
+
+std::optional<std::string> GetString(const Value& object, std::string_view key) {
+  const Value* v = Member(object, key);
+  if (!v || !v->IsString()) return std::nullopt;
+  return std::string(v->GetString(), v->GetStringLength());
+}
+
+std::optional<int64_t> GetInt(const Value& object, std::string_view key) {
+  const Value* v = Member(object, key);
+  if (!v || !v->IsNumber()) return std::nullopt;
+  if (v->IsInt64()) return v->GetInt64();
+  if (v->IsUint64()) return static_cast<int64_t>(v->GetUint64());
+  return static_cast<int64_t>(v->GetDouble());
+}
+
+std::optional<double> GetNumber(const Value& object, std::string_view key) {
+  const Value* v = Member(object, key);
+  if (!v || !v->IsNumber()) return std::nullopt;
+  return v->GetDouble();
+}
+
+std::optional<bool> GetBool(const Value& object, std::string_view key) {
+  const Value* v = Member(object, key);
+  if (!v || !v->IsBool()) return std::nullopt;
+  return v->GetBool();
+}
+
+}  // namespace engine::json
