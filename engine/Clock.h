@@ -1,0 +1,75 @@
+// The device clock, injectable. Game code asks the engine for "now" and never reads the system
+// clock itself, so tests move a manual clock by hand and the headless backend can run on frame time.
+#pragma once
+#include <cstdint>
+#include <memory>
+
+namespace engine {
+
+// A calendar date and time (no time zone attached: local or UTC as the caller says).
+struct DateTime {
+  int year = 1970, month = 1, day = 1, hour = 0, minute = 0, second = 0, millisecond = 0;
+
+  static DateTime FromUnixMillis(int64_t ms);
+  int64_t ToUnixMillis() const;
+  int DayOfYear() const;   // 1..366
+  int DayOfWeek() const;   // 0 = Sunday
+  auto operator<=>(const DateTime&) const = default;
+};
+
+class IClock {
+ public:
+  virtual ~IClock() = default;
+  // Wall clock, UTC, milliseconds since the Unix epoch.
+  virtual int64_t UnixMillis() const = 0;
+  // The device's offset from UTC in minutes (local = UTC + offset).
+  virtual int UtcOffsetMinutes() const = 0;
+  // Monotonic seconds since start; what timers and the frame loop measure with.
+  virtual double RealtimeSeconds() const = 0;
+};
+
+class SystemClock final : public IClock {
+ public:
+  SystemClock();
+  int64_t UnixMillis() const override;
+  int UtcOffsetMinutes() const override;
+  double RealtimeSeconds() const override;
+
+ private:
+  int64_t startNanos_;
+};
+
+// A clock that moves only when told to: tests, and the headless backend's frame time.
+class ManualClock final : public IClock {
+ public:
+  explicit ManualClock(int64_t unixMillis = 1767225600000 /* 2026-01-01 */, int utcOffsetMinutes = 0)
+      : unixMillis_(unixMillis), offset_(utcOffsetMinutes) {}
+  int64_t UnixMillis() const override { return unixMillis_; }
+  int UtcOffsetMinutes() const override { return offset_; }
+  double RealtimeSeconds() const override { return realtime_; }
+  void Advance(double seconds) {
+    realtime_ += seconds;
+    unixMillis_ += static_cast<int64_t>(seconds * 1000.0 + (seconds >= 0 ? 0.5 : -0.5));
+  }
+  void SetUnixMillis(int64_t ms) { unixMillis_ = ms; }
+  void SetUtcOffsetMinutes(int minutes) { offset_ = minutes; }
+
+ private:
+  int64_t unixMillis_;
+  int offset_;
+  double realtime_ = 0;
+};
+
+// The run's clock. Defaults to the system clock.
+class Clock {
+ public:
+  static IClock& Get();
+  static void Set(std::shared_ptr<IClock> clock);
+  static int64_t UnixSeconds() { return Get().UnixMillis() / 1000; }
+  static DateTime UtcNow() { return DateTime::FromUnixMillis(Get().UnixMillis()); }
+  static DateTime LocalNow() {
+    return DateTime::FromUnixMillis(Get().UnixMillis() + int64_t(Get().UtcOffsetMinutes()) * 60000);
+  }
+};
+
+}  // namespace engine
