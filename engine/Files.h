@@ -20,7 +20,7 @@ class IFileSystem {
   virtual bool WriteFile(const std::string& path, const std::string& bytes, bool durable) = 0;
   // Atomically replaces `to` with `from` (rename); false when it could not.
   virtual bool Rename(const std::string& from, const std::string& to) = 0;
-  virtual bool Remove(const std::string& path) = 0;
+  virtual bool Remove(const std::string& path) = 0;  // false when missing or not removed
   virtual bool Exists(const std::string& path) = 0;
   virtual bool CreateDirectories(const std::string& path) = 0;
   // Flushes a folder's entries (after a rename) so they survive a power loss.
@@ -40,7 +40,8 @@ class Files {
   static const std::string& InternalFilesPath();   // <data-dir>/internal
   static std::string Join(const std::string& a, const std::string& b);
 
-  // Writes in the background; `done` (optional) runs on the main thread with the result.
+  // Writes in the background; `done` (optional) runs on the main thread with the result. The
+  // bytes go to "<path>.part" and are renamed over `path`, so the file appears whole or not at all.
   static void WriteAsync(const std::string& path, std::string bytes,
                          std::function<void(bool)> done = nullptr);
   // Waits until every background write has finished (quit, tests).
