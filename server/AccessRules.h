@@ -1,0 +1,33 @@
+// Who may read and write which document. "General" is content: anyone reads it, only the admin
+// (or the seed command, which bypasses HTTP) writes it. "inviteUsers" holds one document per
+// device: a device reads any of them, does what it likes with its own, and may change another
+// device's document only by appending itself as a new, unrewarded invitee. Unknown collections
+// are closed. The rules judge the document as it would be after the write, so a merge and a
+// whole write are held to the same standard.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "engine/Json.h"
+
+namespace server {
+
+struct Caller {
+  std::string deviceId;  // from X-Device-Id; empty when absent
+  bool admin = false;    // presented the admin token
+};
+
+struct Decision {
+  bool allowed = false;
+  std::string reason;  // why not, as a sentence for the client
+  static Decision Allow() { return {true, {}}; }
+  static Decision Deny(std::string why) { return {false, std::move(why)}; }
+};
+
+Decision CanRead(const Caller& caller, std::string_view collection);
+
+// `stored` is the document before the write (null when absent), `result` the one after it.
+Decision CanWrite(const Caller& caller, std::string_view collection, std::string_view document,
+                  const engine::json::Value* stored, const engine::json::Value& result);
+
+}  // namespace server

@@ -1,0 +1,78 @@
+#include "server/DocumentService.h"
+
+#include "server/Documents.h"
+
+namespace server {
+
+std::string ErrorBody(std::string_view message) {
+  engine::json::Writer w;
+  w.StartObject().Key("error").String(message).EndObject();
+  return w.Take();
+}
+
+namespace {
+DocumentReply Error(int status, std::string_view message) { return {status, ErrorBody(message), 0}; }
+
+DocumentReply Written(const WriteOutcome& outcome) {
+  engine::json::Writer w;
+  w.StartObject().Key("version").Int64(outcome.version).EndObject();
+  return {outcome.created ? 201 : 200, w.Take(), outcome.version};
+}
+}  // namespace
+
+DocumentReply DocumentService::Read(const Caller& caller, std::string_view collection, std::string_view document) {
+  if (auto d = CanRead(caller, collection); !d.allowed) return Error(403, d.reason);
+  if (!ValidName(document)) return Error(400, "the document name is not acceptable");
+  auto stored = store_.Get(collection, document);
+  if (!stored) return Error(404, "the document does not exist");
+  return {200, std::move(stored->json), stored->version};
+}
+
+DocumentReply DocumentService::Write(const Caller& caller, std::string_view collection, std::string_view document,
+                                     std::string_view body, bool merge, Precondition precondition) {
+  if (!KnownCollection(collection)) return Error(403, "unknown collection");
+  if (!ValidName(document)) return Error(400, "the document name is not acceptable");
+  std::string parseError;
+  auto patch = ParseObject(body, parseError);
+  if (!patch) return Error(400, parseError);
+
+  for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
+    auto stored = store_.Get(collection, document);
+    switch (precondition.kind) {
+      case Precondition::Kind::None: break;
+      case Precondition::Kind::Exists:
+        if (!stored) return Error(412, "the document does not exist");
+        break;
+      case Precondition::Kind::Absent:
+        if (stored) return Error(412, "the document already exists");
+        break;
+      case Precondition::Kind::Version:
+        if (!stored || stored->version != precondition.version)
+          return Error(412, "the document has changed (version mismatch)");
+        break;
+    }
+
+    std::optional<engine::json::Document> before;
+    if (stored) {
+      std::string ignored;
+      before = ParseObject(stored->json, ignored);
+      if (!before) return Error(500, "the stored document is damaged");
+    }
+    const engine::json::Value* beforeValue = before ? &*before : nullptr;
+    engine::json::Document after = merge ? Merge(beforeValue, *patch) : std::move(*patch);
+
+    if (auto d = CanWrite(caller, collection, document, beforeValue, after); !d.allowed) return Error(403, d.reason);
+
+    Expect expect = stored ? Expect::AtVersion(stored->version) : Expect::Absent();
+    WriteOutcome outcome = store_.Put(collection, document, engine::json::Stringify(after), expect);
+    if (outcome.applied) return Written(outcome);
+    // Another write came first. A client that named a version (or absence) has lost the race;
+    // otherwise judge the write again against the new document.
+    if (precondition.kind == Precondition::Kind::Version) return Error(412, "the document has changed (version mismatch)");
+    if (precondition.kind == Precondition::Kind::Absent) return Error(412, "the document already exists");
+    if (!merge) patch = ParseObject(body, parseError);
+  }
+  return Error(503, "the document is too busy; try again");
+}
+
+}  // namespace server

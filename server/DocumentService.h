@@ -1,0 +1,44 @@
+// The document operations behind /v1/documents: read, whole write and merge write, each checked
+// against the access rules and the client's precondition. A write reads the stored document,
+// builds the result, judges it, and stores it only if the version is still the one it read;
+// when another write slipped in between, it starts over (or, for a client that named a version,
+// reports the conflict). The answers carry HTTP status codes so the front stays thin.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "server/AccessRules.h"
+#include "server/Store.h"
+
+namespace server {
+
+struct Precondition {
+  enum class Kind { None, Exists, Absent, Version };  // none, If-Match: *, If-None-Match: *, If-Match: N
+  Kind kind = Kind::None;
+  int64_t version = 0;
+};
+
+struct DocumentReply {
+  int status = 200;
+  std::string body;     // the document, or {"error": ...} / {"version": N}
+  int64_t version = 0;  // when the status is 200 or 201
+};
+
+class DocumentService {
+ public:
+  explicit DocumentService(Store& store) : store_(store) {}
+
+  DocumentReply Read(const Caller& caller, std::string_view collection, std::string_view document);
+  DocumentReply Write(const Caller& caller, std::string_view collection, std::string_view document,
+                      std::string_view body, bool merge, Precondition precondition);
+
+  // Tries before a write gives up under constant contention.
+  static constexpr int kMaxAttempts = 32;
+
+ private:
+  Store& store_;
+};
+
+std::string ErrorBody(std::string_view message);
+
+}  // namespace server

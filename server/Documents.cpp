@@ -1,0 +1,87 @@
+#include "server/Documents.h"
+
+#include <set>
+
+namespace server {
+
+bool KnownCollection(std::string_view collection) {
+  return collection == kGeneral || collection == kInviteUsers;
+}
+
+bool ValidName(std::string_view name) {
+  if (name.empty() || name.size() > 128 || name == "." || name == "..") return false;
+  for (char ch : name) {
+    bool ok = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') ||
+              ch == '_' || ch == '.' || ch == '-';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+namespace {
+// Nesting depth of JSON text, counting brackets outside strings. Malformed text may give any
+// number; the parser rejects it afterwards.
+int Depth(std::string_view text) {
+  int depth = 0, deepest = 0;
+  bool inString = false, escaped = false;
+  for (char ch : text) {
+    if (inString) {
+      if (escaped) escaped = false;
+      else if (ch == '\\') escaped = true;
+      else if (ch == '"') inString = false;
+      continue;
+    }
+    if (ch == '"') inString = true;
+    else if (ch == '{' || ch == '[') deepest = std::max(deepest, ++depth);
+    else if (ch == '}' || ch == ']') --depth;
+  }
+  return deepest;
+}
+}  // namespace
+
+std::optional<engine::json::Document> ParseObject(std::string_view text, std::string& error) {
+  // The depth check keeps the recursive writer and comparisons off deep input; the parser itself
+  // is iterative.
+  if (Depth(text) > kMaxDepth) {
+    error = "the document is nested too deeply";
+    return std::nullopt;
+  }
+  engine::json::Document doc;
+  doc.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag>(text.data(), text.size());
+  if (doc.HasParseError()) {
+    error = "the body is not valid JSON";
+    return std::nullopt;
+  }
+  if (!doc.IsObject()) {
+    error = "the body must be a JSON object";
+    return std::nullopt;
+  }
+  std::set<std::string_view> names;
+  for (const auto& m : doc.GetObject()) {
+    if (!names.emplace(m.name.GetString(), m.name.GetStringLength()).second) {
+      error = "the body repeats the field \"" + std::string(m.name.GetString(), m.name.GetStringLength()) + "\"";
+      return std::nullopt;
+    }
+  }
+  return doc;
+}
+
+engine::json::Document Merge(const engine::json::Value* stored, const engine::json::Value& patch) {
+  engine::json::Document result;
+  auto& alloc = result.GetAllocator();
+  if (stored && stored->IsObject()) result.CopyFrom(*stored, alloc);
+  else result.SetObject();
+  for (const auto& m : patch.GetObject()) {
+    auto it = result.FindMember(m.name);
+    if (it != result.MemberEnd()) {
+      it->value.CopyFrom(m.value, alloc);
+    } else {
+      engine::json::Value name(m.name, alloc);
+      engine::json::Value value(m.value, alloc);
+      result.AddMember(name, value, alloc);
+    }
+  }
+  return result;
+}
+
+}  // namespace server

@@ -1,0 +1,143 @@
+#include "server/Options.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <map>
+
+namespace server {
+namespace {
+
+bool ParseNumber(const std::string& text, long long min, long long max, long long& out) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return !text.empty() && ec == std::errc() && end == text.data() + text.size() && out >= min && out <= max;
+}
+
+std::string FromEnvironment(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+}  // namespace
+
+std::string Usage() {
+  return "usage:\n"
+         "  zintora-server serve [--port P] [--bind HOST] [--data-dir DIR] [--images-dir DIR]\n"
+         "                       [--store sqlite|redis] [--redis URL] [--country-key K] [--admin-token T]\n"
+         "                       [--default-country CC] [--country-ranges FILE] [--threads N]\n"
+         "                       [--max-body BYTES] [--no-access-log]\n"
+         "  zintora-server seed --content DIR [--data-dir DIR] [--store sqlite|redis] [--redis URL]\n"
+         "The key and the token may also be set in ZINTORA_COUNTRY_KEY and ZINTORA_ADMIN_TOKEN.\n";
+}
+
+bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
+  if (args.empty()) {
+    error = "no command given";
+    return false;
+  }
+  out.command = args[0];
+  if (out.command == "help" || out.command == "--help" || out.command == "-h") {
+    out.command = "help";
+    return true;
+  }
+  bool serve = out.command == "serve", seed = out.command == "seed";
+  if (!serve && !seed) {
+    error = "unknown command \"" + out.command + "\"";
+    return false;
+  }
+  out.serve.countryKey = FromEnvironment("ZINTORA_COUNTRY_KEY");
+  out.serve.adminToken = FromEnvironment("ZINTORA_ADMIN_TOKEN");
+
+  // Options of both commands, then those of one.
+  std::map<std::string, std::string*> text = {
+      {"--data-dir", &out.store.dataDir}, {"--store", &out.store.kind}, {"--redis", &out.store.redisUrl}};
+  if (serve) {
+    text["--bind"] = &out.serve.bind;
+    text["--images-dir"] = &out.serve.imagesDir;
+    text["--country-key"] = &out.serve.countryKey;
+    text["--admin-token"] = &out.serve.adminToken;
+    text["--default-country"] = &out.serve.defaultCountry;
+    text["--country-ranges"] = &out.countryRangesFile;
+  } else {
+    text["--content"] = &out.contentDir;
+  }
+  std::string port, threads, maxBody;
+  if (serve) {
+    text["--port"] = &port;
+    text["--threads"] = &threads;
+    text["--max-body"] = &maxBody;
+  }
+
+  for (size_t i = 1; i < args.size(); ++i) {
+    std::string name = args[i], value;
+    bool inlineValue = false;
+    if (auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+      value = name.substr(eq + 1);
+      name = name.substr(0, eq);
+      inlineValue = true;
+    }
+    if (serve && name == "--no-access-log" && !inlineValue) {
+      out.serve.accessLog = false;
+      continue;
+    }
+    auto it = text.find(name);
+    if (it == text.end()) {
+      error = "unknown option \"" + name + "\" for " + out.command;
+      return false;
+    }
+    if (!inlineValue) {
+      if (i + 1 >= args.size()) {
+        error = "the option " + name + " needs a value";
+        return false;
+      }
+      value = args[++i];
+    }
+    *it->second = value;
+  }
+
+  long long n = 0;
+  if (!port.empty()) {
+    if (!ParseNumber(port, 0, 65535, n)) {
+      error = "--port must be a number from 0 to 65535";
+      return false;
+    }
+    out.serve.port = static_cast<int>(n);
+  }
+  if (!threads.empty()) {
+    if (!ParseNumber(threads, 1, 1024, n)) {
+      error = "--threads must be a number from 1 to 1024";
+      return false;
+    }
+    out.serve.threads = static_cast<int>(n);
+    out.store.connections = static_cast<int>(n);
+  }
+  if (!maxBody.empty()) {
+    if (!ParseNumber(maxBody, 2, 64ll << 20, n)) {
+      error = "--max-body must be a number of bytes from 2 to 67108864";
+      return false;
+    }
+    out.serve.maxBodyBytes = static_cast<size_t>(n);
+  }
+  if (out.store.kind != "sqlite" && out.store.kind != "redis") {
+    error = "--store must be sqlite or redis";
+    return false;
+  }
+  if (out.store.kind == "sqlite" && out.store.dataDir.empty()) {
+    error = "the SQLite store needs --data-dir";
+    return false;
+  }
+  if (serve && out.serve.bind.empty()) {
+    error = "--bind needs an address";
+    return false;
+  }
+  if (serve && !out.serve.defaultCountry.empty() && !ValidCountryCode(out.serve.defaultCountry)) {
+    error = "--default-country must be two capital letters, for example FR";
+    return false;
+  }
+  if (seed && out.contentDir.empty()) {
+    error = "seed needs --content DIR";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace server

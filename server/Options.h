@@ -1,0 +1,33 @@
+// The command line of zintora-server:
+//   zintora-server serve [--port P] [--bind HOST] [--data-dir DIR] [--images-dir DIR]
+//                        [--store sqlite|redis] [--redis URL] [--country-key K] [--admin-token T]
+//                        [--default-country CC] [--country-ranges FILE] [--threads N] [--max-body BYTES]
+//                        [--no-access-log]
+//   zintora-server seed --content DIR [--data-dir DIR] [--store sqlite|redis] [--redis URL]
+// Options take "--name value" or "--name=value". The key and the token may come from the
+// environment instead (ZINTORA_COUNTRY_KEY, ZINTORA_ADMIN_TOKEN), which keeps them out of the
+// process list.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "server/HttpServer.h"
+#include "server/Store.h"
+
+namespace server {
+
+struct CommandLine {
+  std::string command;  // "serve", "seed" or "help"
+  ServerConfig serve;
+  std::string countryRangesFile;  // empty: <data-dir>/country_ranges.txt when it exists
+  StoreConfig store;
+  std::string contentDir;         // seed
+};
+
+// Parses the arguments after the program name. On failure `error` is a sentence for the user
+// (the caller prints it with the usage and exits with status 2).
+bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error);
+
+std::string Usage();
+
+}  // namespace server

@@ -1,0 +1,67 @@
+// The server's storage: documents by collection and name, each with a version that rises by one
+// on every write, and one atomic compare-and-set write that everything else (merges, access
+// checks, conditional writes from clients) is built on. Two implementations: SQLite for one
+// machine, Redis for more. Leaderboard storage joins this interface when the leaderboard
+// protocol is served, so that one configured store holds both.
+//
+// All methods are safe to call from many threads at once. A failure of the store itself (I/O,
+// lost connection) throws StoreError; "absent" and "version moved on" are ordinary results.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace server {
+
+class StoreError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct StoredDocument {
+  std::string json;     // the document, a JSON object text
+  int64_t version = 0;  // 1 after the first write
+};
+
+// What a write expects to find.
+struct Expect {
+  enum class Kind { Anything, Absent, Version };
+  Kind kind = Kind::Anything;
+  int64_t version = 0;
+
+  static Expect Anything() { return {}; }
+  static Expect Absent() { return {Kind::Absent, 0}; }
+  static Expect AtVersion(int64_t v) { return {Kind::Version, v}; }
+};
+
+struct WriteOutcome {
+  bool applied = false;  // false: the expectation did not hold, nothing was written
+  int64_t version = 0;   // the new version when applied
+  bool created = false;  // the document did not exist before
+};
+
+class Store {
+ public:
+  virtual ~Store() = default;
+  virtual std::optional<StoredDocument> Get(std::string_view collection, std::string_view name) = 0;
+  // Writes `json` (already validated) as the whole document if `expect` holds, atomically.
+  virtual WriteOutcome Put(std::string_view collection, std::string_view name, std::string_view json,
+                           Expect expect) = 0;
+  // A short description for the start-up message; never holds a password.
+  virtual std::string Describe() const = 0;
+};
+
+struct StoreConfig {
+  std::string kind = "sqlite";  // "sqlite" or "redis"
+  std::string dataDir;          // sqlite: the folder of the database file
+  std::string redisUrl = "redis://127.0.0.1:6379";
+  int connections = 8;          // pool size
+};
+
+// Opens (and for SQLite creates or migrates) the configured store. Throws StoreError.
+std::unique_ptr<Store> OpenStore(const StoreConfig& config);
+
+}  // namespace server

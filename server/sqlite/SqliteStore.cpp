@@ -1,0 +1,224 @@
+#include "server/sqlite/SqliteStore.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+
+namespace server {
+namespace {
+
+// Each entry lifts the schema by one level; entries are never edited once shipped.
+const char* const kMigrations[] = {
+    // 1: documents with their versions
+    "CREATE TABLE documents ("
+    "  collection TEXT NOT NULL,"
+    "  name TEXT NOT NULL,"
+    "  json TEXT NOT NULL,"
+    "  version INTEGER NOT NULL,"
+    "  updated_at INTEGER NOT NULL,"
+    "  PRIMARY KEY (collection, name)"
+    ") WITHOUT ROWID;",
+};
+static_assert(sizeof kMigrations / sizeof kMigrations[0] == SqliteStore::kSchemaVersion);
+
+int64_t NowSeconds() {
+  return std::chrono::duration_cast<std::chrono::seconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+[[noreturn]] void Fail(sqlite3* db, const std::string& what) {
+  throw StoreError("sqlite: " + what + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
+}
+
+void Exec(sqlite3* db, const char* sql) {
+  char* message = nullptr;
+  if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+    std::string text = message ? message : "unknown error";
+    sqlite3_free(message);
+    throw StoreError(std::string("sqlite: ") + text);
+  }
+}
+
+class Statement {
+ public:
+  Statement() = default;
+  Statement(sqlite3* db, const char* sql) : db_(db) {
+    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr) != SQLITE_OK)
+      Fail(db, "prepare");
+  }
+  Statement(Statement&& other) noexcept : db_(other.db_), stmt_(other.stmt_) { other.stmt_ = nullptr; }
+  Statement& operator=(Statement&& other) noexcept {
+    std::swap(db_, other.db_);
+    std::swap(stmt_, other.stmt_);
+    return *this;
+  }
+  ~Statement() { sqlite3_finalize(stmt_); }
+
+  Statement& Text(int index, std::string_view value) {
+    if (sqlite3_bind_text(stmt_, index, value.data(), static_cast<int>(value.size()), SQLITE_STATIC) != SQLITE_OK)
+      Fail(db_, "bind");
+    return *this;
+  }
+  Statement& Int(int index, int64_t value) {
+    if (sqlite3_bind_int64(stmt_, index, value) != SQLITE_OK) Fail(db_, "bind");
+    return *this;
+  }
+  // True while a row is there.
+  bool Step() {
+    int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    Fail(db_, "step");
+  }
+  int64_t ColumnInt(int i) { return sqlite3_column_int64(stmt_, i); }
+  std::string ColumnText(int i) {
+    auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
+    return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt_, i))) : std::string();
+  }
+  // Leaves the statement ready for the next use (and releases the bound texts).
+  void Reset() {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* stmt_ = nullptr;
+};
+
+// Resets the statement however the use ends.
+struct Use {
+  explicit Use(Statement& s) : stmt(s) {}
+  ~Use() { stmt.Reset(); }
+  Statement& stmt;
+};
+
+}  // namespace
+
+struct SqliteStore::Connection {
+  sqlite3* db = nullptr;
+  Statement get, upsert, insertIfAbsent, updateIfVersion;
+  ~Connection() {
+    get = {};
+    upsert = {};
+    insertIfAbsent = {};
+    updateIfVersion = {};
+    sqlite3_close_v2(db);
+  }
+};
+
+class SqliteStore::Lease {
+ public:
+  explicit Lease(SqliteStore& store) : store_(store) {
+    std::unique_lock lock(store_.mutex_);
+    store_.available_.wait(lock, [&] { return !store_.idle_.empty(); });
+    connection_ = std::move(store_.idle_.back());
+    store_.idle_.pop_back();
+  }
+  ~Lease() {
+    std::lock_guard lock(store_.mutex_);
+    store_.idle_.push_back(std::move(connection_));
+    store_.available_.notify_one();
+  }
+  Connection* operator->() { return connection_.get(); }
+
+ private:
+  SqliteStore& store_;
+  std::unique_ptr<Connection> connection_;
+};
+
+SqliteStore::SqliteStore(std::string path, int connections) : path_(std::move(path)) {
+  auto first = Open();
+  Migrate(*first);
+  Prepare(*first);
+  idle_.push_back(std::move(first));
+  for (int i = 1; i < connections; ++i) {
+    auto c = Open();
+    Prepare(*c);
+    idle_.push_back(std::move(c));
+  }
+}
+
+SqliteStore::~SqliteStore() = default;
+
+std::unique_ptr<SqliteStore::Connection> SqliteStore::Open() {
+  auto c = std::make_unique<Connection>();
+  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+  if (sqlite3_open_v2(path_.c_str(), &c->db, flags, nullptr) != SQLITE_OK) Fail(c->db, "open " + path_);
+  sqlite3_busy_timeout(c->db, 10000);
+  Exec(c->db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
+  return c;
+}
+
+void SqliteStore::Migrate(Connection& c) {
+  // IMMEDIATE: a second process opening the same file at once waits instead of migrating twice.
+  Exec(c.db, "BEGIN IMMEDIATE");
+  try {
+    Exec(c.db, "CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
+    int64_t current = 0;
+    {
+      Statement read(c.db, "SELECT version FROM schema_version");
+      if (read.Step()) current = read.ColumnInt(0);
+    }
+    if (current > kSchemaVersion)
+      throw StoreError("sqlite: " + path_ + " has schema version " + std::to_string(current) +
+                       ", newer than this server (" + std::to_string(kSchemaVersion) + ")");
+    for (int64_t level = current; level < kSchemaVersion; ++level) Exec(c.db, kMigrations[level]);
+    if (current != kSchemaVersion) {
+      Exec(c.db, "DELETE FROM schema_version");
+      Statement write(c.db, "INSERT INTO schema_version (version) VALUES (?1)");
+      write.Int(1, kSchemaVersion).Step();
+    }
+    Exec(c.db, "COMMIT");
+  } catch (...) {
+    sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+}
+
+void SqliteStore::Prepare(Connection& c) {
+  c.get = Statement(c.db, "SELECT json, version FROM documents WHERE collection = ?1 AND name = ?2");
+  c.upsert = Statement(c.db,
+      "INSERT INTO documents (collection, name, json, version, updated_at) VALUES (?1, ?2, ?3, 1, ?4) "
+      "ON CONFLICT (collection, name) DO UPDATE SET json = excluded.json, version = version + 1, "
+      "updated_at = excluded.updated_at "
+      "RETURNING version");
+  c.insertIfAbsent = Statement(c.db,
+      "INSERT INTO documents (collection, name, json, version, updated_at) VALUES (?1, ?2, ?3, 1, ?4) "
+      "ON CONFLICT (collection, name) DO NOTHING RETURNING version");
+  c.updateIfVersion = Statement(c.db,
+      "UPDATE documents SET json = ?3, version = version + 1, updated_at = ?4 "
+      "WHERE collection = ?1 AND name = ?2 AND version = ?5 RETURNING version");
+}
+
+std::optional<StoredDocument> SqliteStore::Get(std::string_view collection, std::string_view name) {
+  Lease c(*this);
+  Use use(c->get);
+  use.stmt.Text(1, collection).Text(2, name);
+  if (!use.stmt.Step()) return std::nullopt;
+  return StoredDocument{use.stmt.ColumnText(0), use.stmt.ColumnInt(1)};
+}
+
+WriteOutcome SqliteStore::Put(std::string_view collection, std::string_view name, std::string_view json,
+                              Expect expect) {
+  Lease c(*this);
+  Statement* stmt = &c->upsert;
+  if (expect.kind == Expect::Kind::Absent) stmt = &c->insertIfAbsent;
+  if (expect.kind == Expect::Kind::Version) stmt = &c->updateIfVersion;
+  Use use(*stmt);
+  use.stmt.Text(1, collection).Text(2, name).Text(3, json).Int(4, NowSeconds());
+  if (expect.kind == Expect::Kind::Version) use.stmt.Int(5, expect.version);
+  WriteOutcome outcome;
+  if (!use.stmt.Step()) return outcome;  // the expectation did not hold
+  outcome.applied = true;
+  outcome.version = use.stmt.ColumnInt(0);
+  outcome.created = outcome.version == 1;
+  // Run the statement to its end so the write is committed before the lease is returned.
+  while (use.stmt.Step()) {}
+  return outcome;
+}
+
+std::string SqliteStore::Describe() const { return "sqlite " + path_; }
+
+}  // namespace server

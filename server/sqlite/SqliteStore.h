@@ -1,0 +1,45 @@
+// SQLite store: one database file in the data folder, WAL journal so readers never wait for the
+// writer, prepared statements only, a small pool of connections (one per concurrent request).
+// The schema is created and migrated on open; `schema_version` holds the level reached.
+#pragma once
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "server/Store.h"
+
+struct sqlite3;
+
+namespace server {
+
+class SqliteStore final : public Store {
+ public:
+  // Opens or creates `path`. Throws StoreError.
+  SqliteStore(std::string path, int connections);
+  ~SqliteStore() override;
+
+  std::optional<StoredDocument> Get(std::string_view collection, std::string_view name) override;
+  WriteOutcome Put(std::string_view collection, std::string_view name, std::string_view json,
+                   Expect expect) override;
+  std::string Describe() const override;
+
+  static constexpr const char* kFileName = "zintora.sqlite3";
+  static constexpr int kSchemaVersion = 1;
+
+ private:
+  struct Connection;
+  class Lease;
+
+  std::unique_ptr<Connection> Open();
+  void Migrate(Connection& connection);
+  static void Prepare(Connection& connection);
+
+  std::string path_;
+  std::mutex mutex_;
+  std::condition_variable available_;
+  std::vector<std::unique_ptr<Connection>> idle_;
+};
+
+}  // namespace server
