@@ -1,0 +1,287 @@
+// The libcurl client: one worker thread drives curl's multi interface; Send only queues and wakes
+// it. Destroying the client drops what is in flight without calling back (the callers' objects
+// may already be gone at that point), so a callback runs at most once and only for a finished
+// transfer.
+#include "engine/Http.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "engine/MainThread.h"
+
+namespace engine {
+namespace {
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string Trim(std::string_view s) {
+  size_t b = 0, e = s.size();
+  while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
+  while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\r' || s[e - 1] == '\n')) --e;
+  return std::string(s.substr(b, e - b));
+}
+
+// HTTP token characters: a method or header name outside them would let a caller's string
+// rewrite the request line.
+bool IsToken(const std::string& s) {
+  if (s.empty()) return false;
+  for (unsigned char c : s) {
+    if (std::isalnum(c)) continue;
+    if (std::string_view("!#$%&'*+-.^_`|~").find(static_cast<char>(c)) == std::string_view::npos) return false;
+  }
+  return true;
+}
+
+bool HasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
+
+std::string ErrorText(CURLcode code, const char* detail, double timeoutSeconds) {
+  std::string text;
+  switch (code) {
+    case CURLE_OPERATION_TIMEDOUT: {
+      char seconds[32];
+      std::snprintf(seconds, sizeof seconds, "%g", timeoutSeconds);
+      text = std::string("The request timed out after ") + seconds + " seconds";
+      detail = nullptr;  // curl's text repeats the same in milliseconds
+      break;
+    }
+    case CURLE_COULDNT_CONNECT:
+      text = "Could not connect to the server";
+      break;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+      text = "Could not resolve the server's address";
+      break;
+    default:
+      text = std::string("The request failed: ") + curl_easy_strerror(code);
+      break;
+  }
+  if (detail && *detail) text += std::string(" (") + Trim(detail) + ")";
+  return text + ".";
+}
+
+struct Transfer {
+  HttpRequest request;
+  HttpCallback callback;
+  CURL* easy = nullptr;
+  curl_slist* headerList = nullptr;
+  HttpResponse response;
+  char errorBuffer[CURL_ERROR_SIZE] = {};
+
+  ~Transfer() {
+    if (easy) curl_easy_cleanup(easy);
+    if (headerList) curl_slist_free_all(headerList);
+  }
+};
+
+size_t OnBody(char* data, size_t size, size_t count, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  t->response.body.append(data, size * count);
+  return size * count;
+}
+
+size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  const std::string_view line(data, size * count);
+  if (line.starts_with("HTTP/")) {
+    // A new status line (after a redirect or a 100 Continue): only the last answer's headers count.
+    t->response.headers.clear();
+    return size * count;
+  }
+  const size_t colon = line.find(':');
+  if (colon == std::string_view::npos || colon == 0) return size * count;
+  std::string name = Lower(Trim(line.substr(0, colon)));
+  std::string value = Trim(line.substr(colon + 1));
+  auto [it, inserted] = t->response.headers.try_emplace(name, value);
+  if (!inserted) it->second += ", " + value;  // repeated headers combine as a list
+  return size * count;
+}
+
+class CurlHttp final : public IHttp {
+ public:
+  CurlHttp() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    multi_ = curl_multi_init();
+    worker_ = std::thread([this] { Run(); });
+  }
+
+  ~CurlHttp() override {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    curl_multi_wakeup(multi_);
+    worker_.join();
+    curl_multi_cleanup(multi_);
+  }
+
+  void Send(HttpRequest request, HttpCallback callback) override {
+    auto t = std::make_unique<Transfer>();
+    t->request = std::move(request);
+    t->callback = std::move(callback);
+    {
+      std::lock_guard lock(mutex_);
+      if (stopping_) return;
+      queued_.push_back(std::move(t));
+    }
+    curl_multi_wakeup(multi_);
+  }
+
+ private:
+  void Run() {
+    std::vector<std::unique_ptr<Transfer>> active;
+    for (;;) {
+      std::deque<std::unique_ptr<Transfer>> incoming;
+      {
+        std::lock_guard lock(mutex_);
+        if (stopping_) break;
+        incoming.swap(queued_);
+      }
+      for (auto& t : incoming) {
+        if (Start(*t)) active.push_back(std::move(t));
+        else Finish(*t);
+      }
+
+      int running = 0;
+      curl_multi_perform(multi_, &running);
+      int left = 0;
+      while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+        if (msg->msg != CURLMSG_DONE) continue;
+        auto it = std::find_if(active.begin(), active.end(),
+                               [&](const auto& t) { return t->easy == msg->easy_handle; });
+        if (it == active.end()) continue;
+        Complete(**it, msg->data.result);
+        curl_multi_remove_handle(multi_, (*it)->easy);
+        Finish(**it);
+        active.erase(it);
+      }
+      curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+    }
+    // Stopping: in-flight and queued requests are dropped without callbacks.
+    for (auto& t : active) curl_multi_remove_handle(multi_, t->easy);
+  }
+
+  // Sets up the transfer; false (with the response filled in) when it cannot even start.
+  bool Start(Transfer& t) {
+    const HttpRequest& r = t.request;
+    auto fail = [&](std::string why) {
+      t.response.networkError = true;
+      t.response.error = std::move(why);
+      return false;
+    };
+    if (!IsToken(r.method)) return fail("The request method \"" + r.method + "\" is not valid.");
+    for (const auto& [name, value] : r.headers)
+      if (!IsToken(name) || HasLineBreak(value)) return fail("The request header \"" + name + "\" is not valid.");
+
+    t.easy = curl_easy_init();
+    if (!t.easy) return fail("The request could not be created.");
+    CURL* e = t.easy;
+    curl_easy_setopt(e, CURLOPT_URL, r.url.c_str());
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
+    // Addresses come from remote settings: only web protocols, on the first hop and after redirects.
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, OnHeader);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, &t);
+    if (r.timeoutSeconds > 0)
+      curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(r.timeoutSeconds * 1000.0 + 0.5));
+
+    // GET and HEAD carry no body; the other methods send theirs (possibly empty).
+    if (r.method == "HEAD") {
+      curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+    } else if (r.method != "GET") {
+      curl_easy_setopt(e, CURLOPT_POST, 1L);
+      curl_easy_setopt(e, CURLOPT_POSTFIELDS, t.request.body.data());
+      curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.request.body.size()));
+      if (r.method != "POST") curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, r.method.c_str());
+    }
+
+    bool hasExpect = false;
+    for (const auto& [name, value] : r.headers) {
+      if (Lower(name) == "expect") hasExpect = true;
+      // "Name;" is curl's way to send a header with an empty value.
+      const std::string line = value.empty() ? name + ";" : name + ": " + value;
+      t.headerList = curl_slist_append(t.headerList, line.c_str());
+    }
+    // No "100 Continue" round trip for larger bodies unless the caller asks for it.
+    if (!hasExpect) t.headerList = curl_slist_append(t.headerList, "Expect:");
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headerList);
+
+    if (curl_multi_add_handle(multi_, e) != CURLM_OK) return fail("The request could not be started.");
+    return true;
+  }
+
+  void Complete(Transfer& t, CURLcode code) {
+    HttpResponse& resp = t.response;
+    if (code == CURLE_OK) {
+      long status = 0;
+      curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+      resp.status = static_cast<int>(status);
+      return;
+    }
+    resp.networkError = true;
+    resp.timedOut = code == CURLE_OPERATION_TIMEDOUT;
+    resp.status = 0;
+    resp.body.clear();
+    resp.headers.clear();
+    resp.error = ErrorText(code, t.errorBuffer, t.request.timeoutSeconds);
+  }
+
+  void Finish(Transfer& t) {
+    if (!t.callback) return;
+    MainThread::Post([callback = std::move(t.callback), response = std::move(t.response)] {
+      callback(response);
+    });
+  }
+
+  CURLM* multi_ = nullptr;
+  std::mutex mutex_;
+  std::deque<std::unique_ptr<Transfer>> queued_;
+  bool stopping_ = false;
+  std::thread worker_;
+};
+
+struct ClientSlot {
+  std::mutex mutex;
+  std::shared_ptr<IHttp> installed;
+  std::shared_ptr<IHttp> curl;
+};
+ClientSlot& Slot() {
+  static ClientSlot slot;
+  return slot;
+}
+
+}  // namespace
+
+std::shared_ptr<IHttp> MakeCurlHttp() { return std::make_shared<CurlHttp>(); }
+
+IHttp& Http::Client() {
+  ClientSlot& s = Slot();
+  std::lock_guard lock(s.mutex);
+  if (s.installed) return *s.installed;
+  if (!s.curl) s.curl = MakeCurlHttp();
+  return *s.curl;
+}
+
+void Http::Set(std::shared_ptr<IHttp> http) {
+  ClientSlot& s = Slot();
+  std::lock_guard lock(s.mutex);
+  s.installed = std::move(http);
+}
+
+}  // namespace engine
