@@ -103,6 +103,8 @@ int64_t SystemClock::UnixMillis() const {
 
 int SystemClock::UtcOffsetMinutes() const {
   // Asked every time: the offset changes with daylight saving time and when the device travels.
+  // tzset re-reads the zone (localtime_r alone may keep the one read at start-up).
+  tzset();
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   if (!localtime_r(&now, &local)) return 0;
