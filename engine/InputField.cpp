@@ -1,0 +1,85 @@
+#include "engine/InputField.h"
+
+#include <cmath>
+
+#include "engine/Node.h"
+#include "engine/Text.h"
+
+namespace engine {
+namespace {
+size_t CodePoints(const std::string& s) {
+  size_t n = 0;
+  for (unsigned char c : s)
+    if ((c & 0xC0) != 0x80) ++n;
+  return n;
+}
+}  // namespace
+
+void InputField::SetText(const std::string& value) {
+  if (value == text_) return;
+  text_ = value;
+  Refresh();
+  if (onValueChanged) onValueChanged(text_);
+}
+
+void InputField::SetTextWithoutNotify(const std::string& value) {
+  text_ = value;
+  Refresh();
+}
+
+void InputField::Focus() {
+  if (focused_ || !interactable) return;
+  focused_ = true;
+  caretTime_ = 0;
+  if (onSelect) onSelect();
+  Refresh();
+}
+
+void InputField::Unfocus() {
+  if (!focused_) return;
+  focused_ = false;
+  Refresh();
+  if (onEndEdit) onEndEdit(text_);
+}
+
+void InputField::TypeText(const std::string& utf8) {
+  if (!focused_) return;
+  std::string next = text_;
+  // Append code point by code point so the limit never splits a character.
+  for (size_t i = 0; i < utf8.size();) {
+    size_t len = 1;
+    unsigned char c = static_cast<unsigned char>(utf8[i]);
+    if (c >= 0xF0) len = 4; else if (c >= 0xE0) len = 3; else if (c >= 0xC0) len = 2;
+    if (characterLimit > 0 && CodePoints(next) >= size_t(characterLimit)) break;
+    next.append(utf8, i, len);
+    i += len;
+  }
+  SetText(next);
+}
+
+void InputField::Backspace() {
+  if (!focused_ || text_.empty()) return;
+  size_t end = text_.size() - 1;
+  while (end > 0 && (static_cast<unsigned char>(text_[end]) & 0xC0) == 0x80) --end;
+  SetText(text_.substr(0, end));
+}
+
+void InputField::OnHide() {
+  if (focused_) Unfocus();
+}
+
+void InputField::Update(float dt) {
+  if (!focused_) return;
+  caretTime_ += dt;
+  Refresh();
+}
+
+void InputField::Refresh() {
+  if (textComponent) {
+    bool caret = focused_ && std::fmod(caretTime_, 1.0f) < 0.5f;
+    textComponent->text = text_ + (caret ? "|" : "");
+  }
+  if (placeholder) placeholder->node()->SetActive(text_.empty() && !focused_);
+}
+
+}  // namespace engine

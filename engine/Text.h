@@ -1,0 +1,49 @@
+// A text label. The string is UTF-8 in logical order; with `rightToLeft` its characters are shown
+// in reverse order (the game prepares right-to-left texts for that). Auto-size picks the largest
+// font size between the bounds at which the text fits the rect.
+#pragma once
+#include <string>
+
+#include "engine/DrawList.h"
+#include "engine/Graphic.h"
+
+namespace engine {
+
+class Text : public Graphic {
+ public:
+  Text() { raycastTarget = false; }
+  std::string text;
+  float fontSize = 40;  // reference units
+  bool autoSize = false;
+  float minSize = 10, maxSize = 72;
+  bool bold = false;
+  bool italic = false;
+  HAlign hAlign = HAlign::Center;
+  VAlign vAlign = VAlign::Middle;
+  bool wrap = true;
+  bool rightToLeft = false;
+  float characterSpacing = 0;  // reference units
+  float lineSpacing = 1;
+
+  void SetText(std::string t) { text = std::move(t); }
+  // The string as drawn (reversed when right-to-left).
+  std::string DisplayText() const;
+  // The font size used in the last draw (auto-size result), reference units.
+  float ResolvedFontSize() const { return resolvedSize_; }
+
+ protected:
+  void Draw(DrawContext& context) override;
+
+ private:
+  float resolvedSize_ = 0;
+  // Auto-size cache: recomputed only when the inputs change.
+  std::string cacheText_;
+  float cacheW_ = -1, cacheH_ = -1, cacheScale_ = -1, cacheMin_ = -1, cacheMax_ = -1;
+  bool cacheBold_ = false;
+  float cacheSize_ = 0;
+};
+
+// Reverses a UTF-8 string by code points.
+std::string ReverseCodePoints(const std::string& utf8);
+
+}  // namespace engine

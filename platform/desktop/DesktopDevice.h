@@ -1,0 +1,36 @@
+// Desktop device information: a stable device id kept in the data folder, the device language
+// (from --device-language or the environment), the window as the screen and its safe area.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/Services.h"
+
+namespace desktop {
+
+class DesktopDevice final : public engine::IDeviceInfo {
+ public:
+  // `language` may be a code ("he") or a name ("Hebrew"); empty reads LANG / LC_ALL.
+  DesktopDevice(std::string idFile, std::string language, std::function<engine::Vec2()> screen,
+                std::function<engine::SafeArea()> safeArea);
+  std::string DeviceId() override;
+  std::string Language() override { return language_; }
+  int ScreenWidth() override { return int(screen_().x); }
+  int ScreenHeight() override { return int(screen_().y); }
+  engine::SafeArea GetSafeArea() override { return safeArea_(); }
+  std::string Platform() override { return "desktop"; }
+  std::string AppVersion() override { return "1.0.0"; }
+  int RefreshRate() override { return 60; }
+
+  // Maps a code or name to the engine's language name ("he" → "Hebrew"); unknown → "Unknown".
+  static std::string LanguageName(const std::string& codeOrName);
+
+ private:
+  std::string idFile_;
+  std::string id_;
+  std::string language_;
+  std::function<engine::Vec2()> screen_;
+  std::function<engine::SafeArea()> safeArea_;
+};
+
+}  // namespace desktop
