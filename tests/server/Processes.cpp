@@ -1,0 +1,246 @@
+#include "Processes.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace testing_server {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int ExitStatus(int status) {
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return -1;
+}
+
+int Connect(int port) {
+  int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(static_cast<uint16_t>(port));
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+    close(fd);
+    return -1;
+  }
+  timeval tv{5, 0};
+  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+  return fd;
+}
+
+// Sends `request` and reads until the peer closes or `enough` says the answer is complete.
+std::string Exchange(int port, const std::string& request, bool (*enough)(const std::string&)) {
+  int fd = Connect(port);
+  if (fd < 0) return "";
+  if (send(fd, request.data(), request.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(request.size())) {
+    close(fd);
+    return "";
+  }
+  std::string answer;
+  char buf[4096];
+  while (!enough(answer)) {
+    ssize_t n = recv(fd, buf, sizeof buf, 0);
+    if (n <= 0) break;
+    answer.append(buf, static_cast<size_t>(n));
+  }
+  close(fd);
+  return answer;
+}
+
+}  // namespace
+
+TempDir::TempDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "zintora-server-test-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
+  path_ = pattern;
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
+                           const std::string& stderrFile) {
+  int pipeFds[2];
+  if (pipe2(pipeFds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+  pid_t parent = getpid();
+  pid_ = fork();
+  if (pid_ < 0) throw std::runtime_error("fork failed");
+  if (pid_ == 0) {
+    // The child dies with the test process, however that ends.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(127);
+    dup2(pipeFds[1], STDOUT_FILENO);
+    int err = open(stderrFile.empty() ? "/dev/null" : stderrFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    if (err >= 0) dup2(err, STDERR_FILENO);
+    int devnull = open("/dev/null", O_RDONLY);
+    if (devnull >= 0) dup2(devnull, STDIN_FILENO);
+    for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+    _exit(127);
+  }
+  close(pipeFds[1]);
+  out_ = pipeFds[0];
+}
+
+ChildProcess::~ChildProcess() {
+  Stop(SIGKILL, std::chrono::seconds(5));
+  if (out_ >= 0) close(out_);
+}
+
+std::string ChildProcess::ReadLine(std::chrono::milliseconds timeout) {
+  auto deadline = Clock::now() + timeout;
+  while (true) {
+    if (auto nl = buffer_.find('\n'); nl != std::string::npos) {
+      std::string line = buffer_.substr(0, nl);
+      buffer_.erase(0, nl + 1);
+      return line;
+    }
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0 || out_ < 0) return "";
+    pollfd p{out_, POLLIN, 0};
+    if (poll(&p, 1, static_cast<int>(left)) <= 0) return "";
+    char buf[512];
+    ssize_t n = read(out_, buf, sizeof buf);
+    if (n <= 0) return "";
+    buffer_.append(buf, static_cast<size_t>(n));
+  }
+}
+
+int ChildProcess::Wait(std::chrono::milliseconds timeout) {
+  if (pid_ <= 0) return -1;
+  auto deadline = Clock::now() + timeout;
+  while (true) {
+    int status = 0;
+    pid_t r = waitpid(pid_, &status, WNOHANG);
+    if (r == pid_) {
+      pid_ = -1;
+      return ExitStatus(status);
+    }
+    if (r < 0) {
+      pid_ = -1;
+      return -1;
+    }
+    if (Clock::now() >= deadline) return -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+int ChildProcess::Stop(int signal, std::chrono::milliseconds timeout) {
+  if (pid_ <= 0) return -1;
+  kill(pid_, signal);
+  pid_t pid = pid_;
+  int status = Wait(timeout);
+  if (status == -1 && pid_ > 0) {
+    kill(pid, SIGKILL);
+    status = Wait(std::chrono::seconds(5));
+  }
+  return status;
+}
+
+std::string ServerBinary() { return ZINTORA_SERVER_BIN; }
+
+int RunServerCommand(const std::vector<std::string>& args, std::string& output,
+                     const std::map<std::string, std::string>& env) {
+  TempDir dir;
+  std::string errFile = dir.path() + "/stderr";
+  std::vector<std::string> argv{ServerBinary()};
+  argv.insert(argv.end(), args.begin(), args.end());
+  ChildProcess child(argv, env, errFile);
+  output.clear();
+  for (std::string line; !(line = child.ReadLine(std::chrono::seconds(20))).empty();) output += line + "\n";
+  int status = child.Wait(std::chrono::seconds(20));
+  if (status == -1) status = child.Stop(SIGKILL);
+  std::ifstream err(errFile);
+  output += std::string((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+  return status;
+}
+
+ServerProcess::ServerProcess(std::vector<std::string> args, std::map<std::string, std::string> env)
+    : logFile_(logDir_.path() + "/server.log") {
+  std::vector<std::string> argv{ServerBinary(), "serve", "--port", "0"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  process_ = std::make_unique<ChildProcess>(argv, env, logFile_);
+  std::string line = process_->ReadLine(std::chrono::seconds(20));
+  const std::string prefix = "listening on 127.0.0.1:";
+  if (line.rfind(prefix, 0) != 0)
+    throw std::runtime_error("zintora-server did not start (\"" + line + "\"): " + Log());
+  port_ = std::stoi(line.substr(prefix.size()));
+}
+
+ServerProcess::~ServerProcess() = default;
+
+std::string ServerProcess::Log() const {
+  std::ifstream in(logFile_);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+int ServerProcess::Stop() { return process_->Stop(SIGTERM); }
+
+int FreePort() {
+  int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  socklen_t len = sizeof addr;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  close(fd);
+  return ntohs(addr.sin_port);
+}
+
+RedisProcess::RedisProcess() {
+  const char* binary = "/usr/bin/redis-server";
+  if (access(binary, X_OK) != 0)
+    throw std::runtime_error("redis-server is not installed (apt-get install redis-server); the Redis store cannot be tested");
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    port_ = FreePort();
+    process_ = std::make_unique<ChildProcess>(
+        std::vector<std::string>{binary, "--port", std::to_string(port_), "--bind", "127.0.0.1", "--save", "",
+                                 "--appendonly", "no", "--dir", dir_.path(), "--daemonize", "no"},
+        std::map<std::string, std::string>{}, dir_.path() + "/redis.log");
+    auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (Clock::now() < deadline) {
+      std::string pong = Exchange(port_, "PING\r\n", [](const std::string& s) { return s.find("\r\n") != std::string::npos; });
+      if (pong.rfind("+PONG", 0) == 0) return;
+      if (process_->Wait(std::chrono::milliseconds(20)) != -1) break;  // exited: port taken, try another
+    }
+  }
+  throw std::runtime_error("redis-server did not start; see " + dir_.path() + "/redis.log");
+}
+
+RedisProcess::~RedisProcess() { process_.reset(); }
+
+void RedisProcess::Flush() {
+  std::string ok = Exchange(port_, "FLUSHALL\r\n", [](const std::string& s) { return s.find("\r\n") != std::string::npos; });
+  if (ok.rfind("+OK", 0) != 0) throw std::runtime_error("FLUSHALL failed");
+}
+
+int RawRequestStatus(int port, const std::string& request) {
+  std::string answer = Exchange(port, request, [](const std::string& s) { return s.find("\r\n") != std::string::npos; });
+  // "HTTP/1.1 404 Not Found"
+  if (answer.size() < 12 || answer.rfind("HTTP/1.", 0) != 0) return 0;
+  return std::atoi(answer.c_str() + 9);
+}
+
+}  // namespace testing_server

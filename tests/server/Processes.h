@@ -1,0 +1,99 @@
+// Real processes for the server tests: a temporary folder, a child process that dies with the
+// test (even when the test crashes), zintora-server on a free loopback port, and a private
+// redis-server. Every wait is bounded.
+#pragma once
+#include <sys/types.h>
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace testing_server {
+
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+class ChildProcess {
+ public:
+  // Starts `argv` with extra environment entries; stdout is a pipe, stderr goes to `stderrFile`.
+  ChildProcess(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
+               const std::string& stderrFile);
+  ~ChildProcess();
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+  // The next line of stdout, or "" when none came in time or the process closed it.
+  std::string ReadLine(std::chrono::milliseconds timeout);
+  // Sends `signal` and waits; SIGKILL after the timeout. Returns the exit status (128+n for a
+  // signal), or -1 when it had already been reaped.
+  int Stop(int signal, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  // Waits for the process to end on its own; -1 on time-out.
+  int Wait(std::chrono::milliseconds timeout);
+  pid_t pid() const { return pid_; }
+
+ private:
+  pid_t pid_ = -1;
+  int out_ = -1;
+  std::string buffer_;
+};
+
+// The built zintora-server binary.
+std::string ServerBinary();
+
+// Runs the binary to its end (a short command such as seed); returns the exit status and
+// fills `output` with stdout and stderr.
+int RunServerCommand(const std::vector<std::string>& args, std::string& output,
+                     const std::map<std::string, std::string>& env = {});
+
+class ServerProcess {
+ public:
+  // `args` follow "serve --port 0"; throws std::runtime_error when the server does not come up.
+  explicit ServerProcess(std::vector<std::string> args, std::map<std::string, std::string> env = {});
+  ~ServerProcess();
+
+  int port() const { return port_; }
+  // Everything the server wrote to stderr so far (the access log).
+  std::string Log() const;
+  // SIGTERM and the exit status.
+  int Stop();
+
+ private:
+  TempDir logDir_;
+  std::string logFile_;
+  std::unique_ptr<ChildProcess> process_;
+  int port_ = 0;
+};
+
+// A redis-server of its own on a free loopback port, no persistence, in a temporary folder.
+// Throws std::runtime_error (the test fails) when redis-server is missing or does not start.
+class RedisProcess {
+ public:
+  RedisProcess();
+  ~RedisProcess();
+  int port() const { return port_; }
+  std::string url() const { return "redis://127.0.0.1:" + std::to_string(port_); }
+  // Empties the database between tests.
+  void Flush();
+
+ private:
+  TempDir dir_;
+  std::unique_ptr<ChildProcess> process_;
+  int port_ = 0;
+};
+
+// A free TCP port on 127.0.0.1 at the moment of the call.
+int FreePort();
+
+// Sends raw bytes to 127.0.0.1:port and returns the status code of the answer (0 on failure).
+int RawRequestStatus(int port, const std::string& request);
+
+}  // namespace testing_server

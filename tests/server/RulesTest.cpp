@@ -1,0 +1,177 @@
+// The pure rules of the server: access decisions, body checks, merges, names, the country table.
+#include <gtest/gtest.h>
+
+#include "server/AccessRules.h"
+#include "server/CountryTable.h"
+#include "server/Documents.h"
+#include "server/HttpServer.h"
+#include "server/Images.h"
+
+using namespace server;
+
+namespace {
+
+engine::json::Document Json(const std::string& text) {
+  std::string error;
+  auto doc = ParseObject(text, error);
+  EXPECT_TRUE(doc.has_value()) << text << ": " << error;
+  return doc ? std::move(*doc) : engine::json::Document();
+}
+
+struct WriteCase {
+  const char* what;
+  const char* device;
+  bool admin;
+  const char* collection;
+  const char* document;
+  const char* stored;  // nullptr: absent
+  const char* result;
+  bool allowed;
+};
+
+class WriteRules : public ::testing::TestWithParam<WriteCase> {};
+
+TEST_P(WriteRules, Decide) {
+  const WriteCase& c = GetParam();
+  std::optional<engine::json::Document> stored;
+  if (c.stored) stored = Json(c.stored);
+  auto result = Json(c.result);
+  Decision d = CanWrite({c.device, c.admin}, c.collection, c.document, stored ? &*stored : nullptr, result);
+  EXPECT_EQ(d.allowed, c.allowed) << c.what << ": " << d.reason;
+  if (!d.allowed) {
+    EXPECT_FALSE(d.reason.empty());
+  }
+}
+
+const char* const kInviter = R"({"invitees":[{"udid":"b","is_rewarded":true}],"name":"A"})";
+
+INSTANTIATE_TEST_SUITE_P(, WriteRules, ::testing::Values(
+    WriteCase{"own document, created", "a", false, "inviteUsers", "a", nullptr, R"({"referred_by":"z"})", true},
+    WriteCase{"own document, anything changed", "a", false, "inviteUsers", "a", kInviter,
+              R"({"invitees":[{"udid":"b","is_rewarded":true}],"name":"B","x":1})", true},
+    WriteCase{"append self to another's", "c", false, "inviteUsers", "a", kInviter,
+              R"({"invitees":[{"udid":"b","is_rewarded":true},{"udid":"c","is_rewarded":false}],"name":"A"})", true},
+    WriteCase{"append self, key order differs", "c", false, "inviteUsers", "a", kInviter,
+              R"({"name":"A","invitees":[{"udid":"b","is_rewarded":true},{"is_rewarded":false,"udid":"c"}]})", true},
+    WriteCase{"first invitee of an absent document", "c", false, "inviteUsers", "a", nullptr,
+              R"({"invitees":[{"udid":"c","is_rewarded":false}]})", true},
+    WriteCase{"first invitee of a document without invitees", "c", false, "inviteUsers", "a", R"({"referred_by":"q"})",
+              R"({"referred_by":"q","invitees":[{"udid":"c","is_rewarded":false}]})", true},
+    WriteCase{"admin writes General", "", true, "General", "generalData", nullptr, R"({"generalDBVersion":3})", true},
+    WriteCase{"admin writes anyone's", "", true, "inviteUsers", "a", kInviter, R"({})", true},
+
+    WriteCase{"General without the admin token", "a", false, "General", "generalData", nullptr, R"({})", false},
+    WriteCase{"unknown collection", "", true, "users", "a", nullptr, R"({})", false},
+    WriteCase{"no device id", "", false, "inviteUsers", "a", nullptr, R"({"referred_by":"z"})", false},
+    WriteCase{"append self as rewarded", "c", false, "inviteUsers", "a", kInviter,
+              R"({"invitees":[{"udid":"b","is_rewarded":true},{"udid":"c","is_rewarded":true}],"name":"A"})", false},
+    WriteCase{"append someone else", "c", false, "inviteUsers", "a", kInviter,
+              R"({"invitees":[{"udid":"b","is_rewarded":true},{"udid":"d","is_rewarded":false}],"name":"A"})", false},
+    WriteCase{"append self twice", "b", false, "inviteUsers", "a", kInviter,
+              R"({"invitees":[{"udid":"b","is_rewarded":true},{"udid":"b","is_rewarded":false}],"name":"A"})", false},
+    WriteCase{"append with an extra field", "c", false, "inviteUsers", "a", kInviter,
+              R"({"invitees":[{"udid":"b","is_rewarded":true},{"udid":"c","is_rewarded":false,"coins":9}],"name":"A"})", false},
+    WriteCase{"append and flip another's reward", "c", false, "inviteUsers", "a", kInviter,
+              R"({"invitees":[{"udid":"b","is_rewarded":false},{"udid":"c","is_rewarded":false}],"name":"A"})", false},
+    WriteCase{"append and change another field", "c", false, "inviteUsers", "a", kInviter,
+              R"({"invitees":[{"udid":"b","is_rewarded":true},{"udid":"c","is_rewarded":false}],"name":"C"})", false},
+    WriteCase{"append and drop a field", "c", false, "inviteUsers", "a", kInviter,
+              R"({"invitees":[{"udid":"b","is_rewarded":true},{"udid":"c","is_rewarded":false}]})", false},
+    WriteCase{"remove an invitee", "c", false, "inviteUsers", "a", kInviter, R"({"invitees":[],"name":"A"})", false},
+    WriteCase{"append in front", "c", false, "inviteUsers", "a", kInviter,
+              R"({"invitees":[{"udid":"c","is_rewarded":false},{"udid":"b","is_rewarded":true}],"name":"A"})", false},
+    WriteCase{"create another's with more than the invitee", "c", false, "inviteUsers", "a", nullptr,
+              R"({"invitees":[{"udid":"c","is_rewarded":false}],"referred_by":"c"})", false},
+    WriteCase{"no change to another's", "c", false, "inviteUsers", "a", kInviter, kInviter, false},
+    WriteCase{"invitees not a list", "c", false, "inviteUsers", "a", R"({"invitees":5})",
+              R"({"invitees":[{"udid":"c","is_rewarded":false}]})", false}));
+
+TEST(ReadRules, InviteUsersNeedsADeviceGeneralDoesNot) {
+  EXPECT_TRUE(CanRead({"", false}, "General").allowed);
+  EXPECT_TRUE(CanRead({"a", false}, "inviteUsers").allowed);
+  EXPECT_FALSE(CanRead({"", false}, "inviteUsers").allowed);
+  EXPECT_FALSE(CanRead({"a", false}, "secrets").allowed);
+}
+
+TEST(Bodies, OnlyJsonObjectsGetThrough) {
+  struct Case {
+    std::string text;
+    bool ok;
+  };
+  const Case cases[] = {
+      {R"({"a":[1,{"b":null}]})", true},
+      {"{}", true},
+      {"", false},
+      {"[1,2]", false},
+      {R"("text")", false},
+      {"{\"a\":1", false},
+      {R"({"a":1} trailing)", false},
+      {R"({"a":NaN})", false},
+      {"{\"a\":\"\xff\xfe\"}", false},            // not UTF-8
+      {R"({"a":1,"a":2})", false},                 // repeated field
+      {std::string(100, '[') + std::string(100, ']'), false},
+      {"{\"a\":" + std::string(kMaxDepth, '[') + std::string(kMaxDepth, ']') + "}", false},
+      {"{\"a\":" + std::string(kMaxDepth - 1, '[') + std::string(kMaxDepth - 1, ']') + "}", true},
+      {R"({"a":"[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[\"["})", true},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_EQ(ParseObject(c.text, error).has_value(), c.ok) << c.text.substr(0, 80);
+    if (!c.ok) {
+      EXPECT_FALSE(error.empty());
+    }
+  }
+}
+
+TEST(Bodies, MergeSetsTopLevelFieldsOnly) {
+  auto stored = Json(R"({"keep":1,"map":{"x":1,"y":2},"list":[1,2]})");
+  auto patch = Json(R"({"map":{"x":9},"list":[3],"new":true})");
+  auto merged = Merge(&stored, patch);
+  EXPECT_EQ(engine::json::Stringify(merged), R"({"keep":1,"map":{"x":9},"list":[3],"new":true})");
+  EXPECT_EQ(engine::json::Stringify(Merge(nullptr, patch)), R"({"map":{"x":9},"list":[3],"new":true})");
+}
+
+TEST(Names, DocumentAndImageNames) {
+  for (const char* ok : {"generalData", "data_worldwide", "extra_FR", "3f2a-77.b"}) EXPECT_TRUE(ValidName(ok)) << ok;
+  for (const char* bad : {"", ".", "..", "a/b", "a b", "a{b}", "ä", "a%2F"}) EXPECT_FALSE(ValidName(bad)) << bad;
+  EXPECT_FALSE(ValidName(std::string(129, 'a')));
+  for (const char* ok : {"logo.png", "full_logo.png", "a-b_c.JPG"}) EXPECT_TRUE(ValidImageName(ok)) << ok;
+  for (const char* bad : {"", "..", "../x.png", "a/b.png", "a\\b.png", ".hidden", "a..png", "a b.png", "a%2e.png"})
+    EXPECT_FALSE(ValidImageName(bad)) << bad;
+  EXPECT_EQ(ImageContentType("a.PNG"), "image/png");
+  EXPECT_EQ(ImageContentType("a.jpeg"), "image/jpeg");
+  EXPECT_EQ(ImageContentType("a"), "application/octet-stream");
+}
+
+TEST(Countries, NarrowestRangeWins) {
+  CountryTable t;
+  ASSERT_TRUE(t.Add("10.0.0.0/8", "FR"));
+  ASSERT_TRUE(t.Add("10.1.0.0/16", "DE"));
+  ASSERT_TRUE(t.Add("10.1.2.3", "IL"));
+  ASSERT_TRUE(t.Add("2001:db8::/32", "JP"));
+  EXPECT_EQ(t.Lookup("10.9.9.9"), "FR");
+  EXPECT_EQ(t.Lookup("10.1.9.9"), "DE");
+  EXPECT_EQ(t.Lookup("10.1.2.3"), "IL");
+  EXPECT_EQ(t.Lookup("::ffff:10.1.9.9"), "DE");
+  EXPECT_EQ(t.Lookup("2001:db8:1::5"), "JP");
+  EXPECT_FALSE(t.Lookup("11.0.0.1").has_value());
+  EXPECT_FALSE(t.Lookup("not an address").has_value());
+  for (auto [cidr, code] : {std::pair{"10.0.0.0/33", "FR"}, {"10.0.0/8", "FR"}, {"10.0.0.0/8", "fr"}, {"::/129", "FR"}})
+    EXPECT_FALSE(t.Add(cidr, code)) << cidr << " " << code;
+}
+
+TEST(Countries, Loopback) {
+  for (const char* a : {"127.0.0.1", "127.8.0.1", "::1", "::ffff:127.0.0.1"}) EXPECT_TRUE(IsLoopback(a)) << a;
+  for (const char* a : {"128.0.0.1", "::2", "10.0.0.1", ""}) EXPECT_FALSE(IsLoopback(a)) << a;
+}
+
+TEST(Secrets, ConstantTimeEquals) {
+  EXPECT_TRUE(ConstantTimeEquals("abc", "abc"));
+  EXPECT_TRUE(ConstantTimeEquals("", ""));
+  EXPECT_FALSE(ConstantTimeEquals("abc", "abd"));
+  EXPECT_FALSE(ConstantTimeEquals("abc", "abcd"));
+  EXPECT_FALSE(ConstantTimeEquals("abc", ""));
+  EXPECT_FALSE(ConstantTimeEquals(std::string("a\0b", 3), "a"));
+}
+
+}  // namespace
