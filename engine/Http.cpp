@@ -112,6 +112,9 @@ class CurlHttp final : public IHttp {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     multi_ = curl_multi_init();
+    // Like a browser: a few connections per server, reused; more parallel transfers queue. A small
+    // threaded server would otherwise spend a worker on each idle keep-alive connection.
+    curl_multi_setopt(multi_, CURLMOPT_MAX_HOST_CONNECTIONS, 6L);
     worker_ = std::thread([this] { Run(); });
   }
 

@@ -1,0 +1,226 @@
+// The libcurl client against a real loopback server.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "engine/Http.h"
+#include "engine/MainThread.h"
+
+namespace {
+
+using engine::HttpRequest;
+using engine::HttpResponse;
+
+// Runs main-thread calls until `done` holds or the deadline passes.
+bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < deadline) {
+    engine::MainThread::Drain();
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return false;
+}
+
+class HttpTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    server_.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
+      res.set_header("X-Reply-Kind", "greeting");
+      res.set_content("hi", "text/plain");
+    });
+    server_.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
+      res.set_header("X-Method", req.method);
+      res.set_header("X-Token", req.get_header_value("X-Token"));
+      res.set_header("X-Content-Type", req.get_header_value("Content-Type"));
+      res.set_content(req.body, "application/json");
+    });
+    server_.Put("/echo", [](const httplib::Request& req, httplib::Response& res) {
+      res.set_header("X-Method", req.method);
+      res.set_content(req.body, "text/plain");
+    });
+    server_.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+      res.status = 404;
+      res.set_content("{\"error\":\"no such thing\"}", "application/json");
+    });
+    server_.Get("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
+    // Answers only when the test releases it (or after a bound), so time-outs need no long sleep.
+    server_.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+      std::unique_lock lock(slowMutex_);
+      slowReleased_.wait_for(lock, std::chrono::seconds(5), [this] { return release_; });
+      res.set_content("late", "text/plain");
+    });
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port_, 0);
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!server_.is_running() && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(server_.is_running());
+    http_ = engine::MakeCurlHttp();
+  }
+
+  void TearDown() override {
+    http_.reset();
+    {
+      std::lock_guard lock(slowMutex_);
+      release_ = true;
+    }
+    slowReleased_.notify_all();
+    server_.stop();
+    if (thread_.joinable()) thread_.join();
+    engine::MainThread::Drain();
+  }
+
+  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+
+  // Sends and waits for the answer.
+  std::optional<HttpResponse> Fetch(HttpRequest request) {
+    std::optional<HttpResponse> got;
+    http_->Send(std::move(request), [&](const HttpResponse& r) { got = r; });
+    EXPECT_TRUE(PumpUntil([&] { return got.has_value(); })) << "no answer in time";
+    return got;
+  }
+
+  httplib::Server server_;
+  std::thread thread_;
+  int port_ = 0;
+  std::shared_ptr<engine::IHttp> http_;
+  std::mutex slowMutex_;
+  std::condition_variable slowReleased_;
+  bool release_ = false;
+};
+
+TEST_F(HttpTest, GetReturnsBodyStatusAndLowerCaseHeaders) {
+  auto r = Fetch({"GET", Url("/hello"), "", {}, 5});
+  ASSERT_TRUE(r);
+  EXPECT_TRUE(r->Ok());
+  EXPECT_FALSE(r->networkError);
+  EXPECT_EQ(r->status, 200);
+  EXPECT_EQ(r->body, "hi");
+  EXPECT_EQ(r->headers["x-reply-kind"], "greeting");
+  EXPECT_EQ(r->headers["content-type"], "text/plain");
+}
+
+TEST_F(HttpTest, PostSendsBodyAndHeaders) {
+  const std::string body = "{\"score\":12,\"name\":\"A\\u00e9\"}";
+  auto r = Fetch({"POST", Url("/echo"), body, {{"X-Token", "abc 123"}, {"Content-Type", "application/json"}}, 5});
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->status, 200);
+  EXPECT_EQ(r->body, body);
+  EXPECT_EQ(r->headers["x-method"], "POST");
+  EXPECT_EQ(r->headers["x-token"], "abc 123");
+  EXPECT_EQ(r->headers["x-content-type"], "application/json");
+}
+
+TEST_F(HttpTest, OtherMethodsAndRedirects) {
+  auto put = Fetch({"PUT", Url("/echo"), "payload", {}, 5});
+  ASSERT_TRUE(put);
+  EXPECT_EQ(put->headers["x-method"], "PUT");
+  EXPECT_EQ(put->body, "payload");
+
+  auto moved = Fetch({"GET", Url("/moved"), "", {}, 5});
+  ASSERT_TRUE(moved);
+  EXPECT_EQ(moved->status, 200);
+  EXPECT_EQ(moved->body, "hi");
+  EXPECT_EQ(moved->headers.count("location"), 0u) << "headers are the final answer's";
+}
+
+TEST_F(HttpTest, ErrorStatusIsAnAnswerNotANetworkError) {
+  auto r = Fetch({"GET", Url("/missing"), "", {}, 5});
+  ASSERT_TRUE(r);
+  EXPECT_FALSE(r->networkError);
+  EXPECT_FALSE(r->Ok());
+  EXPECT_EQ(r->status, 404);
+  EXPECT_EQ(r->body, "{\"error\":\"no such thing\"}");
+}
+
+TEST_F(HttpTest, TimeOutIsANetworkError) {
+  auto r = Fetch({"GET", Url("/slow"), "", {}, 0.2});
+  ASSERT_TRUE(r);
+  EXPECT_TRUE(r->networkError);
+  EXPECT_TRUE(r->timedOut);
+  EXPECT_EQ(r->status, 0);
+  EXPECT_NE(r->error.find("timed out"), std::string::npos) << r->error;
+}
+
+TEST_F(HttpTest, RefusedConnectionIsANetworkError) {
+  // A port that was free a moment ago: bound, read back and closed without listening.
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  socklen_t len = sizeof addr;
+  ASSERT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len), 0);
+  ::close(fd);
+
+  auto r = Fetch({"GET", "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/", "", {}, 5});
+  ASSERT_TRUE(r);
+  EXPECT_TRUE(r->networkError);
+  EXPECT_FALSE(r->timedOut);
+  EXPECT_FALSE(r->error.empty());
+}
+
+TEST_F(HttpTest, RequestsThatCannotBeSentFailWithoutReachingTheServer) {
+  struct Case {
+    const char* what;
+    HttpRequest request;
+  };
+  const Case cases[] = {
+      {"line break in a header value", {"GET", Url("/hello"), "", {{"X-Token", "a\r\nX-Admin: 1"}}, 5}},
+      {"bad header name", {"GET", Url("/hello"), "", {{"X Token", "a"}}, 5}},
+      {"bad method", {"GET /x HTTP/1.1\r\n", Url("/hello"), "", {}, 5}},
+      {"not a web address", {"GET", "file:///etc/passwd", "", {}, 5}},
+  };
+  for (const auto& c : cases) {
+    auto r = Fetch(c.request);
+    ASSERT_TRUE(r) << c.what;
+    EXPECT_TRUE(r->networkError) << c.what;
+    EXPECT_TRUE(r->body.empty()) << c.what;
+  }
+}
+
+TEST_F(HttpTest, ManyRequestsAllAnswerOnce) {
+  int answers = 0;
+  for (int i = 0; i < 20; ++i)
+    http_->Send({"GET", Url(i % 2 ? "/hello" : "/missing"), "", {}, 5}, [&](const HttpResponse&) { ++answers; });
+  EXPECT_TRUE(PumpUntil([&] { return answers == 20; }));
+  engine::MainThread::Drain();
+  EXPECT_EQ(answers, 20);
+}
+
+TEST_F(HttpTest, DestroyingTheClientDropsInFlightRequests) {
+  bool called = false;
+  http_->Send({"GET", Url("/slow"), "", {}, 5}, [&](const HttpResponse&) { called = true; });
+  http_.reset();  // returns promptly although the server has not answered
+  engine::MainThread::Drain();
+  EXPECT_FALSE(called);
+}
+
+TEST(HttpClient, SetInstallsAndNullRestoresTheCurlClient) {
+  struct Recorder : engine::IHttp {
+    int sent = 0;
+    void Send(HttpRequest, engine::HttpCallback) override { ++sent; }
+  };
+  auto recorder = std::make_shared<Recorder>();
+  engine::Http::Set(recorder);
+  engine::Http::Get("http://127.0.0.1:1/", {}, 1, nullptr);
+  EXPECT_EQ(recorder->sent, 1);
+  EXPECT_EQ(&engine::Http::Client(), recorder.get());
+  engine::Http::Set(nullptr);
+  EXPECT_NE(&engine::Http::Client(), recorder.get());
+}
+
+}  // namespace

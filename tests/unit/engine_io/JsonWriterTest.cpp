@@ -1,0 +1,88 @@
+// The streaming writer's exact output: what the save file and the protocol bodies rely on.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/Json.h"
+
+namespace {
+
+using engine::json::Writer;
+
+TEST(JsonWriter, KeysInWrittenOrderWithoutWhitespace) {
+  Writer w;
+  w.StartObject()
+      .Key("zeta").Int(1)
+      .Key("alpha").StartArray().Bool(true).Null().Int64(-9007199254740993LL).EndArray()
+      .Key("mid").StartObject().EndObject()
+      .Key("f").Float(2.5f)
+      .EndObject();
+  EXPECT_EQ(w.Take(), "{\"zeta\":1,\"alpha\":[true,null,-9007199254740993],\"mid\":{},\"f\":2.5}");
+}
+
+TEST(JsonWriter, FloatTextIsShortestAndExact) {
+  struct Case {
+    float value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0.1f, "0.1"},       {3.0f, "3"},          {1e-5f, "1e-05"},     {-0.5f, "-0.5"},
+      {0.0f, "0"},         {100.0f, "100"},      {123456.7f, "123456.7"}, {1e10f, "1e+10"},
+      {0.3f, "0.3"},       {16777216.0f, "16777216"}, {FLT_MAX, "3.4028235e+38"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(engine::json::FloatText(c.value), c.text) << c.text;
+  EXPECT_EQ(engine::json::DoubleText(0.1), "0.1");
+  EXPECT_EQ(engine::json::DoubleText(1e21), "1e+21");
+}
+
+TEST(JsonWriter, FloatTextReadsBackToTheSameFloat) {
+  const float values[] = {0.1f, 1.0f / 3.0f, 2.0f / 3.0f, 1e-5f, 7.038531e-26f, FLT_MIN, FLT_TRUE_MIN,
+                          FLT_MAX, 16777217.0f, 0.999999940395f, 1234.5678f, -3.14159265f};
+  for (float v : values) {
+    const std::string text = engine::json::FloatText(v);
+    EXPECT_EQ(std::strtof(text.c_str(), nullptr), v) << text;
+  }
+  // A sweep over exponents and mantissas, including values a double would print long.
+  for (float v = 1e-30f; v < 1e30f; v *= 1.37f) {
+    const std::string text = engine::json::FloatText(v);
+    ASSERT_EQ(std::strtof(text.c_str(), nullptr), v) << text;
+  }
+}
+
+TEST(JsonWriter, StringsAreEscapedOnlyWhereJsonRequires) {
+  struct Case {
+    std::string in;
+    const char* out;
+  };
+  const Case cases[] = {
+      {"say \"hi\"", "\"say \\\"hi\\\"\""},
+      {"back\\slash", "\"back\\\\slash\""},
+      {"a/b", "\"a/b\""},
+      {"line\nfeed\ttab\rret\bbs\fff", "\"line\\nfeed\\ttab\\rret\\bbs\\fff\""},
+      {std::string("nul\0x\x01\x1f", 7), "\"nul\\u0000x\\u0001\\u001F\""},
+      {"caf\xC3\xA9 \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xF0\x9F\x8E\x89", "\"caf\xC3\xA9 \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xF0\x9F\x8E\x89\""},
+  };
+  for (const auto& c : cases) {
+    Writer w;
+    w.String(c.in);
+    EXPECT_EQ(w.Take(), c.out);
+  }
+  Writer keyed;
+  keyed.StartObject().Key("k\"ey").String("v").EndObject();
+  EXPECT_EQ(keyed.Take(), "{\"k\\\"ey\":\"v\"}");
+}
+
+TEST(JsonWriter, OutputParsesBackToTheSameValues) {
+  Writer w;
+  w.StartObject().Key("name").String("Zo\xC3\xAB \"Q\"").Key("ratio").Float(0.1f).Key("n").Int(-7).EndObject();
+  auto doc = engine::json::Parse(w.Take());
+  ASSERT_TRUE(doc);
+  EXPECT_EQ(engine::json::GetString(*doc, "name"), "Zo\xC3\xAB \"Q\"");
+  EXPECT_EQ(static_cast<float>(*engine::json::GetNumber(*doc, "ratio")), 0.1f);
+  EXPECT_EQ(engine::json::GetInt(*doc, "n"), -7);
+}
+
+}  // namespace
