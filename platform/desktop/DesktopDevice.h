@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/Geometry.h"
 #include "engine/Services.h"
 
 namespace desktop {

@@ -1,0 +1,96 @@
+#include "app/CommandLine.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <regex>
+
+#ifndef ZINTORA_DEFAULT_ASSETS
+#define ZINTORA_DEFAULT_ASSETS "assets"
+#endif
+
+namespace app {
+
+std::string Usage() {
+  return "usage: zintora [options]\n"
+         "  --headless              no window; fixed frame time\n"
+         "  --data-dir DIR          where the player's files live (default " + DefaultDataDir() + ")\n"
+         "  --assets-dir DIR        packaged resources (default " ZINTORA_DEFAULT_ASSETS ")\n"
+         "  --server URL            base address of zintora-server (default http://127.0.0.1:8080)\n"
+         "  --window WxH            window size in pixels (default 540x960)\n"
+         "  --safe-area X,Y,W,H     the screen's safe area in pixels, from the bottom-left corner\n"
+         "  --device-language CODE  the device language (en, he, ar, ja, ... or English, Hebrew, ...)\n"
+         "  --run-seconds S         quit after S seconds\n"
+         "  --script FILE           run the steps of FILE (wait, frames, tap, type, key, back, screenshot, quit)\n"
+         "  --demo                  show the engine's test scene\n";
+}
+
+std::string DefaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/zintora";
+  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/zintora";
+  return "zintora-data";
+}
+
+std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string* error) {
+  Options o;
+  o.dataDir = DefaultDataDir();
+  o.assetsDir = ZINTORA_DEFAULT_ASSETS;
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    return std::nullopt;
+  };
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) return false;
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--demo") {
+      o.demo = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--data-dir") {
+      if (!value(o.dataDir)) return fail("--data-dir needs a folder");
+    } else if (a == "--assets-dir") {
+      if (!value(o.assetsDir)) return fail("--assets-dir needs a folder");
+    } else if (a == "--server") {
+      if (!value(o.server) || !std::regex_match(o.server, std::regex(R"(https?://[^\s/]+(/[^\s]*)?)")))
+        return fail("--server needs a URL such as http://127.0.0.1:8080");
+      while (!o.server.empty() && o.server.back() == '/') o.server.pop_back();
+    } else if (a == "--window") {
+      std::smatch m;
+      if (!value(v) || !std::regex_match(v, m, std::regex(R"((\d{2,5})x(\d{2,5}))")))
+        return fail("--window needs WIDTHxHEIGHT, such as 540x960");
+      o.windowWidth = std::stoi(m[1]);
+      o.windowHeight = std::stoi(m[2]);
+    } else if (a == "--safe-area") {
+      std::smatch m;
+      std::string num = R"((\d+(?:\.\d+)?))";
+      if (!value(v) || !std::regex_match(v, m, std::regex(num + "," + num + "," + num + "," + num)))
+        return fail("--safe-area needs X,Y,W,H in pixels, such as 0,40,540,880");
+      o.hasSafeArea = true;
+      o.safeX = std::stof(m[1]), o.safeY = std::stof(m[2]), o.safeW = std::stof(m[3]), o.safeH = std::stof(m[4]);
+      if (o.safeW <= 0 || o.safeH <= 0) return fail("--safe-area needs a positive width and height");
+    } else if (a == "--device-language") {
+      if (!value(o.deviceLanguage) || !std::regex_match(o.deviceLanguage, std::regex(R"([A-Za-z_-]{2,24})")))
+        return fail("--device-language needs a language code such as en or he");
+    } else if (a == "--run-seconds") {
+      char* end = nullptr;
+      if (!value(v)) return fail("--run-seconds needs a number of seconds");
+      o.runSeconds = std::strtod(v.c_str(), &end);
+      if (*end != '\0' || o.runSeconds <= 0) return fail("--run-seconds needs a positive number of seconds");
+    } else if (a == "--script") {
+      if (!value(o.scriptPath)) return fail("--script needs a file");
+    } else {
+      return fail("unknown argument '" + a + "' (see --help)");
+    }
+  }
+  if (o.hasSafeArea && (o.safeX + o.safeW > o.windowWidth + 0.5f || o.safeY + o.safeH > o.windowHeight + 0.5f))
+    return fail("--safe-area must lie inside the window");
+  return o;
+}
+
+}  // namespace app

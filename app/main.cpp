@@ -1,0 +1,113 @@
+// zintora: the game. Parses the command line, picks the backend, wires the services and runs the
+// frame loop until the window closes, the script quits, the run time ends or a signal arrives —
+// each of them the app's quit, so the game's quit handling always runs.
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "app/CommandLine.h"
+#include "app/GameEntry.h"
+#include "engine/App.h"
+#include "engine/Clock.h"
+#include "engine/Console.h"
+#include "engine/Files.h"
+#include "engine/Resources.h"
+#include "engine/Script.h"
+#include "engine/Services.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "engine/sdl/SdlBackend.h"
+#include "platform/desktop/DesktopDevice.h"
+
+namespace {
+std::atomic<bool> stopRequested{false};
+void OnSignal(int) { stopRequested = true; }
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  auto options = app::ParseCommandLine(args, &error);
+  if (!options) {
+    std::fprintf(stderr, "zintora: %s\n", error.c_str());
+    return 2;
+  }
+  if (options->help) {
+    std::fputs(app::Usage().c_str(), stdout);
+    return 0;
+  }
+  std::error_code ec;
+  if (!std::filesystem::is_directory(options->assetsDir, ec)) {
+    std::fprintf(stderr, "zintora: the assets folder was not found at %s (build the game first, or pass --assets-dir)\n",
+                 options->assetsDir.c_str());
+    return 2;
+  }
+  std::optional<engine::Script> script;
+  if (!options->scriptPath.empty()) {
+    script = engine::Script::Load(options->scriptPath, &error);
+    if (!script) {
+      std::fprintf(stderr, "zintora: %s\n", error.c_str());
+      return 2;
+    }
+  }
+
+  std::shared_ptr<engine::ManualClock> frameClock;
+  std::unique_ptr<engine::IBackend> backend;
+  engine::Vec2 window{float(options->windowWidth), float(options->windowHeight)};
+  if (options->headless) {
+    frameClock = std::make_shared<engine::ManualClock>(engine::SystemClock().UnixMillis(),
+                                                       engine::SystemClock().UtcOffsetMinutes());
+    engine::Clock::Set(frameClock);
+    backend = std::make_unique<engine::HeadlessBackend>(window);
+  } else {
+    try {
+      backend = std::make_unique<engine::sdl::SdlBackend>(options->windowWidth, options->windowHeight, "Zintora");
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "zintora: cannot open the window: %s\n", e.what());
+      return 1;
+    }
+  }
+
+  engine::Files::SetDataDir(options->dataDir);
+  engine::Resources::SetRoot(options->assetsDir);
+
+  engine::App application(*backend);
+  if (options->hasSafeArea) {
+    engine::Rect safe{options->safeX, options->safeY, options->safeW, options->safeH};
+    application.safeAreaProvider = [safe](engine::Vec2) { return safe; };
+  }
+  auto& services = engine::Services::Get();
+  services.device = std::make_shared<desktop::DesktopDevice>(
+      engine::Files::Join(engine::Files::InternalFilesPath(), "device_id"), options->deviceLanguage,
+      [&application] { return application.world().screenSize; },
+      [&application] {
+        engine::Rect r = application.world().safeArea;
+        return engine::SafeArea{r.x, r.y, r.width, r.height};
+      });
+
+  if (options->demo)
+    app::StartDemo(application, *options);
+  else
+    app::StartGame(application, *options);
+
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+  double frameTime = backend->FixedFrameTime();
+  application.beforeFrame = [&] {
+    if (stopRequested) application.Quit();
+    if (frameClock && frameTime > 0) frameClock->Advance(frameTime);
+    if (script) {
+      script->BeforeFrame(application);
+      if (script->failed()) application.Quit();
+    }
+  };
+  application.Run(options->runSeconds);
+  engine::Files::FlushAsyncWrites();
+  if (script && script->failed()) {
+    std::fprintf(stderr, "zintora: script %s\n", script->error().c_str());
+    return 1;
+  }
+  return 0;
+}
