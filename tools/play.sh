@@ -13,11 +13,11 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${SDL_VIDEODR
   export SDL_VIDEODRIVER=offscreen
 fi
 args=(--data-dir "$DATA/game")
-if [ -x "$BUILD/zintora-server" ] && [ -f "$ROOT/tools/server.sh" ]; then
+if [ -x "$BUILD/bin/zintora-server" ] && [ -f "$ROOT/tools/server.sh" ]; then
   # shellcheck source=/dev/null
   source "$ROOT/tools/server.sh"
   if server_url=$(zintora_server_start "$BUILD" "$DATA/server"); then
-    trap zintora_server_stop EXIT
+    trap 'zintora_server_stop "$DATA/server"' EXIT
     args+=(--server "$server_url")
   else
     echo "zintora: the local server did not start; playing from the packaged content" >&2
