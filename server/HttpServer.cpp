@@ -146,6 +146,8 @@ void HttpServer::Impl::Routes() {
   }
   http.set_payload_max_length(config.maxBodyBytes);
   http.set_keep_alive_max_count(1000);
+  // Answers are small: without this, Nagle and delayed ACKs hold each one back ~40 ms.
+  http.set_tcp_nodelay(true);
 
   http.Get("/get_time", [](const httplib::Request&, httplib::Response& res) {
     res.set_header("Cache-Control", "no-store");
