@@ -1,0 +1,81 @@
+#include "game/analytics/EventsManager.h"
+
+#include "game/data/DataEnums.h"
+#include "game/data/GameData.h"
+#include "game/data/LanguageCodes.h"
+
+namespace zintora {
+namespace {
+bool analyticsReady = false;
+}  // namespace
+
+void EventsManager::SetAnalyticsReady(bool ready) { analyticsReady = ready; }
+bool EventsManager::IsAnalyticsReady() { return analyticsReady; }
+
+void EventsManager::LogEventWithParameters(const std::string& eventName, const Parameters& parameters) {
+  if (!analyticsReady) return;
+  auto& analytics = engine::Services::Get().analytics;
+  if (!analytics) return;
+  analytics->LogEvent(eventName, parameters);
+}
+
+void EventsManager::LogEventWithOutParameters(const std::string& eventName) { LogEventWithParameters(eventName, {}); }
+
+EventsManager::Parameters EventsManager::StandardParameters() {
+  const auto& gd = GameData::Instance();
+  return {{ParameterLanguage, std::string(LanguageCode(gd.currentLanguage))},
+          {ParameterDB, DataBaseName(gd.currentDataBase)}};
+}
+
+void EventsManager::LogWithStandard(const std::string& eventName, Parameters own) {
+  if (!analyticsReady) return;  // before building: the standard parameters read the game data
+  for (auto& p : StandardParameters()) own.push_back(std::move(p));
+  LogEventWithParameters(eventName, own);
+}
+
+void EventsManager::LogEventWithLanguageParameter(const std::string& eventName) { LogWithStandard(eventName, {}); }
+
+void EventsManager::LogEventQuestionFinish(int32_t count, const std::string& answer) {
+  LogWithStandard(EventFinishQuestion, {{ParameterCount, std::to_string(count)}, {ParameterAnswer, answer}});
+}
+void EventsManager::LogEventQuestionFinishChampion(int32_t count, const std::string& answer) {
+  LogWithStandard(EventFinishQuestionChampion, {{ParameterCount, std::to_string(count)}, {ParameterAnswer, answer}});
+}
+void EventsManager::LogEventFailedIn5Tries(const std::string& answer) {
+  LogWithStandard(EventFailedIn5Tries, {{ParameterAnswer, answer}});
+}
+void EventsManager::LogEventSpinWheel(int32_t count) {
+  LogWithStandard(EventSpinWheel, {{ParameterCount, std::to_string(count)}});
+}
+void EventsManager::LogEventInvitedFriend(int32_t count) {
+  LogWithStandard(EventInvitedFriend, {{ParameterCount, std::to_string(count)}});
+}
+void EventsManager::LogEventRateUs(int32_t count) {
+  LogWithStandard(EventRateUs, {{ParameterCount, std::to_string(count)}});
+}
+void EventsManager::LogEventRewardedFinish(const std::string& from) {
+  LogWithStandard(EventRewardedFinish, {{ParameterFrom, from}});
+}
+void EventsManager::LogEventRewardedFail(const std::string& from) {
+  LogWithStandard(EventRewardedFail, {{ParameterFrom, from}});
+}
+void EventsManager::LogEventAdSource(const std::string& source) {
+  LogWithStandard(EventAdSource, {{ParameterAdSource, source}});
+}
+void EventsManager::LogEventMissingFlag(const std::string& from) {
+  LogWithStandard(EventMissingFlag, {{ParameterFrom, from}});
+}
+void EventsManager::LogEventErrorWhileSaving(const std::string& error) {
+  LogWithStandard(EventErrorWhileSaving, {{ParameterFrom, error}});
+}
+void EventsManager::LogEventBug(const std::string& functionName, const std::string& version) {
+  LogWithStandard(EventBug, {{ParameterAnswer, functionName}, {ParameterVersion, version}});
+}
+void EventsManager::LogEventUserStatus() {
+  if (!analyticsReady) return;
+  const auto& gd = GameData::Instance();
+  LogWithStandard(EventUserStatus,
+                  {{ParameterfirstVersion, gd.gameFirstVersion}, {ParameterVersion, gd.gameVersion}});
+}
+
+}  // namespace zintora

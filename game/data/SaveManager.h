@@ -1,0 +1,88 @@
+// The save manager: where the save records live on the disk, how they are written so that no
+// crash or power loss at any moment loses the last good save, and the order in which copies are
+// tried on reading. One per app (Instance()); Create() is its start-up: it sets the folders,
+// creates the saveable singletons (each loads its record at once) and then makes the folders.
+//
+// Files per record (id = SaveId): main "<SaveFolderPath>/<id>.json", temporary
+// "<SaveFolderPath>/<id>_new.json", internal copy "<SaveFolderPathExtraAndroid>/<id>.json".
+// A record is one line of JSON, or with enableEncryption its UTF-16LE bytes in Base64.
+//
+// Writing: the text goes to the temporary file, flushed to the disk; a rename makes it the main
+// file and the folder is flushed; the internal copy is written the same way through its own
+// temporary file. Reading: main, else temporary, else internal copy; a copy that exists but
+// cannot be read is passed over for the next one, and when none can be read the unreadable
+// files are renamed aside so that the fresh state saved next overwrites none of them.
+//
+// Saves happen on OnApplicationPause(true), OnApplicationQuit() and SaveData(); all on the main
+// thread, synchronously. Not yet a scene object: the app owns its lifetime through Create/Destroy.
+#pragma once
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Json.h"
+#include "game/data/Saveable.h"
+
+namespace zintora {
+
+class SaveManager {
+ public:
+  // Which copy a record was last read from.
+  enum class LoadSource { None, Main, Temporary, Internal };
+
+  // Start-up. A second call returns the existing instance unchanged.
+  static SaveManager& Create(bool enableEncryption = false);
+  static SaveManager* Instance() { return instance_; }
+  // Ends the instance (tests, end of run); it does not save.
+  static void Destroy();
+
+  static const std::string& SaveFolderPath() { return saveFolderPath_; }
+  static const std::string& SaveFolderPathExtraAndroid() { return saveFolderPathExtraAndroid_; }
+
+  bool enableEncryption = false;
+  std::vector<ISaveable*> saveables;  // in the order they registered
+  const std::string newPathFolder = "_new";
+
+  // Registers the saveable and reads its record through the fallback chain; none when no copy
+  // could be read.
+  std::optional<engine::json::Document> LoadSave(ISaveable& saveable);
+  void Unregister(ISaveable& saveable);
+
+  // Writes every registered saveable, in registration order.
+  void SaveData();
+  // Writes one saveable; false when the write failed (already reported and logged).
+  bool Save(ISaveable& saveable);
+
+  std::string GetSaveFilePath(const std::string& id) const;
+  std::string GetSaveFilePathNew(const std::string& id) const;
+  std::string GetSaveFilePathExtraAndroid(const std::string& id) const;
+
+  // App lifecycle hooks.
+  void OnApplicationPause(bool paused);
+  void OnApplicationQuit();
+
+  // Creates both save folders where missing (the start-up's last step; saves also ensure them).
+  void CreateSaveFolders();
+
+  LoadSource LastLoadSource(const std::string& id) const;
+
+  // The file text of a record (wrapped when enableEncryption is set), and the reverse: JSON
+  // text from a file's content, accepting either form so a changed setting loses no save.
+  std::string ToFileText(const SaveMap& map) const;
+  static std::optional<std::string> FromFileText(const std::string& content, bool encrypted);
+
+ private:
+  explicit SaveManager(bool encryption);
+  bool WriteDurably(const std::string& folder, const std::string& path, const std::string& tempPath,
+                    const std::string& text, std::string& error);
+  std::optional<engine::json::Document> ReadCopy(const ISaveable& saveable, const std::string& path);
+  void KeepAside(const std::string& path);
+
+  static inline SaveManager* instance_ = nullptr;
+  static inline std::string saveFolderPath_;
+  static inline std::string saveFolderPathExtraAndroid_;
+  std::map<std::string, LoadSource> lastSource_;
+};
+
+}  // namespace zintora

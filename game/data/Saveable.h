@@ -1,0 +1,149 @@
+// Saveable singletons. A saveable type T derives from SaveableManager<T>; it is created on first
+// use of T::Instance(), loads its save record at that moment through the SaveManager, and is
+// written back whenever the SaveManager saves. T provides:
+//   static constexpr std::string_view kTypeName, kSaveId;
+//   static constexpr auto SaveFields();  // tuple of fields::Field<T, M>, in save-key order
+// and the field list alone drives Save(), LoadSaveData() and the check that a file is usable.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <variant>
+
+#include "engine/Console.h"
+#include "engine/Json.h"
+#include "game/data/FieldCodec.h"
+#include "game/data/OrderedMap.h"
+
+namespace zintora {
+
+// One value of a save record's top level.
+using SaveValue = std::variant<bool, int32_t, int64_t, float, std::string>;
+// A save record: key to value, in the order the saveable produced them.
+using SaveMap = OrderedMap<SaveValue>;
+
+class ISaveable {
+ public:
+  virtual ~ISaveable() = default;
+  virtual std::string SaveId() const = 0;
+  virtual SaveMap Save() const = 0;
+  // Whether a parsed file can be loaded as this record: read before it is trusted, so that a
+  // damaged copy is passed over for the next one instead of loading half of it.
+  virtual bool IsUsableSave(const engine::json::Value& root) const { return root.IsObject(); }
+  virtual void LoadSaveData(bool exists, const engine::json::Value* data) = 0;
+};
+
+// Marker for the types the save manager creates at start-up (each has a static InitScriptable()).
+class ISaveDataObject {};
+
+template <class T>
+class SingletonDataObject {
+ public:
+  // The instance, created (and loaded from its save record) on first use.
+  static T& Instance() {
+    if (!instance_) {
+      engine::Console::Log(std::string("Created the ") + std::string(T::kTypeName) + " singleton");
+      instance_ = new T();
+      instance_->OnCreated();
+    }
+    return *instance_;
+  }
+  static bool HasInstance() { return instance_ != nullptr; }
+  // Drops the instance; the next Instance() creates and loads a new one (tests, a new run).
+  static void DestroyInstance() {
+    if (!instance_) return;
+    instance_->OnDestroying();
+    delete instance_;
+    instance_ = nullptr;
+  }
+
+ private:
+  static inline T* instance_ = nullptr;
+};
+
+// Registration with the save manager, kept out of the template.
+std::optional<engine::json::Document> LoadSaveRecord(ISaveable& saveable, bool& managerPresent);
+void UnregisterSaveRecord(ISaveable& saveable);
+
+template <class T>
+class SaveableManager : public SingletonDataObject<T>, public ISaveable, public ISaveDataObject {
+ public:
+  std::string SaveId() const override { return std::string(T::kSaveId); }
+
+  SaveMap Save() const override {
+    SaveMap map;
+    const T& self = static_cast<const T&>(*this);
+    std::apply([&](const auto&... f) { (SaveField(map, self, f), ...); }, T::SaveFields());
+    return map;
+  }
+
+  bool IsUsableSave(const engine::json::Value& root) const override {
+    if (!root.IsObject()) return false;
+    bool ok = true;
+    std::apply(
+        [&](const auto&... f) {
+          ((void)([&] {
+             if (!f.embedded) return;
+             const auto* m = engine::json::Member(root, f.key);
+             if (!m) return;
+             if (!m->IsString() || !fields::ParseJson(std::string_view(m->GetString(), m->GetStringLength())))
+               ok = false;
+           }()),
+           ...);
+        },
+        T::SaveFields());
+    return ok;
+  }
+
+  // Present keys replace fields; absent keys, and values that do not fit the field, leave it.
+  void LoadSaveData(bool exists, const engine::json::Value* data) override {
+    if (!exists || !data || !data->IsObject()) return;
+    T& self = static_cast<T&>(*this);
+    std::apply(
+        [&](const auto&... f) {
+          ((void)([&] {
+             const auto* node = engine::json::Member(*data, f.key);
+             if (node && !fields::ReadField(*node, self, f))
+               engine::Console::Warning(std::string("The saved value of ") + std::string(f.key) + " in " +
+                                        std::string(T::kSaveId) + " does not fit; it keeps its current value");
+           }()),
+           ...);
+        },
+        T::SaveFields());
+  }
+
+  // The node's value converted to V when the node is present and fits, else `def`.
+  template <class V>
+  static V GetData(const engine::json::Value* node, const V& def) {
+    V value = def;
+    if (node && fields::Read(*node, value)) return value;
+    return def;
+  }
+
+ protected:
+  friend class SingletonDataObject<T>;
+  void OnCreated() {
+    bool managerPresent = false;
+    auto data = LoadSaveRecord(*this, managerPresent);
+    LoadSaveData(data.has_value(), data ? &*data : nullptr);
+  }
+  void OnDestroying() { UnregisterSaveRecord(*this); }
+
+ private:
+  template <class M>
+  static void SaveField(SaveMap& map, const T& self, const fields::Field<T, M>& f) {
+    const M& v = self.*(f.member);
+    if constexpr (std::is_same_v<M, bool> || std::is_same_v<M, int32_t> || std::is_same_v<M, int64_t> ||
+                  std::is_same_v<M, float> || std::is_same_v<M, std::string>) {
+      if (f.embedded) map.Set(f.key, fields::ToJsonText(v));
+      else map.Set(f.key, v);
+    } else {
+      map.Set(f.key, fields::ToJsonText(v));  // lists and maps are always stored as their JSON text
+    }
+  }
+};
+
+}  // namespace zintora
