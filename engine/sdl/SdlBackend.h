@@ -1,0 +1,86 @@
+// The SDL2 backend: a real portrait window, also under SDL_VIDEODRIVER=offscreen with no display.
+// What it implements:
+//  - window: resizable, default 540 × 960; accelerated renderer, else software, else a software
+//    renderer on a memory surface (no window at all);
+//  - draw list in order: quads with alpha, rotation and anti-aliased rounded corners; sprites
+//    tinted, rotated about their centre, fitted with preserveAspect, rounded; nested clips
+//    (intersected); text;
+//  - text: UTF-8 with per-character font fallback over Noto (Latin, Cyrillic, Hebrew, Arabic
+//    presentation forms, Japanese, colour emoji), runs drawn left to right as given, word wrap
+//    (and between CJK characters), alignment, character and line spacing, bold, italic; laid-out
+//    and rendered texts kept in an LRU cache; MeasureText uses the same layout as drawing;
+//  - pictures: PNG, JPEG, SVG (rasterised at the drawn size), bilinear resize, PNG encoding;
+//  - input: mouse and touch as pointers (window pixels), typed text, Backspace/Enter/Escape/
+//    arrows/Tab, quit, background/foreground (app events and minimise/restore), resize
+//    (the new size in `position`);
+//  - audio through SDL_mixer, silent when there is no device;
+//  - screenshots of the last rendered frame (the frame is drawn into a target texture).
+#pragma once
+#include <SDL.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Backend.h"
+#include "engine/sdl/SdlAudio.h"
+#include "engine/sdl/SdlFontSet.h"
+#include "engine/sdl/SdlPainter.h"
+#include "engine/sdl/SdlTextCache.h"
+#include "engine/sdl/SdlTexture.h"
+
+namespace engine::sdl {
+
+class SdlBackend : public IBackend {
+ public:
+  // Throws std::runtime_error when SDL cannot draw at all.
+  SdlBackend(int width = 540, int height = 960, const std::string& title = "Zintora");
+  ~SdlBackend() override;
+  SdlBackend(const SdlBackend&) = delete;
+  SdlBackend& operator=(const SdlBackend&) = delete;
+
+  std::string Name() const override { return "sdl"; }
+  void PollEvents(std::vector<InputEvent>& out) override;
+  Vec2 WindowSize() const override;
+  void Render(const DrawList& list) override;
+  Vec2 MeasureText(const std::string& text, const TextStyle& style, float maxWidth) override;
+  std::shared_ptr<Texture> LoadTexture(const std::string& bytes) override;
+  std::shared_ptr<Texture> ResizeTexture(const std::shared_ptr<Texture>& texture, int width, int height) override;
+  std::string EncodePng(const std::shared_ptr<Texture>& texture) override;
+  bool Screenshot(const std::string& path) override;
+  IAudio& Audio() override { return *audio_; }
+
+  // Diagnostics: the SDL renderer in use ("opengl", "software", ...), the fonts, the text cache.
+  std::string RendererName() const;
+  const SdlFontSet& Fonts() const { return *fonts_; }
+  SdlTextCache& TextCache() { return *texts_; }
+
+ private:
+  void CreateRenderer(int width, int height, const std::string& title);
+  bool EnsureFrame();
+  void DrawText(const DrawCommand& c);
+  void DrawSprite(const DrawCommand& c);
+  void ApplyClip();
+  bool Visible(const Rect& r) const;
+  int FingerId(SDL_FingerID finger, bool release);
+  void ToBackground(std::vector<InputEvent>& out);
+  void ToForeground(std::vector<InputEvent>& out);
+
+  SDL_Window* window_ = nullptr;
+  SDL_Surface* memory_ = nullptr;  // target of the renderer when there is no window
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* frame_ = nullptr;   // the last rendered frame
+  SDL_Surface* lastFrame_ = nullptr;  // read back each frame only when targets are not supported
+  std::shared_ptr<RendererLife> life_;
+  std::unique_ptr<SdlFontSet> fonts_;
+  std::unique_ptr<SdlTextCache> texts_;
+  std::unique_ptr<SdlPainter> painter_;
+  std::unique_ptr<SdlAudio> audio_;
+  std::vector<Rect> clips_;
+  bool clipEmpty_ = false;
+  bool background_ = false;
+  std::map<SDL_FingerID, int> fingers_;
+};
+
+}  // namespace engine::sdl

@@ -1,0 +1,213 @@
+#include "engine/sdl/SdlTexture.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace engine::sdl {
+
+namespace {
+
+// An SVG drawn bigger than this is rasterised at this size and stretched.
+constexpr int kMaxSvgSide = 4096;
+constexpr size_t kSvgSizesKept = 3;
+
+SDL_RWops* ReadOnly(const std::string& bytes) { return SDL_RWFromConstMem(bytes.data(), int(bytes.size())); }
+
+// An SDL_RWops that appends what is written to a std::string.
+SDL_RWops* StringWriter(std::string* out) {
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw) return nullptr;
+  rw->type = SDL_RWOPS_UNKNOWN;
+  rw->hidden.unknown.data1 = out;
+  rw->size = [](SDL_RWops* self) -> Sint64 { return Sint64(static_cast<std::string*>(self->hidden.unknown.data1)->size()); };
+  rw->seek = [](SDL_RWops* self, Sint64, int whence) -> Sint64 {
+    auto* s = static_cast<std::string*>(self->hidden.unknown.data1);
+    return whence == RW_SEEK_CUR || whence == RW_SEEK_END ? Sint64(s->size()) : -1;
+  };
+  rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+  rw->write = [](SDL_RWops* self, const void* p, size_t size, size_t n) -> size_t {
+    static_cast<std::string*>(self->hidden.unknown.data1)->append(static_cast<const char*>(p), size * n);
+    return n;
+  };
+  rw->close = [](SDL_RWops* self) -> int {
+    SDL_FreeRW(self);
+    return 0;
+  };
+  return rw;
+}
+
+}  // namespace
+
+SDL_Surface* ToArgb(SDL_Surface* surface) {
+  if (!surface) return nullptr;
+  if (surface->format->format == SDL_PIXELFORMAT_ARGB8888) return surface;
+  SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(surface);
+  return converted;
+}
+
+SDL_Surface* RasteriseSvg(const std::string& svg, int width, int height) {
+  width = std::clamp(width, 1, kMaxSvgSide);
+  height = std::clamp(height, 1, kMaxSvgSide);
+  SDL_RWops* rw = ReadOnly(svg);
+  if (!rw) return nullptr;
+  SDL_Surface* s = ToArgb(IMG_LoadSizedSVG_RW(rw, width, height));
+  SDL_RWclose(rw);
+  return s;
+}
+
+SDL_Surface* ScaleSurface(SDL_Surface* source, int width, int height) {
+  if (!source || width <= 0 || height <= 0) return nullptr;
+  SDL_Surface* current = source;
+  // Halve while the picture is more than twice the target, so bilinear sees every pixel.
+  while (current->w > 2 * width || current->h > 2 * height) {
+    int w = std::max(width, current->w / 2), h = std::max(height, current->h / 2);
+    SDL_Surface* half = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!half || SDL_SoftStretchLinear(current, nullptr, half, nullptr) != 0) {
+      SDL_FreeSurface(half);
+      break;
+    }
+    if (current != source) SDL_FreeSurface(current);
+    current = half;
+  }
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (out) {
+    SDL_Surface* from = current;
+    SDL_Surface* argb = nullptr;
+    if (from->format->format != SDL_PIXELFORMAT_ARGB8888) {
+      argb = SDL_ConvertSurfaceFormat(from, SDL_PIXELFORMAT_ARGB8888, 0);
+      from = argb;
+    }
+    if (!from || SDL_SoftStretchLinear(from, nullptr, out, nullptr) != 0) {
+      SDL_FreeSurface(out);
+      out = nullptr;
+    }
+    SDL_FreeSurface(argb);
+  }
+  if (current != source) SDL_FreeSurface(current);
+  return out;
+}
+
+std::string SurfaceToPng(SDL_Surface* surface) {
+  std::string out;
+  if (!surface) return out;
+  SDL_RWops* rw = StringWriter(&out);
+  if (!rw || IMG_SavePNG_RW(surface, rw, 1) != 0) out.clear();
+  return out;
+}
+
+bool SurfaceToPngFile(SDL_Surface* surface, const std::string& path) {
+  std::string png = SurfaceToPng(surface);
+  if (png.empty()) return false;
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
+  return std::fclose(f) == 0 && ok;
+}
+
+std::shared_ptr<SdlTexture> SdlTexture::Decode(const std::string& bytes) {
+  if (bytes.empty()) return nullptr;
+  SDL_RWops* rw = ReadOnly(bytes);
+  if (!rw) return nullptr;
+  // Only the three formats pictures come in: fewer decoders see outside bytes.
+  SDL_Surface* surface = nullptr;
+  bool vector = false;
+  if (IMG_isPNG(rw)) {
+    surface = IMG_LoadPNG_RW(rw);
+  } else if (IMG_isJPG(rw)) {
+    surface = IMG_LoadJPG_RW(rw);
+  } else if (IMG_isSVG(rw)) {
+    surface = IMG_LoadSVG_RW(rw);  // nominal size
+    vector = true;
+  }
+  SDL_RWclose(rw);
+  surface = ToArgb(surface);
+  if (!surface || surface->w <= 0 || surface->h <= 0) {
+    SDL_FreeSurface(surface);
+    return nullptr;
+  }
+  std::shared_ptr<SdlTexture> t(new SdlTexture());
+  t->width = surface->w;
+  t->height = surface->h;
+  t->isVector = vector;
+  if (vector) {
+    t->svg_ = bytes;
+    SDL_FreeSurface(surface);
+  } else {
+    t->surface_ = surface;
+  }
+  return t;
+}
+
+std::shared_ptr<SdlTexture> SdlTexture::FromSurface(SDL_Surface* surface) {
+  surface = ToArgb(surface);
+  if (!surface) return nullptr;
+  std::shared_ptr<SdlTexture> t(new SdlTexture());
+  t->surface_ = surface;
+  t->width = surface->w;
+  t->height = surface->h;
+  return t;
+}
+
+SdlTexture::~SdlTexture() {
+  ReleaseGpu();
+  SDL_FreeSurface(surface_);
+}
+
+void SdlTexture::ReleaseGpu() {
+  if (life_ && life_->alive) {
+    if (gpu_) SDL_DestroyTexture(gpu_);
+    for (auto& r : rasters_) SDL_DestroyTexture(r.texture);
+  }
+  gpu_ = nullptr;
+  rasters_.clear();
+  life_.reset();
+}
+
+SDL_Surface* SdlTexture::Pixels(int w, int h, bool& owned) const {
+  owned = false;
+  if (surface_) return surface_;
+  if (svg_.empty()) return nullptr;
+  owned = true;
+  return RasteriseSvg(svg_, w, h);
+}
+
+SDL_Texture* SdlTexture::Gpu(const std::shared_ptr<RendererLife>& life, int w, int h) {
+  if (life_ != life) {
+    ReleaseGpu();
+    life_ = life;
+  }
+  SDL_Renderer* renderer = life->renderer;
+  if (surface_) {
+    if (!gpu_) {
+      gpu_ = SDL_CreateTextureFromSurface(renderer, surface_);
+      if (gpu_) SDL_SetTextureScaleMode(gpu_, SDL_ScaleModeLinear);
+    }
+    return gpu_;
+  }
+  w = std::clamp(w, 1, kMaxSvgSide);
+  h = std::clamp(h, 1, kMaxSvgSide);
+  for (size_t i = 0; i < rasters_.size(); ++i) {
+    if (rasters_[i].width == w && rasters_[i].height == h) {
+      std::rotate(rasters_.begin() + long(i), rasters_.begin() + long(i) + 1, rasters_.end());
+      return rasters_.back().texture;
+    }
+  }
+  SDL_Surface* s = RasteriseSvg(svg_, w, h);
+  if (!s) return nullptr;
+  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s);
+  SDL_FreeSurface(s);
+  if (!t) return nullptr;
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  if (rasters_.size() >= kSvgSizesKept) {
+    SDL_DestroyTexture(rasters_.front().texture);
+    rasters_.erase(rasters_.begin());
+  }
+  rasters_.push_back({w, h, t});
+  return t;
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,65 @@
+// Pictures of the SDL backend. A raster picture keeps its pixels in an ARGB8888 surface (the
+// source for resizing, encoding and for re-uploading to another renderer) and uploads them to the
+// renderer on first draw. A vector picture keeps its SVG bytes and is rasterised at the size it is
+// drawn, with the last few sizes kept. Also the surface helpers: decoding, smooth scaling, PNG.
+#pragma once
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/DrawList.h"
+
+namespace engine::sdl {
+
+// Lets a texture know whether the renderer its GPU copy belongs to still exists: textures can
+// outlive a backend (the game may keep them), and a dead renderer's textures must not be freed.
+struct RendererLife {
+  SDL_Renderer* renderer = nullptr;
+  bool alive = true;
+};
+
+class SdlTexture : public Texture {
+ public:
+  ~SdlTexture() override;
+  SdlTexture(const SdlTexture&) = delete;
+  SdlTexture& operator=(const SdlTexture&) = delete;
+
+  // nullptr unless the bytes are a PNG, JPEG or SVG picture.
+  static std::shared_ptr<SdlTexture> Decode(const std::string& bytes);
+  // Takes ownership of an ARGB8888 surface.
+  static std::shared_ptr<SdlTexture> FromSurface(SDL_Surface* surface);
+
+  SDL_Surface* surface() const { return surface_; }
+  const std::string& svg() const { return svg_; }
+  // The renderer's copy, drawn at `width` × `height` pixels (the size matters for SVG only).
+  SDL_Texture* Gpu(const std::shared_ptr<RendererLife>& life, int width, int height);
+  // Pixels at the given size: the raster surface itself, or the SVG rasterised (caller frees
+  // the result when `owned` comes back true).
+  SDL_Surface* Pixels(int width, int height, bool& owned) const;
+
+ private:
+  SdlTexture() = default;
+  void ReleaseGpu();
+
+  SDL_Surface* surface_ = nullptr;
+  std::string svg_;
+  std::shared_ptr<RendererLife> life_;
+  SDL_Texture* gpu_ = nullptr;
+  struct Raster {
+    int width, height;
+    SDL_Texture* texture;
+  };
+  std::vector<Raster> rasters_;  // SVG sizes, most recent last
+};
+
+// Surface helpers (ARGB8888 in, ARGB8888 out; nullptr on failure).
+SDL_Surface* ToArgb(SDL_Surface* surface);  // frees its argument
+SDL_Surface* RasteriseSvg(const std::string& svg, int width, int height);
+// Bilinear scaling; large reductions go through halving steps so no source pixel is skipped.
+SDL_Surface* ScaleSurface(SDL_Surface* source, int width, int height);
+std::string SurfaceToPng(SDL_Surface* surface);
+bool SurfaceToPngFile(SDL_Surface* surface, const std::string& path);
+
+}  // namespace engine::sdl
