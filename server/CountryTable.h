@@ -39,4 +39,10 @@ class CountryTable {
 // True for 127.0.0.0/8, ::1 and their mapped forms.
 bool IsLoopback(std::string_view address);
 
+// The answer of the country lookup for a caller: the table first, then the claimed X-Country
+// (believed only from loopback, where tests stand in for callers from anywhere), then the
+// default (empty: none). nullopt: not known.
+std::optional<std::string> ResolveCountry(const CountryTable& table, std::string_view remoteAddress,
+                                          std::string_view claimed, const std::string& defaultCountry);
+
 }  // namespace server

@@ -201,13 +201,7 @@ void HttpServer::Impl::Country(const httplib::Request& req, httplib::Response& r
   res.set_header("Cache-Control", "no-store");
   if (config.countryKey.empty() || !ConstantTimeEquals(req.get_param_value("key"), config.countryKey))
     return SendError(res, 403, "the key is not valid");
-  std::optional<std::string> code = config.countries.Lookup(req.remote_addr);
-  if (!code && IsLoopback(req.remote_addr)) {
-    // Tests on this machine stand in for callers from anywhere.
-    std::string claimed = req.get_header_value("X-Country");
-    if (ValidCountryCode(claimed)) code = claimed;
-  }
-  if (!code && !config.defaultCountry.empty()) code = config.defaultCountry;
+  auto code = ResolveCountry(config.countries, req.remote_addr, req.get_header_value("X-Country"), config.defaultCountry);
   if (!code) return SendError(res, 404, "the country of this address is not known");
   res.set_content(*code, kText);
 }

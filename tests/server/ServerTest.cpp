@@ -404,6 +404,20 @@ TEST_P(ServerTest, AccessLogHasOneLinePerRequestAndNoSecrets) {
   EXPECT_EQ(log.find("key="), std::string::npos) << log;
 }
 
+TEST(ServerRedisOutage, ALostStoreIsA503AndTheServerStaysUp) {
+  TempDir data;
+  auto redis = std::make_unique<RedisProcess>();
+  ServerProcess server({"--data-dir", data.path(), "--store", "redis", "--redis", redis->url()});
+  httplib::Client client("127.0.0.1", server.port());
+  client.set_read_timeout(15);
+  ASSERT_STATUS(client.Get("/v1/documents/General/generalData"), 404);
+  redis.reset();
+  auto r = client.Get("/v1/documents/General/generalData");
+  ASSERT_STATUS(r, 503);
+  EXPECT_EQ(r->body.rfind("{\"error\":", 0), 0u) << r->body;
+  ASSERT_STATUS(client.Get("/ping"), 200);
+}
+
 TEST(ServerCommandLine, BadOptionsExitWithStatus2) {
   TempDir dir;
   const std::vector<std::vector<std::string>> cases = {
