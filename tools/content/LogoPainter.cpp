@@ -1,0 +1,541 @@
+#include "tools/content/LogoPainter.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "tools/content/Marks.h"
+#include "tools/content/TextUtil.h"
+
+namespace content {
+
+namespace {
+
+constexpr int kScale = 2;  // logos are drawn at twice their size and shrunk, for clean edges
+constexpr int kMaster = kLogoSize * kScale;
+
+struct Letter {
+  Box box;
+  int word = 0, line = 0;
+  bool symbol = false;  // a space or punctuation: never hidden, never counted
+};
+
+struct TextLayer {
+  Canvas layer;
+  std::vector<Letter> letters;
+  Box bounds;
+  int lines = 0;
+  int lineHeight = 0;  // of one line's glyphs, master pixels
+};
+
+double Luminance(Color c) {
+  auto lin = [](uint8_t v) {
+    const double s = v / 255.0;
+    return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+}
+
+double Contrast(Color a, Color b) {
+  double la = Luminance(a), lb = Luminance(b);
+  if (la < lb) std::swap(la, lb);
+  return (la + 0.05) / (lb + 0.05);
+}
+
+std::string Join(const std::vector<std::string>& words, size_t from, size_t to) {
+  std::string s;
+  for (size_t i = from; i < to; ++i) s += (i > from ? " " : "") + words[i];
+  return s;
+}
+
+class Lettering {
+ public:
+  Lettering(Fonts& fonts, const std::string& key) : fonts_(fonts), key_(key), rtl_(Fonts::IsRightToLeft(key)) {}
+
+  int Width(const std::string& text, int size, std::string& error) {
+    TTF_Font* f = fonts_.Get(key_, size, error);
+    if (!f) return -1;
+    if (!rtl_) return Measure(f, text);
+    // Right-to-left lines are set word by word (see Render), so measure them the same way.
+    int w = 0;
+    const auto words = SplitWords(text);
+    for (size_t i = 0; i < words.size(); ++i) w += Measure(f, words[i]) + (i ? Gap(size) : 0);
+    return w;
+  }
+
+  // Renders one line; letters get boxes relative to the returned surface.
+  Canvas Render(const std::string& line, int size, Color color, int firstWord, std::vector<Letter>& letters, std::string& error) {
+    TTF_Font* f = fonts_.Get(key_, size, error);
+    if (!f) return Canvas();
+    const SDL_Color c{color.r, color.g, color.b, 255};
+    const auto cps = DecodeUtf8(line);
+    if (!rtl_) {
+      SDL_Surface* s = TTF_RenderUTF8_Blended(f, line.c_str(), c);
+      if (!s) {
+        error = std::string("cannot letter \"") + line + "\": " + TTF_GetError();
+        return Canvas();
+      }
+      Canvas out(s);
+      int word = firstWord;
+      int prev = 0;
+      for (size_t i = 0; i < cps.size(); ++i) {
+        const int next = Measure(f, EncodeUtf8(std::vector<char32_t>(cps.begin(), cps.begin() + i + 1)));
+        letters.push_back(Letter{Box{prev, 0, std::max(next, prev + 1), out.Height()}, word, 0, IsSpecialSymbol(cps[i])});
+        if (cps[i] == ' ') ++word;
+        prev = next;
+      }
+      return out;
+    }
+    // Right to left: words are placed from the right; inside a word HarfBuzz orders and joins.
+    const auto words = SplitWords(line);
+    std::vector<Canvas> parts;
+    int total = 0, height = 0;
+    for (size_t i = 0; i < words.size(); ++i) {
+      SDL_Surface* s = TTF_RenderUTF8_Blended(f, words[i].c_str(), c);
+      if (!s) {
+        error = std::string("cannot letter \"") + words[i] + "\": " + TTF_GetError();
+        return Canvas();
+      }
+      parts.emplace_back(s);
+      total += parts.back().Width() + (i ? Gap(size) : 0);
+      height = std::max(height, parts.back().Height());
+    }
+    Canvas out(total, height);
+    int right = total;
+    for (size_t i = 0; i < words.size(); ++i) {
+      const int left = right - parts[i].Width();
+      out.Blend(parts[i], left, 0);
+      const auto wcps = DecodeUtf8(words[i]);
+      const int w = parts[i].Width();
+      int prev = 0;
+      for (size_t k = 0; k < wcps.size(); ++k) {
+        int next = Measure(f, EncodeUtf8(std::vector<char32_t>(wcps.begin(), wcps.begin() + k + 1)));
+        next = std::min(next, w);
+        letters.push_back(Letter{Box{left + w - next, 0, left + w - prev, height}, firstWord + static_cast<int>(i), 0,
+                                 IsSpecialSymbol(wcps[k])});
+        prev = next;
+      }
+      if (i + 1 < words.size()) {
+        const int gapRight = left, gapLeft = left - Gap(size);
+        letters.push_back(Letter{Box{gapLeft, 0, gapRight, height}, firstWord + static_cast<int>(i), 0, true});
+      }
+      right = left - Gap(size);
+    }
+    return out;
+  }
+
+  bool rtl() const { return rtl_; }
+
+ private:
+  static int Measure(TTF_Font* f, const std::string& text) {
+    int w = 0, h = 0;
+    TTF_SizeUTF8(f, text.c_str(), &w, &h);
+    return w;
+  }
+  static int Gap(int size) { return size * 28 / 100; }
+
+  Fonts& fonts_;
+  std::string key_;
+  bool rtl_;
+};
+
+enum class Align { Center, Left };
+
+// Sets the text in one line or two, as large as the area allows, centred on the area.
+bool LayoutText(Fonts& fonts, const std::string& fontKey, const std::string& text, const Box& area, int maxSize, Color color,
+                Align align, TextLayer& out, std::string& error) {
+  Lettering lettering(fonts, fontKey);
+  const auto words = SplitWords(text);
+  std::vector<std::vector<std::string>> options = {{Join(words, 0, words.size())}};
+  for (size_t k = 1; k < words.size(); ++k) options.push_back({Join(words, 0, k), Join(words, k, words.size())});
+
+  auto fit = [&](const std::vector<std::string>& lines) {
+    int widest = 1;
+    for (const auto& l : lines) widest = std::max(widest, lettering.Width(l, 100, error));
+    const double pitch = 1.08 * lines.size();
+    int size = static_cast<int>(std::min({double(maxSize), area.Width() * 100.0 / widest, area.Height() / pitch}));
+    for (int guard = 0; guard < 40 && size > 8; ++guard) {
+      int w = 0;
+      for (const auto& l : lines) w = std::max(w, lettering.Width(l, size, error));
+      if (w <= area.Width()) break;
+      size = size * 97 / 100;
+    }
+    return size;
+  };
+  size_t best = 0;
+  int bestSize = fit(options[0]);
+  int twoLineSize = 0;
+  size_t twoLine = 0;
+  for (size_t i = 1; i < options.size(); ++i) {
+    const int s = fit(options[i]);
+    if (s > twoLineSize) twoLineSize = s, twoLine = i;
+  }
+  if (twoLineSize > bestSize * 13 / 10) best = twoLine, bestSize = twoLineSize;
+  if (!error.empty()) return false;
+
+  const auto& lines = options[best];
+  struct Placed {
+    Canvas canvas;
+    int x = 0, y = 0;
+    Box tight;
+    size_t firstLetter = 0;
+  };
+  std::vector<Placed> placed;
+  std::vector<Letter> letters;
+  const int pitch = bestSize * 112 / 100;
+  int word = 0;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    Placed p;
+    p.firstLetter = letters.size();
+    p.canvas = lettering.Render(lines[i], bestSize, color, word, letters, error);
+    if (!p.canvas.Valid()) return false;
+    word += static_cast<int>(SplitWords(lines[i]).size());
+    p.tight = p.canvas.OpaqueBounds(40);
+    p.y = static_cast<int>(i) * pitch;
+    p.x = align == Align::Center ? -p.canvas.Width() / 2 : 0;
+    for (size_t k = p.firstLetter; k < letters.size(); ++k) {
+      letters[k].line = static_cast<int>(i);
+      letters[k].box.y0 = p.tight.y0;
+      letters[k].box.y1 = p.tight.y1;
+    }
+    placed.push_back(std::move(p));
+  }
+  // Centre the inked pixels, not the font's line boxes, on the area.
+  Box ink{1 << 30, 1 << 30, -(1 << 30), -(1 << 30)};
+  for (const Placed& p : placed) {
+    if (p.tight.Empty()) continue;
+    ink.x0 = std::min(ink.x0, p.x + p.tight.x0);
+    ink.y0 = std::min(ink.y0, p.y + p.tight.y0);
+    ink.x1 = std::max(ink.x1, p.x + p.tight.x1);
+    ink.y1 = std::max(ink.y1, p.y + p.tight.y1);
+  }
+  const int dx = align == Align::Center ? (area.x0 + area.x1) / 2 - (ink.x0 + ink.x1) / 2 : area.x0 - ink.x0;
+  const int dy = (area.y0 + area.y1) / 2 - (ink.y0 + ink.y1) / 2;
+  out.layer = Canvas(kMaster, kMaster);
+  out.letters.clear();
+  for (Placed& p : placed) {
+    out.layer.Blend(p.canvas, p.x + dx, p.y + dy);
+    const size_t end = (&p == &placed.back()) ? letters.size() : (&p + 1)->firstLetter;
+    for (size_t k = p.firstLetter; k < end; ++k) {
+      Letter l = letters[k];
+      l.box = Box{l.box.x0 + p.x + dx, l.box.y0 + p.y + dy, l.box.x1 + p.x + dx, l.box.y1 + p.y + dy};
+      out.letters.push_back(l);
+    }
+  }
+  out.bounds = Box{ink.x0 + dx, ink.y0 + dy, ink.x1 + dx, ink.y1 + dy};
+  out.lines = static_cast<int>(lines.size());
+  out.lineHeight = placed.empty() ? 0 : placed[0].tight.Height();
+  return true;
+}
+
+void Shift(TextLayer& t, int dx, int dy) {
+  Canvas moved(kMaster, kMaster);
+  moved.Blend(t.layer, dx, dy);
+  t.layer = std::move(moved);
+  for (Letter& l : t.letters) l.box = Box{l.box.x0 + dx, l.box.y0 + dy, l.box.x1 + dx, l.box.y1 + dy};
+  t.bounds = Box{t.bounds.x0 + dx, t.bounds.y0 + dy, t.bounds.x1 + dx, t.bounds.y1 + dy};
+}
+
+// A glyph (a monogram) fitted into a square slot, centred on its inked pixels.
+bool LetterGlyph(Fonts& fonts, const std::string& fontKey, const std::string& glyph, double cx, double cy, double size, Color color,
+                 Canvas& target, std::string& error) {
+  Lettering lettering(fonts, fontKey);
+  std::vector<Letter> unused;
+  int fontSize = static_cast<int>(size);
+  Canvas g;
+  Box tight;
+  for (int pass = 0; pass < 3; ++pass) {
+    g = lettering.Render(glyph, fontSize, color, 0, unused, error);
+    if (!g.Valid()) return false;
+    tight = g.OpaqueBounds(40);
+    if (tight.Empty()) return true;
+    const double scale = std::min(size * 0.78 / tight.Height(), size / tight.Width());
+    if (std::abs(scale - 1) < 0.03) break;
+    fontSize = std::max(8, static_cast<int>(fontSize * scale));
+  }
+  target.Blend(g, static_cast<int>(std::lround(cx - (tight.x0 + tight.x1) / 2.0)), static_cast<int>(std::lround(cy - (tight.y0 + tight.y1) / 2.0)));
+  return true;
+}
+
+uint32_t NextRandom(uint32_t& state) {
+  state ^= state << 13;
+  state ^= state >> 17;
+  state ^= state << 5;
+  return state;
+}
+
+// Letters the partial logo hides: in each word the first letter stays, and about half of
+// the others (one of a two- or three-letter word) go, chosen by the seed.
+std::vector<bool> ChooseHidden(const std::vector<Letter>& letters, uint32_t seed) {
+  std::vector<bool> hidden(letters.size(), false);
+  uint32_t state = seed * 2654435761u + 0x9E3779B9u;
+  if (state == 0) state = 1;
+  std::vector<std::vector<size_t>> words;
+  for (size_t i = 0; i < letters.size(); ++i) {
+    if (letters[i].symbol) continue;
+    if (words.empty() || (i > 0 && letters[i].word != letters[words.back().front()].word)) words.emplace_back();
+    words.back().push_back(i);
+  }
+  size_t longest = 0;
+  bool any = false;
+  for (size_t w = 0; w < words.size(); ++w) {
+    auto& idx = words[w];
+    if (idx.size() > words[longest].size()) longest = w;
+    const size_t n = idx.size();
+    if (n < 2) continue;
+    const size_t count = n <= 3 ? 1 : n / 2;
+    std::vector<size_t> pool(idx.begin() + 1, idx.end());
+    for (size_t i = pool.size(); i > 1; --i) std::swap(pool[i - 1], pool[NextRandom(state) % i]);
+    for (size_t i = 0; i < count; ++i) hidden[pool[i]] = true;
+    any = true;
+  }
+  if (!any && !words.empty()) hidden[words[longest].back()] = true;
+  return hidden;
+}
+
+std::string SvgDocument(const std::string& body) {
+  return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(kMaster) + "\" height=\"" +
+         std::to_string(kMaster) + "\" viewBox=\"0 0 " + std::to_string(kLogoSize) + " " + std::to_string(kLogoSize) + "\">" + body +
+         "</svg>";
+}
+
+std::string Rect(double x, double y, double w, double h, double r, Color c, double opacity = 1) {
+  std::string s = "<rect x=\"" + Num(x) + "\" y=\"" + Num(y) + "\" width=\"" + Num(w) + "\" height=\"" + Num(h) + "\" rx=\"" + Num(r) +
+                  "\" fill=\"" + c.Hex() + "\"";
+  if (opacity < 1) s += " fill-opacity=\"" + Num(opacity) + "\"";
+  return s + "/>";
+}
+
+Box Grow(const Box& b, int dx, int dy) { return Box{b.x0 - dx, b.y0 - dy, b.x1 + dx, b.y1 + dy}; }
+
+}  // namespace
+
+std::string WordmarkText(const std::string& answer, const LogoDesign& design) {
+  if (!design.text.empty()) return design.text;
+  return design.textCase == "none" ? answer : ApplyCase(answer, design.textCase);
+}
+
+bool LogoPainter::Paint(const std::string& answer, const LogoDesign& d, uint32_t seed, PaintedLogo& out, std::string& error) {
+  const std::string text = WordmarkText(answer, d);
+  {
+    auto a = DecodeUtf8(answer), t = DecodeUtf8(text);
+    bool same = a.size() == t.size();
+    for (size_t i = 0; same && i < a.size(); ++i) same = ToUpper(t[i]) == a[i];
+    if (!same) {
+      error = "the wordmark \"" + text + "\" does not spell the answer \"" + answer + "\"";
+      return false;
+    }
+  }
+  if (!KnownMark(d.mark)) {
+    error = "unknown mark \"" + d.mark + "\"";
+    return false;
+  }
+  if (!Fonts::Known(d.font)) {
+    error = "unknown font \"" + d.font + "\"";
+    return false;
+  }
+  const Color white{255, 255, 255};
+  const Color light = Luminance(d.background) > 0.6 ? d.background : white;
+  std::string svg;
+  Color textColor = d.ink;
+  MarkColors markColors{d.primary, d.accent, d.background};
+  double mx = 0, my = 0, msize = 0;  // mark box, logo units
+  Box area;
+  int maxSize = 100;
+  Align align = Align::Center;
+  const std::string& L = d.layout;
+
+  auto u = [](double v) { return static_cast<int>(std::lround(v * kScale)); };
+  if (L == "tile") {
+    const Color deep = Mix(d.primary, Color{0, 0, 0}, 0.28);
+    svg += "<defs><linearGradient id=\"t\" gradientUnits=\"userSpaceOnUse\" x1=\"0\" y1=\"0\" x2=\"512\" y2=\"512\"><stop offset=\"0\" stop-color=\"" +
+           Mix(d.primary, white, 0.12).Hex() + "\"/><stop offset=\"1\" stop-color=\"" + deep.Hex() + "\"/></linearGradient></defs>";
+    svg += "<rect width=\"512\" height=\"512\" fill=\"url(#t)\"/>";
+    svg += "<circle cx=\"470\" cy=\"500\" r=\"190\" fill=\"" + white.Hex() + "\" fill-opacity=\"0.07\"/>";
+    markColors = MarkColors{light, d.accent, d.primary};
+    textColor = light;
+  } else {
+    svg += "<rect width=\"512\" height=\"512\" fill=\"" + d.background.Hex() + "\"/>";
+  }
+
+  TextLayer text1;
+  if (L == "stacked" || L == "tile") {
+    msize = L == "tile" ? 196 : 206;
+    mx = 256 - msize / 2;
+    my = L == "tile" ? 70 : 72;
+    area = Box{u(36), u(318), u(476), u(462)};
+    maxSize = u(108);
+  } else if (L == "inline") {
+    msize = 148;
+    area = Box{u(0), u(136), u(296), u(376)};
+    maxSize = u(104);
+    align = Align::Left;
+  } else if (L == "badge") {
+    svg += "<circle cx=\"256\" cy=\"256\" r=\"232\" fill=\"" + d.primary.Hex() + "\"/>";
+    svg += "<circle cx=\"256\" cy=\"256\" r=\"212\" fill=\"none\" stroke=\"" + d.accent.Hex() + "\" stroke-width=\"5\"/>";
+    markColors = MarkColors{light, d.accent, d.primary};
+    textColor = light;
+    msize = 116;
+    mx = 256 - msize / 2;
+    my = 82;
+    area = Box{u(100), u(222), u(412), u(372)};
+    maxSize = u(92);
+  } else if (L == "wordmark") {
+    area = Box{u(28), u(196), u(484), u(370)};
+    maxSize = u(156);
+    msize = 86;
+  } else if (L == "emblem") {
+    const Color tint = Mix(d.primary, d.background, 0.86);
+    svg += "<circle cx=\"256\" cy=\"186\" r=\"132\" fill=\"" + tint.Hex() + "\" stroke=\"" + d.primary.Hex() + "\" stroke-width=\"10\"/>";
+    svg += "<circle cx=\"256\" cy=\"186\" r=\"114\" fill=\"none\" stroke=\"" + d.accent.Hex() + "\" stroke-width=\"3\" stroke-dasharray=\"2 10\"/>";
+    markColors = MarkColors{d.primary, d.accent, tint};
+    msize = 150;
+    mx = 256 - msize / 2;
+    my = 186 - msize / 2;
+    area = Box{u(40), u(344), u(472), u(474)};
+    maxSize = u(88);
+  }
+  if (!LayoutText(fonts_, d.font, text, area, maxSize, textColor, align, text1, error)) return false;
+
+  if (L == "inline") {
+    const double tw = text1.bounds.Width() / double(kScale);
+    const double gap = 26;
+    const double gx = (512 - (msize + gap + tw)) / 2;
+    mx = gx;
+    my = 256 - msize / 2;
+    Shift(text1, u(gx + msize + gap) - text1.bounds.x0, u(256) - (text1.bounds.y0 + text1.bounds.y1) / 2);
+  } else if (L == "wordmark") {
+    const double x0 = text1.bounds.x0 / double(kScale), x1 = text1.bounds.x1 / double(kScale);
+    const double y0 = text1.bounds.y0 / double(kScale), y1 = text1.bounds.y1 / double(kScale);
+    svg += "<path d=\"M" + Num(x0 + 6) + " " + Num(y1 + 30) + " Q" + Num((x0 + x1) / 2) + " " + Num(y1 + 52) + " " + Num(x1 - 4) + " " +
+           Num(y1 + 18) + "\" fill=\"none\" stroke=\"" + d.accent.Hex() + "\" stroke-width=\"10\" stroke-linecap=\"round\"/>";
+    mx = 256 - msize / 2;
+    my = std::max(14.0, y0 - msize - 24);
+  }
+  svg += MarkSvg(d.mark, mx, my, msize, markColors);
+
+  Canvas base(kMaster, kMaster);
+  if (!base.DrawSvg(SvgDocument(svg), error)) return false;
+  if (auto slot = MonogramSlot(d.mark)) {
+    std::string glyph = d.glyph;
+    if (glyph.empty()) {
+      const auto cps = DecodeUtf8(text);
+      glyph = EncodeUtf8(cps.front());
+    }
+    const double k = msize / 100.0;
+    const Color glyphColor = d.mark == "ring" ? markColors.main : markColors.cut;
+    if (!LetterGlyph(fonts_, d.font, glyph, u(mx + slot->cx * k), u(my + slot->cy * k), u(slot->size * k), glyphColor, base, error))
+      return false;
+  }
+
+  // Full logo.
+  Canvas full = base.Copy();
+  full.Blend(text1.layer, 0, 0);
+
+  // Partial logo.
+  std::vector<bool> hidden = ChooseHidden(text1.letters, seed);
+  std::string hide = d.hide;
+  Canvas partial;
+  int hiddenCount = 0;
+  int letterCount = 0;
+  for (const Letter& l : text1.letters) letterCount += l.symbol ? 0 : 1;
+
+  if (hide == "crop") {
+    // Keep the first part of the name in a close-up; the rest falls outside the picture.
+    std::vector<size_t> order;
+    for (size_t i = 0; i < text1.letters.size(); ++i)
+      if (!text1.letters[i].symbol) order.push_back(i);
+    const size_t keep = order.size() - std::max<size_t>(1, order.size() / 2);
+    bool ok = text1.lines == 1 && keep >= 1 && keep < order.size();
+    if (ok) {
+      const Lettering probe(fonts_, d.font);
+      const bool rtl = probe.rtl();
+      const Box& last = text1.letters[order[keep - 1]].box;
+      const Box& first = text1.letters[order[keep]].box;
+      const double edge = rtl ? (last.x0 + first.x1) / 2.0 : (last.x1 + first.x0) / 2.0;
+      const double pad = u(34);
+      double side = rtl ? (text1.bounds.x1 + pad) - edge : edge - (text1.bounds.x0 - pad);
+      side = std::clamp(side, double(u(190)), double(kMaster));
+      double x0 = rtl ? edge : edge - side;
+      x0 = std::clamp(x0, 0.0, kMaster - side);
+      const double cy = (text1.bounds.y0 + text1.bounds.y1) / 2.0 - side * 0.12;
+      const double y0 = std::clamp(cy - side / 2, 0.0, kMaster - side);
+      hidden.assign(text1.letters.size(), false);
+      for (size_t i : order) {
+        const Box& b = text1.letters[i].box;
+        const double c = (b.x0 + b.x1) / 2.0;
+        hidden[i] = c < x0 || c > x0 + side;
+      }
+      hiddenCount = static_cast<int>(std::count(hidden.begin(), hidden.end(), true));
+      ok = hiddenCount > 0;
+      if (ok) partial = full.Resample(x0, y0, side, side, kLogoSize, kLogoSize);
+    }
+    if (!ok) {
+      hide = "cover";
+      hidden = ChooseHidden(text1.letters, seed);
+    }
+  }
+  if (hide != "crop") {
+    Canvas layer = text1.layer.Copy();
+    std::string extra;
+    const double lh = text1.lineHeight;
+    Color chip = Contrast(d.accent, L == "tile" || L == "badge" ? d.primary : d.background) > 1.6 ? d.accent : d.ink;
+    if (L == "tile" || L == "badge") chip = Contrast(d.accent, d.primary) > 1.6 ? d.accent : light;
+    const Color mark = Contrast(light, chip) > Contrast(d.ink, chip) ? light : d.ink;
+    std::vector<Box> questionMarks;
+    for (size_t i = 0; i < text1.letters.size(); ++i) {
+      if (!hidden[i]) continue;
+      const Box& b = text1.letters[i].box;
+      if (hide == "pixel") {
+        layer.Pixelate(Grow(b, 1, 2), std::max(6, static_cast<int>(lh / 3.2)));
+      } else {
+        layer.Clear(Grow(b, 0, 4));
+      }
+      if (hide == "gap") {
+        const double h = std::max(5.0, lh * 0.08) / kScale, w = b.Width() * 0.6 / kScale;
+        extra += Rect((b.x0 + b.x1) / 2.0 / kScale - w / 2, b.y1 / double(kScale) - h, w, h, h / 2, textColor, 0.45);
+      }
+      if (hide == "cover") {
+        // One chip per run of hidden letters.
+        size_t j = i;
+        while (j + 1 < text1.letters.size() && hidden[j + 1] && text1.letters[j + 1].line == text1.letters[i].line) ++j;
+        (void)j;
+        questionMarks.push_back(b);
+      }
+    }
+    if (hide == "cover") {
+      for (size_t i = 0; i < text1.letters.size(); ++i) {
+        if (!hidden[i] || (i > 0 && hidden[i - 1] && text1.letters[i - 1].line == text1.letters[i].line)) continue;
+        size_t j = i;
+        while (j + 1 < text1.letters.size() && hidden[j + 1] && text1.letters[j + 1].line == text1.letters[i].line) ++j;
+        const Box& a = text1.letters[i].box;
+        const Box& z = text1.letters[j].box;
+        const double x0 = std::min(a.x0, z.x0), x1 = std::max(a.x1, z.x1);
+        const double pad = lh * 0.1;
+        extra += Rect((x0 + pad * 0.3) / kScale, (a.y0 - pad) / kScale, (x1 - x0 - pad * 0.6) / kScale, (a.Height() + 2 * pad) / kScale,
+                      std::min(lh * 0.22, (x1 - x0) / 2) / kScale, chip);
+      }
+    }
+    partial = base.Copy();
+    if (!extra.empty() && !partial.DrawSvg(SvgDocument(extra), error)) return false;
+    for (const Box& b : questionMarks)
+      if (!LetterGlyph(fonts_, "sans-bold", "?", (b.x0 + b.x1) / 2.0, (b.y0 + b.y1) / 2.0, std::min<double>(b.Height() * 0.62, b.Width() * 0.9), mark,
+                       partial, error))
+        return false;
+    partial.Blend(layer, 0, 0);
+    partial = partial.Resample(0, 0, kMaster, kMaster, kLogoSize, kLogoSize);
+    hiddenCount = static_cast<int>(std::count(hidden.begin(), hidden.end(), true));
+  }
+  out.full = full.Resample(0, 0, kMaster, kMaster, kLogoSize, kLogoSize);
+  out.partial = std::move(partial);
+  out.letters = letterCount;
+  out.hidden = hiddenCount;
+  if (hiddenCount == 0) {
+    error = "the partial logo of \"" + answer + "\" would show the whole name";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace content

@@ -1,0 +1,34 @@
+// Paints a brand's logo from its design: the full logo (mark and whole wordmark) and the
+// partial logo, which keeps the mark and the look but hides some letters of the name (gaps,
+// pixelation, covering chips or a close crop), so the brand is guessable but never spelled out.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "tools/content/Canvas.h"
+#include "tools/content/Catalogue.h"
+#include "tools/content/Fonts.h"
+
+namespace content {
+
+struct PaintedLogo {
+  Canvas full, partial;  // kLogoSize square, opaque
+  int letters = 0, hidden = 0;
+};
+
+constexpr int kLogoSize = 512;
+
+class LogoPainter {
+ public:
+  explicit LogoPainter(Fonts& fonts) : fonts_(fonts) {}
+  // seed picks which letters the partial logo hides; the question id keeps it stable.
+  bool Paint(const std::string& answer, const LogoDesign& design, uint32_t seed, PaintedLogo& out, std::string& error);
+
+ private:
+  Fonts& fonts_;
+};
+
+// The wordmark as drawn: the design's own text, or the answer in the design's letter case.
+std::string WordmarkText(const std::string& answer, const LogoDesign& design);
+
+}  // namespace content
