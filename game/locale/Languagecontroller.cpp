@@ -1,0 +1,117 @@
+#include "game/locale/Languagecontroller.h"
+
+#include <algorithm>
+
+#include "engine/Text.h"
+#include "game/locale/ArabicShaper.h"
+#include "game/locale/Utf8.h"
+
+namespace zintora {
+
+namespace {
+
+bool IsLeftToRightInHebrew(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '?' ||
+         c == '.' || c == '(' || c == ')';
+}
+
+// The direction step shared by both localising forms.
+void ApplyDirection(LocalizedText& out, int language) {
+  if (language == Languagecontroller::kHebrew) {
+    out.rightToLeft = true;
+    out.zeroCharacterSpacing = true;
+  } else if (language == Languagecontroller::kArabic) {
+    out.text = ArabicShaper::Shape(out.text);
+  }
+}
+
+}  // namespace
+
+#define ZINTORA_LIST_TEXT_KEY(key) {#key, &Languagecontroller::key},
+std::span<const Languagecontroller::TextKey> Languagecontroller::AllKeys() {
+  static const TextKey keys[] = {ZINTORA_TEXT_KEYS(ZINTORA_LIST_TEXT_KEY)};
+  return keys;
+}
+#undef ZINTORA_LIST_TEXT_KEY
+
+std::string_view Languagecontroller::Text(const Translation& translate, int language) {
+  if (language < 0 || language >= kLanguageCount) language = kEnglish;
+  return translate[static_cast<size_t>(language)];
+}
+
+LocalizedText Languagecontroller::Localize(const Translation& translate, std::string_view addOnText,
+                                           int language) {
+  LocalizedText out;
+  out.text = Text(translate, language);
+  out.text += addOnText;
+  ApplyDirection(out, language);
+  return out;
+}
+
+LocalizedText Languagecontroller::LocalizeWithNumberMiddle(const Translation& translate,
+                                                           std::string_view addOnText, int32_t amount,
+                                                           int language) {
+  constexpr std::string_view kPlaceholder = "{0}";
+  const std::string number = std::to_string(amount);
+  const std::string_view source = Text(translate, language);
+  LocalizedText out;
+  for (size_t pos = 0;;) {
+    const size_t hit = source.find(kPlaceholder, pos);
+    out.text += source.substr(pos, hit == std::string_view::npos ? std::string_view::npos : hit - pos);
+    if (hit == std::string_view::npos) break;
+    out.text += number;
+    pos = hit + kPlaceholder.size();
+  }
+  out.text += addOnText;
+  out.text = FixRTLNumbers(out.text, language);
+  ApplyDirection(out, language);
+  return out;
+}
+
+void Languagecontroller::Apply(engine::Text& text, const LocalizedText& localized) {
+  text.text = localized.text;
+  text.rightToLeft = localized.rightToLeft;
+  if (localized.zeroCharacterSpacing) text.characterSpacing = 0;
+}
+
+void Languagecontroller::Localize(engine::Text& text, const Translation& translate, std::string_view addOnText,
+                                  int language) {
+  Apply(text, Localize(translate, addOnText, language));
+}
+
+void Languagecontroller::LocalizeWithNumberMiddle(engine::Text& text, const Translation& translate,
+                                                  std::string_view addOnText, int32_t amount, int language) {
+  Apply(text, LocalizeWithNumberMiddle(translate, addOnText, amount, language));
+}
+
+std::string Languagecontroller::FixRTLNumbers(std::string_view rtl, int language) {
+  if (language != kHebrew) return std::string(rtl);
+  // The set is ASCII only, so runs can be cut on bytes: a byte of a multi-byte character is never
+  // in the set and passes through in order.
+  std::string out;
+  out.reserve(rtl.size());
+  std::string run;
+  auto flush = [&] {
+    std::reverse(run.begin(), run.end());
+    out += run;
+    run.clear();
+  };
+  for (char c : rtl) {
+    if (IsLeftToRightInHebrew(c)) {
+      run.push_back(c);
+    } else {
+      flush();
+      out.push_back(c);
+    }
+  }
+  flush();
+  return out;
+}
+
+std::string Languagecontroller::ReverseString(std::string_view s) {
+  std::u32string codePoints = utf8::Decode(s);
+  std::reverse(codePoints.begin(), codePoints.end());
+  return utf8::Encode(codePoints);
+}
+
+}  // namespace zintora
