@@ -11,7 +11,7 @@ BUILD=${1:?usage: bench/server_load.sh BUILD [SECONDS] [CONNECTIONS]}
 SECONDS_EACH=${2:-5}
 CONNECTIONS=${3:-8}
 BIN=$BUILD/bin/zintora-server
-for tool in wrk redis-server redis-benchmark redis-cli curl; do
+for tool in wrk redis-server redis-benchmark redis-cli; do
   command -v "$tool" >/dev/null || { echo "server_load: $tool is missing" >&2; exit 1; }
 done
 [ -x "$BIN" ] || { echo "server_load: $BIN is not built" >&2; exit 1; }
@@ -82,11 +82,10 @@ for store in sqlite redis; do
     port=$(start_server redis --store redis --redis "redis://127.0.0.1:$REDIS_PORT" --data-dir "$WORK/redis")
   fi
   base=http://127.0.0.1:$port
-  curl -sf -X PUT -H 'X-Device-Id: benchdevice' -H 'Content-Type: application/json' \
-    --data '{"referred_by":"someone","invitees":[]}' "$base$DOC" >/dev/null
   RESULT[$store,time]=$(rps_wrk "$base/get_time")
-  RESULT[$store,get]=$(rps_wrk "$base$DOC" -H 'X-Device-Id: benchdevice')
+  # The first PATCH creates the document that the GET run reads.
   RESULT[$store,patch_hot]=$(rps_wrk "$base$DOC" -s "$WORK/patch.lua")
+  RESULT[$store,get]=$(rps_wrk "$base$DOC" -H 'X-Device-Id: benchdevice')
   RESULT[$store,patch_spread]=$(rps_wrk "$base$DOC" -s "$WORK/patch_spread.lua")
 done
 
