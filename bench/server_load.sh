@@ -39,7 +39,7 @@ redis-server --port "$REDIS_PORT" --bind 127.0.0.1 --save "" --appendonly no --d
 PIDS+=($!)
 for _ in $(seq 100); do redis-cli -p "$REDIS_PORT" ping >/dev/null 2>&1 && break; sleep 0.1; done
 
-start_server() {  # NAME ARGS...: starts a server, prints its port
+start_server() {  # NAME ARGS...: starts a server (its pid joins PIDS), then sets PORT
   local name=$1
   shift
   "$BIN" serve --port 0 --threads 16 "$@" >"$WORK/$name.out" 2>/dev/null </dev/null &
@@ -48,7 +48,8 @@ start_server() {  # NAME ARGS...: starts a server, prints its port
     grep -q '^listening on ' "$WORK/$name.out" 2>/dev/null && break
     sleep 0.1
   done
-  sed -n 's/^listening on 127.0.0.1:\([0-9]*\)$/\1/p' "$WORK/$name.out"
+  PORT=$(sed -n 's/^listening on 127.0.0.1:\([0-9]*\)$/\1/p' "$WORK/$name.out")
+  [ -n "$PORT" ] || { echo "server_load: the $name server did not start" >&2; exit 1; }
 }
 
 cat >"$WORK/patch.lua" <<'EOF'
@@ -77,11 +78,11 @@ DOC=/v1/documents/inviteUsers/benchdevice
 declare -A RESULT
 for store in sqlite redis; do
   if [ "$store" = sqlite ]; then
-    port=$(start_server sqlite --data-dir "$WORK/sqlite")
+    start_server sqlite --data-dir "$WORK/sqlite"
   else
-    port=$(start_server redis --store redis --redis "redis://127.0.0.1:$REDIS_PORT" --data-dir "$WORK/redis")
+    start_server redis --store redis --redis "redis://127.0.0.1:$REDIS_PORT" --data-dir "$WORK/redis"
   fi
-  base=http://127.0.0.1:$port
+  base=http://127.0.0.1:$PORT
   RESULT[$store,time]=$(rps_wrk "$base/get_time")
   # The first PATCH creates the document that the GET run reads.
   RESULT[$store,patch_hot]=$(rps_wrk "$base$DOC" -s "$WORK/patch.lua")
