@@ -3,6 +3,8 @@
 #include <cctype>
 #include <string>
 
+#include "engine/Services.h"
+
 namespace zintora {
 
 namespace {
@@ -64,6 +66,11 @@ int LanguageChoice::GetPlayerPhoneSystemLanguage(std::string_view deviceLanguage
   for (const auto& d : kDeviceLanguages)
     if (lower == d.name || tag == d.tag) return d.language;
   return LC::kEnglish;
+}
+
+int LanguageChoice::GetPlayerPhoneSystemLanguage() {
+  const auto& device = engine::Services::Get().device;
+  return device ? GetPlayerPhoneSystemLanguage(device->Language()) : LC::kEnglish;
 }
 
 }  // namespace zintora

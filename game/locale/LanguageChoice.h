@@ -30,6 +30,8 @@ class LanguageChoice {
   // Interface language for a device language, given as the engine's language name ("French") or
   // as a language tag ("fr", "fr-FR", "pt_BR"); anything not among the eleven others is English.
   static int GetPlayerPhoneSystemLanguage(std::string_view deviceLanguage);
+  // The same for the device the game runs on (English when no device service is installed).
+  static int GetPlayerPhoneSystemLanguage();
 };
 
 }  // namespace zintora

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "engine/Services.h"
+#include "tests/fakes/FakeServices.h"
+
 namespace zintora {
 namespace {
 
@@ -24,6 +29,18 @@ TEST(GetPlayerPhoneSystemLanguageTest, MapsTheElevenLanguagesAndElseEnglish) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(LanguageChoice::GetPlayerPhoneSystemLanguage(c.device), c.language) << c.device;
+}
+
+TEST(GetPlayerPhoneSystemLanguageTest, ReadsTheDeviceService) {
+  auto& services = engine::Services::Get();
+  const auto saved = services.device;
+  auto device = std::make_shared<::fakes::FakeDeviceInfo>();
+  device->language = "Hebrew";
+  services.device = device;
+  EXPECT_EQ(LanguageChoice::GetPlayerPhoneSystemLanguage(), LC::kHebrew);
+  services.device = nullptr;
+  EXPECT_EQ(LanguageChoice::GetPlayerPhoneSystemLanguage(), LC::kEnglish);
+  services.device = saved;
 }
 
 TEST(CountryListTest, NumberAndCodeRoundTrip) {
