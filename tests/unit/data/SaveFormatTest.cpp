@@ -1,0 +1,150 @@
+// The exact text of save records, and that every record survives a write and a read.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "game/data/FieldCodec.h"
+#include "game/data/Utilities.h"
+#include "tests/unit/data/DataTestSupport.h"
+
+namespace zintora::testing {
+namespace {
+
+TEST(SaveFormat, FreshGameDataIsTheTableInOrder) {
+  GameData fresh;
+  EXPECT_EQ(Utilities::ConvertToJsonString(fresh.Save()), Fixture("game_data_fresh.json"));
+}
+
+TEST(SaveFormat, FreshFireStoreDataIsTheSaveFormInOrder) {
+  FireStoreData fresh;
+  EXPECT_EQ(Utilities::ConvertToJsonString(fresh.Save()), Fixture("firestore_data_fresh.json"));
+}
+
+LevelsDataBase PlayedSet() {
+  QuestionProgress opened;
+  opened.imageName = "brand_a";
+  opened.answer = "AB C";
+  opened.lifeNum = 4;
+  opened.id = 7;
+  opened.topicId = 2;
+  opened.timeNextLifeURL = 1767225600;
+  opened.word = std::vector<char16_t>{u'A', u'\0', u'C'};
+  opened.wordColorState = std::vector<ColorLetterState>{ColorLetterState::green, ColorLetterState::white,
+                                                        ColorLetterState::yellow};
+  opened.letters = std::vector<char16_t>{u'C', u'B', u'\u05D0'};
+  opened.lettersColorState = std::vector<ColorLetterState>{ColorLetterState::white, ColorLetterState::white,
+                                                           ColorLetterState::disable};
+  QuestionProgress fresh;
+  fresh.imageName = "brand_b";
+  fresh.answer = "B";
+  LevelProgress level;
+  level.imageName = "level1";
+  level.levelNum = 1;
+  level.levelState = LevelState::locked;
+  level.levels = {opened, fresh};
+  LevelsDataBase set;
+  set.levelProgresses = {level};
+  set.stars = 3;
+  return set;
+}
+
+// Written out by hand from the record tables: field names as keys, enumerations as numbers,
+// characters as one-character strings, an empty tile as U+0000, absent values as null.
+constexpr const char* kPlayedSetJson =
+    R"([{"levelProgresses":[{"imageName":"level1","title":"","titleLang":null,"isSpecialLevel":false,)"
+    R"("isVip":false,"levelNum":1,"order":0,"topicId":0,"doneCount":0,"starAmount":0,"coinAmount":0,)"
+    R"("levelState":2,"levels":[{"imageName":"brand_a","isDone":false,"timeNextLifeURL":1767225600,)"
+    R"("timeNextLifeLocal":0,"answer":"AB C","keyboardLang":"en","lifeNum":4,"id":7,"topicId":2,)"
+    R"("word":["A","\u0000","C"],"wordColorState":[2,0,1],"letters":["C","B","א"],)"
+    R"("lettersColorState":[0,0,3],"hasFullLogo":false},{"imageName":"brand_b","isDone":false,)"
+    R"("timeNextLifeURL":0,"timeNextLifeLocal":0,"answer":"B","keyboardLang":"en","lifeNum":5,"id":0,)"
+    R"("topicId":0,"word":null,"wordColorState":null,"letters":null,"lettersColorState":null,)"
+    R"("hasFullLogo":false}],"id":0,"extraCountryCode":"NONE","versionExtraCountry":0}],)"
+    R"("extraCountrieslevelProgresses":[],"dataBase":1,"version":0,"stars":3,"questionSolved":0,)"
+    R"("allTimeStars":0,"weekStars":0,"monthStars":0,"championObject":null,"championQuestionSolvedDay":0,)"
+    R"("championObjectQuestionList":null}])";
+
+TEST(SaveFormat, ContentSetsAreEmbeddedAsTheirJsonText) {
+  GameData data;
+  data.levelsDataBase = {PlayedSet()};
+  const SaveMap map = data.Save();
+  const SaveValue* stored = map.Find("level_data_base");
+  ASSERT_NE(stored, nullptr);
+  ASSERT_TRUE(std::holds_alternative<std::string>(*stored));
+  EXPECT_EQ(std::get<std::string>(*stored), kPlayedSetJson);
+  // In the file the list is a JSON string, so its quotes are escaped once more.
+  EXPECT_NE(Utilities::ConvertToJsonString(map).find(R"("level_data_base":"[{\"levelProgresses\":)"),
+            std::string::npos);
+}
+
+TEST(SaveFormat, EveryFieldSurvivesWriteAndRead) {
+  GameData original;
+  original.levelsDataBase = {PlayedSet()};
+  auto& set = original.levelsDataBase[0];
+  set.levelProgresses[0].titleLang = OrderedMap<std::string>{{"en", "Cars"}, {"he", "מכוניות"}};
+  set.levelProgresses[0].isVip = true;
+  ChampionObject quiz;
+  quiz.questionSolved = 1;
+  quiz.levelProgress.levels = {set.levelProgresses[0].levels[1]};
+  quiz.needsToTakePrize = true;
+  set.championObject = quiz;
+  set.championObjectQuestionList = std::vector<QuestionProgress>{set.levelProgresses[0].levels[0]};
+  original.heartNotificationObjects = {{7, 2, 1767229200, true}};
+  original.retentionNotificationObjects[4].isNeedToTake = true;
+  original.retentionNotificationObjects[4].timeToTake = 1767830400;
+  original.coins = 12345;
+  original.spinAvailableUnixTime = 9'000'000'000;
+  original.totalLTV = 0.125f;
+  original.userName = "Player \"One\" \\ ünï";
+  original.currentLanguage = 8;
+
+  const std::string text = Utilities::ConvertToJsonString(original.Save());
+  auto doc = fields::ParseJson(text);
+  ASSERT_TRUE(doc);
+  GameData loaded;
+  ASSERT_TRUE(loaded.IsUsableSave(*doc));
+  loaded.LoadSaveData(true, &*doc);
+
+  EXPECT_EQ(loaded.levelsDataBase, original.levelsDataBase);
+  EXPECT_EQ(loaded.heartNotificationObjects, original.heartNotificationObjects);
+  EXPECT_EQ(loaded.retentionNotificationObjects, original.retentionNotificationObjects);
+  EXPECT_EQ(loaded.coins, 12345);
+  EXPECT_EQ(loaded.spinAvailableUnixTime, 9'000'000'000);
+  EXPECT_EQ(loaded.totalLTV, 0.125f);
+  EXPECT_EQ(loaded.userName, original.userName);
+  EXPECT_EQ(loaded.levelsDataBase[0].levelProgresses[0].levels[0].word->at(1), u'\0');
+  EXPECT_EQ(Utilities::ConvertToJsonString(loaded.Save()), text);
+}
+
+TEST(SaveFormat, FloatsAreShortDecimalTextAndNeverInvalidJson) {
+  GameData data;
+  data.totalLTV = 0.1f;
+  data.totalAdRevenue = std::numeric_limits<float>::quiet_NaN();
+  const std::string text = Utilities::ConvertToJsonString(data.Save());
+  EXPECT_NE(text.find(R"("total_ltv":0.1,)"), std::string::npos);
+  EXPECT_NE(text.find(R"("total_ad_revenue":0,)"), std::string::npos);
+  EXPECT_TRUE(fields::ParseJson(text));
+}
+
+TEST(SaveFormat, DamagedElementsReadAsDefaultsAndKeepParallelLengths) {
+  QuestionProgress q;
+  ASSERT_TRUE(fields::FromJsonText(R"({"word":["A","",7,"BC"],"wordColorState":[2,"x",1,0],"lifeNum":"6"})", q));
+  ASSERT_TRUE(q.word && q.wordColorState);
+  EXPECT_EQ(*q.word, (std::vector<char16_t>{u'A', u'\0', u'\0', u'\0'}));
+  EXPECT_EQ(q.wordColorState->size(), 4u);
+  EXPECT_EQ(q.lifeNum, 6);
+  EXPECT_EQ(q.keyboardLang, "en");  // absent: stays at the default
+}
+
+TEST(SaveFormat, AReminderListOfAnotherLengthKeepsSixRecords) {
+  GameData data;
+  ASSERT_TRUE(fields::ReadField(*fields::ParseJson(R"("[{\"isTookBonus\":true}]")"), data,
+                                std::get<20>(GameData::SaveFields())));
+  EXPECT_TRUE(data.retentionNotificationObjects[0].isTookBonus);
+  EXPECT_EQ(data.retentionNotificationObjects[0].notificationName, "Day0");
+  EXPECT_EQ(data.retentionNotificationObjects[5].notificationName, "Day30");
+}
+
+}  // namespace
+}  // namespace zintora::testing
