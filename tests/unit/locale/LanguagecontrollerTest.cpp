@@ -108,7 +108,9 @@ TEST(LocalizeWithNumberMiddleTest, HebrewNumberIsPreReversedAndShownRightToLeft)
   EXPECT_TRUE(hebrew.rightToLeft);
   EXPECT_TRUE(hebrew.zeroCharacterSpacing);
   // Shown in reverse, the widget reads the number the right way round.
-  EXPECT_NE(LC::ReverseString(hebrew.text).find("12"), std::string::npos);
+  engine::Text text;
+  LC::Apply(text, hebrew);
+  EXPECT_EQ(text.DisplayText(), "!םויה תופסונ תולאש 12 ושחנ");
 }
 
 TEST(LocalizeWithNumberMiddleTest, ArabicIsShapedWithTheNumberInPlace) {
