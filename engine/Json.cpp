@@ -1,14 +1,39 @@
 #include "engine/Json.h"
 
 #include <charconv>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace engine::json {
 
+namespace {
+constexpr int kMaxDepth = 256;
+
+int Depth(const Value& root) {
+  // Explicit stack: the value may be deeper than the call stack allows.
+  int deepest = 0;
+  std::vector<std::pair<const Value*, int>> stack{{&root, 1}};
+  while (!stack.empty()) {
+    auto [v, d] = stack.back();
+    stack.pop_back();
+    deepest = std::max(deepest, d);
+    if (deepest > kMaxDepth) return deepest;
+    if (v->IsObject())
+      for (auto& m : v->GetObject()) stack.push_back({&m.value, d + 1});
+    else if (v->IsArray())
+      for (auto& e : v->GetArray()) stack.push_back({&e, d + 1});
+  }
+  return deepest;
+}
+}  // namespace
+
 std::optional<Document> Parse(std::string_view text) {
+  // Iterative, so a hostile deeply nested text cannot exhaust the stack here; the depth check
+  // keeps the recursive writers and readers of the result safe as well.
   Document doc;
-  doc.Parse(text.data(), text.size());
-  if (doc.HasParseError()) return std::nullopt;
+  doc.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
+  if (doc.HasParseError() || Depth(doc) > kMaxDepth) return std::nullopt;
   return doc;
 }
 

@@ -15,7 +15,7 @@ namespace engine::json {
 using Document = rapidjson::Document;
 using Value = rapidjson::Value;
 
-// Parses text; nullopt on any syntax error. Never throws.
+// Parses text; nullopt on any syntax error or nesting deeper than 256. Never throws.
 std::optional<Document> Parse(std::string_view text);
 
 // Serialises a value compactly (no whitespace), members in stored order.
