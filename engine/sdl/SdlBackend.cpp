@@ -27,7 +27,7 @@ SdlBackend::SdlBackend(int width, int height, const std::string& title) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     // No display to open a window on: draw off screen rather than not at all.
     std::string why = SDL_GetError();
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
       throw std::runtime_error(std::string("SDL could not start: ") + why);
     Console::Warning("No display (" + why + "); drawing off screen.");
