@@ -55,6 +55,7 @@ class SdlBackend : public IBackend {
   std::string RendererName() const;
   const SdlFontSet& Fonts() const { return *fonts_; }
   SdlTextCache& TextCache() { return *texts_; }
+  SDL_Window* Window() const { return window_; }  // nullptr when drawing into memory
 
  private:
   void CreateRenderer(int width, int height, const std::string& title);

@@ -323,6 +323,30 @@ TEST_F(SdlBackendTest, KeysTextAndAppEvents) {
                                             "text ж", "background", "foreground"}));
 }
 
+TEST_F(SdlBackendTest, ResizeReportsTheNewSizeAndFramesFollowIt) {
+  sdl::SdlBackend other(100, 200, "resize");
+  std::vector<InputEvent> drop;
+  other.PollEvents(drop);
+  ASSERT_NE(other.Window(), nullptr);
+  SDL_SetWindowSize(other.Window(), 150, 250);
+  std::vector<InputEvent> out;
+  other.PollEvents(out);
+  bool resized = false;
+  for (auto& e : out)
+    if (e.type == InputEvent::Type::Resize) resized = e.position == Vec2{150, 250};
+  EXPECT_TRUE(resized);
+  EXPECT_EQ(other.WindowSize(), (Vec2{150, 250}));
+  DrawList l;
+  l.Add(Quad({0, 0, 150, 250}, kRedC));
+  other.Render(l);
+  std::string path = TempPath("resized.png");
+  ASSERT_TRUE(other.Screenshot(path));
+  Picture p(IMG_Load(path.c_str()));
+  EXPECT_EQ(p.Width(), 150);
+  EXPECT_EQ(p.Height(), 250);
+  EXPECT_EQ(p.At(140, 240), kRed);
+}
+
 TEST_F(SdlBackendTest, QuitIsReportedOnce) {
   SDL_Event quit{};
   quit.type = SDL_QUIT;
