@@ -164,9 +164,30 @@ Box Canvas::OpaqueBounds(const Box& within, uint8_t threshold) const {
 
 Canvas Canvas::Resample(double x, double y, double w, double h, int width, int height) const {
   Canvas out(width, height);
+  if (x == 0 && y == 0 && w == Width() && h == Height() && Width() == 2 * width && Height() == 2 * height) {
+    // Exact halving: a 2 x 2 box filter, premultiplied.
+    for (int oy = 0; oy < height; ++oy) {
+      const uint32_t* r0 = Row(surface_, 2 * oy);
+      const uint32_t* r1 = Row(surface_, 2 * oy + 1);
+      uint32_t* d = Row(out.surface_, oy);
+      for (int ox = 0; ox < width; ++ox) {
+        const uint32_t ps[4] = {r0[2 * ox], r0[2 * ox + 1], r1[2 * ox], r1[2 * ox + 1]};
+        uint32_t a = 0, r = 0, g = 0, b = 0;
+        for (uint32_t p : ps) {
+          const uint32_t pa = p >> 24;
+          a += pa;
+          r += pa * ((p >> 16) & 255);
+          g += pa * ((p >> 8) & 255);
+          b += pa * (p & 255);
+        }
+        d[ox] = a == 0 ? 0 : Pack((a + 2) / 4, (r + a / 2) / a, (g + a / 2) / a, (b + a / 2) / a);
+      }
+    }
+    return out;
+  }
   const double sx = w / width, sy = h / height;
   // Enough samples per output pixel to cover its footprint (at least 2 x 2).
-  const int nx = std::max(2, static_cast<int>(std::ceil(sx * 2))), ny = std::max(2, static_cast<int>(std::ceil(sy * 2)));
+  const int nx = std::max(2, static_cast<int>(std::ceil(sx))), ny = std::max(2, static_cast<int>(std::ceil(sy)));
   auto sample = [&](double fx, double fy, double acc[4]) {
     // Bilinear, premultiplied, clamped to the edges.
     fx = std::clamp(fx - 0.5, 0.0, Width() - 1.0);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "tools/content/Marks.h"
 #include "tools/content/TextUtil.h"
@@ -110,7 +111,11 @@ class Lettering {
       const int w = parts[i].Width();
       int prev = 0;
       for (size_t k = 0; k < wcps.size(); ++k) {
-        int next = Measure(f, EncodeUtf8(std::vector<char32_t>(wcps.begin(), wcps.begin() + k + 1)));
+        // A zero-width joiner keeps the prefix's last letter in the form it has inside the
+        // word, so the measured prefix ends where that letter ends in the joined word.
+        std::vector<char32_t> prefix(wcps.begin(), wcps.begin() + k + 1);
+        if (k + 1 < wcps.size()) prefix.push_back(0x200D);
+        int next = Measure(f, EncodeUtf8(prefix));
         next = std::min(next, w);
         letters.push_back(Letter{Box{left + w - next, 0, left + w - prev, height}, firstWord + static_cast<int>(i), 0,
                                  IsSpecialSymbol(wcps[k])});
@@ -171,7 +176,7 @@ bool LayoutText(Fonts& fonts, const std::string& fontKey, const std::string& tex
     const int s = fit(options[i]);
     if (s > twoLineSize) twoLineSize = s, twoLine = i;
   }
-  if (twoLineSize > bestSize * 13 / 10) best = twoLine, bestSize = twoLineSize;
+  if (twoLineSize > bestSize * 115 / 100) best = twoLine, bestSize = twoLineSize;
   if (!error.empty()) return false;
 
   const auto& lines = options[best];
@@ -335,8 +340,22 @@ bool LogoPainter::Paint(const std::string& answer, const LogoDesign& d, uint32_t
     error = "unknown font \"" + d.font + "\"";
     return false;
   }
+  {
+    TTF_Font* face = fonts_.Get(d.font, 64, error);
+    if (!face) return false;
+    for (char32_t cp : DecodeUtf8(text)) {
+      if (cp != ' ' && !TTF_GlyphIsProvided32(face, cp)) {
+        char code[16];
+        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(cp));
+        error = "font \"" + d.font + "\" cannot letter " + code + " of \"" + text + "\"";
+        return false;
+      }
+    }
+  }
   const Color white{255, 255, 255};
   const Color light = Luminance(d.background) > 0.6 ? d.background : white;
+  // What is drawn on the primary colour (tiles, badges): light unless the primary is too pale.
+  const Color onPrimary = Contrast(light, d.primary) >= 2.6 ? light : d.ink;
   std::string svg;
   Color textColor = d.ink;
   MarkColors markColors{d.primary, d.accent, d.background};
@@ -353,8 +372,8 @@ bool LogoPainter::Paint(const std::string& answer, const LogoDesign& d, uint32_t
            Mix(d.primary, white, 0.12).Hex() + "\"/><stop offset=\"1\" stop-color=\"" + deep.Hex() + "\"/></linearGradient></defs>";
     svg += "<rect width=\"512\" height=\"512\" fill=\"url(#t)\"/>";
     svg += "<circle cx=\"470\" cy=\"500\" r=\"190\" fill=\"" + white.Hex() + "\" fill-opacity=\"0.07\"/>";
-    markColors = MarkColors{light, d.accent, d.primary};
-    textColor = light;
+    markColors = MarkColors{onPrimary, d.accent, d.primary};
+    textColor = onPrimary;
   } else {
     svg += "<rect width=\"512\" height=\"512\" fill=\"" + d.background.Hex() + "\"/>";
   }
@@ -367,15 +386,15 @@ bool LogoPainter::Paint(const std::string& answer, const LogoDesign& d, uint32_t
     area = Box{u(36), u(318), u(476), u(462)};
     maxSize = u(108);
   } else if (L == "inline") {
-    msize = 148;
-    area = Box{u(0), u(136), u(296), u(376)};
+    msize = 140;
+    area = Box{u(0), u(136), u(286), u(376)};
     maxSize = u(104);
     align = Align::Left;
   } else if (L == "badge") {
     svg += "<circle cx=\"256\" cy=\"256\" r=\"232\" fill=\"" + d.primary.Hex() + "\"/>";
     svg += "<circle cx=\"256\" cy=\"256\" r=\"212\" fill=\"none\" stroke=\"" + d.accent.Hex() + "\" stroke-width=\"5\"/>";
-    markColors = MarkColors{light, d.accent, d.primary};
-    textColor = light;
+    markColors = MarkColors{onPrimary, d.accent, d.primary};
+    textColor = onPrimary;
     msize = 116;
     mx = 256 - msize / 2;
     my = 82;
@@ -384,7 +403,7 @@ bool LogoPainter::Paint(const std::string& answer, const LogoDesign& d, uint32_t
   } else if (L == "wordmark") {
     area = Box{u(28), u(196), u(484), u(370)};
     maxSize = u(156);
-    msize = 86;
+    msize = 100;
   } else if (L == "emblem") {
     const Color tint = Mix(d.primary, d.background, 0.86);
     svg += "<circle cx=\"256\" cy=\"186\" r=\"132\" fill=\"" + tint.Hex() + "\" stroke=\"" + d.primary.Hex() + "\" stroke-width=\"10\"/>";
@@ -400,8 +419,8 @@ bool LogoPainter::Paint(const std::string& answer, const LogoDesign& d, uint32_t
 
   if (L == "inline") {
     const double tw = text1.bounds.Width() / double(kScale);
-    const double gap = 26;
-    const double gx = (512 - (msize + gap + tw)) / 2;
+    const double gap = 24;
+    const double gx = std::max(24.0, (512 - (msize + gap + tw)) / 2);
     mx = gx;
     my = 256 - msize / 2;
     Shift(text1, u(gx + msize + gap) - text1.bounds.x0, u(256) - (text1.bounds.y0 + text1.bounds.y1) / 2);
@@ -441,6 +460,8 @@ bool LogoPainter::Paint(const std::string& answer, const LogoDesign& d, uint32_t
   int letterCount = 0;
   for (const Letter& l : text1.letters) letterCount += l.symbol ? 0 : 1;
 
+  // A close-up needs a plain background around the wordmark; badges and tiles pixelate.
+  if (hide == "crop" && (L == "badge" || L == "tile")) hide = "pixel";
   if (hide == "crop") {
     // Keep the first part of the name in a close-up; the rest falls outside the picture.
     std::vector<size_t> order;
@@ -456,11 +477,11 @@ bool LogoPainter::Paint(const std::string& answer, const LogoDesign& d, uint32_t
       const double edge = rtl ? (last.x0 + first.x1) / 2.0 : (last.x1 + first.x0) / 2.0;
       const double pad = u(34);
       double side = rtl ? (text1.bounds.x1 + pad) - edge : edge - (text1.bounds.x0 - pad);
-      side = std::clamp(side, double(u(190)), double(kMaster));
-      double x0 = rtl ? edge : edge - side;
-      x0 = std::clamp(x0, 0.0, kMaster - side);
-      const double cy = (text1.bounds.y0 + text1.bounds.y1) / 2.0 - side * 0.12;
-      const double y0 = std::clamp(cy - side / 2, 0.0, kMaster - side);
+      // A close-up that still shows a good part of the mark; past the canvas edge the
+      // resampler repeats the edge pixels, which are background.
+      side = std::clamp(side, kMaster * 0.72, double(kMaster));
+      const double x0 = rtl ? edge : edge - side;
+      const double y0 = std::clamp(text1.bounds.y1 + pad - side, 0.0, kMaster - side);
       hidden.assign(text1.letters.size(), false);
       for (size_t i : order) {
         const Box& b = text1.letters[i].box;
@@ -496,22 +517,23 @@ bool LogoPainter::Paint(const std::string& answer, const LogoDesign& d, uint32_t
         const double h = std::max(5.0, lh * 0.08) / kScale, w = b.Width() * 0.6 / kScale;
         extra += Rect((b.x0 + b.x1) / 2.0 / kScale - w / 2, b.y1 / double(kScale) - h, w, h, h / 2, textColor, 0.45);
       }
-      if (hide == "cover") {
-        // One chip per run of hidden letters.
-        size_t j = i;
-        while (j + 1 < text1.letters.size() && hidden[j + 1] && text1.letters[j + 1].line == text1.letters[i].line) ++j;
-        (void)j;
-        questionMarks.push_back(b);
-      }
+      if (hide == "cover") questionMarks.push_back(b);
     }
     if (hide == "cover") {
+      // One chip per run of hidden letters, a question mark per letter on it.
       for (size_t i = 0; i < text1.letters.size(); ++i) {
         if (!hidden[i] || (i > 0 && hidden[i - 1] && text1.letters[i - 1].line == text1.letters[i].line)) continue;
         size_t j = i;
         while (j + 1 < text1.letters.size() && hidden[j + 1] && text1.letters[j + 1].line == text1.letters[i].line) ++j;
         const Box& a = text1.letters[i].box;
         const Box& z = text1.letters[j].box;
-        const double x0 = std::min(a.x0, z.x0), x1 = std::max(a.x1, z.x1);
+        double x0 = std::min(a.x0, z.x0), x1 = std::max(a.x1, z.x1);
+        const double narrowest = lh * 0.46;
+        if (x1 - x0 < narrowest) {
+          const double c = (x0 + x1) / 2;
+          x0 = c - narrowest / 2;
+          x1 = c + narrowest / 2;
+        }
         const double pad = lh * 0.1;
         extra += Rect((x0 + pad * 0.3) / kScale, (a.y0 - pad) / kScale, (x1 - x0 - pad * 0.6) / kScale, (a.Height() + 2 * pad) / kScale,
                       std::min(lh * 0.22, (x1 - x0) / 2) / kScale, chip);
@@ -520,7 +542,7 @@ bool LogoPainter::Paint(const std::string& answer, const LogoDesign& d, uint32_t
     partial = base.Copy();
     if (!extra.empty() && !partial.DrawSvg(SvgDocument(extra), error)) return false;
     for (const Box& b : questionMarks)
-      if (!LetterGlyph(fonts_, "sans-bold", "?", (b.x0 + b.x1) / 2.0, (b.y0 + b.y1) / 2.0, std::min<double>(b.Height() * 0.62, b.Width() * 0.9), mark,
+      if (!LetterGlyph(fonts_, "sans-bold", "?", (b.x0 + b.x1) / 2.0, (b.y0 + b.y1) / 2.0, lh * 0.78, mark,
                        partial, error))
         return false;
     partial.Blend(layer, 0, 0);

@@ -266,8 +266,9 @@ const std::map<std::string, Drawer>& Library() {
                 Path("M40 34 C46 44 46 56 40 66", Stroke(k.cut, 3.5));
        }},
       {"knot", [](const Ink& k) {
-         return Circle(36, 36, 26, Stroke(k.main, 9)) + Circle(64, 64, 26, Stroke(k.second, 9)) +
-                Path("M58 12 A26 26 0 0 1 62 38", Stroke(k.main, 9));
+         // Two linked rings: the first is redrawn over the second at the upper crossing.
+         return Circle(38, 50, 28, Stroke(k.main, 9)) + Circle(62, 50, 28, Stroke(k.second, 9)) +
+                Path("M40.44 22.11 A28 28 0 0 1 57.80 30.20", Stroke(k.main, 9));
        }},
   };
   return lib;
