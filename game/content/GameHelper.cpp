@@ -1,0 +1,85 @@
+#include "game/content/GameHelper.h"
+
+#include <algorithm>
+
+#include "engine/Clock.h"
+#include "engine/Image.h"
+#include "engine/Text.h"
+#include "engine/World.h"
+
+namespace zintora {
+
+GameHelper* GameHelper::instance = nullptr;
+
+GameEvent::Id GameEvent::Subscribe(std::function<void()> listener) {
+  Id id = next_++;
+  listeners_.push_back({id, std::move(listener)});
+  return id;
+}
+
+void GameEvent::Unsubscribe(Id id) {
+  std::erase_if(listeners_, [id](const Entry& e) { return e.id == id; });
+}
+
+void GameEvent::Raise() {
+  // Listeners may (un)subscribe while being called: walk the ids that were there at the start.
+  std::vector<Id> ids;
+  for (const auto& e : listeners_) ids.push_back(e.id);
+  for (Id id : ids) {
+    auto it = std::find_if(listeners_.begin(), listeners_.end(), [id](const Entry& e) { return e.id == id; });
+    if (it == listeners_.end()) continue;
+    auto fn = it->fn;
+    if (fn) fn();
+  }
+}
+
+GameHelper& GameHelper::Get() {
+  if (!instance) {
+    engine::World& world = engine::World::Get();
+    engine::Node* root = world.CreateRoot("GameHelper", -100);
+    world.DontDestroyOnLoad(root);
+    root->AddBehaviour<GameHelper>();
+    // Awake runs at once on an active root; a helper created another way still needs `instance`.
+    if (!instance) instance = root->GetBehaviour<GameHelper>();
+  }
+  return *instance;
+}
+
+void GameHelper::Awake() {
+  if (!instance) instance = this;
+}
+
+void GameHelper::OnDestroy() {
+  if (instance == this) instance = nullptr;
+  if (loadingHelper && engine::World::Exists()) loadingHelper->Destroy();
+  loadingHelper = nullptr;
+}
+
+int64_t GameHelper::ServerNowUnixSeconds() const {
+  return currentDate.ToUnixSeconds() + (engine::Clock::UnixSeconds() - deltaDistance);
+}
+
+void GameHelper::SetServerTime(int64_t unixSeconds) {
+  currentDate = {engine::DateTime::FromUnixMillis(unixSeconds * 1000), 0};
+  deltaDistance = engine::Clock::UnixSeconds();
+}
+
+void GameHelper::ShowLoading(bool show) {
+  if (!loadingHelper && show) {
+    engine::World& world = engine::World::Get();
+    loadingHelper = world.CreateRoot("LoadingHelper", 900);
+    world.DontDestroyOnLoad(loadingHelper);
+    auto* dim = loadingHelper->AddBehaviour<engine::Image>();
+    dim->color = engine::Color{0, 0, 0, 0.55f};
+    engine::Node* label = loadingHelper->AddChild("loader");
+    label->rect.Place({0.5f, 0.5f}, {600, 160});
+    auto* t = label->AddBehaviour<engine::Text>();
+    t->text = "• • •";
+    t->fontSize = 90;
+    t->bold = true;
+    t->color = engine::Color{1, 1, 1, 1};
+  }
+  if (loadingHelper) loadingHelper->SetActive(show);
+}
+
+}  // namespace zintora

@@ -1,0 +1,79 @@
+// The run-long helper of the game: it lives on a node of its own that survives scene loads and
+// holds what every scene shares — for now the connectivity state, the server time estimate and
+// the event raised after each settled time check, the flag that tells the app's background switch
+// apart from one caused by a full-screen advert, and the shared waiting overlay. The start-up
+// sequence (time requests, day change, reminders) extends this class.
+//
+// Created on first use of Get() (a persistent root "GameHelper"); Awake/OnDestroy keep `instance`.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/Behaviour.h"
+#include "game/data/Utilities.h"
+
+namespace engine {
+class Node;
+}
+
+namespace zintora {
+
+enum class InternetState : int32_t { yesApi = 1, noApiYeaInternet = 2, noInternet = 3 };
+
+// An event without arguments. Listeners are removed by the id Subscribe returned; a listener
+// removed while the event is being raised is not called afterwards.
+class GameEvent {
+ public:
+  using Id = uint64_t;
+  Id Subscribe(std::function<void()> listener);
+  void Unsubscribe(Id id);
+  void Raise();
+  size_t ListenerCount() const { return listeners_.size(); }
+  void Clear() { listeners_.clear(); }
+
+ private:
+  struct Entry {
+    Id id;
+    std::function<void()> fn;
+  };
+  std::vector<Entry> listeners_;
+  Id next_ = 1;
+};
+
+class GameHelper : public engine::Behaviour {
+ public:
+  static GameHelper* instance;
+  // The instance, created (on a persistent root) when there is none yet.
+  static GameHelper& Get();
+
+  // ---- Connectivity and server time ----
+  InternetState internetState = InternetState::noInternet;
+  bool isInInternetProcces = false;
+  // The server time as last received, at offset zero.
+  DateTimeOffset currentDate;
+  // The device clock in Unix seconds when that answer arrived.
+  int64_t deltaDistance = 0;
+  // Raised after each settled time check, on success and on failure.
+  GameEvent takeInternetTime;
+  bool isAlreadySentFlagEvent = false;
+
+  // Server now: the last server time plus the device seconds since it arrived.
+  int64_t ServerNowUnixSeconds() const;
+  // Records a server time answer (Unix seconds) received now.
+  void SetServerTime(int64_t unixSeconds);
+
+  // ---- Adverts ----
+  // The coming background/foreground switch belongs to a full-screen advert.
+  bool pauseFromAds = false;
+
+  // ---- The shared waiting overlay (above every screen and pop-up) ----
+  engine::Node* loadingHelper = nullptr;
+  void ShowLoading(bool show);
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+};
+
+}  // namespace zintora
