@@ -1,6 +1,5 @@
 #include "game/content/FireStoreInit.h"
 
-#include <memory>
 
 #include "engine/Console.h"
 #include "engine/Services.h"
@@ -16,10 +15,6 @@ namespace {
 FireStoreInit::Hooks& CurrentHooks() {
   static FireStoreInit::Hooks hooks;
   return hooks;
-}
-std::shared_ptr<engine::ICloudDocuments>& Client() {
-  static std::shared_ptr<engine::ICloudDocuments> client;
-  return client;
 }
 
 void Faulted() {
@@ -59,13 +54,13 @@ void HandleGeneralData(const engine::DocumentResult& result) {
 void FireStoreInit::SetHooks(Hooks hooks) { CurrentHooks() = std::move(hooks); }
 
 void FireStoreInit::Initialize() {
-  // The client is taken once and kept; it answers from the server only (no local copy).
-  if (!Client()) Client() = engine::Services::Get().cloud;
+  // The run's cloud client lives in the services and is reused by every call; it answers from
+  // the server only, never from a local copy, so an offline read fails.
   ReadGeneralData();
 }
 
 void FireStoreInit::ReadGeneralData() {
-  auto client = Client() ? Client() : engine::Services::Get().cloud;
+  auto client = engine::Services::Get().cloud;
   if (!client) {
     Faulted();
     Console::Error("Reading the settings document failed: no cloud document service");

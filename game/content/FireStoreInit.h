@@ -21,7 +21,7 @@ class FireStoreInit {
   };
   static void SetHooks(Hooks hooks);
 
-  // Takes the cloud client (Services::Get().cloud) on the first call, then ReadGeneralData.
+  // Reads the settings through the run's cloud client (Services::Get().cloud).
   static void Initialize();
   static void ReadGeneralData();
   static void ReadLevelsData();
