@@ -119,21 +119,29 @@ bool PaintSome(const std::vector<PaintTask>& tasks, int worker, int workers, con
   return true;
 }
 
-bool PaintAll(const std::vector<PaintTask>& tasks, const Options& o, std::string& error) {
+bool WriteSounds(const Options& o, std::string& error) {
+  const fs::path dir = fs::path(o.out) / "assets" / "Sounds";
+  fs::create_directories(dir);
+  for (const SoundFile& s : SynthesiseSounds())
+    if (!WriteWav((dir / s.name).string(), s.samples, error)) return false;
+  return true;
+}
+
+// Paints the logos and synthesises the sounds in worker processes (SDL_ttf's font engine is
+// not shared across threads). Each file is written by exactly one worker, so the result does
+// not depend on the number of workers.
+bool PaintAllAndSound(const std::vector<PaintTask>& tasks, const Options& o, std::string& error) {
   const int workers = std::max(1, o.jobs);
-  if (workers == 1) return PaintSome(tasks, 0, 1, o, error);
-  // Separate processes: SDL_ttf's font engine is not shared across threads. Each picture is
-  // painted by exactly one worker, so the result does not depend on the number of workers.
   std::vector<pid_t> children;
-  for (int w = 0; w < workers; ++w) {
+  for (int w = 0; w <= workers; ++w) {
     const pid_t pid = fork();
     if (pid < 0) {
-      error = "cannot start a painting process";
+      error = "cannot start a worker process";
       return false;
     }
     if (pid == 0) {
       std::string e;
-      const bool ok = PaintSome(tasks, w, workers, o, e);
+      const bool ok = w == workers ? WriteSounds(o, e) : PaintSome(tasks, w, workers, o, e);
       if (!ok) std::cerr << "zintora-content: " << e << "\n";
       std::fflush(nullptr);
       _exit(ok ? 0 : 1);
@@ -146,7 +154,7 @@ bool PaintAll(const std::vector<PaintTask>& tasks, const Options& o, std::string
     waitpid(pid, &status, 0);
     ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
   }
-  if (!ok) error = "painting the logos failed";
+  if (!ok) error = "painting the logos or writing the sounds failed";
   return ok;
 }
 
@@ -204,14 +212,6 @@ bool WriteFlags(const Options& o, std::string& error) {
   return true;
 }
 
-bool WriteSounds(const Options& o, std::string& error) {
-  const fs::path dir = fs::path(o.out) / "assets" / "Sounds";
-  fs::create_directories(dir);
-  for (const SoundFile& s : SynthesiseSounds())
-    if (!WriteWav((dir / s.name).string(), s.samples, error)) return false;
-  return true;
-}
-
 bool WriteSheets(const std::vector<PaintTask>& tasks, const Options& o, std::string& error) {
   std::vector<std::string> full, partial;
   const fs::path server = fs::path(o.out) / "server-content" / "images";
@@ -260,8 +260,8 @@ int main(int argc, char** argv) {
   fs::create_directories(out / "content-sheets");
 
   const auto tasks = CollectTasks(*catalogue);
-  const bool ok = WriteDocuments(*catalogue, o, error) && WriteNames(o, error) && PaintAll(tasks, o, error) &&
-                  StartSdl(error) && WriteFlags(o, error) && WriteSounds(o, error) && WriteSheets(tasks, o, error) &&
+  const bool ok = WriteDocuments(*catalogue, o, error) && WriteNames(o, error) && PaintAllAndSound(tasks, o, error) &&
+                  StartSdl(error) && WriteFlags(o, error) && WriteSheets(tasks, o, error) &&
                   WriteText(out / "content-sheets" / "content.stamp", std::to_string(tasks.size()) + " brands\n", error);
   if (!ok) {
     std::cerr << "zintora-content: " << error << "\n";
