@@ -1,26 +1,45 @@
 #include "app/GameEntry.h"
 
 #include "engine/App.h"
-#include "engine/Image.h"
-#include "engine/Text.h"
+#include "engine/Behaviour.h"
+#include "engine/Node.h"
+#include "engine/World.h"
+#include "game/content/FireStoreData.h"
+#include "game/data/SaveManager.h"
+#include "game/shell/MainScene.h"
 
 namespace app {
+namespace {
 
-// Until the game's own scenes are registered here, the run shows the title card.
-void StartGame(engine::App& app, const Options&) {
-  using namespace engine;
-  app.world().RegisterScene(0, "Main", [](Node* root) {
-    auto* bg = root->AddBehaviour<Image>();
-    bg->color = Color::Rgb(53, 98, 204);
-    Node* title = root->AddChild("title");
-    title->rect.Place({0.5f, 0.55f}, {900, 200});
-    auto* t = title->AddBehaviour<Text>();
-    t->text = "ZINTORA";
-    t->fontSize = 120;
-    t->bold = true;
-    t->color = Color::Rgb(255, 255, 255);
-  });
-  app.world().LoadSceneAsync(0);
+// Writes the save records when the app goes to the background and when it quits.
+class SaveLifecycle : public engine::Behaviour {
+ protected:
+  void OnBackground() override {
+    if (auto* saves = zintora::SaveManager::Instance()) saves->OnApplicationPause(true);
+  }
+  void OnForeground() override {
+    if (auto* saves = zintora::SaveManager::Instance()) saves->OnApplicationPause(false);
+  }
+  void OnQuit() override {
+    if (auto* saves = zintora::SaveManager::Instance()) saves->OnApplicationQuit();
+  }
+};
+
+}  // namespace
+
+void StartGame(engine::App& app, const Options& options) {
+  engine::World& world = app.world();
+  zintora::FireStoreData::SetServerBase(options.server);
+  zintora::SaveManager::Create();
+
+  engine::Node* saves = world.CreateRoot("SaveManager", -100);
+  world.DontDestroyOnLoad(saves);
+  saves->AddBehaviour<SaveLifecycle>();
+  zintora::EnsureRunObjects();
+
+  zintora::RegisterMainScene(world);
+  // Until the pre-load and loading scenes exist, the run opens on the main scene.
+  world.LoadSceneAsync(zintora::kMainSceneIndex);
 }
 
 }  // namespace app

@@ -1,0 +1,39 @@
+// Run-long flags and the calls the shell makes into subsystems that arrive later (start-up,
+// leaderboards, champions quiz, connectivity). Each hook is empty until its subsystem sets it;
+// an empty hook is skipped, so the shell runs on its own. The flags live for the whole run and
+// survive scene loads.
+#pragma once
+#include <functional>
+
+namespace zintora {
+
+struct ShellHooks {
+  // The main scene has started in this run (music pauses in the background only after it).
+  static inline bool isStartSessionMainMenu = false;
+  // Reopen the language pop-up once the reloaded main scene starts.
+  static inline bool isNeedsToOpenChooseLanguage = false;
+
+  // Upload the leaderboard scores when the main scene starts.
+  static inline std::function<void()> updateLeaderBoard;
+  // Leaving a champion question that cannot be quit through its pop-up.
+  static inline std::function<void()> checkDeleteChampion;
+  // A new connectivity and server-time check (the no-internet pop-up's try again).
+  static inline std::function<void()> getInternetTime;
+  // The start-up continues after the country was chosen at first start.
+  static inline std::function<void()> secondInit;
+  // Whether the question in play is unsolved with hearts left (a back tap then only asks to quit
+  // the champion question).
+  static inline std::function<bool()> championQuestionInPlay;
+
+  static void Reset() {
+    isStartSessionMainMenu = false;
+    isNeedsToOpenChooseLanguage = false;
+    updateLeaderBoard = nullptr;
+    checkDeleteChampion = nullptr;
+    getInternetTime = nullptr;
+    secondInit = nullptr;
+    championQuestionInPlay = nullptr;
+  }
+};
+
+}  // namespace zintora
