@@ -91,6 +91,10 @@ LogoDesign ParseLogo(const Value& v, const std::string& where) {
   if (!OneOf(d.layout, {"stacked", "inline", "badge", "wordmark", "tile", "emblem"}))
     Fail(where, "unknown layout \"" + d.layout + "\"");
   if (!OneOf(d.hide, {"gap", "pixel", "cover", "crop"})) Fail(where, "unknown hide \"" + d.hide + "\"");
+  // A close-up suits compositions read left to right; the others would lose their mark at
+  // the picture's edge.
+  if (d.hide == "crop" && d.layout != "inline" && d.layout != "wordmark")
+    Fail(where, "hide \"crop\" needs the inline or wordmark layout");
   if (!OneOf(d.textCase, {"upper", "lower", "title", "none"}))
     Fail(where, "unknown case \"" + d.textCase + "\"");
   return d;

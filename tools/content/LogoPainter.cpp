@@ -172,9 +172,16 @@ bool LayoutText(Fonts& fonts, const std::string& fontKey, const std::string& tex
   int bestSize = fit(options[0]);
   int twoLineSize = 0;
   size_t twoLine = 0;
+  // Of the two-line splits, the largest letters win; near ties go to the evener split.
+  int twoLineImbalance = 0;
   for (size_t i = 1; i < options.size(); ++i) {
     const int s = fit(options[i]);
-    if (s > twoLineSize) twoLineSize = s, twoLine = i;
+    const int imbalance = std::abs(static_cast<int>(options[i][0].size()) - static_cast<int>(options[i][1].size()));
+    if (s > twoLineSize * 103 / 100 || (s * 103 / 100 >= twoLineSize && imbalance < twoLineImbalance)) {
+      twoLineSize = s;
+      twoLine = i;
+      twoLineImbalance = imbalance;
+    }
   }
   if (twoLineSize > bestSize * 115 / 100) best = twoLine, bestSize = twoLineSize;
   if (!error.empty()) return false;
@@ -460,8 +467,6 @@ bool LogoPainter::Paint(const std::string& answer, const LogoDesign& d, uint32_t
   int letterCount = 0;
   for (const Letter& l : text1.letters) letterCount += l.symbol ? 0 : 1;
 
-  // A close-up needs a plain background around the wordmark; badges and tiles pixelate.
-  if (hide == "crop" && (L == "badge" || L == "tile")) hide = "pixel";
   if (hide == "crop") {
     // Keep the first part of the name in a close-up; the rest falls outside the picture.
     std::vector<size_t> order;
