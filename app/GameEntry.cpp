@@ -1,5 +1,9 @@
 #include "app/GameEntry.h"
 
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
 #include "engine/App.h"
 #include "engine/Behaviour.h"
 #include "engine/Node.h"
@@ -7,6 +11,8 @@
 #include "game/content/FireStoreData.h"
 #include "game/data/SaveManager.h"
 #include "game/shell/MainScene.h"
+#include "game/shell/PopUpManager.h"
+#include "game/shell/UiEffects.h"
 
 namespace app {
 namespace {
@@ -25,6 +31,25 @@ class SaveLifecycle : public engine::Behaviour {
   }
 };
 
+// A look-and-screenshot aid for windows no screen opens yet: ZINTORA_OPEN_POPUPS lists window
+// ids ("no_internet,languages") opened, in that order, when the main scene first starts.
+void OpenRequestedPopUps(engine::Node* root) {
+  const char* list = std::getenv("ZINTORA_OPEN_POPUPS");
+  if (!list || !*list) return;
+  static bool done = false;
+  if (done) return;
+  done = true;
+  std::string ids(list);
+  zintora::Utilities::WaitFrameFunction(root, [ids] {
+    auto* manager = zintora::PopUpManager::Instance;
+    if (!manager) return;
+    std::stringstream stream(ids);
+    std::string id;
+    while (std::getline(stream, id, ','))
+      if (!id.empty()) manager->Show(id);
+  });
+}
+
 }  // namespace
 
 void StartGame(engine::App& app, const Options& options) {
@@ -37,6 +62,7 @@ void StartGame(engine::App& app, const Options& options) {
   saves->AddBehaviour<SaveLifecycle>();
   zintora::EnsureRunObjects();
 
+  zintora::AddMainSceneStep(OpenRequestedPopUps);
   zintora::RegisterMainScene(world);
   // Until the pre-load and loading scenes exist, the run opens on the main scene.
   world.LoadSceneAsync(zintora::kMainSceneIndex);
