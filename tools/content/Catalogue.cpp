@@ -118,6 +118,9 @@ Question ParseQuestion(const Value& v, const std::string& levelWhere) {
   CheckAnswer(q.answer, where);
   if (!OneOf(q.keyboard, {"en", "fr", "de", "es", "pt", "ru", "pl", "it", "he", "ar", "jp"}))
     Fail(where, "unknown keyboard \"" + q.keyboard + "\"");
+  // Joined Arabic letters have no clean boxes of their own: cover them or crop.
+  if (q.keyboard == "ar" && (q.logo.hide == "gap" || q.logo.hide == "pixel"))
+    Fail(where, "Arabic wordmarks hide letters by \"cover\" or \"crop\"");
   if (v.HasMember("server")) {
     const Value& s = v["server"];
     Rebrand r;

@@ -130,8 +130,6 @@ class Lettering {
     return out;
   }
 
-  bool rtl() const { return rtl_; }
-
  private:
   static int Measure(TTF_Font* f, const std::string& text) {
     int w = 0, h = 0;
@@ -321,6 +319,219 @@ std::string Rect(double x, double y, double w, double h, double r, Color c, doub
 
 Box Grow(const Box& b, int dx, int dy) { return Box{b.x0 - dx, b.y0 - dy, b.x1 + dx, b.y1 + dy}; }
 
+// The wordmark must spell the answer (letter case aside) in letters the face has.
+bool CheckLettering(Fonts& fonts, const std::string& answer, const std::string& text, const LogoDesign& d, std::string& error) {
+  const auto a = DecodeUtf8(answer), t = DecodeUtf8(text);
+  bool same = a.size() == t.size();
+  for (size_t i = 0; same && i < a.size(); ++i) same = ToUpper(t[i]) == a[i];
+  if (!same) {
+    error = "the wordmark \"" + text + "\" does not spell the answer \"" + answer + "\"";
+    return false;
+  }
+  if (!KnownMark(d.mark)) {
+    error = "unknown mark \"" + d.mark + "\"";
+    return false;
+  }
+  TTF_Font* face = fonts.Get(d.font, 64, error);
+  if (!face) return false;
+  for (char32_t cp : t) {
+    if (cp != ' ' && !TTF_GlyphIsProvided32(face, cp)) {
+      char code[16];
+      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(cp));
+      error = "font \"" + d.font + "\" cannot letter " + code + " of \"" + text + "\"";
+      return false;
+    }
+  }
+  return true;
+}
+
+// Everything of a logo but the hiding: the background with its mark, and the wordmark on a
+// layer of its own, with the colours the partial logo's placeholders use.
+struct Composition {
+  Canvas base;
+  TextLayer text;
+  Color textColor, chip, chipMark;
+  bool rtl = false;
+};
+
+int U(double v) { return static_cast<int>(std::lround(v * kScale)); }
+
+bool Compose(Fonts& fonts, const std::string& text, const LogoDesign& d, Composition& c, std::string& error) {
+  const Color white{255, 255, 255};
+  const Color light = Luminance(d.background) > 0.6 ? d.background : white;
+  // What is drawn on the primary colour (tiles, badges): light unless the primary is too pale.
+  const Color onPrimary = Contrast(light, d.primary) >= 2.6 ? light : d.ink;
+  const std::string& L = d.layout;
+  const bool onColour = L == "tile" || L == "badge";
+  std::string svg;
+  c.textColor = onColour ? onPrimary : d.ink;
+  MarkColors markColors = onColour ? MarkColors{onPrimary, d.accent, d.primary} : MarkColors{d.primary, d.accent, d.background};
+  double mx = 0, my = 0, msize = 0;  // mark box, logo units
+  Box area;
+  int maxSize = 100;
+  Align align = Align::Center;
+
+  if (L == "tile") {
+    const Color deep = Mix(d.primary, Color{0, 0, 0}, 0.28);
+    svg += "<defs><linearGradient id=\"t\" gradientUnits=\"userSpaceOnUse\" x1=\"0\" y1=\"0\" x2=\"512\" y2=\"512\"><stop offset=\"0\" stop-color=\"" +
+           Mix(d.primary, white, 0.12).Hex() + "\"/><stop offset=\"1\" stop-color=\"" + deep.Hex() + "\"/></linearGradient></defs>";
+    svg += "<rect width=\"512\" height=\"512\" fill=\"url(#t)\"/>";
+    svg += "<circle cx=\"470\" cy=\"500\" r=\"190\" fill=\"" + white.Hex() + "\" fill-opacity=\"0.07\"/>";
+  } else {
+    svg += "<rect width=\"512\" height=\"512\" fill=\"" + d.background.Hex() + "\"/>";
+  }
+  if (L == "stacked" || L == "tile") {
+    msize = L == "tile" ? 196 : 206;
+    mx = 256 - msize / 2;
+    my = L == "tile" ? 70 : 72;
+    area = Box{U(36), U(318), U(476), U(462)};
+    maxSize = U(108);
+  } else if (L == "inline") {
+    msize = 140;
+    area = Box{U(0), U(136), U(286), U(376)};
+    maxSize = U(104);
+    align = Align::Left;
+  } else if (L == "badge") {
+    svg += "<circle cx=\"256\" cy=\"256\" r=\"232\" fill=\"" + d.primary.Hex() + "\"/>";
+    svg += "<circle cx=\"256\" cy=\"256\" r=\"212\" fill=\"none\" stroke=\"" + d.accent.Hex() + "\" stroke-width=\"5\"/>";
+    msize = 116;
+    mx = 256 - msize / 2;
+    my = 82;
+    area = Box{U(100), U(222), U(412), U(372)};
+    maxSize = U(92);
+  } else if (L == "wordmark") {
+    area = Box{U(28), U(196), U(484), U(370)};
+    maxSize = U(156);
+    msize = 100;
+  } else if (L == "emblem") {
+    const Color tint = Mix(d.primary, d.background, 0.86);
+    svg += "<circle cx=\"256\" cy=\"186\" r=\"132\" fill=\"" + tint.Hex() + "\" stroke=\"" + d.primary.Hex() + "\" stroke-width=\"10\"/>";
+    svg += "<circle cx=\"256\" cy=\"186\" r=\"114\" fill=\"none\" stroke=\"" + d.accent.Hex() + "\" stroke-width=\"3\" stroke-dasharray=\"2 10\"/>";
+    markColors.cut = tint;
+    msize = 150;
+    mx = 256 - msize / 2;
+    my = 186 - msize / 2;
+    area = Box{U(40), U(344), U(472), U(474)};
+    maxSize = U(88);
+  }
+  if (!LayoutText(fonts, d.font, text, area, maxSize, c.textColor, align, c.text, error)) return false;
+  c.rtl = Fonts::IsRightToLeft(d.font);
+
+  // Layouts that place the mark after measuring the wordmark.
+  if (L == "inline") {
+    const double tw = c.text.bounds.Width() / double(kScale);
+    const double gap = 24;
+    const double gx = std::max(24.0, (512 - (msize + gap + tw)) / 2);
+    mx = gx;
+    my = 256 - msize / 2;
+    Shift(c.text, U(gx + msize + gap) - c.text.bounds.x0, U(256) - (c.text.bounds.y0 + c.text.bounds.y1) / 2);
+  } else if (L == "wordmark") {
+    const double x0 = c.text.bounds.x0 / double(kScale), x1 = c.text.bounds.x1 / double(kScale);
+    const double y0 = c.text.bounds.y0 / double(kScale), y1 = c.text.bounds.y1 / double(kScale);
+    svg += "<path d=\"M" + Num(x0 + 6) + " " + Num(y1 + 30) + " Q" + Num((x0 + x1) / 2) + " " + Num(y1 + 52) + " " + Num(x1 - 4) + " " +
+           Num(y1 + 18) + "\" fill=\"none\" stroke=\"" + d.accent.Hex() + "\" stroke-width=\"10\" stroke-linecap=\"round\"/>";
+    mx = 256 - msize / 2;
+    my = std::max(14.0, y0 - msize - 24);
+  }
+  svg += MarkSvg(d.mark, mx, my, msize, markColors);
+
+  c.base = Canvas(kMaster, kMaster);
+  if (!c.base.DrawSvg(SvgDocument(svg), error)) return false;
+  if (auto slot = MonogramSlot(d.mark)) {
+    const std::string glyph = d.glyph.empty() ? EncodeUtf8(DecodeUtf8(text).front()) : d.glyph;
+    const double k = msize / 100.0;
+    const Color glyphColor = d.mark == "ring" ? markColors.main : markColors.cut;
+    if (!LetterGlyph(fonts, d.font, glyph, U(mx + slot->cx * k), U(my + slot->cy * k), U(slot->size * k), glyphColor, c.base, error))
+      return false;
+  }
+  const Color behind = onColour ? d.primary : d.background;
+  c.chip = Contrast(d.accent, behind) > 1.6 ? d.accent : (onColour ? light : d.ink);
+  c.chipMark = Contrast(light, c.chip) > Contrast(d.ink, c.chip) ? light : d.ink;
+  return true;
+}
+
+// A close-up on the start of a one-line wordmark: the rest of the name falls outside the
+// picture. False when the wordmark does not lend itself to it.
+bool CropPartial(const Composition& c, const Canvas& full, Canvas& partial, std::vector<bool>& hidden) {
+  const TextLayer& t = c.text;
+  std::vector<size_t> order;
+  for (size_t i = 0; i < t.letters.size(); ++i)
+    if (!t.letters[i].symbol) order.push_back(i);
+  const size_t keep = order.size() - std::max<size_t>(1, order.size() / 2);
+  if (t.lines != 1 || keep < 1 || keep >= order.size()) return false;
+  const Box& last = t.letters[order[keep - 1]].box;
+  const Box& first = t.letters[order[keep]].box;
+  const double edge = c.rtl ? (last.x0 + first.x1) / 2.0 : (last.x1 + first.x0) / 2.0;
+  const double pad = U(34);
+  // Still show a good part of the mark; past the canvas edge the resampler repeats the edge
+  // pixels, which are background.
+  const double side = std::clamp(c.rtl ? (t.bounds.x1 + pad) - edge : edge - (t.bounds.x0 - pad), kMaster * 0.72, double(kMaster));
+  const double x0 = c.rtl ? edge : edge - side;
+  const double y0 = std::clamp(t.bounds.y1 + pad - side, 0.0, kMaster - side);
+  hidden.assign(t.letters.size(), false);
+  for (size_t i : order) {
+    const double centre = (t.letters[i].box.x0 + t.letters[i].box.x1) / 2.0;
+    hidden[i] = centre < x0 || centre > x0 + side;
+  }
+  if (std::count(hidden.begin(), hidden.end(), true) == 0) return false;
+  partial = full.Resample(x0, y0, side, side, kLogoSize, kLogoSize);
+  return true;
+}
+
+// Hides the chosen letters in place: erased with a dash under each (gap), pixelated (pixel),
+// or under chips with a question mark per letter (cover).
+bool HidePartial(Fonts& fonts, const Composition& c, const std::string& hide, const std::vector<bool>& hidden, Canvas& partial,
+                 std::string& error) {
+  const TextLayer& t = c.text;
+  Canvas layer = t.layer.Copy();
+  std::string extra;
+  const double lh = t.lineHeight;
+  std::vector<Box> questionMarks;
+  for (size_t i = 0; i < t.letters.size(); ++i) {
+    if (!hidden[i]) continue;
+    const Box& b = t.letters[i].box;
+    if (hide == "pixel") {
+      layer.Pixelate(Grow(b, 1, 2), std::max(6, static_cast<int>(lh / 3.2)));
+      continue;
+    }
+    layer.Clear(Grow(b, 0, 4));
+    if (hide == "gap") {
+      const double h = std::max(5.0, lh * 0.08) / kScale, w = b.Width() * 0.6 / kScale;
+      extra += Rect((b.x0 + b.x1) / 2.0 / kScale - w / 2, b.y1 / double(kScale) - h, w, h, h / 2, c.textColor, 0.45);
+    } else {
+      questionMarks.push_back(b);
+    }
+  }
+  if (hide == "cover") {
+    // One chip per run of hidden letters on a line.
+    auto sameRun = [&](size_t a, size_t b) { return hidden[a] && hidden[b] && t.letters[a].line == t.letters[b].line; };
+    for (size_t i = 0; i < t.letters.size(); ++i) {
+      if (!hidden[i] || (i > 0 && sameRun(i - 1, i))) continue;
+      size_t j = i;
+      while (j + 1 < t.letters.size() && sameRun(j, j + 1)) ++j;
+      const Box& a = t.letters[i].box;
+      const Box& z = t.letters[j].box;
+      double x0 = std::min(a.x0, z.x0), x1 = std::max(a.x1, z.x1);
+      const double narrowest = lh * 0.46;
+      if (x1 - x0 < narrowest) {
+        const double centre = (x0 + x1) / 2;
+        x0 = centre - narrowest / 2;
+        x1 = centre + narrowest / 2;
+      }
+      const double pad = lh * 0.1;
+      extra += Rect((x0 + pad * 0.3) / kScale, (a.y0 - pad) / kScale, (x1 - x0 - pad * 0.6) / kScale, (a.Height() + 2 * pad) / kScale,
+                    std::min(lh * 0.22, (x1 - x0) / 2) / kScale, c.chip);
+    }
+  }
+  Canvas picture = c.base.Copy();
+  if (!extra.empty() && !picture.DrawSvg(SvgDocument(extra), error)) return false;
+  for (const Box& b : questionMarks)
+    if (!LetterGlyph(fonts, "sans-bold", "?", (b.x0 + b.x1) / 2.0, (b.y0 + b.y1) / 2.0, lh * 0.78, c.chipMark, picture, error)) return false;
+  picture.Blend(layer, 0, 0);
+  partial = picture.Resample(0, 0, kMaster, kMaster, kLogoSize, kLogoSize);
+  return true;
+}
+
 }  // namespace
 
 std::string WordmarkText(const std::string& answer, const LogoDesign& design) {
@@ -330,235 +541,24 @@ std::string WordmarkText(const std::string& answer, const LogoDesign& design) {
 
 bool LogoPainter::Paint(const std::string& answer, const LogoDesign& d, uint32_t seed, PaintedLogo& out, std::string& error) {
   const std::string text = WordmarkText(answer, d);
-  {
-    auto a = DecodeUtf8(answer), t = DecodeUtf8(text);
-    bool same = a.size() == t.size();
-    for (size_t i = 0; same && i < a.size(); ++i) same = ToUpper(t[i]) == a[i];
-    if (!same) {
-      error = "the wordmark \"" + text + "\" does not spell the answer \"" + answer + "\"";
-      return false;
-    }
-  }
-  if (!KnownMark(d.mark)) {
-    error = "unknown mark \"" + d.mark + "\"";
-    return false;
-  }
-  if (!Fonts::Known(d.font)) {
-    error = "unknown font \"" + d.font + "\"";
-    return false;
-  }
-  {
-    TTF_Font* face = fonts_.Get(d.font, 64, error);
-    if (!face) return false;
-    for (char32_t cp : DecodeUtf8(text)) {
-      if (cp != ' ' && !TTF_GlyphIsProvided32(face, cp)) {
-        char code[16];
-        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(cp));
-        error = "font \"" + d.font + "\" cannot letter " + code + " of \"" + text + "\"";
-        return false;
-      }
-    }
-  }
-  const Color white{255, 255, 255};
-  const Color light = Luminance(d.background) > 0.6 ? d.background : white;
-  // What is drawn on the primary colour (tiles, badges): light unless the primary is too pale.
-  const Color onPrimary = Contrast(light, d.primary) >= 2.6 ? light : d.ink;
-  std::string svg;
-  Color textColor = d.ink;
-  MarkColors markColors{d.primary, d.accent, d.background};
-  double mx = 0, my = 0, msize = 0;  // mark box, logo units
-  Box area;
-  int maxSize = 100;
-  Align align = Align::Center;
-  const std::string& L = d.layout;
+  if (!CheckLettering(fonts_, answer, text, d, error)) return false;
+  Composition c;
+  if (!Compose(fonts_, text, d, c, error)) return false;
+  Canvas full = c.base.Copy();
+  full.Blend(c.text.layer, 0, 0);
 
-  auto u = [](double v) { return static_cast<int>(std::lround(v * kScale)); };
-  if (L == "tile") {
-    const Color deep = Mix(d.primary, Color{0, 0, 0}, 0.28);
-    svg += "<defs><linearGradient id=\"t\" gradientUnits=\"userSpaceOnUse\" x1=\"0\" y1=\"0\" x2=\"512\" y2=\"512\"><stop offset=\"0\" stop-color=\"" +
-           Mix(d.primary, white, 0.12).Hex() + "\"/><stop offset=\"1\" stop-color=\"" + deep.Hex() + "\"/></linearGradient></defs>";
-    svg += "<rect width=\"512\" height=\"512\" fill=\"url(#t)\"/>";
-    svg += "<circle cx=\"470\" cy=\"500\" r=\"190\" fill=\"" + white.Hex() + "\" fill-opacity=\"0.07\"/>";
-    markColors = MarkColors{onPrimary, d.accent, d.primary};
-    textColor = onPrimary;
-  } else {
-    svg += "<rect width=\"512\" height=\"512\" fill=\"" + d.background.Hex() + "\"/>";
-  }
-
-  TextLayer text1;
-  if (L == "stacked" || L == "tile") {
-    msize = L == "tile" ? 196 : 206;
-    mx = 256 - msize / 2;
-    my = L == "tile" ? 70 : 72;
-    area = Box{u(36), u(318), u(476), u(462)};
-    maxSize = u(108);
-  } else if (L == "inline") {
-    msize = 140;
-    area = Box{u(0), u(136), u(286), u(376)};
-    maxSize = u(104);
-    align = Align::Left;
-  } else if (L == "badge") {
-    svg += "<circle cx=\"256\" cy=\"256\" r=\"232\" fill=\"" + d.primary.Hex() + "\"/>";
-    svg += "<circle cx=\"256\" cy=\"256\" r=\"212\" fill=\"none\" stroke=\"" + d.accent.Hex() + "\" stroke-width=\"5\"/>";
-    markColors = MarkColors{onPrimary, d.accent, d.primary};
-    textColor = onPrimary;
-    msize = 116;
-    mx = 256 - msize / 2;
-    my = 82;
-    area = Box{u(100), u(222), u(412), u(372)};
-    maxSize = u(92);
-  } else if (L == "wordmark") {
-    area = Box{u(28), u(196), u(484), u(370)};
-    maxSize = u(156);
-    msize = 100;
-  } else if (L == "emblem") {
-    const Color tint = Mix(d.primary, d.background, 0.86);
-    svg += "<circle cx=\"256\" cy=\"186\" r=\"132\" fill=\"" + tint.Hex() + "\" stroke=\"" + d.primary.Hex() + "\" stroke-width=\"10\"/>";
-    svg += "<circle cx=\"256\" cy=\"186\" r=\"114\" fill=\"none\" stroke=\"" + d.accent.Hex() + "\" stroke-width=\"3\" stroke-dasharray=\"2 10\"/>";
-    markColors = MarkColors{d.primary, d.accent, tint};
-    msize = 150;
-    mx = 256 - msize / 2;
-    my = 186 - msize / 2;
-    area = Box{u(40), u(344), u(472), u(474)};
-    maxSize = u(88);
-  }
-  if (!LayoutText(fonts_, d.font, text, area, maxSize, textColor, align, text1, error)) return false;
-
-  if (L == "inline") {
-    const double tw = text1.bounds.Width() / double(kScale);
-    const double gap = 24;
-    const double gx = std::max(24.0, (512 - (msize + gap + tw)) / 2);
-    mx = gx;
-    my = 256 - msize / 2;
-    Shift(text1, u(gx + msize + gap) - text1.bounds.x0, u(256) - (text1.bounds.y0 + text1.bounds.y1) / 2);
-  } else if (L == "wordmark") {
-    const double x0 = text1.bounds.x0 / double(kScale), x1 = text1.bounds.x1 / double(kScale);
-    const double y0 = text1.bounds.y0 / double(kScale), y1 = text1.bounds.y1 / double(kScale);
-    svg += "<path d=\"M" + Num(x0 + 6) + " " + Num(y1 + 30) + " Q" + Num((x0 + x1) / 2) + " " + Num(y1 + 52) + " " + Num(x1 - 4) + " " +
-           Num(y1 + 18) + "\" fill=\"none\" stroke=\"" + d.accent.Hex() + "\" stroke-width=\"10\" stroke-linecap=\"round\"/>";
-    mx = 256 - msize / 2;
-    my = std::max(14.0, y0 - msize - 24);
-  }
-  svg += MarkSvg(d.mark, mx, my, msize, markColors);
-
-  Canvas base(kMaster, kMaster);
-  if (!base.DrawSvg(SvgDocument(svg), error)) return false;
-  if (auto slot = MonogramSlot(d.mark)) {
-    std::string glyph = d.glyph;
-    if (glyph.empty()) {
-      const auto cps = DecodeUtf8(text);
-      glyph = EncodeUtf8(cps.front());
-    }
-    const double k = msize / 100.0;
-    const Color glyphColor = d.mark == "ring" ? markColors.main : markColors.cut;
-    if (!LetterGlyph(fonts_, d.font, glyph, u(mx + slot->cx * k), u(my + slot->cy * k), u(slot->size * k), glyphColor, base, error))
-      return false;
-  }
-
-  // Full logo.
-  Canvas full = base.Copy();
-  full.Blend(text1.layer, 0, 0);
-
-  // Partial logo.
-  std::vector<bool> hidden = ChooseHidden(text1.letters, seed);
-  std::string hide = d.hide;
+  std::vector<bool> hidden;
   Canvas partial;
-  int hiddenCount = 0;
-  int letterCount = 0;
-  for (const Letter& l : text1.letters) letterCount += l.symbol ? 0 : 1;
-
-  if (hide == "crop") {
-    // Keep the first part of the name in a close-up; the rest falls outside the picture.
-    std::vector<size_t> order;
-    for (size_t i = 0; i < text1.letters.size(); ++i)
-      if (!text1.letters[i].symbol) order.push_back(i);
-    const size_t keep = order.size() - std::max<size_t>(1, order.size() / 2);
-    bool ok = text1.lines == 1 && keep >= 1 && keep < order.size();
-    if (ok) {
-      const Lettering probe(fonts_, d.font);
-      const bool rtl = probe.rtl();
-      const Box& last = text1.letters[order[keep - 1]].box;
-      const Box& first = text1.letters[order[keep]].box;
-      const double edge = rtl ? (last.x0 + first.x1) / 2.0 : (last.x1 + first.x0) / 2.0;
-      const double pad = u(34);
-      double side = rtl ? (text1.bounds.x1 + pad) - edge : edge - (text1.bounds.x0 - pad);
-      // A close-up that still shows a good part of the mark; past the canvas edge the
-      // resampler repeats the edge pixels, which are background.
-      side = std::clamp(side, kMaster * 0.72, double(kMaster));
-      const double x0 = rtl ? edge : edge - side;
-      const double y0 = std::clamp(text1.bounds.y1 + pad - side, 0.0, kMaster - side);
-      hidden.assign(text1.letters.size(), false);
-      for (size_t i : order) {
-        const Box& b = text1.letters[i].box;
-        const double c = (b.x0 + b.x1) / 2.0;
-        hidden[i] = c < x0 || c > x0 + side;
-      }
-      hiddenCount = static_cast<int>(std::count(hidden.begin(), hidden.end(), true));
-      ok = hiddenCount > 0;
-      if (ok) partial = full.Resample(x0, y0, side, side, kLogoSize, kLogoSize);
-    }
-    if (!ok) {
-      hide = "cover";
-      hidden = ChooseHidden(text1.letters, seed);
-    }
-  }
-  if (hide != "crop") {
-    Canvas layer = text1.layer.Copy();
-    std::string extra;
-    const double lh = text1.lineHeight;
-    Color chip = Contrast(d.accent, L == "tile" || L == "badge" ? d.primary : d.background) > 1.6 ? d.accent : d.ink;
-    if (L == "tile" || L == "badge") chip = Contrast(d.accent, d.primary) > 1.6 ? d.accent : light;
-    const Color mark = Contrast(light, chip) > Contrast(d.ink, chip) ? light : d.ink;
-    std::vector<Box> questionMarks;
-    for (size_t i = 0; i < text1.letters.size(); ++i) {
-      if (!hidden[i]) continue;
-      const Box& b = text1.letters[i].box;
-      if (hide == "pixel") {
-        layer.Pixelate(Grow(b, 1, 2), std::max(6, static_cast<int>(lh / 3.2)));
-      } else {
-        layer.Clear(Grow(b, 0, 4));
-      }
-      if (hide == "gap") {
-        const double h = std::max(5.0, lh * 0.08) / kScale, w = b.Width() * 0.6 / kScale;
-        extra += Rect((b.x0 + b.x1) / 2.0 / kScale - w / 2, b.y1 / double(kScale) - h, w, h, h / 2, textColor, 0.45);
-      }
-      if (hide == "cover") questionMarks.push_back(b);
-    }
-    if (hide == "cover") {
-      // One chip per run of hidden letters, a question mark per letter on it.
-      for (size_t i = 0; i < text1.letters.size(); ++i) {
-        if (!hidden[i] || (i > 0 && hidden[i - 1] && text1.letters[i - 1].line == text1.letters[i].line)) continue;
-        size_t j = i;
-        while (j + 1 < text1.letters.size() && hidden[j + 1] && text1.letters[j + 1].line == text1.letters[i].line) ++j;
-        const Box& a = text1.letters[i].box;
-        const Box& z = text1.letters[j].box;
-        double x0 = std::min(a.x0, z.x0), x1 = std::max(a.x1, z.x1);
-        const double narrowest = lh * 0.46;
-        if (x1 - x0 < narrowest) {
-          const double c = (x0 + x1) / 2;
-          x0 = c - narrowest / 2;
-          x1 = c + narrowest / 2;
-        }
-        const double pad = lh * 0.1;
-        extra += Rect((x0 + pad * 0.3) / kScale, (a.y0 - pad) / kScale, (x1 - x0 - pad * 0.6) / kScale, (a.Height() + 2 * pad) / kScale,
-                      std::min(lh * 0.22, (x1 - x0) / 2) / kScale, chip);
-      }
-    }
-    partial = base.Copy();
-    if (!extra.empty() && !partial.DrawSvg(SvgDocument(extra), error)) return false;
-    for (const Box& b : questionMarks)
-      if (!LetterGlyph(fonts_, "sans-bold", "?", (b.x0 + b.x1) / 2.0, (b.y0 + b.y1) / 2.0, lh * 0.78, mark,
-                       partial, error))
-        return false;
-    partial.Blend(layer, 0, 0);
-    partial = partial.Resample(0, 0, kMaster, kMaster, kLogoSize, kLogoSize);
-    hiddenCount = static_cast<int>(std::count(hidden.begin(), hidden.end(), true));
+  // A wordmark on two lines cannot be cropped to its start; it is covered instead.
+  if (d.hide != "crop" || !CropPartial(c, full, partial, hidden)) {
+    hidden = ChooseHidden(c.text.letters, seed);
+    if (!HidePartial(fonts_, c, d.hide == "crop" ? "cover" : d.hide, hidden, partial, error)) return false;
   }
   out.full = full.Resample(0, 0, kMaster, kMaster, kLogoSize, kLogoSize);
   out.partial = std::move(partial);
-  out.letters = letterCount;
-  out.hidden = hiddenCount;
-  if (hiddenCount == 0) {
+  out.letters = static_cast<int>(std::count_if(c.text.letters.begin(), c.text.letters.end(), [](const Letter& l) { return !l.symbol; }));
+  out.hidden = static_cast<int>(std::count(hidden.begin(), hidden.end(), true));
+  if (out.hidden == 0) {
     error = "the partial logo of \"" + answer + "\" would show the whole name";
     return false;
   }
