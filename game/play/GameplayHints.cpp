@@ -1,0 +1,106 @@
+// Hints: one correct letter placed for a free hint or for coins, never taking a correctly placed
+// letter out of its tile when another key with the same letter can serve.
+#include <algorithm>
+
+#include "engine/Node.h"
+#include "engine/Text.h"
+#include "game/analytics/EventsManager.h"
+#include "game/content/FireStoreData.h"
+#include "game/data/GameData.h"
+#include "game/data/Random.h"
+#include "game/play/Gameplay.h"
+#include "game/play/Letter.h"
+#include "game/shell/MainMenuController.h"
+#include "game/shell/SoundController.h"
+
+namespace zintora {
+
+void Gameplay::HintHandle() {
+  const GameData& data = GameData::Instance();
+  const bool free = data.freeHintsAmount > 0;
+  if (view.freeBadge) view.freeBadge->SetActive(free);
+  if (view.coinBadge) view.coinBadge->SetActive(!free);
+  if (free && view.freeBadgeText) view.freeBadgeText->text = std::to_string(data.freeHintsAmount);
+  if (!free && view.coinBadgeText) view.coinBadgeText->text = std::to_string(FireStoreData::Instance().hintCost);
+}
+
+void Gameplay::Hint() {
+  if (!questionProgress || !questionProgress->word) return;
+  QuestionProgress& q = *questionProgress;
+  auto& colors = *q.wordColorState;
+  const int32_t tiles = int32_t(tilesObjects.size());
+  if (tiles == 0 || std::all_of(colors.begin(), colors.end(), [](auto c) { return c == ColorLetterState::green; }))
+    return;
+  SoundController::PlaySound(SoundController::kClick);
+
+  GameData& data = GameData::Instance();
+  auto* mm = MainMenuController::instance;
+  const int32_t cost = FireStoreData::Instance().hintCost;
+  if (data.freeHintsAmount > 0) {
+    data.freeHintsAmount -= 1;
+    HintHandle();
+  } else if (data.coins < cost) {
+    if (mm) mm->OpenStore();
+    return;
+  } else {
+    data.coins -= cost;
+    data.totalCoinsSpend += cost;
+    if (mm) mm->UpdateCoins();
+  }
+  data.totalHintUsed += 1;
+  RemoveFinger();
+
+  int32_t t = 0;
+  do t = Random::Range(0, tiles);
+  while (colors[size_t(t)] == ColorLetterState::green);
+
+  const char16_t wanted = WordleGame::GetLetterInIndex(t);
+  std::vector<Letter*> candidates;
+  for (Letter* k : keyboardObjects)
+    if (k->GetLetter() == wanted && k->GetColorState() != ColorLetterState::green) candidates.push_back(k);
+  Letter* chosen = candidates.size() == 1 ? candidates[0] : HintFewLetterLogic(candidates, t);
+  if (!chosen) {
+    HintHandle();
+    return;
+  }
+
+  // Both moves are tile taps without the heart check.
+  auto takeOut = [&](Letter* key) {
+    const int32_t at = key->GetTileIndex();
+    ReturnToKeyboard(key);
+    (*q.word)[size_t(at)] = WordleGame::kEmpty;
+    colors[size_t(at)] = ColorLetterState::white;
+  };
+  if (Letter* occupant = KeyInTile(t); occupant && occupant != chosen) takeOut(occupant);
+  if (!chosen->IsKeyBoard() && chosen->GetTileIndex() != t) takeOut(chosen);
+
+  PlaceInTile(chosen, t);
+  chosen->SetGreen();
+  (*q.word)[size_t(t)] = chosen->GetLetter();
+  colors[size_t(t)] = ColorLetterState::green;
+  (*q.lettersColorState)[size_t(chosen->GetKeyBoardIndex())] = ColorLetterState::green;
+
+  if (WordleGame::IsFinishTry(q)) JudgeAttempt();
+  HintHandle();
+  ActiveStepButtons();
+}
+
+Letter* Gameplay::HintFewLetterLogic(const std::vector<Letter*>& candidates, int32_t tileIndex) {
+  for (Letter* c : candidates)
+    if (!c->IsKeyBoard() && c->GetTileIndex() == tileIndex) return c;
+  for (Letter* c : candidates)
+    if (c->IsKeyBoard()) return c;
+  // Every candidate sits in another tile: take one that does not belong where it is.
+  std::vector<Letter*> left = candidates;
+  while (!left.empty()) {
+    auto it = std::min_element(left.begin(), left.end(),
+                               [](Letter* a, Letter* b) { return a->GetTileIndex() < b->GetTileIndex(); });
+    Letter* c = *it;
+    if (c->GetLetter() != WordleGame::GetLetterInIndex(c->GetTileIndex())) return c;
+    left.erase(it);
+  }
+  EventsManager::LogEventBug("HintFewLetterLogic", "1.0.6");
+  return candidates.empty() ? nullptr : candidates.front();
+}
+
+}  // namespace zintora

@@ -1,0 +1,61 @@
+#include "game/play/PlayRegistration.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/Node.h"
+#include "engine/World.h"
+#include "game/play/Gameplay.h"
+#include "game/play/PopUpOutOfHearts.h"
+#include "game/rewards/PopUpNoAds.h"
+#include "game/shell/MainMenuController.h"
+#include "game/shell/MainScene.h"
+#include "game/shell/PopUp.h"
+#include "game/shell/PopUpManager.h"
+
+namespace zintora {
+namespace {
+
+// Stands in for a window that comes later: it closes as soon as it is shown.
+class PopUpPlaceholder : public PopUp {
+ protected:
+  void SetUp() override {
+    engine::World::Get().scheduler().After(node(), 0, [this] { ClosePopUp(); });
+  }
+};
+
+void RegisterPlaceholder(std::string_view id) {
+  for (const auto& info : PopUpManager::RegisteredTemplates())
+    if (info.popupId == id) return;
+  PopUpManager::RegisterTemplate(std::string(id), [](engine::Node* parent) -> PopUp* {
+    return PopUp::CreateWindow<PopUpPlaceholder>(parent, "PopUpPlaceholder", {600, 400});
+  });
+}
+
+}  // namespace
+
+void RegisterQuestionRound() {
+  MainMenuController::RegisterScreen(Screens::gamePlay, BuildGameplayScreen);
+  PopUpManager::RegisterTemplate(std::string(PopUpManager::kOutOfHearts), PopUpOutOfHearts::Create);
+  RegisterRewardedVideoPopUps();
+  RegisterPlaceholder(PopUpManager::kRateUs);
+
+  if (const char* open = std::getenv("ZINTORA_OPEN_QUESTION")) {
+    std::string spec(open);
+    const size_t comma = spec.find(',');
+    const int level = std::atoi(spec.substr(0, comma).c_str());
+    const int question = comma == std::string::npos ? 0 : std::atoi(spec.substr(comma + 1).c_str());
+    AddMainSceneStep([level, question](engine::Node* root) {
+      // After the controller's start-of-scene checks, which run in the first frame.
+      engine::World::Get().scheduler().After(root, 0, [level, question] {
+        if (auto* mm = MainMenuController::instance) {
+          mm->currentLevelIndex = level;
+          mm->currentCelebIndex = question;
+          mm->GoToScreen(Screens::gamePlay);
+        }
+      });
+    });
+  }
+}
+
+}  // namespace zintora

@@ -1,0 +1,14 @@
+// Plugs the question round into the main scene: the gamePlay screen, the out-of-hearts window,
+// the no-video window, and stand-ins for the rating windows until they exist. Run once per run,
+// before the main scene is built.
+//
+// Debug: with ZINTORA_OPEN_QUESTION="<level index>,<question index>" in the environment the main
+// scene opens that question of the current content set right after it starts (screenshots of
+// the round before the levels screen leads there).
+#pragma once
+
+namespace zintora {
+
+void RegisterQuestionRound();
+
+}  // namespace zintora

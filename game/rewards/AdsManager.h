@@ -1,0 +1,19 @@
+// The one entry point of every reward paid by a video. A rewarded video is shown when one is
+// ready; from the third failure in a row on, a full-screen advert stands in and pays the same
+// reward when it closes; otherwise the no-video window opens and the caller's no-video action
+// runs.
+#pragma once
+#include <cstdint>
+#include <functional>
+
+namespace zintora {
+
+class AdsManager {
+ public:
+  // Requests in a row for which no rewarded video could be shown since the last fallback advert.
+  static inline int32_t rewardedNotWorkCount = 0;
+
+  static void ShowRewardedAd(std::function<void()> actionGetReward, std::function<void()> actionNoAds = nullptr);
+};
+
+}  // namespace zintora
