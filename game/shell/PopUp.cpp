@@ -46,7 +46,9 @@ Text* PopUp::AddHeader(float height) {
   o.fontSize = ui::kTitleSize;
   o.color = ui::kTextLight;
   o.wrap = false;
-  return ui::FillText(header, "title", "", o, 110);
+  Text* title = ui::FillText(header, "title", "", o);
+  title->node()->rect.Stretch(110, 24, 110, 24);
+  return title;
 }
 
 Button* PopUp::AddExitButton() {
@@ -55,7 +57,8 @@ Button* PopUp::AddExitButton() {
   s.face = ui::kRed;
   s.cornerRadius = 46;
   s.edgeDepth = 8;
-  Button* b = ui::RoundButton(window, "exitButton", {1, 1}, {96, 96}, "", s, {-70, -70});
+  // Astride the card's corner, so that the header's title keeps its width.
+  Button* b = ui::RoundButton(window, "exitButton", {1, 1}, {100, 100}, "", s, {-22, -22});
   ui::Icon(b->node(), "icon", ui::IconKind::Close, {0.5f, 0.5f}, {50, 50}, ui::kTextLight, {0, 4});
   b->AddListener([this] { ClosePopUp(); });
   return b;

@@ -11,13 +11,14 @@ using namespace engine;
 PopUp* PopUpNoInternet::Create(Node* popUpParent) {
   auto* p = PopUp::CreateWindow<PopUpNoInternet>(popUpParent, "PopUpNoInternet", {900, 860});
   p->title = p->AddHeader();
+  p->AddExitButton();
   Node* w = p->window;
-  Node* badge = ui::Panel(w, "badge", {0.5f, 0.5f}, {230, 230}, ui::kBackground, 115, {0, 150});
-  ui::Icon(badge, "icon", ui::IconKind::Wifi, {0.5f, 0.5f}, {150, 150}, ui::kTopBar);
+  Node* badge = ui::Panel(w, "badge", {0.5f, 0.5f}, {210, 210}, ui::kBackground, 105, {0, 120});
+  ui::Icon(badge, "icon", ui::IconKind::Wifi, {0.5f, 0.5f}, {140, 140}, ui::kTopBar);
   ui::TextOptions body;
   body.fontSize = 50;
   body.color = ui::kTextDark;
-  p->mainText = ui::AddText(w, "mainText", {0.5f, 0.5f}, {760, 170}, "", body, {0, -80});
+  p->mainText = ui::AddText(w, "mainText", {0.5f, 0.5f}, {760, 170}, "", body, {0, -90});
   ui::ButtonStyle s;
   s.face = ui::kGreen;
   p->tryAgainButton = ui::RoundButton(w, "tryAgainButton", {0.5f, 0}, {560, 150}, "", s, {0, 140});

@@ -20,7 +20,7 @@ namespace zintora {
 using namespace engine;
 
 namespace {
-constexpr Vec2 kCard{940, 1660};
+constexpr Vec2 kCard{940, 1620};
 constexpr float kHeader = 170;
 constexpr Vec2 kEntry{840, 124};
 constexpr float kGap = 18;
@@ -58,7 +58,7 @@ PopUp* PopUpLanguages::Create(Node* popUpParent) {
   bool rtl = RightToLeftLanguage();
 
   // The list scrolls inside a soft panel between the header and the confirm button.
-  Node* well = ui::Panel(p->window, "listPanel", {0.5f, 1}, {880, 1230}, ui::kBackground, 32, {0, -kHeader - 30 - 615});
+  Node* well = ui::Panel(p->window, "listPanel", {0.5f, 1}, {880, 1190}, ui::kBackground, 32, {0, -kHeader - 30 - 595});
   well->GetBehaviour<Image>()->raycastTarget = true;
   Node* viewport = well->AddChild("scroll");
   viewport->rect.Stretch(0, 12, 0, 12);
@@ -110,7 +110,8 @@ PopUp* PopUpLanguages::Create(Node* popUpParent) {
     o.color = ui::kTextDark;
     o.wrap = false;
     o.hAlign = rtl ? HAlign::Right : HAlign::Left;
-    Text* label = ui::AddText(entry, "label", {0.5f, 0.5f}, {520, 100}, "", o, {rtl ? 20.f : -20.f, 0});
+    // Between the flag and the mark.
+    Text* label = ui::AddText(entry, "label", {0.5f, 0.5f}, {540, 100}, "", o, {rtl ? -20.f : 20.f, 0});
     p->countiresText[i] = label;
     p->countryImages[i] = button;
     button->AddListener([p, i] { p->LangButton(i); });
