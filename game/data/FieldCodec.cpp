@@ -1,6 +1,10 @@
 #include "game/data/FieldCodec.h"
 
+#include <array>
 #include <charconv>
+#include <cstring>
+
+#include <rapidjson/reader.h>
 
 #include "game/data/TextCodec.h"
 
@@ -11,6 +15,23 @@ std::optional<engine::json::Document> ParseJson(std::string_view text) {
   doc.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
   if (doc.HasParseError()) return std::nullopt;
   return doc;
+}
+
+std::optional<engine::json::Document> ParseJsonTerminated(const char* text, size_t size) {
+  // The terminated form reads faster, but would stop at a NUL inside the text.
+  if (std::memchr(text, 0, size)) return ParseJson(std::string_view(text, size));
+  engine::json::Document doc;
+  doc.Parse<rapidjson::kParseIterativeFlag>(text);
+  if (doc.HasParseError()) return std::nullopt;
+  return doc;
+}
+
+bool IsJsonTerminated(const char* text, size_t size) {
+  if (std::memchr(text, 0, size)) return ParseJson(std::string_view(text, size)).has_value();
+  rapidjson::Reader reader;
+  rapidjson::BaseReaderHandler<> ignore;
+  rapidjson::StringStream in(text);
+  return !reader.Parse<rapidjson::kParseIterativeFlag>(in, ignore).IsError();
 }
 
 namespace {
@@ -57,10 +78,66 @@ std::optional<bool> ToBool(const engine::json::Value& v) {
   return std::nullopt;
 }
 
-void WriteChar(engine::json::Writer& w, char16_t c) {
+void WriteChar(JsonOut& w, char16_t c) {
   // An unpaired surrogate has no UTF-8 form; it is written as U+FFFD.
-  const std::u16string one(1, c);
-  w.String(text::Utf16ToUtf8(one));
+  uint32_t cp = (c >= 0xD800 && c <= 0xDFFF) ? 0xFFFD : c;
+  char buf[3];
+  size_t n = 0;
+  if (cp < 0x80) {
+    buf[n++] = static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    buf[n++] = static_cast<char>(0xC0 | (cp >> 6));
+    buf[n++] = static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    buf[n++] = static_cast<char>(0xE0 | (cp >> 12));
+    buf[n++] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    buf[n++] = static_cast<char>(0x80 | (cp & 0x3F));
+  }
+  w.String(std::string_view(buf, n));
+}
+
+void AppendJsonString(std::string& out, std::string_view s) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  // Extra bytes per character: 0 plain, 1 for \" \\ \b \f \n \r \t, 5 for \u00XX.
+  static constexpr auto kExtra = [] {
+    std::array<uint8_t, 256> t{};
+    for (int c = 0; c < 0x20; ++c) t[static_cast<size_t>(c)] = 5;
+    for (unsigned char c : {'"', '\\', '\b', '\f', '\n', '\r', '\t'}) t[c] = 1;
+    return t;
+  }();
+  size_t extra = 0;
+  for (char c : s) extra += kExtra[static_cast<unsigned char>(c)];
+  const size_t at = out.size();
+  out.resize(at + s.size() + extra + 2);
+  char* p = out.data() + at;
+  *p++ = '"';
+  if (extra == 0) {
+    std::memcpy(p, s.data(), s.size());
+    p += s.size();
+  } else {
+    size_t run = 0;  // start of the stretch copied as it is
+    for (size_t i = 0; i < s.size(); ++i) {
+      const auto c = static_cast<unsigned char>(s[i]);
+      const uint8_t more = kExtra[c];
+      if (more == 0) continue;
+      std::memcpy(p, s.data() + run, i - run);
+      p += i - run;
+      run = i + 1;
+      *p++ = '\\';
+      if (more == 1) {
+        *p++ = c == '"' ? '"' : c == '\\' ? '\\' : c == '\b' ? 'b' : c == '\f' ? 'f' : c == '\n' ? 'n' : c == '\r' ? 'r' : 't';
+      } else {
+        *p++ = 'u';
+        *p++ = '0';
+        *p++ = '0';
+        *p++ = kHex[c >> 4];
+        *p++ = kHex[c & 0xF];
+      }
+    }
+    std::memcpy(p, s.data() + run, s.size() - run);
+    p += s.size() - run;
+  }
+  *p = '"';
 }
 
 bool ReadChar(const engine::json::Value& v, char16_t& out) {

@@ -22,6 +22,7 @@
 
 #include "engine/Json.h"
 #include "game/data/JsonAny.h"
+#include "game/data/JsonOut.h"
 #include "game/data/OrderedMap.h"
 
 namespace zintora::fields {
@@ -43,13 +44,20 @@ concept Record = requires { T::Fields(); };
 
 // Parses without recursion, so no nesting depth can exhaust the stack; trailing text fails.
 std::optional<engine::json::Document> ParseJson(std::string_view text);
+// The same for a text followed by a NUL (std::string, a parsed string value): faster.
+std::optional<engine::json::Document> ParseJsonTerminated(const char* text, size_t size);
+// Whether such a text is well-formed JSON, without building it.
+bool IsJsonTerminated(const char* text, size_t size);
 
 // Number conversions that refuse what the target type cannot hold (no undefined casts).
 std::optional<int64_t> ToInt64(const engine::json::Value& v);
 std::optional<double> ToDouble(const engine::json::Value& v);
 std::optional<bool> ToBool(const engine::json::Value& v);
 
-void WriteChar(engine::json::Writer& w, char16_t c);
+void WriteChar(JsonOut& w, char16_t c);
+// Appends a JSON string literal with the escapes the JSON writer uses; fast on long texts
+// that need few escapes (the embedded record lists).
+void AppendJsonString(std::string& out, std::string_view s);
 bool ReadChar(const engine::json::Value& v, char16_t& out);
 
 namespace detail {
@@ -64,15 +72,16 @@ template <class T> struct IsOrderedMap<OrderedMap<T>> : std::true_type {};
 template <class> inline constexpr bool kAlwaysFalse = false;
 }  // namespace detail
 
-template <class T> void Write(engine::json::Writer& w, const T& v);
+template <class T> void Write(JsonOut& w, const T& v);
 template <class T> bool Read(const engine::json::Value& j, T& out);
 
 // The JSON text of one value.
 template <class T>
 std::string ToJsonText(const T& v) {
-  engine::json::Writer w;
+  std::string out;
+  JsonOut w(out);
   Write(w, v);
-  return w.Take();
+  return out;
 }
 
 template <class T>
@@ -82,7 +91,7 @@ bool FromJsonText(std::string_view text, T& out) {
 }
 
 template <class C, class M>
-void WriteField(engine::json::Writer& w, const C& record, const Field<C, M>& f) {
+void WriteField(JsonOut& w, const C& record, const Field<C, M>& f) {
   w.Key(f.key);
   if (f.embedded) w.String(ToJsonText(record.*(f.member)));
   else Write(w, record.*(f.member));
@@ -93,7 +102,7 @@ template <class C, class M>
 bool ReadField(const engine::json::Value& j, C& record, const Field<C, M>& f) {
   if (!f.embedded) return Read(j, record.*(f.member));
   if (!j.IsString()) return false;
-  auto doc = ParseJson(std::string_view(j.GetString(), j.GetStringLength()));
+  auto doc = ParseJsonTerminated(j.GetString(), j.GetStringLength());
   if (!doc) return false;
   M value = record.*(f.member);
   if (!Read(*doc, value)) return false;
@@ -102,7 +111,7 @@ bool ReadField(const engine::json::Value& j, C& record, const Field<C, M>& f) {
 }
 
 template <class T>
-void Write(engine::json::Writer& w, const T& v) {
+void Write(JsonOut& w, const T& v) {
   using namespace detail;
   if constexpr (std::is_same_v<T, bool>) {
     w.Bool(v);

@@ -79,12 +79,13 @@ std::optional<bool> JsonAny::AsBool() const {
 
 std::string JsonAny::AsString() const {
   if (kind_ == Kind::String) return s_;
-  engine::json::Writer w;
+  std::string out;
+  fields::JsonOut w(out);
   Write(w);
-  return w.Take();
+  return out;
 }
 
-void JsonAny::Write(engine::json::Writer& w) const {
+void JsonAny::Write(fields::JsonOut& w) const {
   switch (kind_) {
     case Kind::Null: w.Null(); break;
     case Kind::Bool: w.Bool(b_); break;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/Json.h"
+#include "game/data/JsonOut.h"
 
 namespace zintora {
 
@@ -35,7 +36,7 @@ class JsonAny {
   // The string itself, or the JSON text of any other kind.
   std::string AsString() const;
 
-  void Write(engine::json::Writer& w) const;
+  void Write(fields::JsonOut& w) const;
   bool operator==(const JsonAny&) const = default;
 
  private:

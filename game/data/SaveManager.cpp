@@ -88,7 +88,7 @@ std::optional<engine::json::Document> SaveManager::ReadCopy(const ISaveable& sav
   for (bool encrypted : {enableEncryption, !enableEncryption}) {
     auto json = FromFileText(*content, encrypted);
     if (!json) continue;
-    auto doc = fields::ParseJson(*json);
+    auto doc = fields::ParseJsonTerminated(json->c_str(), json->size());
     if (doc && saveable.IsUsableSave(*doc)) {
       if (encrypted != enableEncryption)
         Console::Warning("The save file " + path + " was stored in the other form; it was read all the same");

@@ -6,6 +6,7 @@
 // and the field list alone drives Save(), LoadSaveData() and the check that a file is usable.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,8 +21,22 @@
 
 namespace zintora {
 
+// A record list saved as a string holding its JSON text. The text is written on demand, straight
+// into the file text (Utilities::ConvertToJsonString), so a save does not build it twice; the
+// value refers to the saveable's field and is used while that is unchanged.
+struct EmbeddedJson {
+  std::function<void(fields::JsonOut&)> write;
+  std::string Text() const {
+    std::string out;
+    fields::JsonOut w(out);
+    write(w);
+    return out;
+  }
+  bool operator==(const EmbeddedJson& other) const { return Text() == other.Text(); }
+};
+
 // One value of a save record's top level.
-using SaveValue = std::variant<bool, int32_t, int64_t, float, std::string>;
+using SaveValue = std::variant<bool, int32_t, int64_t, float, std::string, EmbeddedJson>;
 // A save record: key to value, in the order the saveable produced them.
 using SaveMap = OrderedMap<SaveValue>;
 
@@ -89,7 +104,7 @@ class SaveableManager : public SingletonDataObject<T>, public ISaveable, public 
              if (!f.embedded) return;
              const auto* m = engine::json::Member(root, f.key);
              if (!m) return;
-             if (!m->IsString() || !fields::ParseJson(std::string_view(m->GetString(), m->GetStringLength())))
+             if (!m->IsString() || !fields::IsJsonTerminated(m->GetString(), m->GetStringLength()))
                ok = false;
            }()),
            ...);
@@ -138,11 +153,15 @@ class SaveableManager : public SingletonDataObject<T>, public ISaveable, public 
     const M& v = self.*(f.member);
     if constexpr (std::is_same_v<M, bool> || std::is_same_v<M, int32_t> || std::is_same_v<M, int64_t> ||
                   std::is_same_v<M, float> || std::is_same_v<M, std::string>) {
-      if (f.embedded) map.Set(f.key, fields::ToJsonText(v));
+      if (f.embedded) map.Set(f.key, Embed(v));
       else map.Set(f.key, v);
     } else {
-      map.Set(f.key, fields::ToJsonText(v));  // lists and maps are always stored as their JSON text
+      map.Set(f.key, Embed(v));  // lists and maps are always stored as their JSON text
     }
+  }
+  template <class M>
+  static EmbeddedJson Embed(const M& v) {
+    return EmbeddedJson{[&v](fields::JsonOut& w) { fields::Write(w, v); }};
   }
 };
 

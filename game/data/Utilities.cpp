@@ -239,23 +239,43 @@ DateTimeOffset GetDateTimeNow() {
 }
 
 std::string ConvertToJsonString(const SaveMap& map) {
-  engine::json::Writer w;
-  w.StartObject();
+  // The record lists are written straight into the text as string content, in one pass.
+  std::string out;
+  out.reserve(4096);
+  out.push_back('{');
+  bool first = true;
   for (const auto& [key, value] : map) {
-    w.Key(key);
-    std::visit([&](const auto& v) { fields::Write(w, v); }, value);
+    if (!first) out.push_back(',');
+    first = false;
+    fields::AppendJsonString(out, key);
+    out.push_back(':');
+    if (const auto* text = std::get_if<std::string>(&value)) {
+      fields::AppendJsonString(out, *text);
+    } else if (const auto* list = std::get_if<EmbeddedJson>(&value)) {
+      out.push_back('"');
+      fields::JsonOut w(out, /*embedded=*/true);
+      list->write(w);
+      out.push_back('"');
+    } else {
+      std::visit(
+          [&](const auto& v) {
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (!std::is_same_v<V, std::string> && !std::is_same_v<V, EmbeddedJson>)
+              out += fields::ToJsonText(v);
+          },
+          value);
+    }
   }
-  w.EndObject();
-  return w.Take();
+  out.push_back('}');
+  return out;
 }
 
 std::string EncryptData(std::string_view text) {
   const std::u16string units = text::Utf8ToUtf16(text);
-  std::string bytes;
-  bytes.reserve(units.size() * 2);
-  for (char16_t u : units) {
-    bytes.push_back(static_cast<char>(u & 0xFF));
-    bytes.push_back(static_cast<char>(u >> 8));
+  std::string bytes(units.size() * 2, '\0');
+  for (size_t i = 0; i < units.size(); ++i) {
+    bytes[2 * i] = static_cast<char>(units[i] & 0xFF);
+    bytes[2 * i + 1] = static_cast<char>(units[i] >> 8);
   }
   return text::Base64Encode(bytes);
 }
@@ -263,7 +283,7 @@ std::string EncryptData(std::string_view text) {
 std::optional<std::string> DecryptData(std::string_view text) {
   auto bytes = text::Base64Decode(text);
   if (!bytes || bytes->size() % 2 != 0) return std::nullopt;
-  std::u16string units(bytes->size() / 2, u'\0');
+  std::u16string units(bytes->size() / 2, u'\0');  // little-endian pairs
   for (size_t i = 0; i < units.size(); ++i)
     units[i] = static_cast<char16_t>(static_cast<unsigned char>((*bytes)[2 * i]) |
                                      (static_cast<unsigned char>((*bytes)[2 * i + 1]) << 8));

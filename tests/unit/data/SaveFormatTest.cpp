@@ -71,8 +71,8 @@ TEST(SaveFormat, ContentSetsAreEmbeddedAsTheirJsonText) {
   const SaveMap map = data.Save();
   const SaveValue* stored = map.Find("level_data_base");
   ASSERT_NE(stored, nullptr);
-  ASSERT_TRUE(std::holds_alternative<std::string>(*stored));
-  EXPECT_EQ(std::get<std::string>(*stored), kPlayedSetJson);
+  ASSERT_TRUE(std::holds_alternative<EmbeddedJson>(*stored));
+  EXPECT_EQ(std::get<EmbeddedJson>(*stored).Text(), kPlayedSetJson);
   // In the file the list is a JSON string, so its quotes are escaped once more.
   EXPECT_NE(Utilities::ConvertToJsonString(map).find(R"("level_data_base":"[{\"levelProgresses\":)"),
             std::string::npos);
@@ -144,6 +144,75 @@ TEST(SaveFormat, AReminderListOfAnotherLengthKeepsSixRecords) {
   EXPECT_TRUE(data.retentionNotificationObjects[0].isTookBonus);
   EXPECT_EQ(data.retentionNotificationObjects[0].notificationName, "Day0");
   EXPECT_EQ(data.retentionNotificationObjects[5].notificationName, "Day30");
+}
+
+}  // namespace
+}  // namespace zintora::testing
+
+namespace zintora::testing {
+namespace {
+
+TEST(OrderedMapTest, KeepsInsertionOrderAndLastValueAtAnySize) {
+  for (int size : {3, 40}) {
+    SCOPED_TRACE(size);
+    OrderedMap<int> map;
+    for (int i = size - 1; i >= 0; --i) map.Set("k" + std::to_string(i), i);
+    map.Set("k1", 100);
+    map["k2"] += 5;
+    EXPECT_EQ(map.size(), static_cast<size_t>(size));
+    EXPECT_EQ(map.begin()->first, "k" + std::to_string(size - 1));
+    EXPECT_EQ(*map.Find("k1"), 100);
+    EXPECT_EQ(*map.Find("k2"), 7);
+    EXPECT_TRUE(map.Remove("k0"));
+    EXPECT_FALSE(map.Contains("k0"));
+    EXPECT_EQ(*map.Find("k1"), 100);
+    map.Set("k0", 9);
+    EXPECT_EQ((map.end() - 1)->first, "k0");
+    EXPECT_EQ(map.Find("nope"), nullptr);
+  }
+}
+
+}  // namespace
+}  // namespace zintora::testing
+
+namespace zintora::testing {
+namespace {
+
+TEST(SaveFormat, AListIsWrittenInPlaceAsTheStringOfItsText) {
+  // Texts that need escapes at both levels: inside the list, and of the list as a string.
+  GameData data;
+  data.levelsDataBase = {PlayedSet()};
+  data.levelsDataBase[0].levelProgresses[0].title = "Quote \" back \\ tab \t nul " + std::string(1, '\0') + " end";
+  data.levelsDataBase[0].levelProgresses[0].levels[0].word->push_back(u'"');
+  data.levelsDataBase[0].levelProgresses[0].levels[0].word->push_back(u'\\');
+  data.levelsDataBase[0].levelProgresses[0].levels[0].word->push_back(u'\xD800');  // unpaired
+  const std::string text = Utilities::ConvertToJsonString(data.Save());
+  std::string expected;
+  fields::AppendJsonString(expected, fields::ToJsonText(data.levelsDataBase));
+  EXPECT_NE(text.find("\"level_data_base\":" + expected + ","), std::string::npos);
+  auto doc = fields::ParseJson(text);
+  ASSERT_TRUE(doc);
+  GameData loaded;
+  loaded.LoadSaveData(true, &*doc);
+  EXPECT_EQ(loaded.levelsDataBase[0].levelProgresses[0].title, data.levelsDataBase[0].levelProgresses[0].title);
+  EXPECT_EQ(loaded.levelsDataBase[0].levelProgresses[0].levels[0].word->back(), u'\xFFFD');
+}
+
+TEST(SaveFormat, StringEscapesMatchTheJsonWriter) {
+  std::string every;
+  for (int c = 0; c < 128; ++c) every.push_back(static_cast<char>(c));
+  every += "\xD7\x90 \xE2\x9C\x93 \xF0\x9F\x98\x80";
+  for (const std::string& s : {every, std::string("plain text"), std::string(R"({"a":"\u0000"})"), std::string()}) {
+    engine::json::Writer w;
+    w.String(s);
+    std::string mine;
+    fields::AppendJsonString(mine, s);
+    EXPECT_EQ(mine, w.Take());
+    std::string viaOut;
+    fields::JsonOut out(viaOut);
+    out.String(s);
+    EXPECT_EQ(viaOut, mine);
+  }
 }
 
 }  // namespace
