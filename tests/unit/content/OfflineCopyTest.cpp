@@ -210,6 +210,36 @@ TEST_F(OfflineCopy, EveryAnswerHasTilesAndEveryAlphabetIsUsedThrice) {
   for (const char* code : {"en", "fr", "de", "es", "pt", "ru", "pl", "it", "he", "ar", "jp"}) EXPECT_GE(alphabets[code], 3) << code;
 }
 
+// A letter outside the question's alphabet would be the one key no decoy ever matches.
+TEST_F(OfflineCopy, AnswerLettersBelongToTheirKeyboardAlphabet) {
+  const std::string latin = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  const std::map<std::string, std::string> alphabets = {
+      {"en", latin},
+      {"fr", latin + "ÉÈÇ"},
+      {"de", latin + "ÄÖÜ"},
+      {"es", latin + "ÁÉÍÓÚÜÑ"},
+      {"pt", latin + "ÁÂÃÀÇÉÊÍÓÔÕÚ"},
+      {"pl", latin + "ĄĆĘŁŃÓŚŹŻ"},
+      {"it", latin + "ÀÈÙ"},
+      {"ru", "АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ"},
+      {"he", "אבגדהוזחטיכלמנסעפצטקרשתךםןףץ"},
+      {"ar", "تأبتثجحخدذرزسشصضطظعغفقكلمنهوي"},
+      {"jp", "あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらりるれろわをん"
+             "アイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワン"},
+  };
+  std::vector<std::pair<std::string, std::string>> docs = {{"data_worldwide", "questions_list"}};
+  for (const std::string& code : ExtraCountries()) docs.emplace_back("extra_" + code, "questions");
+  for (const auto& [name, key] : docs) {
+    for (const auto& q : List(Doc(name), key.c_str()).GetArray()) {
+      const std::string keyboard = q.HasMember("keyboard") ? Str(q, "keyboard") : "en";
+      ASSERT_TRUE(alphabets.count(keyboard)) << keyboard;
+      const std::u32string alphabet = Decode(alphabets.at(keyboard));
+      for (char32_t c : CleanAnswer(Str(q, "answerTxt")))
+        EXPECT_NE(alphabet.find(c), std::u32string::npos) << Str(q, "answerTxt") << " (" << keyboard << ")";
+    }
+  }
+}
+
 TEST_F(OfflineCopy, AnswersExerciseEveryTileLayout) {
   bool oneLinePair = false, brokenPair = false, threeAfterSecond = false, threeAfterFirst = false, four = false;
   bool hyphen = false, apostrophe = false, stop = false;
