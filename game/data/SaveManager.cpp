@@ -1,5 +1,6 @@
 #include "game/data/SaveManager.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "engine/Clock.h"
@@ -108,7 +109,7 @@ void SaveManager::KeepAside(const std::string& path) {
 }
 
 std::optional<engine::json::Document> SaveManager::LoadSave(ISaveable& saveable) {
-  saveables.push_back(&saveable);
+  if (std::find(saveables.begin(), saveables.end(), &saveable) == saveables.end()) saveables.push_back(&saveable);
   const std::string id = saveable.SaveId();
   struct Copy {
     std::string path;
@@ -150,20 +151,31 @@ void SaveManager::Unregister(ISaveable& saveable) {
   std::erase(saveables, &saveable);
 }
 
+namespace {
+// Messages name files by their folder's role, not their full path: they also go to analytics,
+// and a desktop data folder may sit under the user's home.
+std::string Where(const std::string& path, bool internal) {
+  const auto slash = path.find_last_of('/');
+  return (slash == std::string::npos ? path : path.substr(slash + 1)) +
+         (internal ? " in the internal files folder" : " in the save folder");
+}
+}  // namespace
+
 bool SaveManager::WriteDurably(const std::string& folder, const std::string& path, const std::string& tempPath,
                                const std::string& text, std::string& error) {
   auto& fs = Files::Get();
+  const bool internal = folder == saveFolderPathExtraAndroid_ && folder != saveFolderPath_;
   if (!fs.WriteFile(tempPath, text, /*durable=*/true)) {
-    error = "Could not write the file " + tempPath;
+    error = "Could not write " + Where(tempPath, internal);
     return false;
   }
   // A rename replaces the old file in one step: there is no moment without a complete file.
   if (!fs.Rename(tempPath, path)) {
-    error = "Could not move " + tempPath + " to " + path;
+    error = "Could not replace " + Where(path, internal) + " with the new save";
     return false;
   }
   if (!fs.SyncDirectory(folder)) {
-    error = "Could not flush the folder " + folder;
+    error = std::string("Could not flush the ") + (internal ? "internal files folder" : "save folder");
     return false;
   }
   return true;

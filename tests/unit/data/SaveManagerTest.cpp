@@ -248,7 +248,9 @@ TEST_F(SaveManagerTest, AFailedStepLosesOnlyThatWrite) {
 
     // One failure, reported once, and the other record still written.
     ASSERT_EQ(analytics_->Count("error_while_saving"), 1);
-    EXPECT_FALSE(analytics_->Last("error_while_saving")->params.at(0).value.empty());
+    const std::string message = analytics_->Last("error_while_saving")->params.at(0).value;
+    EXPECT_FALSE(message.empty());
+    EXPECT_EQ(message.find(root_.string()), std::string::npos) << message;  // no local paths to analytics
     EXPECT_EQ(analytics_->Last("error_while_saving")->params.at(0).name, "from");
     const std::string failedId = failAt < 6 ? "game_data" : "firestore_data";
     EXPECT_TRUE(ConsoleHas(ConsoleKind::Error, "An exception occured while saving " + failedId));
