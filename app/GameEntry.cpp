@@ -9,7 +9,10 @@
 #include "engine/Node.h"
 #include "engine/World.h"
 #include "game/content/FireStoreData.h"
+#include "engine/Services.h"
+#include "game/data/GameData.h"
 #include "game/data/SaveManager.h"
+#include "game/locale/LanguageChoice.h"
 #include "game/shell/MainScene.h"
 #include "game/shell/PopUpManager.h"
 #include "game/shell/UiEffects.h"
@@ -56,6 +59,10 @@ void StartGame(engine::App& app, const Options& options) {
   engine::World& world = app.world();
   zintora::FireStoreData::SetServerBase(options.server);
   zintora::SaveManager::Create();
+  // Until the player picks a language, the game speaks the device's.
+  zintora::GameData& data = zintora::GameData::Instance();
+  if (!data.isChangeLanguage && engine::Services::Get().device)
+    data.currentLanguage = zintora::LanguageChoice::GetPlayerPhoneSystemLanguage(engine::Services::Get().device->Language());
 
   engine::Node* saves = world.CreateRoot("SaveManager", -100);
   world.DontDestroyOnLoad(saves);

@@ -97,7 +97,7 @@ PopUp* PopUpLanguages::Create(Node* popUpParent) {
       pic->rect.Stretch(3, 3, 3, 3);
       auto* img = pic->AddBehaviour<Image>();
       img->sprite = picture;
-      img->cornerRadius = 8;
+      img->cornerRadius = 0;
       img->raycastTarget = false;
     } else {
       ui::TextOptions o;
