@@ -1,10 +1,12 @@
 #include "game/content/FireStoreInit.h"
 
-
 #include "engine/Console.h"
 #include "engine/Services.h"
 #include "game/content/FireStoreData.h"
+#include "game/content/LevelsContent.h"
+#include "game/content/LoaderCallbacks.h"
 #include "game/data/FieldCodec.h"
+#include "game/data/GameData.h"
 #include "game/data/Utilities.h"
 
 namespace zintora {
@@ -19,6 +21,12 @@ FireStoreInit::Hooks& CurrentHooks() {
 
 void Faulted() {
   if (CurrentHooks().firestoreFaulted) CurrentHooks().firestoreFaulted();
+  else LoaderCallbacks::FirestoreFaulted();
+}
+
+void Canceled() {
+  if (CurrentHooks().firestoreCanceled) CurrentHooks().firestoreCanceled();
+  else LoaderCallbacks::FirestoreCanceled();
 }
 
 void HandleGeneralData(const engine::DocumentResult& result) {
@@ -28,7 +36,7 @@ void HandleGeneralData(const engine::DocumentResult& result) {
     return;
   }
   if (result.canceled) {
-    if (CurrentHooks().firestoreCanceled) CurrentHooks().firestoreCanceled();
+    Canceled();
     Console::Error("Reading the settings document was cancelled: " + result.error);
     return;
   }
@@ -48,6 +56,88 @@ void HandleGeneralData(const engine::DocumentResult& result) {
     return;
   }
   FireStoreInit::ReadLevelsData();
+}
+
+// A content read that did not work: the offline copy takes over, then the extra levels are
+// placed as after a success.
+void ContentReadFailed(const std::string& why) {
+  LoaderCallbacks::FirestoreDataFailed();
+  Console::Error(why);
+  FireStoreInit::HandleExtraCountries();
+}
+
+void HandleLevelsData(const engine::DocumentResult& result, bool isNew, const std::string& name, int32_t version) {
+  if (result.faulted || result.canceled) {
+    ContentReadFailed("Reading the content document " + name + (result.faulted ? " failed: " : " was cancelled: ") +
+                      result.error);
+    return;
+  }
+  if (!result.exists) {
+    Console::Warning("The content document " + name + " does not exist; the content set stays as it was");
+    FireStoreInit::HandleExtraCountries();
+    return;
+  }
+  LevelsContent::Document content;
+  std::string error = "the document is not JSON";
+  auto doc = fields::ParseJsonTerminated(result.json.c_str(), result.json.size());
+  if (!doc || !LevelsContent::ReadDocument(*doc, LevelsContent::Kind::Main, content, error)) {
+    ContentReadFailed("The content document " + name + " is not usable (" + error + "); the offline content is used");
+    return;
+  }
+  LevelsDataBase* set = Utilities::GetCurrentDataBase();
+  if (!set) {
+    Console::Error("The content set " + name + " went away while its document was read");
+    FireStoreInit::HandleExtraCountries();
+    return;
+  }
+  if (isNew) LevelsContent::BuildSet(*set, content);
+  else LevelsContent::MergeSet(*set, content);
+  set->version = version;  // only now: a broken read leaves the version, so the next start tries again
+  Console::Log("The content set " + name + " is at version " + std::to_string(version));
+  FireStoreInit::HandleExtraCountries();
+}
+
+void Finish() {
+  LoaderCallbacks::FinishLoadingFirestoreData();
+  if (LevelsDataBase* set = Utilities::GetCurrentDataBase()) LevelsContent::SortByOrder(set->levelProgresses);
+}
+
+void HandleExtraDocument(const engine::DocumentResult& result, const std::string& country,
+                         std::optional<int32_t> version) {
+  const std::string name = std::string(LevelsContent::kExtraPrefix) + country;
+  if (result.faulted || result.canceled) {
+    Console::Warning("no country ip");
+    LoaderCallbacks::FirestoreDataFailed();
+    return;
+  }
+  LevelsDataBase* set = Utilities::GetCurrentDataBase();
+  if (!set) {
+    Console::Error("There is no current content set for the extra levels of " + country);
+    LoaderCallbacks::FinishLoadingFirestoreData();
+    return;
+  }
+  if (!result.exists) {
+    LevelsContent::SortByOrder(set->levelProgresses);
+    Console::Log("There are no extra levels for " + country);
+    LoaderCallbacks::FinishLoadingFirestoreData();
+    return;
+  }
+  LevelsContent::Document content;
+  std::string error = "the document is not JSON";
+  auto doc = fields::ParseJsonTerminated(result.json.c_str(), result.json.size());
+  if (!doc || !LevelsContent::ReadDocument(*doc, LevelsContent::Kind::Extra, content, error)) {
+    Console::Error("The extra-levels document " + name + " is not usable (" + error + "); the offline content is used");
+    LoaderCallbacks::FirestoreDataFailed();
+    return;
+  }
+  if (!content.levels.empty() && !version) {
+    Console::Error("The catalogue has no usable entry for " + name + "; the offline content is used");
+    LoaderCallbacks::FirestoreDataFailed();
+    return;
+  }
+  LevelsContent::LoadExtraLevels(*set, content, country, version.value_or(0));
+  Console::Log("The extra levels of " + country + " are loaded");
+  LoaderCallbacks::FinishLoadingFirestoreData();
 }
 }  // namespace
 
@@ -70,8 +160,79 @@ void FireStoreInit::ReadGeneralData() {
 }
 
 void FireStoreInit::ReadLevelsData() {
-  if (CurrentHooks().readLevelsData) CurrentHooks().readLevelsData();
-  else Console::Warning("No level content reader is set up");
+  if (CurrentHooks().readLevelsData) {
+    CurrentHooks().readLevelsData();
+    return;
+  }
+  auto& data = GameData::Instance();
+  const std::string name = DataBaseName(data.currentDataBase);
+  const std::optional<int32_t> version = LevelsContent::CatalogueVersion(name);
+  if (!version) {
+    // Checked before a new set is added, so the offline copy builds the set afresh.
+    ContentReadFailed("The catalogue has no usable entry for the content set " + name +
+                      "; the offline content is used");
+    return;
+  }
+  LevelsDataBase* set = Utilities::GetCurrentDataBase();
+  const bool isNew = set == nullptr;
+  if (isNew) {
+    LevelsDataBase fresh;
+    fresh.dataBase = static_cast<DataBase>(data.currentDataBase);
+    data.levelsDataBase.push_back(std::move(fresh));
+  } else if (set->version >= *version) {
+    HandleExtraCountries();
+    return;
+  }
+  auto client = engine::Services::Get().cloud;
+  if (!client) {
+    ContentReadFailed("Reading the content document " + name + " failed: no cloud document service");
+    return;
+  }
+  client->GetDocument(kCollection, name, [isNew, name, v = *version](const engine::DocumentResult& r) {
+    HandleLevelsData(r, isNew, name, v);
+  });
+}
+
+void FireStoreInit::HandleExtraCountries() {
+  LevelsDataBase* set = Utilities::GetCurrentDataBase();
+  if (!set) {
+    Console::Error("There is no current content set to place extra levels in");
+    LoaderCallbacks::FinishLoadingFirestoreData();
+    return;
+  }
+  const std::string& country = GameData::Instance().extraCountryCode;
+  const std::string name = std::string(LevelsContent::kExtraPrefix) + country;
+  switch (LevelsContent::PlaceExtraCountry(*set, country, LevelsContent::CatalogueVersion(name))) {
+    case LevelsContent::ExtraStep::Finish:
+      Console::Log("The extra levels of " + country + " are current");
+      Finish();
+      return;
+    case LevelsContent::ExtraStep::Load:
+      ExtraCountriesLevelProgress();
+      return;
+    case LevelsContent::ExtraStep::MissingCatalogue:
+      Console::Error("The catalogue has no usable entry for " + name +
+                     " while its levels are in play; the offline content is used");
+      LoaderCallbacks::FirestoreDataFailed();
+      return;
+  }
+}
+
+void FireStoreInit::ExtraCountriesLevelProgress() {
+  const std::string country = GameData::Instance().extraCountryCode;
+  const std::string name = std::string(LevelsContent::kExtraPrefix) + country;
+  const std::optional<int32_t> version = LevelsContent::CatalogueVersion(name);
+  auto client = engine::Services::Get().cloud;
+  if (!client) {
+    engine::DocumentResult noService;
+    noService.faulted = true;
+    noService.error = "no cloud document service";
+    HandleExtraDocument(noService, country, version);
+    return;
+  }
+  client->GetDocument(kCollection, name, [country, version](const engine::DocumentResult& r) {
+    HandleExtraDocument(r, country, version);
+  });
 }
 
 FireStoreInit::ApplyOutcome FireStoreInit::ApplySettingsDocument(const engine::json::Value& document) {

@@ -1,9 +1,12 @@
-// Reading the settings document "General/generalData" at start-up: the version test, the
-// conversions into FireStoreData and the hand-over to the level content. Outcomes go to the
-// start-up controller through hooks (until it exists as a class of its own): a faulted read,
-// a cancelled one, or, on success whether or not anything was applied, ReadLevelsData.
-// A document that does not exist or lacks a setting counts as a faulted read, so start-up
-// falls back to the offline content instead of waiting for ever.
+// The cloud side of the content loading at start-up, in its order: the settings document
+// "General/generalData" (version test, conversions into FireStoreData), the content document of
+// the current set (ReadLevelsData: built on the first load, merged when the catalogue is newer),
+// and the extra levels of the chosen country (HandleExtraCountries), which end the loading with
+// the completion signal. Outcomes go to the start-up controller through LoaderCallbacks; the
+// two settings failures go to the hooks instead when those are set.
+// A settings document that does not exist or lacks a setting counts as a faulted read, and a
+// missing catalogue entry or a content document that lacks a required key as a failed content
+// read, so start-up falls back to the offline content instead of waiting for ever.
 #pragma once
 #include <functional>
 #include <string>
@@ -17,14 +20,19 @@ class FireStoreInit {
   struct Hooks {
     std::function<void()> firestoreFaulted;   // LoaderController::FirestoreFaulted
     std::function<void()> firestoreCanceled;  // LoaderController::FirestoreCanceled
-    std::function<void()> readLevelsData;     // the cloud level content read
+    // Stands in for the level content read when set (tests of the settings alone).
+    std::function<void()> readLevelsData;
   };
   static void SetHooks(Hooks hooks);
 
   // Reads the settings through the run's cloud client (Services::Get().cloud).
   static void Initialize();
   static void ReadGeneralData();
+  // The current set's content: a request only when the set is new or older than the catalogue.
   static void ReadLevelsData();
+  // Places the chosen country's extra levels, loading them when needed, and signals the end.
+  static void HandleExtraCountries();
+  static void ExtraCountriesLevelProgress();
 
   enum class ApplyOutcome { Applied, NotNewer, Failed };
   // The version test and, when the document is newer or the app was updated, every setting in
