@@ -53,7 +53,12 @@ zintora_server_start() {
   fi
 
   local key token
-  key=${ZINTORA_COUNTRY_KEY:-$(_zs_secret "$data/country.key")}
+  # The content's settings name the build's key; without one, make a key of our own.
+  if [ -z "${ZINTORA_COUNTRY_KEY:-}" ] && [ -s "$build/country.key" ]; then
+    key=$(head -n 1 "$build/country.key")
+  else
+    key=${ZINTORA_COUNTRY_KEY:-$(_zs_secret "$data/country.key")}
+  fi
   token=${ZINTORA_ADMIN_TOKEN:-$(_zs_secret "$data/admin.token")}
 
   if [ -d "$content/General" ]; then
@@ -67,7 +72,7 @@ zintora_server_start() {
 
   rm -f "$data/server.out"
   ZINTORA_COUNTRY_KEY=$key ZINTORA_ADMIN_TOKEN=$token \
-    nohup "$bin" serve --port 0 --data-dir "$data" "${images[@]}" \
+    nohup "$bin" serve --port "${ZINTORA_SERVER_PORT:-0}" --data-dir "$data" "${images[@]}" \
     >"$data/server.out" 2>>"$data/server.log" </dev/null &
   echo $! >"$data/server.pid"
 

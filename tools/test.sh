@@ -11,7 +11,7 @@ status=0
 ctest --test-dir "$BUILD" --output-on-failure --timeout 600 -j"$(nproc)" "$@" >"$BUILD/ctest.log" 2>&1
 ctest_status=$?
 # Print the failures in full and the summary; the whole log stays in the build tree.
-grep -E '^\s*[0-9]+/[0-9]+ Test .*(Failed|Timeout|Exception|Not Run)' "$BUILD/ctest.log" || true
+grep -E '\*\*\*(Failed|Timeout|Exception)|\*\*\*Not Run|Not Run ' "$BUILD/ctest.log" || true
 if [ $ctest_status -ne 0 ]; then
   sed -n '/The following tests FAILED/,$p' "$BUILD/ctest.log"
   echo "--- output of the failed tests (from $BUILD/ctest.log) ---"

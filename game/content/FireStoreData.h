@@ -9,6 +9,13 @@
 // first Instance() (the app does so from --server). The country lookup key is a setting too
 // (SetCountryServiceKey); its built-in value is in FireStoreDefaults below and nowhere else.
 #pragma once
+// Both come from the build settings (ZINTORA_SERVER_URL, ZINTORA_COUNTRY_KEY).
+#ifndef ZINTORA_SERVER_URL_DEFAULT
+#define ZINTORA_SERVER_URL_DEFAULT "http://127.0.0.1:8080"
+#endif
+#ifndef ZINTORA_COUNTRY_KEY_DEFAULT
+#define ZINTORA_COUNTRY_KEY_DEFAULT ""
+#endif
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,9 +34,9 @@ namespace zintora {
 
 // The one place that holds the built-in service settings.
 struct FireStoreDefaults {
-  static constexpr std::string_view kServerBase = "http://127.0.0.1:8080";
+  static constexpr std::string_view kServerBase = ZINTORA_SERVER_URL_DEFAULT;
   // Development key of the bundled local server's country service; a deployment sets its own.
-  static constexpr std::string_view kCountryServiceKey = "ZintoraLocalCountryServiceKey0123456789abcdefghijk";
+  static constexpr std::string_view kCountryServiceKey = ZINTORA_COUNTRY_KEY_DEFAULT;
 };
 
 class FireStoreData final : public SaveableManager<FireStoreData> {
