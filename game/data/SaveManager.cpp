@@ -16,9 +16,8 @@ namespace zintora {
 using engine::Console;
 using engine::Files;
 
-std::optional<engine::json::Document> LoadSaveRecord(ISaveable& saveable, bool& managerPresent) {
+std::optional<engine::json::Document> LoadSaveRecord(ISaveable& saveable) {
   SaveManager* manager = SaveManager::Instance();
-  managerPresent = manager != nullptr;
   if (!manager) {
     // Without a manager nothing registers this record, so it is never saved over the real file.
     Console::Error("The save record " + saveable.SaveId() +

@@ -80,7 +80,7 @@ class SingletonDataObject {
 };
 
 // Registration with the save manager, kept out of the template.
-std::optional<engine::json::Document> LoadSaveRecord(ISaveable& saveable, bool& managerPresent);
+std::optional<engine::json::Document> LoadSaveRecord(ISaveable& saveable);
 void UnregisterSaveRecord(ISaveable& saveable);
 
 template <class T>
@@ -141,8 +141,7 @@ class SaveableManager : public SingletonDataObject<T>, public ISaveable, public 
  protected:
   friend class SingletonDataObject<T>;
   void OnCreated() {
-    bool managerPresent = false;
-    auto data = LoadSaveRecord(*this, managerPresent);
+    auto data = LoadSaveRecord(*this);
     LoadSaveData(data.has_value(), data ? &*data : nullptr);
   }
   void OnDestroying() { UnregisterSaveRecord(*this); }
