@@ -1,0 +1,70 @@
+// The run-long duties of GameHelper that belong to the start-up: the device id, the flags of the
+// current app run, starting the run's services once, the server time request and the reachability
+// check, the day change, the return to the foreground and the periodic rescheduling of the
+// reminders. It is a second behaviour on the GameHelper node (which survives scene loads), so it
+// lives exactly as long as GameHelper and shares its `instance` lifetime.
+//
+// Services that later subsystems bring are called through RunServiceHooks; an empty hook is
+// skipped, so the start-up runs before they exist.
+//
+// Lifecycle: Awake (on creation) sets the frame rate and takes the device id; Update counts the
+// reminder countdown; OnForeground asks for the server time again once the main scene has run.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/Behaviour.h"
+
+namespace zintora {
+
+struct RunServiceHooks {
+  static inline std::function<void()> initializeAds;           // advertising service
+  static inline std::function<void()> initializeLinks;         // invitation links
+  static inline std::function<void()> initializePush;          // push messaging
+  static inline std::function<void()> checkIfNeedsToTakePrize; // invitation reward check
+  static inline std::function<void()> initImagesData;          // image store
+  static inline std::function<void()> scheduleReminders;       // reminders (re)scheduled
+  static inline std::function<void()> cancelWaitingNotifications;
+  static inline std::function<void()> examineChampionQuiz;     // delete a stale champions quiz
+  static inline std::function<void(bool on)> keepScreenOn;
+  static void Reset();
+};
+
+class GameHelperRun : public engine::Behaviour {
+ public:
+  static inline GameHelperRun* instance = nullptr;
+  // The instance, attached to GameHelper's node when there is none yet.
+  static GameHelperRun& Get();
+
+  bool isGameInit = false;
+  bool isFingerTutorial = false;
+  bool isNeedToOpenNotification = false;
+  bool isFirstSession = false;
+  std::string deviceUdid;
+  float notificationCoolDown = 900;
+  float notificationResendTimeSec = 900;
+  // Asked only for whether it answers; a setting (the game server's reachability page).
+  std::string reachabilityUrl;
+  static constexpr double kTimeRequestSeconds = 5;
+
+  void InitGameHelper();
+  // Starts the run's services in their order, once per run.
+  void StartServices();
+  // A server time request unless one is under way; announced through takeInternetTime.
+  void GetInternetTime();
+  void HandleDayPass();
+  int32_t timeRequests() const { return timeRequests_; }
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+  void Update(float dt) override;
+  void OnForeground() override;
+
+ private:
+  void CheckReachability();
+  int32_t timeRequests_ = 0;
+};
+
+}  // namespace zintora

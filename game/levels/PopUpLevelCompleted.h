@@ -1,0 +1,58 @@
+// The level-completed window ("level_completed"): it celebrates the finished level and pays the
+// level reward, which a rewarded video multiplies. The reward panel appears after a short
+// celebration, then the claim button, and a moment later the plain "no thanks" way out.
+#pragma once
+#include <cstdint>
+
+#include "engine/Scheduler.h"
+#include "game/shell/PopUp.h"
+
+namespace engine {
+class Button;
+class CanvasGroup;
+class Node;
+class Text;
+}  // namespace engine
+
+namespace zintora {
+
+class PopUpLevelCompleted : public PopUp {
+ public:
+  static constexpr float kClaimDelay = 3;
+  static constexpr float kClaimButtonDelay = 0.5f;
+  static constexpr float kNoThanksDelay = 1;
+
+  static PopUp* Create(engine::Node* popUpParent);
+
+  int32_t coinsAnountPresent = 15;
+  int32_t claimAmountMultipy = 3;
+  int32_t levelIndex = -1;  // the completed level, as the levels screen announced it
+  float levelStripFadeTime = 0.3f;
+  engine::Node* animation = nullptr;
+  engine::Node* claimPanel = nullptr;
+  engine::Text* coinAmount = nullptr;
+  engine::Node* claimButtons = nullptr;
+  engine::Button* claimButton = nullptr;
+  engine::Text* claimButtonText = nullptr;
+  engine::Button* noThanksButton = nullptr;
+  engine::Node* levelStrip = nullptr;
+  engine::Text* levelStripText = nullptr;
+  engine::Text* titleText = nullptr;
+
+  void ClaimUI();
+  void ClaimButtonUI();
+  void ClaimClick(engine::Button* button);
+  void OnRewardedAdFromClaim();
+  void NoThanksClick();
+  void GetCoinsClaim(int32_t amount);
+  bool claimed() const { return claimed_; }
+
+ protected:
+  void SetUp() override;
+
+ private:
+  engine::StepId noThanksStep_ = 0;
+  bool claimed_ = false;
+};
+
+}  // namespace zintora
