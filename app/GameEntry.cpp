@@ -9,10 +9,12 @@
 #include "engine/Node.h"
 #include "engine/World.h"
 #include "game/content/FireStoreData.h"
+#include "game/content/GameScenes.h"
 #include "engine/Services.h"
 #include "game/data/GameData.h"
 #include "game/data/SaveManager.h"
 #include "game/locale/LanguageChoice.h"
+#include "game/play/PlayRegistration.h"
 #include "game/shell/MainScene.h"
 #include "game/shell/PopUpManager.h"
 #include "game/shell/UiEffects.h"
@@ -70,9 +72,9 @@ void StartGame(engine::App& app, const Options& options) {
   zintora::EnsureRunObjects();
 
   zintora::AddMainSceneStep(OpenRequestedPopUps);
-  zintora::RegisterMainScene(world);
-  // Until the pre-load and loading scenes exist, the run opens on the main scene.
-  world.LoadSceneAsync(zintora::kMainSceneIndex);
+  zintora::RegisterQuestionRound();
+  // The pre-load, loading and main scenes; the run starts at the pre-load scene.
+  zintora::RegisterGameScenes(app, options.server);
 }
 
 }  // namespace app

@@ -59,6 +59,28 @@ void BuildWordmark(Node* parent) {
   }
 }
 
+// Three logo cards fanned out under the name, the middle one still a riddle.
+void BuildHero(Node* parent) {
+  Node* hero = parent->AddChild("hero");
+  hero->rect.Place({0.5f, 1}, {900, 460}, {0, -960});
+  const struct {
+    float x, y, rotation;
+    Color face;
+  } cards[] = {{-250, -20, 12, ui::kTileYellow}, {250, -20, -12, ui::kTileGreen}, {0, 10, 0, ui::kCard}};
+  int i = 0;
+  for (const auto& c : cards) {
+    Node* shadow = ui::Panel(hero, "cardShadow" + std::to_string(i), {0.5f, 0.5f}, {330, 330},
+                             ui::Rgb(20, 40, 110, 0.35f), 54, {c.x, c.y - 16});
+    shadow->rect.rotation = c.rotation;
+    Node* card = ui::Panel(hero, "card" + std::to_string(i), {0.5f, 0.5f}, {330, 330}, c.face, 54, {c.x, c.y});
+    card->rect.rotation = c.rotation;
+    const bool riddle = i == 2;
+    ui::FillText(card, "mark", riddle ? "?" : (i == 0 ? "★" : "✓"),
+                 Opt(riddle ? 230 : 170, riddle ? ui::kTopBar : ui::kTextLight), 20);
+    ++i;
+  }
+}
+
 void BuildBackground(LoaderController* c, Node* root) {
   Node* bg = ui::Fill(root, "mainImage", ui::kTopBar);
   c->mainImage = bg->GetBehaviour<Image>();
@@ -101,7 +123,7 @@ void BuildAcceptPanel(LoaderController* c, Node* safe) {
   Node* panel = safe->AddChild("accept_");
   panel->rect.Stretch();
   c->accept_ = panel;
-  Node* card = ui::Card(panel, "card", {0.5f, 0}, {960, 520}, {0, 250});
+  Node* card = ui::Card(panel, "card", {0.5f, 0}, {960, 540}, {0, 140 + 270});
   c->acceptPolicy =
       ui::AddText(card, "acceptPolicy", {0.5f, 1}, {860, 130}, "", Opt(42, ui::kTextDark, true), {0, -110});
   c->acceptPolicy->minSize = 26;
@@ -154,6 +176,7 @@ void LoaderController::BuildScene(Node* root) {
   Node* safe = screen->AddChild("safeArea");
   safe->AddBehaviour<SafeAreaFiltter>();
   BuildWordmark(safe);
+  BuildHero(safe);
   BuildLoadingPanel(c, safe);
   BuildAcceptPanel(c, safe);
   c->loading->SetActive(false);
