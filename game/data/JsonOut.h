@@ -49,8 +49,8 @@ class JsonOut {
     return *this;
   }
   void Quote() {
-    if (embedded_) out_.push_back('\\');
-    out_.push_back('"');
+    if (embedded_) out_.append("\\\"", 2);
+    else out_.push_back('"');
   }
   // Appends JSON text, escaped once more in embedded mode.
   void AppendText(std::string_view json);

@@ -240,8 +240,10 @@ DateTimeOffset GetDateTimeNow() {
 
 std::string ConvertToJsonString(const SaveMap& map) {
   // The record lists are written straight into the text as string content, in one pass.
+  // Saves of one run have much the same size: start from the last one's, and grow rarely.
+  static size_t lastSize = 4096;
   std::string out;
-  out.reserve(4096);
+  out.reserve(lastSize + lastSize / 8);
   out.push_back('{');
   bool first = true;
   for (const auto& [key, value] : map) {
@@ -267,6 +269,7 @@ std::string ConvertToJsonString(const SaveMap& map) {
     }
   }
   out.push_back('}');
+  lastSize = out.size();
   return out;
 }
 
