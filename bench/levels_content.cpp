@@ -90,6 +90,17 @@ void BM_ParseDocument(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseDocument)->ArgName("changed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// Parse plus the reading of every map, without touching a set: the share of the conversions.
+void BM_ReadDocument(benchmark::State& state) {
+  const std::string& text = Version(false);
+  for (auto _ : state) {
+    auto content = Read(text);
+    benchmark::DoNotOptimize(content.questions.data());
+  }
+  SetCounters(state, text);
+}
+BENCHMARK(BM_ReadDocument)->Unit(benchmark::kMillisecond);
+
 void BM_BuildSet(benchmark::State& state) {
   const std::string& text = Version(false);
   for (auto _ : state) {
