@@ -40,7 +40,9 @@ void AdServiceController::InitializeAdService() {
   }
   if (!paidHandlerSet_) {
     paidHandlerSet_ = true;
-    ads->SetPaidHandler([this](const AdPaidValue& v) { OnPaid(v); });
+    ads->SetPaidHandler([](const AdPaidValue& v) {
+      if (instance) instance->OnPaid(v);
+    });
   }
   // The service answers the consent question at once; it reports no update error.
   OnConsentInfoUpdated("");
@@ -53,8 +55,12 @@ void AdServiceController::OnConsentInfoUpdated(const std::string& error) {
   }
   IAds* ads = Ads();
   if (!ads) return;
-  auto afterConsent = [this] {
-    if (IAds* a = Ads()) a->Initialize([this] { HandleInitCompleteAction(); });
+  auto afterConsent = [] {
+    if (!instance) return;
+    if (IAds* a = instance->Ads())
+      a->Initialize([] {
+        if (instance) instance->HandleInitCompleteAction();
+      });
   };
   if (ads->ConsentRequired()) ads->ShowConsentForm(afterConsent);
   else afterConsent();
@@ -71,13 +77,15 @@ void AdServiceController::RequestRewardedAd() {
   IAds* ads = Ads();
   if (!ads) return;
   rewardedAd = false;
-  ads->LoadRewarded([this](bool loaded) {
+  // Answers arrive on a later frame; they reach whichever controller the run has then.
+  ads->LoadRewarded([](bool loaded) {
+    if (!instance) return;
     if (!loaded) {
-      rewardedIsFailedToLoad = true;
+      instance->rewardedIsFailedToLoad = true;
       EventsManager::LogEventRewardedFail("general");
       return;
     }
-    rewardedAd = true;
+    instance->rewardedAd = true;
   });
 }
 
@@ -85,12 +93,13 @@ void AdServiceController::RequestInterstitialAd() {
   IAds* ads = Ads();
   if (!ads) return;
   interstitialAd = false;
-  ads->LoadInterstitial([this](bool loaded) {
+  ads->LoadInterstitial([](bool loaded) {
+    if (!instance) return;
     if (!loaded) {
-      interstitialIsFailedToLoad = true;
+      instance->interstitialIsFailedToLoad = true;
       return;
     }
-    interstitialAd = true;
+    instance->interstitialAd = true;
   });
 }
 
@@ -117,9 +126,9 @@ bool AdServiceController::ShowRewardedAd(std::function<void()> actionGetReward) 
       [actionGetReward] {
         if (actionGetReward) actionGetReward();
       },
-      [this] {
+      [] {
         if (GameHelper::instance) GameHelper::instance->ShowLoading(false);
-        RewardedAdClosed();
+        if (instance) instance->RewardedAdClosed();
       });
   return true;
 }
@@ -146,10 +155,10 @@ bool AdServiceController::ShowInterstitialAd(std::function<void()> actionGetRewa
   helper.ShowLoading(true);
   interstitialAd = false;
   // The reward is paid when the advert closes, however long it was watched.
-  ads->ShowInterstitial([this, actionGetReward] {
+  ads->ShowInterstitial([actionGetReward] {
     if (GameHelper::instance) GameHelper::instance->ShowLoading(false);
     if (actionGetReward) actionGetReward();
-    InterstitialAdClosed();
+    if (instance) instance->InterstitialAdClosed();
   });
   return true;
 }

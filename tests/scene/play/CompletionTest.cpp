@@ -1,0 +1,236 @@
+// Completion and rewards: counters, the gift every sixth solve with its immediate save and its
+// multiplied claim, the skip tap, the last question of a level, unlocks and rating prompts.
+#include "tests/scene/play/PlaySceneTest.h"
+
+namespace zintora::testing {
+namespace {
+
+class CompletionTest : public PlayScene {
+ protected:
+  static constexpr double kToClaim = 9;  // the whole gift sequence
+  bool ClaimOffered() { return Shown(Path("completionArea/claimPanel/claimButton")); }
+};
+
+TEST_F(CompletionTest, ASolveCountsOnceAndMovesToTheNextQuestion) {
+  Open(0, 1);
+  Solve();
+  const LevelsDataBase& s = set();
+  EXPECT_TRUE(question().isDone);
+  EXPECT_EQ(s.questionSolved, 1);
+  EXPECT_EQ(s.stars, 1);
+  EXPECT_EQ(s.allTimeStars, 1);
+  EXPECT_EQ(s.weekStars, 1);
+  EXPECT_EQ(s.monthStars, 1);
+  EXPECT_EQ(s.levelProgresses[0].doneCount, 1);
+  EXPECT_EQ(controller().currentCelebIndex, 2);
+  EXPECT_TRUE(GameData::Instance().isFinishTutorial);
+  EXPECT_EQ(analytics_->Last(EventsManager::EventFinishQuestion)->ParamText().at(0), "count=1");
+  EXPECT_TRUE(Shown(Path("inputBlocker")));
+
+  // The star reaches the counter; the bar fills by one sixth; the next button is offered.
+  Seconds(4);
+  EXPECT_EQ(Text("Main/TopBar/StarController/amount"), "1");
+  EXPECT_FLOAT_EQ(round().view.giftBarFill->fillAmount, 1.f / 6);
+  EXPECT_TRUE(Shown(Path("completionArea/nextButtons/nextButton")));
+  EXPECT_FALSE(Shown(Path("inputBlocker")));
+  EXPECT_EQ(Text(Path("levelBarText")), "1/4");
+  Tap(Path("completionArea/nextButtons/nextButton"));
+  Seconds(0.5);
+  EXPECT_EQ(controller().currentScreen, Screens::gamePlay);
+  EXPECT_EQ(round().questionProgress, &Record(0, 2));
+}
+
+TEST_F(CompletionTest, EverySixthSolveOpensTheGift) {
+  struct Case {
+    int solvedBefore;
+    bool gift;
+  };
+  GameData& data = GameData::Instance();
+  const std::string saveFile = SaveManager::Instance()->GetSaveFilePath("game_data");
+  for (Case c : {Case{5, true}, Case{6, false}, Case{11, true}, Case{17, true}, Case{0, false}}) {
+    SCOPED_TRACE(c.solvedBefore);
+    std::filesystem::remove(saveFile);
+    Record(0, 1) = Question(2, "BALL", u"LQBWLAEKRT");
+    set().questionSolved = c.solvedBefore;
+    Open(0, 1);
+    Solve();
+    EXPECT_EQ(round().giftPending(), c.gift);
+    EXPECT_EQ(std::filesystem::exists(saveFile), c.gift) << "a gift is saved at once";
+    const int coins = data.coins;
+    Seconds(kToClaim);
+    EXPECT_EQ(ClaimOffered(), c.gift);
+    if (c.gift) {
+      EXPECT_GE(round().coinsAnountPresent, 8);
+      EXPECT_LE(round().coinsAnountPresent, 11);
+      EXPECT_EQ(Text(Path("completionArea/coinPresent/amount")), std::to_string(round().coinsAnountPresent));
+      EXPECT_EQ(Text(Path("completionArea/claimPanel/claimButton/label")), "COLLECT x5");
+      EXPECT_FALSE(Shown(Path("completionArea/claimPanel/noThanksButton")));
+      Seconds(1.6);
+      ASSERT_TRUE(Shown(Path("completionArea/claimPanel/noThanksButton")));
+      Tap(Path("completionArea/claimPanel/noThanksButton"));
+      EXPECT_EQ(data.coins, coins + round().coinsAnountPresent);
+      Seconds(3);  // the coins fly to the counter
+      EXPECT_EQ(Text("Main/TopBar/CoinController/amount"), std::to_string(data.coins));
+      EXPECT_TRUE(Shown(Path("completionArea/nextButtons/nextButton")));
+    } else {
+      EXPECT_EQ(data.coins, coins);
+      EXPECT_TRUE(Shown(Path("completionArea/nextButtons/nextButton")));
+    }
+    Leave();
+  }
+}
+
+TEST_F(CompletionTest, AVideoMultipliesTheGiftAndBackTakesThePlainOne) {
+  LoadAds();
+  GameData& data = GameData::Instance();
+  set().questionSolved = 5;
+  Open(0, 1);
+  Solve();
+  Seconds(kToClaim);
+  ASSERT_TRUE(ClaimOffered());
+  const int gift = round().coinsAnountPresent, coins = data.coins;
+  Tap(Path("completionArea/claimPanel/claimButton"));
+  ASSERT_TRUE(services_.ads->videoShowing);
+  EXPECT_EQ(data.coins, coins) << "nothing before the video has run";
+  services_.ads->CompleteVideo();
+  EXPECT_EQ(data.coins, coins + gift * 5);
+  EXPECT_EQ(analytics_->Last(EventsManager::EventRewardedFinish)->ParamText().at(0), "from=gameplay");
+  Seconds(1.1);
+  EXPECT_TRUE(Shown(Path("completionArea/nextButtons/nextButton")));
+  Leave();
+
+  // The back button while the claim is offered takes the plain amount, once.
+  set().questionSolved = 11;
+  Open(0, 2);
+  Solve();
+  Seconds(kToClaim);
+  ASSERT_TRUE(ClaimOffered());
+  const int plain = round().coinsAnountPresent, before = data.coins;
+  Key("Escape");
+  Seconds(0.5);
+  EXPECT_EQ(data.coins, before + plain);
+  EXPECT_EQ(controller().currentScreen, Screens::celebs);
+}
+
+TEST_F(CompletionTest, ASkipTapGoesStraightToTheClaimWithTheSameAmount) {
+  set().questionSolved = 5;
+  Open(0, 1);
+  Solve();
+  Seconds(4.5);  // the gift bar is full, the gift is opening
+  ASSERT_TRUE(Shown(Path("skipArea")));
+  const int gift = round().coinsAnountPresent;
+  Tap(Path("skipArea"));
+  EXPECT_TRUE(ClaimOffered());
+  EXPECT_EQ(round().coinsAnountPresent, gift);
+  EXPECT_FALSE(Shown(Path("overlay")));
+  EXPECT_FALSE(Shown(Path("skipArea")));
+  EXPECT_EQ(Text(Path("levelBarText")), "1/4");
+  Seconds(2);
+  const int coins = GameData::Instance().coins;
+  Tap(Path("completionArea/claimPanel/noThanksButton"));
+  EXPECT_EQ(GameData::Instance().coins, coins + gift);
+
+  // Without a gift the skip tap goes to the next button.
+  Leave();
+  Open(0, 2);
+  Solve();
+  Seconds(0.5);
+  Tap(Path("skipArea"));
+  EXPECT_TRUE(Shown(Path("completionArea/nextButtons/nextButton")));
+  EXPECT_FLOAT_EQ(round().view.giftBarFill->fillAmount, 1.f / 6);
+}
+
+TEST_F(CompletionTest, TheLastQuestionOfALevelCompletesIt) {
+  LevelProgress& level = set().levelProgresses[0];
+  for (int i : {0, 1, 3}) level.levels[size_t(i)].isDone = true;
+  level.doneCount = 3;
+  Open(0, 2);
+  Solve();
+  EXPECT_EQ(GameData::Instance().levelCompleted, 1);
+  EXPECT_EQ(level.levelState, LevelState::done);
+  EXPECT_TRUE(round().isLastLevel);
+  Seconds(4);
+  Tap(Path("completionArea/nextButtons/nextButton"));
+  Seconds(0.5);
+  EXPECT_EQ(controller().currentScreen, Screens::levels);
+}
+
+TEST_F(CompletionTest, StarsUnlockTheNextLevel) {
+  ASSERT_EQ(controller().nextUnlockedLevel, &set().levelProgresses[1]);
+  // Two stars short: the prompt shows what is missing.
+  Open(0, 0);
+  Solve();
+  EXPECT_TRUE(Shown(Path("completionArea/unlockPrompt")));
+  EXPECT_EQ(Text(Path("completionArea/unlockPrompt/text")), "TO UNLOCK LEVEL 2");
+  EXPECT_EQ(Text(Path("completionArea/unlockPrompt/stars")), "2");
+  Leave();
+
+  set().stars = 2;
+  Open(0, 1);
+  Solve();
+  EXPECT_EQ(set().levelProgresses[1].levelState, LevelState::progress);
+  EXPECT_TRUE(controller().isNewLevelOpen);
+  EXPECT_FALSE(Shown(Path("completionArea/unlockPrompt")));
+  Seconds(4);
+  Tap(Path("completionArea/nextButtons/nextButton"));
+  Seconds(0.5);
+  EXPECT_EQ(controller().currentScreen, Screens::levels);
+}
+
+// Counts the rating windows opened (their own window comes later).
+class CountedPopUp : public PopUp {
+ public:
+  static inline int opened = 0;
+};
+
+TEST_F(CompletionTest, TheRatingWindowOpensOnTheThirdSolveAndEveryFifteenthAfter) {
+  CountedPopUp::opened = 0;
+  PopUpManager::Instance->Register(std::string(PopUpManager::kRateUs), [](engine::Node* parent) -> PopUp* {
+    ++CountedPopUp::opened;
+    return PopUp::CreateWindow<CountedPopUp>(parent, "CountedPopUp", {400, 400});
+  });
+  struct Case {
+    int solvedBefore;
+    bool rated;
+    bool opens;
+    bool inlinePrompt;  // only after a gift
+  };
+  const Case cases[] = {{0, false, false, false}, {2, false, true, false}, {3, false, false, false},
+                        {17, false, true, true},  {32, false, true, false}, {17, true, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.solvedBefore);
+    CountedPopUp::opened = 0;
+    GameData::Instance().isRateUs = c.rated;
+    Record(0, 1) = Question(2, "BALL", u"LQBWLAEKRT");
+    set().questionSolved = c.solvedBefore;
+    Open(0, 1);
+    Solve();
+    Seconds(0.5);
+    Tap(Path("skipArea"));
+    if (round().giftPending()) {
+      Seconds(1.6);
+      Tap(Path("completionArea/claimPanel/noThanksButton"));
+      Seconds(1.05);
+    }
+    EXPECT_EQ(CountedPopUp::opened, c.opens ? 1 : 0);
+    Seconds(0.6);
+    EXPECT_EQ(Shown(Path("rateUsInline")), c.inlinePrompt);
+    if (auto* open = PopUpManager::Instance->CurrentPopUp()) open->ClosePopUp();
+    Seconds(0.5);
+    Leave();
+  }
+}
+
+TEST_F(CompletionTest, AHeartReminderGoesWithTheSolve) {
+  Open(0, 0);
+  TapLetters(u"ABXD");
+  Seconds(1.05);
+  ASSERT_EQ(GameData::Instance().heartNotificationObjects.size(), 1u);
+  TapLetter(u'C');
+  EXPECT_TRUE(question().isDone);
+  EXPECT_TRUE(GameData::Instance().heartNotificationObjects.empty());
+  EXPECT_TRUE(services_.notifications->pending.empty());
+}
+
+}  // namespace
+}  // namespace zintora::testing

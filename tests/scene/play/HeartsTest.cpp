@@ -1,0 +1,220 @@
+// Hearts: the refill applied on opening and while counting, the out-of-hearts window's refill
+// for coins and its video heart, heart reminders, champion hearts and the offline display.
+#include "game/play/HeartRefill.h"
+#include "tests/scene/play/PlaySceneTest.h"
+
+namespace zintora::testing {
+namespace {
+
+class HeartsTest : public PlayScene {
+ protected:
+  int64_t Now() const { return engine::Clock::UnixSeconds(); }
+  // Runs hearts out on the open question and opens the window.
+  void OpenOutOfHearts() {
+    question().lifeNum = 0;
+    GameData::Instance().isLifeTutorial = true;
+    for (Letter* k : round().keyboardObjects)
+      if (k->IsKeyBoard() && k->button->IsInteractable()) {
+        Tap(k->node());
+        break;
+      }
+    Seconds(0.4);
+    ASSERT_EQ(PopUpsNamed("PopUpOutOfHearts"), 1);
+  }
+  std::vector<engine::LocalNotification> Hearts() const {
+    std::vector<engine::LocalNotification> out;
+    for (auto& n : services_.notifications->pending)
+      if (n.data == "hearts") out.push_back(n);
+    return out;
+  }
+};
+
+TEST_F(HeartsTest, OpeningAppliesWholeIntervalsAndKeepsTheRhythm) {
+  // 3 hearts with the next one due at T, opened 150 s after T (r = 60).
+  const int64_t t = Now() - 150;
+  QuestionProgress& q = Record(0, 0);
+  q.lifeNum = 3;
+  q.timeNextLifeURL = q.timeNextLifeLocal = t;
+  Open(0, 0);
+  EXPECT_EQ(q.lifeNum, 6);
+  EXPECT_EQ(q.timeNextLifeURL, t + 180);
+  EXPECT_EQ(Text(Path("heartDisplayHome/heartDisplay/heartIcon/heartCount")), "6");
+  EXPECT_EQ(Text(Path("heartDisplayHome/heartDisplay/heartTimer")), "00:30");
+  EXPECT_FLOAT_EQ(round().view.heartFill->fillAmount, 0.75f);
+
+  Seconds(30.5);
+  EXPECT_EQ(q.lifeNum, 7);
+  EXPECT_EQ(q.timeNextLifeURL, t + 240);
+  Seconds(60);
+  EXPECT_EQ(q.lifeNum, 8);
+  EXPECT_EQ(q.timeNextLifeURL, 0);
+  EXPECT_EQ(q.timeNextLifeLocal, 0);
+  EXPECT_TRUE(Shown(Path("heartDisplayHome/heartDisplay/fullLabel")));
+  EXPECT_FALSE(Shown(Path("heartDisplayHome/heartDisplay/heartTimer")));
+  EXPECT_EQ(Text(Path("heartDisplayHome/heartDisplay/fullLabel")), "FULL");
+}
+
+TEST_F(HeartsTest, AWrongAttemptStartsTheRefillAndTheReminder) {
+  Open(0, 0);
+  TapLetters(u"ABXD");
+  Seconds(1.05);
+  QuestionProgress& q = question();
+  EXPECT_EQ(q.lifeNum, 7);
+  EXPECT_NEAR(double(q.timeNextLifeURL), double(Now() + 60), 1) << "server time, one interval ahead";
+  auto pending = Hearts();
+  ASSERT_EQ(pending.size(), 1u);
+  EXPECT_NEAR(double(pending[0].fireUnixSeconds), double(Now() + 60), 1);
+}
+
+TEST_F(HeartsTest, TwoQuestionsGiveOneReminderAtTheLaterMoment) {
+  Open(0, 0);
+  TapLetters(u"ABXD");
+  Seconds(1.05);
+  ASSERT_EQ(Hearts().size(), 1u);
+  const int64_t firstFull = Hearts()[0].fireUnixSeconds;
+  Leave();
+  Seconds(20);
+  // Two wrong attempts on BALL: its hearts are all back two intervals from now.
+  Open(0, 1);
+  TapLetters(u"QWER");
+  Seconds(1.05);
+  TapLetters(u"KTBA");
+  Seconds(1.05);
+  auto pending = Hearts();
+  ASSERT_EQ(pending.size(), 1u);
+  EXPECT_NEAR(double(pending[0].fireUnixSeconds), double(Now() + 120), 1);
+  EXPECT_GT(pending[0].fireUnixSeconds, firstFull);
+
+  // Solving the question it was for moves it to the other question's moment.
+  Solve();
+  pending = Hearts();
+  ASSERT_EQ(pending.size(), 1u);
+  EXPECT_EQ(pending[0].fireUnixSeconds, firstFull);
+}
+
+TEST_F(HeartsTest, ACoinRefillFillsAllHeartsAndCancelsTheReminder) {
+  GameData& data = GameData::Instance();
+  Open(0, 0);
+  TapLetters(u"ABXD");
+  Seconds(1.05);
+  ASSERT_EQ(Hearts().size(), 1u);
+
+  // Too few coins: nothing is spent, the coin panel opens, the window closes.
+  data.coins = 50;
+  OpenOutOfHearts();
+  Tap("Main/PopUpManager/PopUpOutOfHearts/window/refillButton");
+  Seconds(0.4);
+  EXPECT_EQ(data.coins, 50);
+  EXPECT_EQ(question().lifeNum, 0);
+  EXPECT_TRUE(store_->activeSelf());
+  EXPECT_EQ(PopUpsNamed("PopUpOutOfHearts"), 0);
+  EXPECT_FALSE(controller().isOutOfHeartsOpen);
+  store_->SetActive(false);
+
+  data.coins = 130;
+  OpenOutOfHearts();
+  EXPECT_EQ(Text("Main/PopUpManager/PopUpOutOfHearts/window/refillButton/cost/costText"), "100");
+  Tap("Main/PopUpManager/PopUpOutOfHearts/window/refillButton");
+  Seconds(0.4);
+  EXPECT_EQ(data.coins, 30);
+  EXPECT_EQ(data.totalCoinsSpend, 100);
+  EXPECT_EQ(question().lifeNum, 8);
+  EXPECT_EQ(question().timeNextLifeURL, 0);
+  EXPECT_TRUE(Hearts().empty());
+  EXPECT_TRUE(data.heartNotificationObjects.empty());
+  EXPECT_TRUE(Shown(Path("heartDisplayHome/heartDisplay/fullLabel")));
+}
+
+TEST_F(HeartsTest, AVideoGivesOneHeartAndMovesTheReminder) {
+  LoadAds();
+  Open(0, 0);
+  TapLetters(u"ABXD");
+  Seconds(1.05);
+  OpenOutOfHearts();
+  Tap("Main/PopUpManager/PopUpOutOfHearts/window/videoButton");
+  ASSERT_TRUE(services_.ads->videoShowing);
+  services_.ads->CompleteVideo();
+  Seconds(0.4);
+  EXPECT_EQ(question().lifeNum, 1);
+  EXPECT_EQ(analytics_->Last(EventsManager::EventRewardedFinish)->ParamText().at(0), "from=heart_popup");
+  auto pending = Hearts();
+  ASSERT_EQ(pending.size(), 1u);
+  EXPECT_EQ(pending[0].fireUnixSeconds, Now() + 7 * 60);
+  EXPECT_EQ(PopUpsNamed("PopUpOutOfHearts"), 0);
+  EXPECT_EQ(GameData::Instance().rewardedCounter, 1);
+}
+
+TEST_F(HeartsTest, TheWindowCountsDownAndClosesWhenTheHeartArrives) {
+  Open(0, 0);
+  TapLetters(u"ABXD");
+  Seconds(1.05);
+  Seconds(20);
+  OpenOutOfHearts();
+  const int64_t left = LifeTimerController::instance->GetTime();
+  EXPECT_NEAR(double(left), 40, 1.5);
+  ASSERT_NE(PopUpOutOfHearts::instance, nullptr);
+  EXPECT_NEAR(double(PopUpOutOfHearts::instance->time_), double(left), 1);
+  EXPECT_EQ(Text("Main/PopUpManager/PopUpOutOfHearts/window/timeText"),
+            FormatMinutesSeconds(PopUpOutOfHearts::instance->time_));
+  Seconds(double(left) + 2);
+  EXPECT_EQ(PopUpsNamed("PopUpOutOfHearts"), 0);
+  EXPECT_EQ(question().lifeNum, 1);
+}
+
+TEST_F(HeartsTest, OfflineTheTimerSaysSoAndNoHeartIsAdded) {
+  GameHelper::Get().internetState = InternetState::noInternet;
+  QuestionProgress& q = Record(0, 0);
+  q.lifeNum = 3;
+  q.timeNextLifeURL = q.timeNextLifeLocal = Now() - 500;
+  Open(0, 0);
+  EXPECT_EQ(q.lifeNum, 3);
+  EXPECT_EQ(Text(Path("heartDisplayHome/heartDisplay/heartTimer")), "NO INTERNET");
+
+  // The next settled time check applies what fell due meanwhile.
+  GameHelper::Get().internetState = InternetState::noApiYeaInternet;
+  GameHelper::Get().takeInternetTime.Raise();
+  EXPECT_EQ(q.lifeNum, 8);
+}
+
+class ChampionHeartsTest : public PlayScene {
+  void PrepareData(GameData& data) override {
+    PlayScene::PrepareData(data);
+    ChampionObject champion;
+    champion.levelProgress.levels = {Question(11, "ABCD", u"DXACYBZQWV"), Question(12, "BALL", u"LQBWLAEKRT"),
+                                     Question(13, "MOON", u"NOMOXQWRTY")};
+    data.levelsDataBase[0].championObject = champion;
+  }
+};
+
+TEST_F(ChampionHeartsTest, ChampionQuestionsShareTheirHearts) {
+  controller().isChampionEnter = true;
+  Open(0, 0);
+  ASSERT_EQ(round().questionProgress, &set().championObject->levelProgress.levels[0]);
+  EXPECT_EQ(Text(Path("title")), "CHAMPIONS QUIZ");
+  TapLetters(u"ABXD");
+  Seconds(1.05);
+  for (auto& q : set().championObject->levelProgress.levels) {
+    EXPECT_EQ(q.lifeNum, 7);
+    EXPECT_EQ(q.timeNextLifeURL, question().timeNextLifeURL);
+  }
+  TapLetter(u'C');
+  ASSERT_TRUE(question().isDone);
+  EXPECT_EQ(set().championObject->questionSolved, 1);
+  EXPECT_EQ(set().championQuestionSolvedDay, 1);
+  Seconds(4);
+  Tap(Path("completionArea/nextButtons/nextButton"));
+  Seconds(0.5);
+  EXPECT_EQ(round().questionProgress, &set().championObject->levelProgress.levels[1]);
+  EXPECT_EQ(Text(Path("heartDisplayHome/heartDisplay/heartIcon/heartCount")), "7");
+
+  // Away from the app a champion question loses a heart until it returns.
+  app_->SetPaused(true);
+  Frames();
+  EXPECT_EQ(set().championObject->levelProgress.levels[2].lifeNum, 6);
+  app_->SetPaused(false);
+  Frames();
+  EXPECT_EQ(set().championObject->levelProgress.levels[2].lifeNum, 7);
+}
+
+}  // namespace
+}  // namespace zintora::testing

@@ -1,0 +1,209 @@
+// The question round driven through taps: restoring a half-played question, judging, hearts
+// running out, typing on the desktop, and the right-to-left and Arabic layouts.
+#include "tests/scene/play/PlaySceneTest.h"
+
+namespace zintora::testing {
+namespace {
+
+class RoundTest : public PlayScene {};
+
+TEST_F(RoundTest, LeavingWithThreeLettersAndComingBackRestoresThem) {
+  Open(0, 0);
+  ASSERT_TRUE(Shown(kRound));
+  const std::vector<char16_t> keyboard = *question().letters;
+  TapLetters(u"ABC");
+  EXPECT_EQ(Word(), u"ABC_");
+
+  Leave();
+  EXPECT_FALSE(Shown(kRound));
+  EXPECT_TRUE(round().keyboardObjects.empty());
+  Open(0, 0);
+
+  EXPECT_EQ(Word(), u"ABC_");
+  EXPECT_EQ(*question().letters, keyboard);
+  ASSERT_EQ(round().keyboardObjects.size(), keyboard.size());
+  for (Letter* k : round().keyboardObjects) EXPECT_EQ(k->GetLetter(), keyboard[size_t(k->GetKeyBoardIndex())]);
+  // Keys 2 (A), 5 (B) and 3 (C) sit in tiles 0, 1 and 2, drawn inside them.
+  for (auto [key, tile] : {std::pair{2, 0}, std::pair{5, 1}, std::pair{3, 2}}) {
+    SCOPED_TRACE(key);
+    EXPECT_FALSE(KeyAt(key)->IsKeyBoard());
+    EXPECT_EQ(KeyAt(key)->GetTileIndex(), tile);
+    EXPECT_EQ(KeyAt(key)->node()->parent(), round().tilesObjects[size_t(tile)]);
+  }
+  EXPECT_TRUE(Find(Path("tileArea/tileRow2/Tile0/letter")) != nullptr);
+  EXPECT_TRUE(Find(Path("keyboardArea/keyboard/Key0/letter")) != nullptr);
+}
+
+TEST_F(RoundTest, WrongLettersReturnYellowOrGreyAfterOneSecond) {
+  struct Case {
+    const char16_t* typed;
+    std::vector<int> greenKeys;    // stay in their tiles
+    std::vector<int> yellowKeys;   // back on the keyboard, tappable
+    std::vector<int> greyKeys;     // back on the keyboard, not tappable
+  };
+  // Keyboard of "ABCD": D X A C Y B Z Q W V.
+  const Case cases[] = {
+      {u"ABXD", {2, 5, 0}, {}, {1}},
+      {u"ABDC", {2, 5}, {0, 3}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(text::Utf16ToUtf8(c.typed));
+    Record(0, 0) = Question(1, "ABCD", u"DXACYBZQWV");
+    Open(0, 0);
+    TapLetters(c.typed);
+    // Judged at once; the wrong keys are still drawn in their tiles for a second.
+    EXPECT_EQ(question().lifeNum, 7);
+    EXPECT_TRUE(Shown(Path("inputBlocker")));
+    for (int k : c.yellowKeys) EXPECT_EQ(KeyAt(k)->node()->parent()->name().rfind("Tile", 0), 0u);
+    Seconds(1.05);
+    EXPECT_FALSE(Shown(Path("inputBlocker")));
+    for (int k : c.greenKeys) {
+      EXPECT_FALSE(KeyAt(k)->IsKeyBoard());
+      EXPECT_EQ(KeyAt(k)->GetColorState(), ColorLetterState::green);
+      EXPECT_FALSE(KeyAt(k)->button->interactable);
+    }
+    for (int k : c.yellowKeys) {
+      EXPECT_TRUE(KeyAt(k)->IsKeyBoard());
+      EXPECT_EQ(KeyAt(k)->node()->parent()->name(), "Key" + std::to_string(k));
+      EXPECT_EQ((*question().lettersColorState)[size_t(k)], ColorLetterState::yellow);
+      EXPECT_TRUE(KeyAt(k)->button->IsInteractable());
+    }
+    for (int k : c.greyKeys) {
+      EXPECT_TRUE(KeyAt(k)->IsKeyBoard());
+      EXPECT_EQ((*question().lettersColorState)[size_t(k)], ColorLetterState::disable);
+      EXPECT_FALSE(KeyAt(k)->button->IsInteractable());
+    }
+    EXPECT_EQ(GameData::Instance().totalFails, int(&c - cases) + 1);
+    EXPECT_EQ(backend_.recordingAudio().clips.back(), "Sounds/error");
+    Leave();
+  }
+}
+
+TEST_F(RoundTest, AYellowKeyPlacedAgainStaysYellow) {
+  Open(0, 0);
+  TapLetters(u"ABDC");
+  Seconds(1.05);
+  TapLetter(u'C');  // into tile 2, where it belongs
+  EXPECT_EQ((*question().wordColorState)[2], ColorLetterState::yellow);
+  EXPECT_EQ(KeyAt(3)->GetColorState(), ColorLetterState::yellow);
+}
+
+TEST_F(RoundTest, TheLastHeartLostOpensTheOutOfHeartsWindowOnce) {
+  Record(0, 0).lifeNum = 1;
+  Open(0, 0);
+  TapLetters(u"ABXD");
+  Seconds(1.05);
+  EXPECT_EQ(question().lifeNum, 0);
+  EXPECT_EQ(analytics_->Count(EventsManager::EventFailedIn5Tries), 1);
+  EXPECT_EQ(analytics_->Last(EventsManager::EventFailedIn5Tries)->ParamText().at(0), "answer=ABCD");
+
+  // The first time a question runs out, the explanation covers the screen; a tap closes it.
+  ASSERT_TRUE(Shown(Path("lifeBubble")));
+  EXPECT_TRUE(GameData::Instance().isLifeTutorial);
+  Tap(Path("lifeBubble"));
+  EXPECT_FALSE(Shown(Path("lifeBubble")));
+
+  Tap(KeyAt(3)->node());  // C, still on the keyboard
+  Seconds(0.3);
+  EXPECT_TRUE(KeyAt(3)->IsKeyBoard()) << "the tap is refused";
+  EXPECT_EQ(PopUpsNamed("PopUpOutOfHearts"), 1);
+  EXPECT_TRUE(controller().isOutOfHeartsOpen);
+  EXPECT_EQ(analytics_->Count(EventsManager::EventFailedIn5Tries), 1);
+
+  // Closing it lets the next tap open it again.
+  Find("Main/PopUpManager/PopUpOutOfHearts")->GetBehaviour<PopUpOutOfHearts>()->ClosePopUp();
+  Seconds(0.5);
+  EXPECT_FALSE(controller().isOutOfHeartsOpen);
+  Tap(KeyAt(3)->node());
+  Seconds(0.3);
+  EXPECT_EQ(PopUpsNamed("PopUpOutOfHearts"), 1);
+}
+
+TEST_F(RoundTest, StepBackAndClearSkipGreenLetters) {
+  Open(0, 1);  // BALL: L Q B W L A E K R T
+  EXPECT_FALSE(round().view.stepBackButton->interactable);
+  TapLetters(u"BAQW");
+  Seconds(1.05);  // B and A green
+  EXPECT_FALSE(round().view.stepBackButton->interactable);
+  TapLetter(u'L');
+  EXPECT_TRUE(round().view.stepBackButton->interactable);
+  Tap(Path("bottomGroup/stepBackButton"));
+  EXPECT_EQ(Word(), u"BA__");
+  EXPECT_FALSE(round().view.stepBackButton->interactable) << "only green letters are left";
+  Tap(Path("bottomGroup/stepBackButton"));
+  EXPECT_EQ(Word(), u"BA__");
+
+  TapLetter(u'L');
+  EXPECT_TRUE(round().view.clearButton->interactable);
+  Tap(Path("bottomGroup/clearButton"));
+  EXPECT_EQ(Word(), u"BA__");
+  EXPECT_TRUE(KeyAt(0)->IsKeyBoard());
+}
+
+TEST_F(RoundTest, TypingTapsTheFirstMatchingKey) {
+  Open(0, 0);
+  Type("a");
+  Type("B");
+  EXPECT_EQ(Word(), u"AB__");
+  Key("Backspace");
+  EXPECT_EQ(Word(), u"A___");
+  Type("q");  // a decoy key
+  Type("xz");
+  // A full row is judged at once; while the wrong attempt shows nothing can be typed.
+  EXPECT_EQ(question().lifeNum, 7);
+  EXPECT_EQ(Word(), u"A___");
+  Type("c");
+  Type("%");  // on no key
+  EXPECT_EQ(Word(), u"A___");
+  Seconds(1.05);
+  Type("c");
+  EXPECT_EQ(Word(), u"AC__");
+}
+
+TEST_F(RoundTest, ASolvedQuestionOpensInItsSolvedLayout) {
+  Open(0, 0);
+  Solve();
+  Seconds(10);
+  Leave();
+  Open(0, 0);
+  EXPECT_TRUE(Shown(Path("tileArea/tileRow2/Tile3/letter")));
+  for (const char* hidden : {"keyboardArea/keyboard", "heartDisplayHome/heartDisplay", "bottomGroup", "wheelButton",
+                             "videoButton"})
+    EXPECT_FALSE(Shown(Path(hidden))) << hidden;
+  EXPECT_TRUE(Shown(Path("backButton")));
+  EXPECT_TRUE(Shown(Path("shareButton")));
+  EXPECT_EQ(Text(Path("backButton/label")), "BACK");
+}
+
+class RightToLeftTest : public PlayScene {
+  void PrepareData(GameData& data) override {
+    PlayScene::PrepareData(data);
+    QuestionProgress he = Question(1, "שלום", u"םולשאבגדהו");
+    he.keyboardLang = "he";
+    QuestionProgress ar = Question(2, "سلام", u"مالستبثجحخ");
+    ar.keyboardLang = "ar";
+    data.levelsDataBase[0].levelProgresses[0].levels = {he, ar};
+  }
+};
+
+TEST_F(RightToLeftTest, HebrewTilesFillFromTheRight) {
+  Open(0, 0);
+  TapLetter(u'ש');
+  EXPECT_EQ(Word(), u"ש___");
+  Frames();
+  engine::Vec2 first = round().tilesObjects[0]->WorldCenter(), last = round().tilesObjects[3]->WorldCenter();
+  EXPECT_GT(first.x, last.x);
+  EXPECT_EQ(round().tilesObjects[0]->SiblingIndex(), 3);
+}
+
+TEST_F(RightToLeftTest, ArabicLettersAreSmallerInTiles) {
+  Open(0, 1);
+  Letter* key = KeyAt(0);
+  EXPECT_FLOAT_EQ(key->label->maxSize, Gameplay::kArabicKeyFont);
+  TapLetter(key->GetLetter());
+  EXPECT_FALSE(key->IsKeyBoard());
+  EXPECT_FLOAT_EQ(key->label->maxSize, Gameplay::kArabicTileFont);
+}
+
+}  // namespace
+}  // namespace zintora::testing
