@@ -83,7 +83,7 @@ TEST_F(CloudContent, AMissingDocumentLeavesTheSetAndItsVersionAndStillEnds) {
   cloud_->Erase("General", "data_worldwide");
   Load();
   ASSERT_NE(set(), nullptr);
-  EXPECT_TRUE(set()->levelProgresses.size() == 1u);  // only the extra level
+  EXPECT_EQ(Ids(set()->levelProgresses), (std::vector<int>{501}));  // only the extra level
   EXPECT_EQ(set()->version, 0);
   EXPECT_EQ(loader_.events, (std::vector<std::string>{"finish"}));
 }

@@ -30,7 +30,7 @@
 
 namespace zintora::testing {
 
-// One level map; `title` makes it an extra level's map, `titleLang` adds the titles.
+// One level map; `title` is the fixed title when it is written as an extra level's map.
 struct L {
   int id, levelNum, order, topicId = 1;
   bool vip = false;
