@@ -1,0 +1,126 @@
+#include "game/content/Connectivity.h"
+
+#include <charconv>
+
+#include "engine/Backend.h"
+#include "engine/Console.h"
+#include "engine/Http.h"
+#include "engine/Resources.h"
+#include "engine/World.h"
+#include "game/analytics/EventsManager.h"
+#include "game/content/FireStoreData.h"
+#include "game/content/GameHelper.h"
+#include "game/data/GameData.h"
+
+namespace zintora {
+using engine::Console;
+
+std::string Connectivity::ReachabilityUrl() {
+  return reachabilityUrl.empty() ? FireStoreData::ServerBase() + "/ping" : reachabilityUrl;
+}
+
+std::optional<int32_t> Connectivity::ParseServerTime(std::string_view body) {
+  const size_t b = body.find_first_not_of(" \t\r\n");
+  if (b == std::string_view::npos) return std::nullopt;
+  const size_t e = body.find_last_not_of(" \t\r\n");
+  const char* first = body.data() + b;
+  const char* last = body.data() + e + 1;
+  int32_t value = 0;
+  auto [ptr, ec] = std::from_chars(first, last, value);
+  if (ec != std::errc() || ptr != last) return std::nullopt;
+  return value;
+}
+
+void Connectivity::GetInternetTime(GameHelper& helper, std::function<void()> onServerTime) {
+  if (helper.isInInternetProcces) return;
+  helper.isInInternetProcces = true;
+  helper.internetState = InternetState::noInternet;
+  GameHelper* asked = &helper;
+  engine::Http::Get(FireStoreData::Instance().timerURL, {}, kTimeRequestSeconds,
+                    [asked, onServerTime = std::move(onServerTime)](const engine::HttpResponse& response) {
+                      // A helper of an ended run is not told.
+                      if (GameHelper::instance != asked) return;
+                      GameHelper& h = *asked;
+                      std::optional<int32_t> seconds;
+                      if (response.Ok()) {
+                        seconds = ParseServerTime(response.body);
+                        if (!seconds) Console::Warning("The server time answer is not a number; the device clock is used");
+                      }
+                      if (!seconds) {
+                        h.isInInternetProcces = false;
+                        CheckReachability();
+                        return;
+                      }
+                      h.internetState = InternetState::yesApi;
+                      h.SetServerTime(*seconds);
+                      if (onServerTime) onServerTime();
+                      if (GameHelper::instance == asked) h.takeInternetTime.Raise();
+                      if (GameHelper::instance == asked) h.isInInternetProcces = false;
+                    });
+}
+
+void Connectivity::CheckReachability() {
+  GameHelper* asked = GameHelper::instance;
+  engine::Http::Get(ReachabilityUrl(), {}, 0, [asked](const engine::HttpResponse& response) {
+    if (!asked || GameHelper::instance != asked) return;
+    if (response.Ok()) {
+      asked->internetState = InternetState::noApiYeaInternet;
+      EventsManager::LogEventWithLanguageParameter(EventsManager::EventAPIClockFailInternetSuccess);
+    } else {
+      asked->internetState = InternetState::noInternet;
+      EventsManager::LogEventWithLanguageParameter(EventsManager::EventAPIClockFailInternetFail);
+    }
+    asked->takeInternetTime.Raise();
+  });
+}
+
+std::optional<std::string> Connectivity::MapCountryAnswer(std::string_view body) {
+  if (body.size() != 2) return std::nullopt;
+  for (char ch : body)
+    if (ch < 'A' || ch > 'Z') return std::nullopt;
+  if (body == "RE" || body == "GP" || body == "YT") return "FR";
+  if (body == "UK") return "GB";
+  if (body == "AX") return "FI";
+  return std::string(body);
+}
+
+bool Connectivity::ApplyCountryAnswer(std::string_view body, GameData& data) {
+  auto code = MapCountryAnswer(body);
+  if (!code) return false;
+  data.countryCode = *code;
+  if (*code == "IL") data.extraCountryCode = "WW";
+  if (data.extraCountryCode == "NONE") data.extraCountryCode = *code;
+  return true;
+}
+
+void Connectivity::HandleCountryFlag(std::function<void()> done) {
+  engine::Http::Get(FireStoreData::Instance().ipLink, {}, kCountryLookupSeconds,
+                    [done = std::move(done)](const engine::HttpResponse& response) {
+                      if (!response.Ok())
+                        Console::Warning("The country lookup failed; the country stays as it was");
+                      else if (!ApplyCountryAnswer(response.body, GameData::Instance()))
+                        Console::Warning("The country lookup answer is not a country code; the country stays as it was");
+                      if (done) done();
+                    });
+}
+
+std::shared_ptr<engine::Texture> Connectivity::GetCountryFlag(GameHelper& helper, const std::string& countryCode) {
+  // Leaderboard cells ask for the same few flags over and over: decode each once.
+  auto known = flags_.find(countryCode);
+  std::shared_ptr<engine::Texture> flag;
+  if (known != flags_.end()) {
+    flag = known->second;
+  } else if (engine::World::Exists() && engine::World::Get().backend()) {
+    if (auto bytes = engine::Resources::Load("flags/" + countryCode))
+      flag = engine::World::Get().backend()->LoadTexture(*bytes);
+    flags_[countryCode] = flag;
+  }
+  if (flag) return flag;
+  if (!helper.isAlreadySentFlagEvent) {
+    EventsManager::LogEventMissingFlag(countryCode);
+    helper.isAlreadySentFlagEvent = true;
+  }
+  return nullptr;
+}
+
+}  // namespace zintora

@@ -1,0 +1,453 @@
+#include "game/content/ImageStore.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/Backend.h"
+#include "engine/Console.h"
+#include "engine/Files.h"
+#include "engine/Http.h"
+#include "engine/Image.h"
+#include "engine/Node.h"
+#include "engine/Resources.h"
+#include "engine/World.h"
+#include "game/content/FireStoreData.h"
+#include "game/content/ImageCache.h"
+#include "game/data/ContentRecords.h"
+#include "game/data/Utilities.h"
+#include "game/shell/MainMenuController.h"
+
+namespace zintora {
+using engine::Console;
+using engine::Node;
+using engine::Texture;
+using engine::World;
+
+namespace {
+
+// Tells the store when a widget's node is gone: queued requests keep raw widget pointers.
+class ImageWidgetLife final : public engine::Behaviour {
+ public:
+  ~ImageWidgetLife() override { *alive = false; }
+  std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+};
+
+std::shared_ptr<const bool> LifeOf(Node* node) {
+  if (!node) return nullptr;
+  auto* life = node->GetBehaviour<ImageWidgetLife>();
+  if (!life) life = node->AddBehaviour<ImageWidgetLife>();
+  return life->alive;
+}
+
+bool Alive(const std::shared_ptr<const bool>& life, const Node* node) {
+  return life && *life && node && !node->IsDestroyed();
+}
+
+// Runs `fn` once in a later frame than this one (a step of `owner`).
+void NextFrame(Node* owner, std::function<void()> fn) {
+  if (!World::Exists()) {
+    fn();
+    return;
+  }
+  const long frame = World::Get().frameCount();
+  World::Get().scheduler().EveryFrame(owner, [frame, fn = std::move(fn)](float) {
+    if (World::Get().frameCount() <= frame) return true;
+    fn();
+    return false;
+  });
+}
+
+std::shared_ptr<Texture> Decode(const std::string& bytes) {
+  if (!World::Exists() || !World::Get().backend()) return nullptr;
+  return World::Get().backend()->LoadTexture(bytes);
+}
+
+std::string Failure(const engine::HttpResponse& response) {
+  if (response.networkError) return response.error.empty() ? "no connection" : response.error;
+  return "status " + std::to_string(response.status);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Set-up and lookups
+
+void ImageStore::InitImagesData() { ImageCache::EnsureFolder(); }
+
+void ImageStore::Reset() {
+  sprites.clear();
+  imagesToDownloads.clear();
+  imagesToDownloadsBackground.clear();
+  downloadInProcces = downloadBackgroundInProcces = false;
+  inService_ = 0;
+  pumping_ = false;
+  pendingWrites_.clear();
+  ++generation_;
+}
+
+std::shared_ptr<Texture> ImageStore::FindInMemory(const std::string& name) {
+  for (const ImagesObject& entry : sprites)
+    if (entry.name == name) return entry.sprite;
+  return nullptr;
+}
+
+std::shared_ptr<Texture> ImageStore::LoadPackaged(const std::string& name) {
+  if (!ImageCache::IsSafeName(name) || !World::Exists() || !World::Get().backend()) return nullptr;
+  auto bytes = engine::Resources::Load(ImageCache::PackagedPath(name));
+  if (!bytes) return nullptr;
+  return World::Get().backend()->LoadTexture(*bytes);
+}
+
+std::string ImageStore::Twin(const std::string& name) {
+  static constexpr std::string_view kFull = "full_";
+  if (name.compare(0, kFull.size(), kFull) == 0) return name.substr(kFull.size());
+  return std::string(kFull) + name;
+}
+
+bool ImageStore::IsLevelPicture(const std::string& name) {
+  const LevelsDataBase* set = Utilities::GetCurrentDataBase();
+  if (!set) return false;
+  const std::string twin = Twin(name);
+  for (const LevelProgress& level : set->levelProgresses)
+    if (level.imageName == name || level.imageName == twin) return true;
+  return false;
+}
+
+std::string ImageStore::DownloadUrl(const std::string& name) { return FireStoreData::Instance().imageBaseUrl + name; }
+
+void ImageStore::Append(const std::string& name, std::shared_ptr<Texture> sprite, bool isResources) {
+  sprites.push_back({std::move(sprite), name, isResources, nextSerial_++});
+}
+
+Node* ImageStore::ControllerNode() {
+  return MainMenuController::instance ? MainMenuController::instance->node() : nullptr;
+}
+
+void ImageStore::WriteImageToDisk(std::string data, const std::string& filePath) {
+  if (filePath.empty()) return;
+  try {
+    pendingWrites_.insert(filePath);
+    const uint64_t generation = generation_;
+    engine::Files::WriteAsync(filePath, std::move(data), [filePath, generation](bool ok) {
+      if (generation == generation_) pendingWrites_.erase(filePath);
+      if (!ok) Console::Error("Error writing to file: could not write " + filePath);
+    });
+  } catch (const std::exception& e) {
+    Console::Error(std::string("An error occurred: ") + e.what());
+  }
+}
+
+void ImageStore::CreateSpriteAsync(Node* owner, std::shared_ptr<Texture> texture,
+                                   std::function<void(std::shared_ptr<Texture>)> onSpriteCreated) {
+  // A texture is drawn whole, centred on its rect: it is its own sprite. The frames around the
+  // hand-over keep decoding and showing out of one frame.
+  NextFrame(owner, [owner, texture = std::move(texture), done = std::move(onSpriteCreated)]() mutable {
+    NextFrame(owner, [texture = std::move(texture), done = std::move(done)] {
+      if (done) done(texture);
+    });
+  });
+}
+
+// ---------------------------------------------------------------------------------------------
+// The widget queue
+
+void ImageStore::GetImage(const std::string& imageName, engine::Image* image, Node* loader, bool isFullLogo) {
+  if (!image || !image->node()) return;
+  for (auto it = imagesToDownloads.begin(); it != imagesToDownloads.end();) {
+    if (it->imageToDownLoad != image) {
+      ++it;
+      continue;
+    }
+    if (it->id == inService_) {
+      // Its answers and steps find it gone and end.
+      inService_ = 0;
+      downloadInProcces = false;
+    }
+    it = imagesToDownloads.erase(it);
+  }
+  ImagesToDownload request;
+  request.imageNameToDownLoad = imageName;
+  request.imageToDownLoad = image;
+  request.loaderToDownLoad = loader;
+  request.isFullLogo = isFullLogo;
+  request.id = nextId_++;
+  request.imageAlive = LifeOf(image->node());
+  request.loaderAlive = LifeOf(loader);
+  imagesToDownloads.push_back(std::move(request));
+  Pump();
+}
+
+void ImageStore::ClearImagesList() {
+  imagesToDownloads.clear();
+  inService_ = 0;
+  downloadInProcces = false;
+}
+
+void ImageStore::Pump() {
+  if (pumping_) return;
+  pumping_ = true;
+  // A request served from memory finishes at once; the loop goes on with the next one.
+  while (inService_ == 0 && !imagesToDownloads.empty()) {
+    inService_ = imagesToDownloads.front().id;
+    downloadInProcces = true;
+    Serve(imagesToDownloads.front());
+  }
+  pumping_ = false;
+}
+
+ImagesToDownload* ImageStore::Current(uint64_t id) {
+  if (id == 0 || id != inService_) return nullptr;
+  for (ImagesToDownload& r : imagesToDownloads)
+    if (r.id == id) return &r;
+  return nullptr;
+}
+
+bool ImageStore::WidgetShown(const ImagesToDownload& r) {
+  return r.imageToDownLoad && Alive(r.imageAlive, r.imageToDownLoad->node()) &&
+         r.imageToDownLoad->node()->ActiveInHierarchy();
+}
+
+void ImageStore::Show(uint64_t id, const std::shared_ptr<Texture>& sprite) {
+  ImagesToDownload* r = Current(id);
+  if (!r || !WidgetShown(*r)) return;
+  r->imageToDownLoad->sprite = sprite;
+  r->imageToDownLoad->preserveAspect = true;
+  if (Alive(r->loaderAlive, r->loaderToDownLoad)) r->loaderToDownLoad->SetActive(false);
+}
+
+void ImageStore::Finish(uint64_t id) {
+  if (id == 0 || id != inService_) return;
+  std::erase_if(imagesToDownloads, [id](const ImagesToDownload& r) { return r.id == id; });
+  inService_ = 0;
+  downloadInProcces = false;
+  Pump();
+}
+
+void ImageStore::Serve(ImagesToDownload& request) {
+  const uint64_t id = request.id;
+  const std::string& name = request.imageNameToDownLoad;
+  if (auto cached = FindInMemory(name)) {
+    Show(id, cached);
+    Finish(id);
+    return;
+  }
+  if (!WidgetShown(request)) {
+    Finish(id);
+    return;
+  }
+  if (!ImageCache::IsSafeName(name)) {
+    Console::Warning("The picture name \"" + name + "\" is not a plain file name; it is not looked up");
+    Finish(id);
+    return;
+  }
+  WatchInService(id);
+  LookUp(id);
+}
+
+// A request whose widget is hidden or gone while it waits counts as finished: its steps were
+// owned by the widget and have ended, and the queue must not wait for them.
+void ImageStore::WatchInService(uint64_t id) {
+  if (!World::Exists()) return;
+  World::Get().scheduler().EveryFrame(nullptr, [id](float) {
+    ImagesToDownload* r = Current(id);
+    if (!r) return false;
+    if (WidgetShown(*r)) return true;
+    Finish(id);
+    return false;
+  });
+}
+
+void ImageStore::LookUp(uint64_t id) {
+  ImagesToDownload* r = Current(id);
+  if (!r) return;
+  const std::string name = r->imageNameToDownLoad;
+  if (auto packaged = LoadPackaged(name)) {
+    Append(name, packaged, true);
+    Show(id, packaged);
+    Finish(id);
+    return;
+  }
+  if (!ImageCache::IsCacheableName(name)) {
+    Console::Warning("The picture " + name + " is not packaged and its name is not a picture file; it is not fetched");
+    Finish(id);
+    return;
+  }
+  if (ImageCache::Has(name))
+    ReadFromDisk(id);
+  else
+    Download(id);
+}
+
+void ImageStore::ReadFromDisk(uint64_t id) {
+  ImagesToDownload* r = Current(id);
+  if (!r) return;
+  const std::string name = r->imageNameToDownLoad;
+  std::string error;
+  auto bytes = ImageCache::Read(name, error);
+  if (!bytes) {
+    Console::Error(error);
+    Finish(id);
+    return;
+  }
+  auto texture = Decode(*bytes);
+  if (!texture) {
+    // Left in place it would be read, and fail, every time instead of being fetched again.
+    Console::Error("The cached picture " + name + " is not a picture; it is removed");
+    ImageCache::Remove(name);
+    Finish(id);
+    return;
+  }
+  CreateSpriteAsync(r->imageToDownLoad->node(), std::move(texture), [id, name](std::shared_ptr<Texture> sprite) {
+    if (!Current(id)) return;
+    Append(name, sprite, IsLevelPicture(name));
+    Show(id, sprite);
+    Finish(id);
+  });
+}
+
+void ImageStore::Download(uint64_t id) {
+  ImagesToDownload* r = Current(id);
+  if (!r) return;
+  const std::string name = r->imageNameToDownLoad;
+  engine::Http::Get(DownloadUrl(name), {}, 0, [id, name](const engine::HttpResponse& response) {
+    ImagesToDownload* req = Current(id);
+    if (!req) return;
+    if (!response.Ok()) {
+      Console::Warning("The picture " + name + " could not be downloaded (" + Failure(response) + ")");
+      Finish(id);
+      return;
+    }
+    auto texture = Decode(response.body);
+    if (!texture) {
+      Console::Warning("The image server sent something that is not a picture for " + name);
+      Finish(id);
+      return;
+    }
+    CreateSpriteAsync(req->imageToDownLoad->node(), std::move(texture),
+                      [id, name, bytes = response.body](std::shared_ptr<Texture> sprite) mutable {
+                        if (!Current(id)) return;
+                        Append(name, sprite, IsLevelPicture(name));
+                        WriteImageToDisk(std::move(bytes), ImageCache::PathOf(name));
+                        Show(id, sprite);
+                        Finish(id);
+                      });
+  });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Holders
+
+void ImageStore::DownLoadSprite(const std::string& imageName, const std::shared_ptr<SpriteContainer>& container) {
+  if (!container) return;
+  if (auto cached = FindInMemory(imageName)) {
+    container->sprite = cached;
+    return;
+  }
+  // Packaged pictures too, so that a packaged full logo is had without a network.
+  if (auto packaged = LoadPackaged(imageName)) {
+    Append(imageName, packaged, true);
+    container->sprite = packaged;
+    return;
+  }
+  if (!ImageCache::IsCacheableName(imageName)) return;
+  const uint64_t generation = generation_;
+  auto deliver = [generation, imageName, container](std::string* bytes, std::shared_ptr<Texture> sprite) {
+    if (generation != generation_) return;
+    Append(imageName, sprite, IsLevelPicture(imageName));
+    if (bytes) WriteImageToDisk(std::move(*bytes), ImageCache::PathOf(imageName));
+    container->sprite = std::move(sprite);
+  };
+
+  if (ImageCache::Has(imageName)) {
+    std::string error;
+    auto bytes = ImageCache::Read(imageName, error);
+    if (!bytes) {
+      Console::Error(error);
+      return;
+    }
+    auto texture = Decode(*bytes);
+    if (!texture) {
+      Console::Error("The cached picture " + imageName + " is not a picture; it is removed");
+      ImageCache::Remove(imageName);
+      return;
+    }
+    CreateSpriteAsync(ControllerNode(), std::move(texture),
+                      [deliver](std::shared_ptr<Texture> sprite) { deliver(nullptr, std::move(sprite)); });
+    return;
+  }
+  engine::Http::Get(DownloadUrl(imageName), {}, 0, [generation, imageName, deliver](const engine::HttpResponse& response) {
+    if (generation != generation_ || !response.Ok()) return;
+    auto texture = Decode(response.body);
+    if (!texture) return;
+    CreateSpriteAsync(ControllerNode(), std::move(texture),
+                      [deliver, bytes = response.body](std::shared_ptr<Texture> sprite) mutable {
+                        deliver(&bytes, std::move(sprite));
+                      });
+  });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Prefetching the next level
+
+void ImageStore::DownLoadImagesBackground(const LevelProgress& level) {
+  for (const QuestionProgress& q : level.levels)
+    if (!FindInMemory(q.imageName)) imagesToDownloadsBackground.push_back(q.imageName);
+  if (!downloadBackgroundInProcces) ServeBackground();
+}
+
+void ImageStore::ServeBackground() {
+  while (!imagesToDownloadsBackground.empty()) {
+    downloadBackgroundInProcces = true;
+    const std::string name = imagesToDownloadsBackground.front();
+    if (auto packaged = LoadPackaged(name)) {
+      Append(name, packaged, true);
+    } else if (ImageCache::IsCacheableName(name) && !ImageCache::Has(name) &&
+               !pendingWrites_.count(ImageCache::PathOf(name))) {
+      const uint64_t generation = generation_;
+      engine::Http::Get(DownloadUrl(name), {}, 0, [generation, name](const engine::HttpResponse& response) {
+        if (generation != generation_) return;
+        if (response.Ok()) WriteImageToDisk(response.body, ImageCache::PathOf(name));
+        FinishBackground(generation);
+      });
+      return;
+    }
+    imagesToDownloadsBackground.pop_front();
+  }
+  downloadBackgroundInProcces = false;
+}
+
+void ImageStore::FinishBackground(uint64_t generation) {
+  if (generation != generation_) return;
+  if (!imagesToDownloadsBackground.empty()) imagesToDownloadsBackground.pop_front();
+  downloadBackgroundInProcces = false;
+  ServeBackground();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pruning
+
+void ImageStore::DeleteSprites(Node* owner) {
+  std::vector<uint64_t> serials;
+  for (const ImagesObject& entry : sprites)
+    if (!entry.isResources) serials.push_back(entry.serial);
+  if (serials.empty() || !World::Exists()) return;
+  struct Progress {
+    std::vector<uint64_t> serials;
+    size_t next = 0;
+    long lastFrame = 0;
+  };
+  // The scheduler calls a copy of the step each frame, so the progress lives outside it.
+  auto progress = std::make_shared<Progress>(Progress{std::move(serials), 0, World::Get().frameCount()});
+  const uint64_t generation = generation_;
+  World::Get().scheduler().EveryFrame(owner, [progress, generation](float) {
+    if (generation != generation_) return false;
+    const long frame = World::Get().frameCount();
+    if (frame <= progress->lastFrame) return true;
+    progress->lastFrame = frame;
+    const uint64_t serial = progress->serials[progress->next++];
+    std::erase_if(sprites, [serial](const ImagesObject& e) { return e.serial == serial; });
+    return progress->next < progress->serials.size();
+  });
+}
+
+}  // namespace zintora

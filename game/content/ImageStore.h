@@ -1,0 +1,116 @@
+// The logo pictures behind ImagesData: the in-memory cache, the widget queue, holders filled in
+// the background, the prefetch queue of the level the player opens next, and pruning. A picture
+// is looked for in memory, among the packaged pictures, in the disk cache (ImageCache) and on the
+// image server (`imageBaseUrl` followed by the name), in that order; downloads are kept on disk.
+//
+// Widget queue: exactly one request is in service at a time and only the request that finishes
+// leaves the queue. A request finishes when its picture is shown, when the picture cannot be had
+// (its loader stays visible and a later request tries again), or when its widget is gone or
+// hidden. A newer request for a widget replaces that widget's older ones; the request in service
+// is stopped only when it is one of them. A replaced or cleared request never touches its widget
+// again, so a late answer cannot overwrite a newer picture.
+//
+// Everything runs on the main thread: HTTP answers arrive there, a request's timed steps are owned
+// by its widget's node, and only the write of a downloaded file runs in the background.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/content/ImagesData.h"
+
+namespace engine {
+class Image;
+class Node;
+class Texture;
+}  // namespace engine
+
+namespace zintora {
+
+struct LevelProgress;
+
+struct ImagesObject {
+  std::shared_ptr<engine::Texture> sprite;
+  std::string name;
+  // Survives DeleteSprites: packaged pictures and the pictures of the current set's levels.
+  bool isResources = false;
+  uint64_t serial = 0;
+};
+
+struct ImagesToDownload {
+  std::string imageNameToDownLoad;
+  engine::Image* imageToDownLoad = nullptr;   // none for background requests
+  engine::Node* loaderToDownLoad = nullptr;
+  bool isFullLogo = false;
+  uint64_t id = 0;
+  // False once the widget's (or loader's) node is deleted.
+  std::shared_ptr<const bool> imageAlive, loaderAlive;
+};
+
+class ImageStore {
+ public:
+  // ---- The run's state ----
+  static inline std::vector<ImagesObject> sprites;
+  static inline std::deque<ImagesToDownload> imagesToDownloads;
+  static inline bool downloadInProcces = false;
+  static inline std::deque<std::string> imagesToDownloadsBackground;
+  static inline bool downloadBackgroundInProcces = false;
+
+  static void InitImagesData();
+  // Forgets everything (tests, a new world); answers still on their way are ignored.
+  static void Reset();
+
+  static void GetImage(const std::string& imageName, engine::Image* image, engine::Node* loader, bool isFullLogo);
+  static void DownLoadSprite(const std::string& imageName, const std::shared_ptr<SpriteContainer>& container);
+  static void DownLoadImagesBackground(const LevelProgress& level);
+  static void ClearImagesList();
+  // Releases the pictures that are not kept (isResources false), one per frame, as steps of `owner`.
+  static void DeleteSprites(engine::Node* owner);
+
+  // Writes in the background; a failure is only logged.
+  static void WriteImageToDisk(std::string data, const std::string& filePath);
+  // Waits a frame, makes the sprite, waits a frame, hands it over (steps owned by `owner`).
+  static void CreateSpriteAsync(engine::Node* owner, std::shared_ptr<engine::Texture> texture,
+                                std::function<void(std::shared_ptr<engine::Texture>)> onSpriteCreated);
+
+  // ---- Lookups ----
+  static std::shared_ptr<engine::Texture> FindInMemory(const std::string& name);
+  static std::shared_ptr<engine::Texture> LoadPackaged(const std::string& name);
+  // A level of the current content set shows this picture or its full-logo twin.
+  static bool IsLevelPicture(const std::string& name);
+  // "full_N" for N, N for "full_N".
+  static std::string Twin(const std::string& name);
+  static std::string DownloadUrl(const std::string& name);
+  // The id of the widget request in service (0: none).
+  static uint64_t InService() { return inService_; }
+
+ private:
+  static void Pump();
+  static void Serve(ImagesToDownload& request);
+  static void LookUp(uint64_t id);
+  static void ReadFromDisk(uint64_t id);
+  static void Download(uint64_t id);
+  static void Finish(uint64_t id);
+  static void Show(uint64_t id, const std::shared_ptr<engine::Texture>& sprite);
+  static ImagesToDownload* Current(uint64_t id);
+  static bool WidgetShown(const ImagesToDownload& request);
+  static void WatchInService(uint64_t id);
+  static void Append(const std::string& name, std::shared_ptr<engine::Texture> sprite, bool isResources);
+  static void ServeBackground();
+  static void FinishBackground(uint64_t generation);
+  static engine::Node* ControllerNode();
+
+  static inline uint64_t inService_ = 0;
+  static inline uint64_t nextId_ = 1;
+  static inline uint64_t nextSerial_ = 1;
+  static inline uint64_t generation_ = 1;
+  static inline bool pumping_ = false;
+  // Files being written in the background: a prefetch counts them as cached.
+  static inline std::set<std::string> pendingWrites_;
+};
+
+}  // namespace zintora
