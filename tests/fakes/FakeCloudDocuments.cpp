@@ -45,11 +45,15 @@ std::string FakeCloudDocuments::Merge(const std::string& base, const std::string
   auto b = engine::json::Parse(base);
   auto u = engine::json::Parse(update);
   if (!b || !b->IsObject() || !u || !u->IsObject()) return update;
-  for (auto& m : u->GetObject()) {
-    engine::json::Value key(m.name, b->GetAllocator());
+  const engine::json::Value& updates = *u;
+  for (const auto& m : updates.GetObject()) {
     engine::json::Value value(m.value, b->GetAllocator());
-    if (auto it = b->FindMember(m.name); it != b->MemberEnd()) it->value = value;
-    else b->AddMember(key, value, b->GetAllocator());
+    if (b->HasMember(m.name)) {
+      (*b)[m.name] = value;
+    } else {
+      engine::json::Value key(m.name, b->GetAllocator());
+      b->AddMember(key, value, b->GetAllocator());
+    }
   }
   return engine::json::Stringify(*b);
 }
