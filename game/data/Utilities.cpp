@@ -1,5 +1,6 @@
 #include "game/data/Utilities.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <variant>
@@ -275,12 +276,17 @@ std::string ConvertToJsonString(const SaveMap& map) {
 
 std::string EncryptData(std::string_view text) {
   const std::u16string units = text::Utf8ToUtf16(text);
-  std::string bytes(units.size() * 2, '\0');
-  for (size_t i = 0; i < units.size(); ++i) {
-    bytes[2 * i] = static_cast<char>(units[i] & 0xFF);
-    bytes[2 * i + 1] = static_cast<char>(units[i] >> 8);
+  if constexpr (std::endian::native == std::endian::little) {
+    // The units in memory are already the little-endian bytes.
+    return text::Base64Encode(std::string_view(reinterpret_cast<const char*>(units.data()), units.size() * 2));
+  } else {
+    std::string bytes(units.size() * 2, '\0');
+    for (size_t i = 0; i < units.size(); ++i) {
+      bytes[2 * i] = static_cast<char>(units[i] & 0xFF);
+      bytes[2 * i + 1] = static_cast<char>(units[i] >> 8);
+    }
+    return text::Base64Encode(bytes);
   }
-  return text::Base64Encode(bytes);
 }
 
 std::optional<std::string> DecryptData(std::string_view text) {
