@@ -25,22 +25,25 @@ using engine::World;
 
 namespace {
 
-// Tells the store when a widget's node is gone: queued requests keep raw widget pointers.
+// Tells the store when a widget's node is hidden or gone: queued requests keep raw widget pointers.
 class ImageWidgetLife final : public engine::Behaviour {
  public:
-  ~ImageWidgetLife() override { *alive = false; }
-  std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+  ~ImageWidgetLife() override { life->alive = false; }
+  std::shared_ptr<WidgetLife> life = std::make_shared<WidgetLife>();
+
+ protected:
+  void OnHide() override { ++life->hides; }
 };
 
-std::shared_ptr<const bool> LifeOf(Node* node) {
+std::shared_ptr<const WidgetLife> LifeOf(Node* node) {
   if (!node) return nullptr;
-  auto* life = node->GetBehaviour<ImageWidgetLife>();
-  if (!life) life = node->AddBehaviour<ImageWidgetLife>();
-  return life->alive;
+  auto* watch = node->GetBehaviour<ImageWidgetLife>();
+  if (!watch) watch = node->AddBehaviour<ImageWidgetLife>();
+  return watch->life;
 }
 
-bool Alive(const std::shared_ptr<const bool>& life, const Node* node) {
-  return life && *life && node && !node->IsDestroyed();
+bool Alive(const std::shared_ptr<const WidgetLife>& life, const Node* node) {
+  return life && life->alive && node && !node->IsDestroyed();
 }
 
 // Runs `fn` once in a later frame than this one (a step of `owner`).
@@ -171,8 +174,8 @@ void ImageStore::GetImage(const std::string& imageName, engine::Image* image, No
   request.loaderToDownLoad = loader;
   request.isFullLogo = isFullLogo;
   request.id = nextId_++;
-  request.imageAlive = LifeOf(image->node());
-  request.loaderAlive = LifeOf(loader);
+  request.imageLife = LifeOf(image->node());
+  request.loaderLife = LifeOf(loader);
   imagesToDownloads.push_back(std::move(request));
   Pump();
 }
@@ -203,8 +206,12 @@ ImagesToDownload* ImageStore::Current(uint64_t id) {
 }
 
 bool ImageStore::WidgetShown(const ImagesToDownload& r) {
-  return r.imageToDownLoad && Alive(r.imageAlive, r.imageToDownLoad->node()) &&
+  return r.imageToDownLoad && Alive(r.imageLife, r.imageToDownLoad->node()) &&
          r.imageToDownLoad->node()->ActiveInHierarchy();
+}
+
+bool ImageStore::Interrupted(const ImagesToDownload& r) {
+  return !WidgetShown(r) || r.imageLife->hides != r.hidesAtServe;
 }
 
 void ImageStore::Show(uint64_t id, const std::shared_ptr<Texture>& sprite) {
@@ -212,7 +219,7 @@ void ImageStore::Show(uint64_t id, const std::shared_ptr<Texture>& sprite) {
   if (!r || !WidgetShown(*r)) return;
   r->imageToDownLoad->sprite = sprite;
   r->imageToDownLoad->preserveAspect = true;
-  if (Alive(r->loaderAlive, r->loaderToDownLoad)) r->loaderToDownLoad->SetActive(false);
+  if (Alive(r->loaderLife, r->loaderToDownLoad)) r->loaderToDownLoad->SetActive(false);
 }
 
 void ImageStore::Finish(uint64_t id) {
@@ -240,18 +247,18 @@ void ImageStore::Serve(ImagesToDownload& request) {
     Finish(id);
     return;
   }
-  WatchInService(id);
   LookUp(id);
 }
 
 // A request whose widget is hidden or gone while it waits counts as finished: its steps were
 // owned by the widget and have ended, and the queue must not wait for them.
 void ImageStore::WatchInService(uint64_t id) {
+  if (ImagesToDownload* r = Current(id)) r->hidesAtServe = r->imageLife ? r->imageLife->hides : 0;
   if (!World::Exists()) return;
   World::Get().scheduler().EveryFrame(nullptr, [id](float) {
     ImagesToDownload* r = Current(id);
     if (!r) return false;
-    if (WidgetShown(*r)) return true;
+    if (!Interrupted(*r)) return true;
     Finish(id);
     return false;
   });
@@ -272,6 +279,7 @@ void ImageStore::LookUp(uint64_t id) {
     Finish(id);
     return;
   }
+  WatchInService(id);
   if (ImageCache::Has(name))
     ReadFromDisk(id);
   else
@@ -312,6 +320,10 @@ void ImageStore::Download(uint64_t id) {
   engine::Http::Get(DownloadUrl(name), {}, 0, [id, name](const engine::HttpResponse& response) {
     ImagesToDownload* req = Current(id);
     if (!req) return;
+    if (Interrupted(*req)) {
+      Finish(id);
+      return;
+    }
     if (!response.Ok()) {
       Console::Warning("The picture " + name + " could not be downloaded (" + Failure(response) + ")");
       Finish(id);

@@ -41,14 +41,21 @@ struct ImagesObject {
   uint64_t serial = 0;
 };
 
+// What the store knows of a widget's node between frames: whether it still exists, and how often
+// it has been hidden (a hide ends the timed steps it owns, even when it is shown again at once).
+struct WidgetLife {
+  bool alive = true;
+  uint64_t hides = 0;
+};
+
 struct ImagesToDownload {
   std::string imageNameToDownLoad;
   engine::Image* imageToDownLoad = nullptr;   // none for background requests
   engine::Node* loaderToDownLoad = nullptr;
   bool isFullLogo = false;
   uint64_t id = 0;
-  // False once the widget's (or loader's) node is deleted.
-  std::shared_ptr<const bool> imageAlive, loaderAlive;
+  std::shared_ptr<const WidgetLife> imageLife, loaderLife;
+  uint64_t hidesAtServe = 0;  // the widget's hide count when its lookup began
 };
 
 class ImageStore {
@@ -98,6 +105,8 @@ class ImageStore {
   static void Show(uint64_t id, const std::shared_ptr<engine::Texture>& sprite);
   static ImagesToDownload* Current(uint64_t id);
   static bool WidgetShown(const ImagesToDownload& request);
+  // The widget went away or was hidden since its lookup began.
+  static bool Interrupted(const ImagesToDownload& request);
   static void WatchInService(uint64_t id);
   static void Append(const std::string& name, std::shared_ptr<engine::Texture> sprite, bool isResources);
   static void ServeBackground();

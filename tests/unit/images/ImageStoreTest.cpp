@@ -198,6 +198,19 @@ TEST_F(ImageStoreTest, HiddenWidgetCountsAsFinishedAndTheQueueMovesOn) {
   EXPECT_TRUE(LoaderShown(0));
 }
 
+TEST_F(ImageStoreTest, WidgetHiddenAndShownAgainInOneFrameDoesNotStallTheQueue) {
+  server_.Put("a.png", Png(2, 2));
+  server_.Put("b.png", Png(4, 4));
+  ImageStore::GetImage("a.png", widgets_[0], loaders_[0], false);
+  ImageStore::GetImage("b.png", widgets_[1], loaders_[1], false);
+  // Wait until a's picture is being made (its steps run on the widget), then hide and show it.
+  ASSERT_TRUE(RunUntil([] { return ImageStore::FindInMemory("a.png") == nullptr && engine::World::Get().scheduler().PendingCount() > 1; }));
+  widgets_[0]->node()->SetActive(false);
+  widgets_[0]->node()->SetActive(true);
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(SpriteWidth(1), 4);
+}
+
 TEST_F(ImageStoreTest, DestroyedWidgetIsNeverTouchedAndTheQueueMovesOn) {
   server_.Put("a.png", Png(2, 2));
   server_.Put("b.png", Png(4, 4));
