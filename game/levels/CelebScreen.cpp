@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "engine/Button.h"
@@ -207,10 +208,10 @@ void CelebScreen::PlaceFinger() {
   o.wrap = false;
   Text* hand = ui::AddText(finger, "hand", {0.5f, 1}, {260, 260}, "👆", o, {0, -130});
   Node* handNode = hand->node();
-  float t = 0;
-  World::Get().scheduler().EveryFrame(handNode, [handNode, t](float dt) mutable {
-    t += dt;
-    handNode->rect.anchoredPosition.y = -130 - 30 * std::sin(std::fmod(t / 0.9f, 1.f) * 3.14159265f);
+  auto t = std::make_shared<float>(0.f);
+  World::Get().scheduler().EveryFrame(handNode, [handNode, t](float dt) {
+    *t += dt;
+    handNode->rect.anchoredPosition.y = -130 - 30 * std::sin(std::fmod(*t / 0.9f, 1.f) * 3.14159265f);
     return true;
   });
   finishFingerTutorial = true;

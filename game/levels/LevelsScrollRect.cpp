@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "engine/Layout.h"
 #include "engine/Node.h"
@@ -150,10 +151,10 @@ void LevelsScrollRect::FingerTutorial() {
   Text* hand = ui::AddText(finger, "hand", {0.5f, 1}, {260, 260}, "👆", o, {0, -130});
   // A gentle tap-tap bob draws the eye to the row.
   Node* handNode = hand->node();
-  float t = 0;
-  World::Get().scheduler().EveryFrame(handNode, [handNode, t](float dt) mutable {
-    t += dt;
-    const float phase = std::fmod(t / 0.9f, 1.f);
+  auto t = std::make_shared<float>(0.f);
+  World::Get().scheduler().EveryFrame(handNode, [handNode, t](float dt) {
+    *t += dt;
+    const float phase = std::fmod(*t / 0.9f, 1.f);
     handNode->rect.anchoredPosition.y = -130 - 30 * std::sin(phase * 3.14159265f);
     return true;
   });
@@ -252,13 +253,17 @@ void LevelsScrollRect::ScrollToLevel(int32_t index) {
     if (imageBlock) imageBlock->SetActive(false);
     return;
   }
-  float elapsed = 0, covered = 0;
-  scrollStep_ = scheduler.EveryFrame(node(), [this, distance, duration, elapsed, covered](float dt) mutable {
-    elapsed += dt;
-    const float target = distance * SmoothStep(elapsed / duration);
-    scrollRect->SetOffset(scrollRect->Offset() + (target - covered));
-    covered = target;
-    if (covered >= distance || elapsed > duration + 0.1f) {
+  // The scheduler may copy the step, so its progress lives outside it.
+  struct Progress {
+    float elapsed = 0, covered = 0;
+  };
+  auto progress = std::make_shared<Progress>();
+  scrollStep_ = scheduler.EveryFrame(node(), [this, distance, duration, progress](float dt) {
+    progress->elapsed += dt;
+    const float target = distance * SmoothStep(progress->elapsed / duration);
+    scrollRect->SetOffset(scrollRect->Offset() + (target - progress->covered));
+    progress->covered = target;
+    if (progress->covered >= distance || progress->elapsed > duration + 0.1f) {
       if (imageBlock) imageBlock->SetActive(false);
       scrollStep_ = 0;
       return false;

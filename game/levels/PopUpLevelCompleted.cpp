@@ -1,6 +1,7 @@
 #include "game/levels/PopUpLevelCompleted.h"
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "engine/Button.h"
@@ -43,10 +44,10 @@ void BuildBurst(Node* parent) {
     ray->rect.rotation = float(i) * 30.f;
     ray->GetBehaviour<Image>()->raycastTarget = false;
   }
-  float t = 0;
-  World::Get().scheduler().EveryFrame(rays, [rays, t](float dt) mutable {
-    t += dt;
-    rays->rect.rotation = std::fmod(t * 18.f, 360.f);
+  auto t = std::make_shared<float>(0.f);
+  World::Get().scheduler().EveryFrame(rays, [rays, t](float dt) {
+    *t += dt;
+    rays->rect.rotation = std::fmod(*t * 18.f, 360.f);
     return true;
   });
 }

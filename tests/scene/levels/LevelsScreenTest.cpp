@@ -1,0 +1,204 @@
+// The levels screen: the three states of a row, taps on open and locked levels, the first-start
+// finger, the switched-off entries, the inline rating slot and the scroll to a new level.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "game/levels/PopUpLevelUnlocked.h"
+#include "tests/scene/levels/LevelsSceneTest.h"
+
+namespace zintora::testing {
+namespace {
+
+class LevelsScreenTest : public LevelsScene {};
+
+TEST_F(LevelsScreenTest, RowsShowTheirLevelsState) {
+  ASSERT_TRUE(Shown("Main/Screens/LevelsScreen"));
+  const struct {
+    int index;
+    bool strip, lock, badge;
+    float alpha, titleMin;
+    const char* text;
+  } rows[] = {
+      {0, true, false, false, 1.f, 45, "7/24"},
+      {1, true, false, true, 127.f / 255.f, 45, "DONE "},
+      {2, false, true, false, 127.f / 255.f, 18, nullptr},
+      {3, false, true, false, 127.f / 255.f, 18, nullptr},
+  };
+  for (const auto& r : rows) {
+    LevelCell* cell = Cell(r.index);
+    ASSERT_NE(cell, nullptr) << r.index;
+    EXPECT_EQ(cell->progressStrip->activeSelf(), r.strip) << r.index;
+    EXPECT_EQ(cell->lockGroup->activeSelf(), r.lock) << r.index;
+    EXPECT_EQ(cell->coinGroup->activeSelf(), r.lock) << r.index;
+    EXPECT_EQ(cell->badge->activeSelf(), r.badge) << r.index;
+    EXPECT_FLOAT_EQ(cell->background->color.a, r.alpha) << r.index;
+    EXPECT_FLOAT_EQ(cell->title->minSize, r.titleMin) << r.index;
+    if (r.text) {
+      EXPECT_EQ(cell->progressText->text, r.text) << r.index;
+    }
+  }
+  EXPECT_FLOAT_EQ(Cell(0)->progressFill->fillAmount, 7.f / 24.f);
+  EXPECT_FLOAT_EQ(Cell(1)->progressFill->fillAmount, 1.f);
+  EXPECT_EQ(Cell(2)->starCount->text, "25");
+  EXPECT_EQ(Cell(2)->coinAmount->text, "100");
+  EXPECT_FLOAT_EQ(Cell(2)->starIcon->rect.anchoredPosition.x, 16.9f);
+  EXPECT_FLOAT_EQ(Cell(3)->starIcon->rect.anchoredPosition.x, 0.f) << "three-digit star counts";
+  EXPECT_EQ(Cell(0)->title->text, "LEVEL 1");
+}
+
+TEST_F(LevelsScreenTest, AnOpenLevelOpensItsGridAndALockedOneTheUnlockWindow) {
+  Tap(std::string(kList) + "Cell2");
+  Seconds(0.5);
+  EXPECT_TRUE(Shown("Main/PopUpManager/PopUpLevelUnlocked"));
+  EXPECT_TRUE(Shown("Main/Screens/LevelsScreen"));
+  auto* window = Find("Main/PopUpManager/PopUpLevelUnlocked")->GetBehaviour<PopUpLevelUnlocked>();
+  EXPECT_EQ(window->levelProgress, &set().levelProgresses[2]);
+  EXPECT_EQ(Text("Main/PopUpManager/PopUpLevelUnlocked/window/stars/starAmount"), "25");
+  window->ClosePopUp();
+  Seconds(0.5);
+
+  Tap(std::string(kList) + "Cell1");
+  Seconds(0.5);
+  EXPECT_EQ(menu().currentLevelIndex, 1);
+  EXPECT_EQ(menu().currentScreen, Screens::celebs);
+  EXPECT_TRUE(Shown("Main/Screens/CelebScreen"));
+}
+
+// A picture header the headless backend reads the size of.
+void WritePicture(const std::filesystem::path& path, int width) {
+  std::filesystem::create_directories(path.parent_path());
+  std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+  for (int v : {width, width})
+    for (int shift : {24, 16, 8, 0}) bytes.push_back(char((v >> shift) & 0xff));
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+TEST_F(LevelsScreenTest, ARowShowsTheFullLogoWhenItsQuestionWasSolvedWithIt) {
+  LevelProgress& level = set().levelProgresses[0];
+  level.imageName = level.levels[0].imageName;
+  WritePicture(root_ / "assets" / "Images" / level.imageName, 32);
+  WritePicture(root_ / "assets" / "Images" / ("full_" + level.imageName), 64);
+  LevelsScrollRect::Instance->ReloadLevels();
+  ASSERT_TRUE(Cell(0)->levelImage->sprite);
+  EXPECT_EQ(Cell(0)->levelImage->sprite->width, 32);
+  EXPECT_FALSE(Cell(0)->loader->activeSelf());
+
+  level.levels[0].hasFullLogo = true;
+  LevelsScrollRect::Instance->ReloadLevels();
+  ASSERT_TRUE(Cell(0)->levelImage->sprite);
+  EXPECT_EQ(Cell(0)->levelImage->sprite->width, 64);
+}
+
+TEST_F(LevelsScreenTest, SwitchedOffEntriesAreHidden) {
+  EXPECT_TRUE(Shown("Main/Screens/LevelsScreen/championEntry"));
+  EXPECT_TRUE(Shown("Main/Screens/LevelsScreen/leaderBoardEntry"));
+  EXPECT_TRUE(Shown("Main/Screens/LevelsScreen/luckyWheelEntry"));
+  Tap("Main/Screens/LevelsScreen/luckyWheelEntry");
+  Seconds(0.5);
+  EXPECT_EQ(menu().currentScreen, Screens::luckyWheel);
+}
+
+class EntriesOff : public LevelsScene {
+ protected:
+  void PrepareData(GameData& data) override {
+    LevelsScene::PrepareData(data);
+    FireStoreData::Instance().championsQuizIsOn = false;
+    FireStoreData::Instance().leaderboardIsOn = false;
+  }
+};
+
+TEST_F(EntriesOff, HidesTheChampionAndLeaderboardEntries) {
+  EXPECT_FALSE(Shown("Main/Screens/LevelsScreen/championEntry"));
+  EXPECT_FALSE(Shown("Main/Screens/LevelsScreen/leaderBoardEntry"));
+  EXPECT_TRUE(Shown("Main/Screens/LevelsScreen/luckyWheelEntry"));
+}
+
+TEST_F(LevelsScreenTest, TheRatingSlotShowsWhenDueAndItsCloseRestoresTheList) {
+  auto* list = LevelsScrollRect::Instance;
+  ASSERT_TRUE(Shown("Main/Screens/LevelsScreen/rateUs"));
+  EXPECT_FLOAT_EQ(list->node()->rect.sizeDelta.y, list->paddingTopSpace);
+  Tap("Main/Screens/LevelsScreen/rateUs/card/closeButton");
+  EXPECT_FALSE(Shown("Main/Screens/LevelsScreen/rateUs"));
+  EXPECT_FLOAT_EQ(list->node()->rect.sizeDelta.y, list->regularTopSpace);
+  EXPECT_FALSE(menu().canOpenRateUsMenu);
+}
+
+TEST_F(LevelsScreenTest, ANewLevelIsAnnouncedOnceAndTheListScrollsToIt) {
+  Go(Screens::celebs);
+  LevelProgress& opened = set().levelProgresses[8];
+  opened.levelState = LevelState::progress;
+  menu().nextUnlockedLevel = &opened;
+  menu().isNewLevelOpen = true;
+  Go(Screens::levels);
+  ASSERT_TRUE(Shown("Main/PopUpManager/PopUpNewLevel"));
+  EXPECT_FALSE(menu().isNewLevelOpen);
+  EXPECT_EQ(Text("Main/PopUpManager/PopUpNewLevel/window/ribbon/levelText"), "LEVEL 9");
+  EXPECT_EQ(menu().nextUnlockedLevel, &set().levelProgresses[2]) << "recomputed: the next level still locked";
+
+  Tap("Main/PopUpManager/PopUpNewLevel/window/letsGoButton");
+  auto* list = LevelsScrollRect::Instance;
+  EXPECT_TRUE(list->imageBlock->activeSelf()) << "input waits for the scroll";
+  Seconds(4);
+  const float h = LevelsScrollRect::kCellHeight + LevelsScrollRect::kCellSpacing;
+  EXPECT_NEAR(list->scrollRect->Offset(), std::min(h * (8 - 2), list->scrollRect->MaxOffset()), 0.5f);
+  EXPECT_FALSE(list->imageBlock->activeSelf());
+  EXPECT_FALSE(Shown("Main/PopUpManager/PopUpNewLevel"));
+
+  Go(Screens::celebs);
+  Go(Screens::levels);
+  EXPECT_FALSE(Shown("Main/PopUpManager/PopUpNewLevel")) << "announced once";
+}
+
+TEST_F(LevelsScreenTest, TheFirstTwoLevelsNeedNoScroll) {
+  LevelsScrollRect::Instance->ScrollToLevel(1);
+  Seconds(1);
+  EXPECT_FLOAT_EQ(LevelsScrollRect::Instance->scrollRect->Offset(), 0);
+  EXPECT_FALSE(LevelsScrollRect::Instance->imageBlock->activeSelf());
+}
+
+class FreshInstall : public LevelsScene {
+ protected:
+  void PrepareData(GameData& data) override {
+    LevelsScene::PrepareData(data);
+    data.isFinishTutorial = false;
+    data.isFingerTutorial = false;
+    data.levelsDataBase[0].questionSolved = 0;
+    LevelProgress& first = data.levelsDataBase[0].levelProgresses[0];
+    first.doneCount = 0;
+    for (auto& q : first.levels) q.isDone = false;
+  }
+};
+
+TEST_F(FreshInstall, TheFingerLiftsTheFirstRowUntilItIsTapped) {
+  auto* list = LevelsScrollRect::Instance;
+  EXPECT_TRUE(list->isTutorialActive);
+  EXPECT_TRUE(Shown("Main/Screens/LevelsScreen/fingerDim"));
+  ASSERT_TRUE(Shown("Main/Screens/LevelsScreen/fingerHolder/Cell0"));
+  EXPECT_TRUE(Shown("Main/Screens/LevelsScreen/fingerHolder/Cell0/finger"));
+  EXPECT_FALSE(Shown("Main/Screens/LevelsScreen/rateUs"));
+
+  Tap("Main/Screens/LevelsScreen/fingerHolder/Cell0");
+  Seconds(0.5);
+  EXPECT_EQ(menu().currentScreen, Screens::celebs);
+  EXPECT_FALSE(list->isTutorialActive);
+  EXPECT_FALSE(list->fingerDim->activeSelf());
+  Go(Screens::levels);
+  EXPECT_NE(Find(std::string(kList) + "Cell0"), nullptr) << "the row is back in the list";
+  EXPECT_EQ(Find(std::string(kList) + "Cell0/finger"), nullptr);
+  EXPECT_FLOAT_EQ(list->paddingBottom, 30);
+}
+
+TEST_F(FreshInstall, TheGridPointsAtTheFirstQuestionOnce) {
+  Tap("Main/Screens/LevelsScreen/fingerHolder/Cell0");
+  Seconds(0.5);
+  EXPECT_TRUE(Shown(std::string(kGrid) + "Cell0/finger"));
+  Tap(std::string(kGrid) + "Cell0");
+  Seconds(0.5);
+  EXPECT_EQ(menu().currentScreen, Screens::gamePlay);
+  EXPECT_EQ(Find(std::string(kGrid) + "Cell0/finger"), nullptr);
+}
+
+}  // namespace
+}  // namespace zintora::testing
