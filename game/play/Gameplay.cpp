@@ -181,7 +181,7 @@ void Gameplay::LocalizeTexts() {
     L::Apply(*ui::ButtonLabel(view.claimButton), t);
   }
   if (view.rateUsInline)
-    if (Node* title = view.rateUsInline->Find("rate_us_title")) L::Localize(*title->GetBehaviour<Text>(), L::rate_us_title);
+    if (Node* title = view.rateUsInline->Find("card/rate_us_title")) L::Localize(*title->GetBehaviour<Text>(), L::rate_us_title);
 }
 
 void Gameplay::ApplyLevelTitle(Text& text, const LevelProgress& level) {

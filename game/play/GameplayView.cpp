@@ -1,7 +1,11 @@
 // The question round's nodes: every layout number of the screen lives here. The screen fills
 // its slot below the top bar; the upper part is anchored to the top, the buttons to the bottom,
 // and the keyboard sits in the middle of what is left between the tiles and the buttons.
+#include <cstdio>
 #include <string>
+
+#include "engine/Backend.h"
+#include "engine/World.h"
 
 #include "engine/Button.h"
 #include "engine/CanvasGroup.h"
@@ -20,7 +24,7 @@ using namespace engine;
 
 namespace {
 
-constexpr float kTileAreaTop = 700;   // distance of the tile area's centre from the screen's top
+constexpr float kTileAreaTop = 760;   // distance of the tile area's centre from the screen's top
 constexpr float kRowOffset = 55;      // each tile row's distance from that centre
 constexpr float kBottomGroupHeight = 190;
 
@@ -31,6 +35,45 @@ ui::TextOptions Opt(float size, Color color = ui::kTextDark, bool autoSize = tru
   o.autoSize = autoSize;
   o.wrap = false;
   return o;
+}
+
+// Icons of this screen that the shared set does not have, as SVG on a 100 × 100 box.
+std::string WheelSvg() {
+  std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 100 100'>";
+  const char* colours[] = {"#ffd54a", "#ffffff", "#ffd54a", "#ffffff", "#ffd54a", "#ffffff", "#ffd54a", "#ffffff"};
+  for (int i = 0; i < 8; ++i) {
+    char seg[240];
+    std::snprintf(seg, sizeof seg,
+                  "<path d='M50 50 L50 8 A42 42 0 0 1 79.7 20.3 Z' fill='%s' transform='rotate(%d 50 50)'/>", colours[i],
+                  i * 45);
+    svg += seg;
+  }
+  svg += "<circle cx='50' cy='50' r='42' fill='none' stroke='#ffffff' stroke-width='6'/>"
+         "<circle cx='50' cy='50' r='9' fill='#e84848'/><path d='M42 2 L58 2 L50 16 Z' fill='#e84848'/></svg>";
+  return svg;
+}
+
+std::string BulbSvg() {
+  return "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 100 100'>"
+         "<path d='M50 8 C30 8 18 23 18 40 C18 53 26 61 33 68 L33 76 L67 76 L67 68 C74 61 82 53 82 40 C82 23 70 8 50 8 Z' "
+         "fill='#fff3a0' stroke='#ffffff' stroke-width='5'/>"
+         "<rect x='35' y='80' width='30' height='8' rx='3' fill='#ffffff'/><rect x='39' y='91' width='22' height='6' "
+         "rx='3' fill='#ffffff'/><path d='M42 60 L50 44 L58 60' fill='none' stroke='#f2a900' stroke-width='5'/></svg>";
+}
+
+std::string ShareSvg() {
+  return "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 100 100'>"
+         "<path d='M30 50 L70 24 M30 50 L70 76' stroke='#ffffff' stroke-width='8'/>"
+         "<circle cx='28' cy='50' r='14' fill='#ffffff'/><circle cx='72' cy='24' r='14' fill='#ffffff'/>"
+         "<circle cx='72' cy='76' r='14' fill='#ffffff'/></svg>";
+}
+
+// Replaces the icon of an IconButton with a picture drawn from SVG.
+void SetPicture(Node* button, const std::string& svg) {
+  Node* icon = button->Find("icon");
+  IBackend* backend = World::Exists() ? World::Get().backend() : nullptr;
+  if (!icon || !backend) return;
+  if (auto texture = backend->LoadTexture(svg)) icon->GetBehaviour<Image>()->sprite = texture;
 }
 
 Node* FullScreen(Node* parent, const std::string& name, Color color) {
@@ -122,7 +165,9 @@ void BuildBottomGroup(Gameplay* g, Node* screen) {
 
   ui::ButtonStyle green;
   green.face = ui::kGreen;
-  v.hintButton = ui::RoundButton(group, "hintButton", {0.5f, 0.5f}, {400, 150}, "HINT", green, {0, 0});
+  v.hintButton = ui::RoundButton(group, "hintButton", {0.5f, 0.5f}, {400, 150}, "", green, {0, 0});
+  ui::Icon(v.hintButton->node(), "icon", ui::IconKind::Star, {0.5f, 0.5f}, {100, 100}, ui::kTextLight, {0, 5});
+  SetPicture(v.hintButton->node(), BulbSvg());
   v.hintButton->AddListener([g] { g->Hint(); });
   // The badge on the hint button's corner: free hints left, or the coin price.
   v.freeBadge = ui::Panel(v.hintButton->node(), "freeBadge", {1, 1}, {96, 96}, ui::kBlue, 48, {-14, -10});
@@ -140,10 +185,10 @@ void BuildCompletion(Gameplay* g, Node* screen) {
   v.completionArea = area;
 
   v.starStart = area->AddChild("starStart");
-  v.starStart->rect.Place({0.5f, 1}, {10, 10}, {0, -120});
+  v.starStart->rect.Place({0.5f, 1}, {10, 10}, {0, -80});
 
   v.giftBar = area->AddChild("giftBar");
-  v.giftBar->rect.Place({0.5f, 1}, {760, 140}, {0, -150});
+  v.giftBar->rect.Place({0.5f, 1}, {760, 140}, {0, -80});
   Node* track = ui::Panel(v.giftBar, "track", {0.5f, 0.5f}, {640, 56}, ui::kBackgroundDeep, 28, {-50, 0});
   Node* fill = track->AddChild("giftBarFill");
   fill->rect.Stretch();
@@ -155,11 +200,11 @@ void BuildCompletion(Gameplay* g, Node* screen) {
   ui::Panel(box, "ribbon", {0.5f, 0.5f}, {26, 120}, ui::kGoldLight, 6);
   ui::Panel(box, "lid", {0.5f, 1}, {150, 36}, ui::kRedDark, 12, {0, -10});
   v.giftBar->AddBehaviour<CanvasGroup>();
-  v.giftShine = ui::Panel(area, "giftShine", {0.5f, 1}, {300, 300}, ui::kGoldLight.WithAlpha(0.45f), 150, {305, -150});
+  v.giftShine = ui::Panel(area, "giftShine", {0.5f, 1}, {300, 300}, ui::kGoldLight.WithAlpha(0.45f), 150, {305, -80});
   v.giftShine->SetAsFirstSibling();
 
   v.unlockPrompt = area->AddChild("unlockPrompt");
-  v.unlockPrompt->rect.Place({0.5f, 1}, {1000, 90}, {0, -300});
+  v.unlockPrompt->rect.Place({0.5f, 1}, {1000, 90}, {0, -690});
   auto* row = v.unlockPrompt->AddBehaviour<HorizontalLayoutGroup>();
   row->spacing = 14;
   row->alignment = HAlign::Center;
@@ -186,16 +231,16 @@ void BuildCompletion(Gameplay* g, Node* screen) {
   ui::ButtonStyle green;
   green.face = ui::kGreen;
   v.nextButtons = area->AddChild("nextButtons");
-  v.nextButtons->rect.Place({0.5f, 1}, {1000, 180}, {0, -470});
+  v.nextButtons->rect.Place({0.5f, 1}, {1000, 180}, {0, -300});
   v.nextButton = ui::RoundButton(v.nextButtons, "nextButton", {0.5f, 0.5f}, {560, 160}, "NEXT", green);
   ui::ButtonLabel(v.nextButton)->fontSize = 66;
   v.nextButton->AddListener([g] { g->NextClick(); });
 
   v.claimPanel = area->AddChild("claimPanel");
-  v.claimPanel->rect.Place({0.5f, 1}, {1000, 400}, {0, -560});
+  v.claimPanel->rect.Place({0.5f, 1}, {1000, 330}, {0, -410});
   ui::ButtonStyle orange;
   orange.face = ui::kOrange;
-  v.claimButton = ui::RoundButton(v.claimPanel, "claimButton", {0.5f, 1}, {660, 160}, "COLLECT x5", orange, {0, -80});
+  v.claimButton = ui::RoundButton(v.claimPanel, "claimButton", {0.5f, 1}, {660, 160}, "COLLECT x5", orange, {0, -90});
   ui::Icon(v.claimButton->node(), "play", ui::IconKind::Play, {0, 0.5f}, {80, 80}, ui::kTextLight, {70, 4});
   v.claimButton->node()->AddBehaviour<CanvasGroup>();
   Button* claim = v.claimButton;
@@ -203,12 +248,12 @@ void BuildCompletion(Gameplay* g, Node* screen) {
   ui::ButtonStyle plain;
   plain.face = ui::kGrey;
   plain.fontSize = 44;
-  v.noThanksButton = ui::RoundButton(v.claimPanel, "noThanksButton", {0.5f, 1}, {420, 110}, "NO THANKS", plain, {0, -260});
+  v.noThanksButton = ui::RoundButton(v.claimPanel, "noThanksButton", {0.5f, 1}, {420, 110}, "NO THANKS", plain, {0, -250});
   v.noThanksButton->AddListener([g] { g->NoThanksClick(); });
 
   ui::ButtonStyle blue;
   blue.face = ui::kBlue;
-  v.backButton = ui::RoundButton(screen, "backButton", {0.5f, 0}, {560, 150}, "BACK", blue, {0, 200});
+  v.backButton = ui::RoundButton(screen, "backButton", {0.5f, 0}, {560, 150}, "BACK", blue, {0, 170});
   v.backButton->AddListener([] {
     if (auto* mm = MainMenuController::instance) {
       mm->SoundClick();
@@ -216,8 +261,26 @@ void BuildCompletion(Gameplay* g, Node* screen) {
     }
   });
 
-  v.rateUsInline = ui::Card(screen, "rateUsInline", {0.5f, 0}, {900, 200}, {0, 420});
-  ui::AddText(v.rateUsInline, "rate_us_title", {0.5f, 0.5f}, {840, 120}, "", Opt(60));
+  // The inline rating prompt; its stars come with the rating windows.
+  v.rateUsInline = area->AddChild("rateUsInline");
+  v.rateUsInline->rect.Place({0.5f, 1}, {900, 160}, {0, -470});
+  Node* rateCard = ui::Card(v.rateUsInline, "card", {0.5f, 0.5f}, {900, 160});
+  ui::AddText(rateCard, "rate_us_title", {0.5f, 0.5f}, {700, 110}, "", Opt(56));
+  ui::ButtonStyle closeStyle;
+  closeStyle.face = ui::kGrey;
+  closeStyle.cornerRadius = 36;
+  closeStyle.edgeDepth = 6;
+  Button* rateClose = ui::RoundButton(rateCard, "closeButton", {1, 0.5f}, {72, 72}, "", closeStyle, {-60, 0});
+  ui::Icon(rateClose->node(), "icon", ui::IconKind::Close, {0.5f, 0.5f}, {36, 36}, ui::kTextLight, {0, 3});
+  Node* rateNode = v.rateUsInline;
+  rateClose->AddListener([rateNode] {
+    if (auto* mm = MainMenuController::instance) {
+      mm->canOpenRateUsGamePlay = false;
+      mm->SoundClick();
+    }
+    if (auto* fade = rateNode->GetBehaviour<FadeInAndOut>()) fade->FadeOut(true);
+    else rateNode->SetActive(false);
+  });
   Fades(v.rateUsInline);
 }
 
@@ -258,13 +321,15 @@ Node* BuildGameplayScreen(Node* screensParent) {
   v.logoHolder->AddBehaviour<Button>()->AddListener([g] { g->ImageClick(); });
 
   BuildHeartDisplay(g, screen);
-  v.wheelButton = IconButton(screen, "wheelButton", {1, 1}, {-130, -250}, ui::IconKind::Settings, ui::kOrange)->node();
+  v.wheelButton = IconButton(screen, "wheelButton", {1, 1}, {-130, -250}, ui::IconKind::Star, ui::kOrange)->node();
+  SetPicture(v.wheelButton, WheelSvg());
   v.wheelButton->GetBehaviour<Button>()->AddListener([g] { g->LuckyWheelClick(); });
   Fades(v.wheelButton);
   v.videoButton = IconButton(screen, "videoButton", {1, 1}, {-130, -420}, ui::IconKind::Play, ui::kRed)->node();
   v.videoButton->GetBehaviour<Button>()->AddListener([g] { g->VideoClick(); });
   Fades(v.videoButton);
   v.shareButton = IconButton(screen, "shareButton", {1, 1}, {-130, -590}, ui::IconKind::Globe, ui::kBlue, 130)->node();
+  SetPicture(v.shareButton, ShareSvg());
   v.shareButton->GetBehaviour<Button>()->AddListener([g] { g->ShareClick(); });
 
   // ---- Tiles ----
@@ -293,11 +358,11 @@ Node* BuildGameplayScreen(Node* screensParent) {
   Node* presentLayer = screen->AddChild("presentLayer");
   v.presentLayer = presentLayer;
   presentLayer->rect.Stretch(0, 0, 0, kTileAreaTop + 140);
-  v.presentAnim = ui::Panel(presentLayer, "presentAnim", {0.5f, 1}, {330, 300}, ui::kRed, 36, {0, -330});
+  v.presentAnim = ui::Panel(presentLayer, "presentAnim", {0.5f, 1}, {330, 300}, ui::kRed, 36, {0, -200});
   ui::Panel(v.presentAnim, "ribbon", {0.5f, 0.5f}, {60, 300}, ui::kGoldLight, 10);
   ui::Panel(v.presentAnim, "lid", {0.5f, 1}, {380, 90}, ui::kRedDark, 24, {0, -20});
   v.coinPresent = presentLayer->AddChild("coinPresent");
-  v.coinPresent->rect.Place({0.5f, 1}, {420, 200}, {0, -330});
+  v.coinPresent->rect.Place({0.5f, 1}, {420, 200}, {0, -110});
   ui::Icon(v.coinPresent, "coin", ui::IconKind::Coin, {0, 0.5f}, {180, 180}, ui::kCoin, {100, 0});
   v.coinPresentText = ui::AddText(v.coinPresent, "amount", {1, 0.5f}, {220, 160}, "10", Opt(110, ui::kGoldDark), {-110, 0});
 

@@ -30,7 +30,7 @@ QuestionProgress* RoundQuestion() { return Gameplay::Instance ? Gameplay::Instan
 }  // namespace
 
 PopUp* PopUpOutOfHearts::Create(Node* popUpParent) {
-  auto* p = PopUp::CreateWindow<PopUpOutOfHearts>(popUpParent, "PopUpOutOfHearts", {900, 1180});
+  auto* p = PopUp::CreateWindow<PopUpOutOfHearts>(popUpParent, "PopUpOutOfHearts", {900, 1080});
   instance = p;
   p->titleText = p->AddHeader();
   p->AddExitButton();
@@ -58,7 +58,7 @@ PopUp* PopUpOutOfHearts::Create(Node* popUpParent) {
 
   ui::ButtonStyle green;
   green.face = ui::kGreen;
-  p->refillButton = ui::RoundButton(w, "refillButton", {0.5f, 0}, {380, 150}, "", green, {-200, 220});
+  p->refillButton = ui::RoundButton(w, "refillButton", {0.5f, 0}, {380, 150}, "", green, {-200, 130});
   p->refillText = ui::ButtonLabel(p->refillButton);
   p->refillText->node()->rect.Stretch(24, 60, 24, 6);
   Node* cost = ui::Panel(p->refillButton->node(), "cost", {0.5f, 0}, {200, 60}, ui::kGreenDark, 30, {0, 40});
@@ -72,7 +72,7 @@ PopUp* PopUpOutOfHearts::Create(Node* popUpParent) {
 
   ui::ButtonStyle orange;
   orange.face = ui::kOrange;
-  p->videoButton = ui::RoundButton(w, "videoButton", {0.5f, 0}, {380, 150}, "", orange, {200, 220});
+  p->videoButton = ui::RoundButton(w, "videoButton", {0.5f, 0}, {380, 150}, "", orange, {200, 130});
   p->videoText = ui::ButtonLabel(p->videoButton);
   p->videoText->node()->rect.Stretch(90, 16, 20, 6);
   ui::Icon(p->videoButton->node(), "play", ui::IconKind::Play, {0, 0.5f}, {64, 64}, ui::kTextLight, {56, 4});

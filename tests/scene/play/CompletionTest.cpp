@@ -214,7 +214,7 @@ TEST_F(CompletionTest, TheRatingWindowOpensOnTheThirdSolveAndEveryFifteenthAfter
     }
     EXPECT_EQ(CountedPopUp::opened, c.opens ? 1 : 0);
     Seconds(0.6);
-    EXPECT_EQ(Shown(Path("rateUsInline")), c.inlinePrompt);
+    EXPECT_EQ(Shown(Path("completionArea/rateUsInline")), c.inlinePrompt);
     if (auto* open = PopUpManager::Instance->CurrentPopUp()) open->ClosePopUp();
     Seconds(0.5);
     Leave();
