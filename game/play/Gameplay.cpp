@@ -383,7 +383,9 @@ void Gameplay::KeyboardLayout(Node* grid, int32_t count) {
   auto* layout = grid->GetBehaviour<GridLayoutGroup>();
   layout->columns = g.columns;
   layout->cellSize = {g.cellWidth, g.cellHeight};
-  layout->fitHeight = true;
+  // The grid's height follows its rows at once, so the keys' places are final after one layout.
+  const int32_t rows = (count + g.columns - 1) / g.columns;
+  grid->rect.sizeDelta.y = float(rows) * g.cellHeight + float(std::max(0, rows - 1)) * layout->spacing.y;
 }
 
 void Gameplay::CreateKeyboard() {

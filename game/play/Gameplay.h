@@ -210,7 +210,6 @@ class Gameplay : public engine::Behaviour {
   void ClearRound();
   Letter* KeyInTile(int32_t tile) const;
   int32_t DoneCount() const;
-  engine::Node* ShowPanel(engine::Node* panel, bool show);
   void FadeAndHide(engine::Node* panel);
 
   std::vector<Letter*> pendingReturn_;

@@ -65,11 +65,6 @@ void Gameplay::FadeAndHide(Node* panel) {
   else panel->SetActive(false);
 }
 
-Node* Gameplay::ShowPanel(Node* panel, bool show) {
-  if (panel) panel->SetActive(show);
-  return panel;
-}
-
 void Gameplay::SetGiftFill(float fill) {
   if (view.giftBarFill) view.giftBarFill->fillAmount = std::clamp(fill, 0.f, 1.f);
 }

@@ -12,6 +12,7 @@
 #include "game/shell/MainScene.h"
 #include "game/shell/PopUp.h"
 #include "game/shell/PopUpManager.h"
+#include "game/shell/ShellHooks.h"
 
 namespace zintora {
 namespace {
@@ -39,6 +40,11 @@ void RegisterQuestionRound() {
   PopUpManager::RegisterTemplate(std::string(PopUpManager::kOutOfHearts), PopUpOutOfHearts::Create);
   RegisterRewardedVideoPopUps();
   RegisterPlaceholder(PopUpManager::kRateUs);
+  // A back tap in a champion question only asks to quit while it can still be played.
+  ShellHooks::championQuestionInPlay = [] {
+    const QuestionProgress* q = Gameplay::Instance ? Gameplay::Instance->questionProgress : nullptr;
+    return q && !q->isDone && q->lifeNum > 0;
+  };
 
   if (const char* open = std::getenv("ZINTORA_OPEN_QUESTION")) {
     std::string spec(open);

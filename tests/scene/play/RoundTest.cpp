@@ -175,6 +175,23 @@ TEST_F(RoundTest, ASolvedQuestionOpensInItsSolvedLayout) {
   EXPECT_EQ(Text(Path("backButton/label")), "BACK");
 }
 
+TEST_F(RoundTest, TheFingerPointsAtTheFirstLetterOnAFreshStart) {
+  Gameplay::finishFingerTutorial = false;
+  GameData::Instance().isFingerTutorial = false;
+  Open(0, 0);
+  ASSERT_TRUE(Shown(Path("finger")));
+  EXPECT_TRUE(GameData::Instance().isFingerTutorial);
+  // Over the key of the answer's first letter (key 2, A), offset below it.
+  const engine::Vec2 finger = Find(Path("finger"))->WorldCenter(), key = KeyAt(2)->node()->WorldCenter();
+  EXPECT_NEAR(finger.x - key.x, 38.6f, 1);
+  EXPECT_NEAR(finger.y - key.y, -166.4f, 1);
+  TapLetter(u'B');
+  EXPECT_FALSE(Shown(Path("finger")));
+  Leave();
+  Open(0, 1);
+  EXPECT_FALSE(Shown(Path("finger"))) << "once per run";
+}
+
 class RightToLeftTest : public PlayScene {
   void PrepareData(GameData& data) override {
     PlayScene::PrepareData(data);
