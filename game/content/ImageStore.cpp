@@ -35,6 +35,12 @@ class ImageWidgetLife final : public engine::Behaviour {
   void OnHide() override { ++life->hides; }
 };
 
+// Ends the store's run with the world it served: widgets, steps and pictures all belong to it.
+class ImageStoreLifetime final : public engine::Behaviour {
+ public:
+  ~ImageStoreLifetime() override { ImageStore::Reset(); }
+};
+
 std::shared_ptr<const WidgetLife> LifeOf(Node* node) {
   if (!node) return nullptr;
   auto* watch = node->GetBehaviour<ImageWidgetLife>();
@@ -75,9 +81,22 @@ std::string Failure(const engine::HttpResponse& response) {
 // ---------------------------------------------------------------------------------------------
 // Set-up and lookups
 
-void ImageStore::InitImagesData() { ImageCache::EnsureFolder(); }
+void ImageStore::InitImagesData() {
+  Bind();
+  ImageCache::EnsureFolder();
+}
+
+void ImageStore::Bind() {
+  if (bound_ || !World::Exists()) return;
+  World& world = World::Get();
+  Node* root = world.CreateRoot("ImagesData", -200);
+  world.DontDestroyOnLoad(root);
+  root->AddBehaviour<ImageStoreLifetime>();
+  bound_ = true;
+}
 
 void ImageStore::Reset() {
+  bound_ = false;
   sprites.clear();
   imagesToDownloads.clear();
   imagesToDownloadsBackground.clear();
@@ -156,6 +175,7 @@ void ImageStore::CreateSpriteAsync(Node* owner, std::shared_ptr<Texture> texture
 
 void ImageStore::GetImage(const std::string& imageName, engine::Image* image, Node* loader, bool isFullLogo) {
   if (!image || !image->node()) return;
+  Bind();
   for (auto it = imagesToDownloads.begin(); it != imagesToDownloads.end();) {
     if (it->imageToDownLoad != image) {
       ++it;
@@ -351,6 +371,7 @@ void ImageStore::Download(uint64_t id) {
 
 void ImageStore::DownLoadSprite(const std::string& imageName, const std::shared_ptr<SpriteContainer>& container) {
   if (!container) return;
+  Bind();
   if (auto cached = FindInMemory(imageName)) {
     container->sprite = cached;
     return;
@@ -402,6 +423,7 @@ void ImageStore::DownLoadSprite(const std::string& imageName, const std::shared_
 // Prefetching the next level
 
 void ImageStore::DownLoadImagesBackground(const LevelProgress& level) {
+  Bind();
   for (const QuestionProgress& q : level.levels)
     if (!FindInMemory(q.imageName)) imagesToDownloadsBackground.push_back(q.imageName);
   if (!downloadBackgroundInProcces) ServeBackground();

@@ -68,7 +68,8 @@ class ImageStore {
   static inline bool downloadBackgroundInProcces = false;
 
   static void InitImagesData();
-  // Forgets everything (tests, a new world); answers still on their way are ignored.
+  // Forgets everything; answers still on their way are ignored. Runs by itself when the world
+  // the store served ends.
   static void Reset();
 
   static void GetImage(const std::string& imageName, engine::Image* image, engine::Node* loader, bool isFullLogo);
@@ -112,12 +113,15 @@ class ImageStore {
   static void ServeBackground();
   static void FinishBackground(uint64_t generation);
   static engine::Node* ControllerNode();
+  // Ties the store to the current world's lifetime (a persistent root "ImagesData").
+  static void Bind();
 
   static inline uint64_t inService_ = 0;
   static inline uint64_t nextId_ = 1;
   static inline uint64_t nextSerial_ = 1;
   static inline uint64_t generation_ = 1;
   static inline bool pumping_ = false;
+  static inline bool bound_ = false;
   // Files being written in the background: a prefetch counts them as cached.
   static inline std::set<std::string> pendingWrites_;
 };

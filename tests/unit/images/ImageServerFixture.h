@@ -150,6 +150,14 @@ class ImageStoreTest : public ::testing::Test {
     ImageStore::Reset();
     ImageStore::InitImagesData();
 
+    StartWorld();
+  }
+
+  // A new world with a screen of three cells, each an image and its loader.
+  void StartWorld() {
+    app_.reset();
+    widgets_.clear();
+    loaders_.clear();
     app_ = std::make_unique<engine::App>(backend_);
     screen_ = app_->world().CreateRoot("Screen");
     for (int i = 0; i < 3; ++i) {

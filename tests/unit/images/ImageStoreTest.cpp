@@ -258,6 +258,25 @@ TEST_F(ImageStoreTest, ClearedRequestsAreDroppedAndTheirAnswersIgnored) {
   EXPECT_EQ(server_.AskedFor("b.png"), 0);
 }
 
+TEST_F(ImageStoreTest, StoreEndsWithTheWorldItServed) {
+  Package("packed.png", Png(2, 2));
+  server_.Put("a.png", Png(5, 5));
+  server_.Hold();
+  ImageStore::GetImage("packed.png", widgets_[1], loaders_[1], false);
+  ImageStore::GetImage("a.png", widgets_[0], loaders_[0], false);
+  ASSERT_TRUE(server_.WaitAsked(1));
+  StartWorld();
+  EXPECT_TRUE(ImageStore::imagesToDownloads.empty());
+  EXPECT_FALSE(ImageStore::downloadInProcces);
+  EXPECT_TRUE(ImageStore::sprites.empty());
+
+  // The old world's answer finds nothing to serve; the new world's requests are served.
+  server_.Open();
+  ImageStore::GetImage("a.png", widgets_[2], loaders_[2], false);
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(SpriteWidth(2), 5);
+}
+
 // ---- Holders ----
 
 TEST_F(ImageStoreTest, HolderIsFilledBeforeReturningWhenThePictureIsInMemory) {
