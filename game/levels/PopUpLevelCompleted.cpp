@@ -15,7 +15,6 @@
 #include "game/data/GameData.h"
 #include "game/data/Utilities.h"
 #include "game/locale/Languagecontroller.h"
-#include "game/play/Gameplay.h"
 #include "game/rewards/AdsManager.h"
 #include "game/shell/MainMenuController.h"
 #include "game/shell/SoundController.h"
@@ -56,7 +55,7 @@ void BuildBurst(Node* parent) {
 PopUp* PopUpLevelCompleted::Create(Node* popUpParent) {
   auto* p = PopUp::CreateWindow<PopUpLevelCompleted>(popUpParent, "PopUpLevelCompleted", {920, 1240});
   p->canClosePopUp = false;
-  p->levelIndex = GameData::Instance().levelCompleted;
+  p->levelNum = GameData::Instance().levelCompleted;
   p->titleText = p->AddHeader();
   Node* w = p->window;
 
@@ -116,11 +115,12 @@ void PopUpLevelCompleted::SetUp() {
   if (Text* label = ui::ButtonLabel(noThanksButton)) L::Localize(*label, L::level_completed_no);
   coinsAnountPresent = FireStoreData::Instance().levelCompleteReward;
   if (levelStripText) {
-    const LevelsDataBase* set = Utilities::GetCurrentDataBase();
-    if (set && levelIndex >= 0 && size_t(levelIndex) < set->levelProgresses.size())
-      Gameplay::ApplyLevelTitle(*levelStripText, set->levelProgresses[size_t(levelIndex)]);
-    else
+    if (levelNum >= 0) {
+      L::Localize(*levelStripText, L::level_title);
+      levelStripText->text = L::FixRTLNumbers(std::string(L::Localize(L::level_title).text) + " " + std::to_string(levelNum));
+    } else {
       levelStrip->SetActive(false);
+    }
   }
   Utilities::WaitFunction(node(), kClaimDelay, [this] { ClaimUI(); });
 }

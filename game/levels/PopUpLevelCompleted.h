@@ -26,7 +26,7 @@ class PopUpLevelCompleted : public PopUp {
 
   int32_t coinsAnountPresent = 15;
   int32_t claimAmountMultipy = 3;
-  int32_t levelIndex = -1;  // the completed level, as the levels screen announced it
+  int32_t levelNum = -1;  // the completed level's number, as the levels screen announced it
   float levelStripFadeTime = 0.3f;
   engine::Node* animation = nullptr;
   engine::Node* claimPanel = nullptr;

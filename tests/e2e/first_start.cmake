@@ -1,0 +1,80 @@
+# Runs first_start.script on the real game: the answers of the first level are read from the
+# packaged content, so the script follows the catalogue. Called by CTest as
+#   cmake -DZINTORA=... -DRUNNER=... -DSCRIPT=... -DASSETS=... -DSHOTS=... -DLANGUAGE=en -P first_start.cmake
+file(READ "${ASSETS}/db.json" db)
+string(JSON world GET "${db}" General data_worldwide)
+string(JSON settings GET "${db}" General generalData)
+string(JSON prizeInterval ERROR_VARIABLE noPrize GET "${settings}" prizeInterval)
+if(noPrize)
+  set(prizeInterval 6)
+endif()
+
+# The first level of the list is the one with the lowest order.
+string(JSON levelCount LENGTH "${world}" levels)
+math(EXPR lastLevel "${levelCount} - 1")
+set(bestOrder 2147483647)
+foreach(i RANGE ${lastLevel})
+  string(JSON order GET "${world}" levels ${i} order)
+  if(order LESS bestOrder)
+    set(bestOrder ${order})
+    string(JSON levelNum GET "${world}" levels ${i} levelNum)
+    string(JSON topicId GET "${world}" levels ${i} topicId)
+  endif()
+endforeach()
+
+string(JSON questionCount LENGTH "${world}" questions_list)
+math(EXPR lastQuestion "${questionCount} - 1")
+set(answers "")
+foreach(i RANGE ${lastQuestion})
+  string(JSON qLevel GET "${world}" questions_list ${i} levelNum)
+  string(JSON qTopic GET "${world}" questions_list ${i} topicId)
+  if(qLevel EQUAL levelNum AND qTopic EQUAL topicId)
+    string(JSON answer GET "${world}" questions_list ${i} answerTxt)
+    string(REPLACE " " "" typed "${answer}")
+    list(APPEND answers "${typed}")
+  endif()
+endforeach()
+list(LENGTH answers total)
+# The second level opens at 0.6 of the first level's questions in stars (rounded down, in the
+# game's single-precision arithmetic), which the levels screen then announces.
+math(EXPR opensAt "(${total} * 59999996) / 100000000")
+
+set(lines "")
+set(solved 0)
+set(round "Main/Screens/Gameplay/completionArea")
+foreach(typed IN LISTS answers)
+  math(EXPR solved "${solved} + 1")
+  string(APPEND lines "type ${typed}\nwait 4.5\n")
+  if(solved EQUAL 1)
+    string(APPEND lines "screenshot SHOTS/07_solved.png\n")
+  endif()
+  math(EXPR gift "${solved} % ${prizeInterval}")
+  if(gift EQUAL 0)
+    # The coin gift of every few solved questions waits for its answer.
+    string(APPEND lines "wait 5\ntap ${round}/claimPanel/noThanksButton\nwait 2\n")
+  endif()
+  string(APPEND lines "tap ${round}/nextButtons/nextButton\nwait 1.5\n")
+  if(solved EQUAL opensAt AND solved LESS total)
+    # The next button leads to the levels screen, which announces the second level; then back
+    # into the first level at its next question.
+    string(APPEND lines "screenshot SHOTS/10_new_level.png\n"
+                        "tap Main/PopUpManager/PopUpNewLevel/window/letsGoButton\nwait 3\n"
+                        "tap Main/Screens/LevelsScreen/LevelsScrollRect/content/Cell0\nwait 1\n"
+                        "tap Main/Screens/CelebScreen/scroll/content/Cell${solved}\nwait 1\n")
+  endif()
+endforeach()
+if(total EQUAL 0)
+  message(FATAL_ERROR "no questions found for the first level in ${ASSETS}/db.json")
+endif()
+
+file(READ "${SCRIPT}" text)
+string(REPLACE "@SOLVE_LEVEL@\n" "${lines}" text "${text}")
+file(MAKE_DIRECTORY "${SHOTS}")
+set(generated "${SHOTS}/first_start.script")
+file(WRITE "${generated}" "${text}")
+execute_process(COMMAND "${RUNNER}" "${ZINTORA}" "${generated}" "${SHOTS}" --assets-dir "${ASSETS}"
+                        --device-language "${LANGUAGE}" --window 540x1170 --server http://127.0.0.1:9
+                RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "first_start.script failed in ${LANGUAGE} (${rc})")
+endif()
