@@ -13,7 +13,12 @@ namespace zintora {
 
 void Letter::Awake() {
   if (!button) button = node()->GetBehaviour<engine::Button>();
-  if (!image) image = node()->GetBehaviour<engine::Image>();
+}
+
+void Letter::Paint(engine::Color face, engine::Color text) {
+  if (image) image->color = face;
+  if (edge) edge->color = ui::Darker(face, 0.25f);
+  if (label) label->color = text;
 }
 
 void Letter::CreateLetter(int32_t index, char16_t character) {
@@ -22,8 +27,8 @@ void Letter::CreateLetter(int32_t index, char16_t character) {
   if (label) label->text = GetLetterText();
   if (button) button->interactable = true;
   letterColorLetterState = ColorLetterState::white;
-  if (image) image->color = ui::kTileWhite;
-  if (label) label->color = ui::kTextDark;
+  Paint(ui::kTileWhite, ui::kTextDark);
+  if (edge) edge->color = ui::kTileBorder;
   isKeyBoard = true;
 }
 
@@ -39,22 +44,23 @@ void Letter::SetGreen() {
   // Green keys keep their full colour: the disabled tint is for grey keys only.
   if (button) button->disabledTint = engine::Color{1, 1, 1, 1};
   letterColorLetterState = ColorLetterState::green;
-  if (image) image->color = ui::kTileGreen;
-  if (label) label->color = ui::kTextLight;
+  Paint(ui::kTileGreen, ui::kTextLight);
 }
 
 void Letter::SetYellow() {
   letterColorLetterState = ColorLetterState::yellow;
-  if (image) image->color = ui::kTileYellow;
-  if (label) label->color = ui::kTextDark;
+  Paint(ui::kTileYellow, ui::kTextDark);
 }
 
 void Letter::DisableLetter() {
   letterColorLetterState = ColorLetterState::disable;
+  const engine::Color tint{0.55f, 0.58f, 0.64f, 1};
   if (button) {
     button->interactable = false;
-    button->disabledTint = engine::Color{0.55f, 0.58f, 0.64f, 1};
+    button->disabledTint = tint;
   }
+  // The tint reaches the edge on the button's node; the face takes it the same way.
+  if (image) image->color = image->color * tint;
 }
 
 void Letter::SoundClick() { SoundController::PlaySound(SoundController::kClick); }
@@ -62,19 +68,28 @@ void Letter::SoundClick() { SoundController::PlaySound(SoundController::kClick);
 Letter* MakeKey(engine::Node* parent, const std::string& name) {
   engine::Node* n = parent->AddChild(name);
   n->rect.Stretch();
-  auto* face = n->AddBehaviour<engine::Image>();
+  // A darker lower edge under the face gives the key its depth, as the buttons have.
+  auto* edge = n->AddBehaviour<engine::Image>();
+  edge->color = ui::kTileBorder;
+  edge->cornerRadius = 18;
+  engine::Node* faceNode = n->AddChild("face");
+  faceNode->rect.Stretch(0, 7, 0, 0);
+  auto* face = faceNode->AddBehaviour<engine::Image>();
   face->color = ui::kTileWhite;
   face->cornerRadius = 18;
+  face->raycastTarget = false;
   auto* button = n->AddBehaviour<engine::Button>();
   ui::TextOptions opt;
   opt.fontSize = 64;
   opt.minSize = 20;
   opt.wrap = false;
   engine::Text* label = ui::FillText(n, "label", "", opt, 6);
+  label->node()->rect.Stretch(6, 10, 6, 2);
   label->maxSize = 88;
   auto* letter = n->AddBehaviour<Letter>();
   letter->label = label;
   letter->image = face;
+  letter->edge = edge;
   letter->button = button;
   button->AddListener([letter] { letter->OnClick(); });
   return letter;

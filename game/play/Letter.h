@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/Behaviour.h"
+#include "engine/Geometry.h"
 #include "game/data/DataEnums.h"
 
 namespace engine {
@@ -23,7 +24,8 @@ class Letter : public engine::Behaviour {
   int32_t keyBoardindex = 0;
   bool isKeyBoard = true;
   engine::Text* label = nullptr;
-  engine::Image* image = nullptr;
+  engine::Image* image = nullptr;  // the face
+  engine::Image* edge = nullptr;   // the lower edge, on the key's node
   engine::Button* button = nullptr;
   ColorLetterState letterColorLetterState = ColorLetterState::white;
 
@@ -51,6 +53,7 @@ class Letter : public engine::Behaviour {
   void Awake() override;
 
  private:
+  void Paint(engine::Color face, engine::Color text);
   char16_t character_ = 0;
 };
 
