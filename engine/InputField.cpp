@@ -4,17 +4,9 @@
 
 #include "engine/Node.h"
 #include "engine/Text.h"
+#include "engine/Utf8.h"
 
 namespace engine {
-namespace {
-size_t CodePoints(const std::string& s) {
-  size_t n = 0;
-  for (unsigned char c : s)
-    if ((c & 0xC0) != 0x80) ++n;
-  return n;
-}
-}  // namespace
-
 void InputField::SetText(const std::string& value) {
   if (value == text_) return;
   text_ = value;
@@ -42,16 +34,14 @@ void InputField::Unfocus() {
   if (onEndEdit) onEndEdit(text_);
 }
 
-void InputField::TypeText(const std::string& utf8) {
+void InputField::TypeText(const std::string& text) {
   if (!focused_) return;
   std::string next = text_;
   // Append code point by code point so the limit never splits a character.
-  for (size_t i = 0; i < utf8.size();) {
-    size_t len = 1;
-    unsigned char c = static_cast<unsigned char>(utf8[i]);
-    if (c >= 0xF0) len = 4; else if (c >= 0xE0) len = 3; else if (c >= 0xC0) len = 2;
-    if (characterLimit > 0 && CodePoints(next) >= size_t(characterLimit)) break;
-    next.append(utf8, i, len);
+  for (size_t i = 0; i < text.size();) {
+    size_t len = utf8::SequenceLength(static_cast<unsigned char>(text[i]));
+    if (characterLimit > 0 && utf8::CountCodePoints(next) >= size_t(characterLimit)) break;
+    next.append(text, i, len);
     i += len;
   }
   SetText(next);

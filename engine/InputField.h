@@ -31,7 +31,7 @@ class InputField : public Behaviour {
   void Unfocus();  // ends the edit
 
   // Called by the input system.
-  void TypeText(const std::string& utf8);
+  void TypeText(const std::string& text);
   void Backspace();
 
  protected:

@@ -6,6 +6,7 @@
 
 #include "engine/App.h"
 #include "engine/Console.h"
+#include "engine/Utf8.h"
 
 namespace engine {
 
@@ -108,9 +109,7 @@ void Script::BeforeFrame(App& app) {
         // One event per character, as a keyboard sends them.
         const std::string& t = step.arg;
         for (size_t i = 0; i < t.size();) {
-          size_t len = 1;
-          unsigned char c = static_cast<unsigned char>(t[i]);
-          if (c >= 0xF0) len = 4; else if (c >= 0xE0) len = 3; else if (c >= 0xC0) len = 2;
+          size_t len = utf8::SequenceLength(static_cast<unsigned char>(t[i]));
           InputEvent e;
           e.type = InputEvent::Type::Text;
           e.text = t.substr(i, len);

@@ -1,6 +1,6 @@
-#include "game/locale/Utf8.h"
+#include "engine/Utf8.h"
 
-namespace zintora::utf8 {
+namespace engine::utf8 {
 
 namespace {
 constexpr char32_t kReplacement = 0xFFFD;
@@ -84,4 +84,4 @@ std::string Encode(std::u32string_view codePoints) {
   return out;
 }
 
-}  // namespace zintora::utf8
+}  // namespace engine::utf8

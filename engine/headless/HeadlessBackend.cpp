@@ -7,6 +7,8 @@
 #include <fstream>
 #include <regex>
 
+#include "engine/Utf8.h"
+
 namespace engine {
 
 void HeadlessBackend::PollEvents(std::vector<InputEvent>& out) {
@@ -20,9 +22,7 @@ namespace {
 std::vector<std::string> CodePointsOf(const std::string& s) {
   std::vector<std::string> out;
   for (size_t i = 0; i < s.size();) {
-    size_t len = 1;
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c >= 0xF0) len = 4; else if (c >= 0xE0) len = 3; else if (c >= 0xC0) len = 2;
+    size_t len = utf8::SequenceLength(static_cast<unsigned char>(s[i]));
     out.push_back(s.substr(i, len));
     i += len;
   }

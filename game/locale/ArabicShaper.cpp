@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "game/locale/Utf8.h"
+#include "engine/Utf8.h"
 
 namespace zintora {
 
@@ -302,7 +302,7 @@ std::u32string ArabicShaper::ToDisplayOrder(std::u32string_view text) {
 }
 
 std::string ArabicShaper::Shape(std::string_view text) {
-  return utf8::Encode(ToDisplayOrder(ShapeLetters(utf8::Decode(text))));
+  return engine::utf8::Encode(ToDisplayOrder(ShapeLetters(engine::utf8::Decode(text))));
 }
 
 }  // namespace zintora

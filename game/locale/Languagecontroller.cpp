@@ -4,7 +4,7 @@
 
 #include "engine/Text.h"
 #include "game/locale/ArabicShaper.h"
-#include "game/locale/Utf8.h"
+#include "engine/Utf8.h"
 
 namespace zintora {
 
@@ -109,9 +109,9 @@ std::string Languagecontroller::FixRTLNumbers(std::string_view rtl, int language
 }
 
 std::string Languagecontroller::ReverseString(std::string_view s) {
-  std::u32string codePoints = utf8::Decode(s);
+  std::u32string codePoints = engine::utf8::Decode(s);
   std::reverse(codePoints.begin(), codePoints.end());
-  return utf8::Encode(codePoints);
+  return engine::utf8::Encode(codePoints);
 }
 
 }  // namespace zintora

@@ -1,5 +1,5 @@
 // UTF-8 decoding of damaged input: every bad byte becomes one replacement character.
-#include "game/locale/Utf8.h"
+#include "engine/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@ namespace {
 
 TEST(Utf8Test, RoundTripsEveryLength) {
   const std::string text = "aé€🎰";
-  EXPECT_EQ(utf8::Decode(text), U"aé€🎰");
-  EXPECT_EQ(utf8::Encode(utf8::Decode(text)), text);
+  EXPECT_EQ(engine::utf8::Decode(text), U"aé€🎰");
+  EXPECT_EQ(engine::utf8::Encode(engine::utf8::Decode(text)), text);
 }
 
 TEST(Utf8Test, MalformedBytesBecomeReplacements) {
@@ -25,7 +25,7 @@ TEST(Utf8Test, MalformedBytesBecomeReplacements) {
       {"\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},  // past U+10FFFF
       {"\xFF", U"\uFFFD"},
   };
-  for (const auto& c : cases) EXPECT_EQ(utf8::Decode(c.in), c.out);
+  for (const auto& c : cases) EXPECT_EQ(engine::utf8::Decode(c.in), c.out);
 }
 
 }  // namespace

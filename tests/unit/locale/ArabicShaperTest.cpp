@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "game/locale/Utf8.h"
+#include "engine/Utf8.h"
 
 namespace zintora {
 namespace {
@@ -22,7 +22,7 @@ std::string Hex(std::u32string_view text) {
   return out;
 }
 
-std::string Shaped(std::string_view text) { return Hex(utf8::Decode(ArabicShaper::Shape(text))); }
+std::string Shaped(std::string_view text) { return Hex(engine::utf8::Decode(ArabicShaper::Shape(text))); }
 
 struct WordCase {
   const char* name;
@@ -35,7 +35,7 @@ class ArabicWordTest : public ::testing::TestWithParam<WordCase> {};
 
 TEST_P(ArabicWordTest, FormsInLogicalOrderAndReversedForDisplay) {
   const WordCase& c = GetParam();
-  EXPECT_EQ(Hex(ArabicShaper::ShapeLetters(utf8::Decode(c.word))), Hex(c.logical));
+  EXPECT_EQ(Hex(ArabicShaper::ShapeLetters(engine::utf8::Decode(c.word))), Hex(c.logical));
   // One word has no left-to-right runs: display order is the clusters reversed, marks kept after
   // their letter.
   std::u32string display;

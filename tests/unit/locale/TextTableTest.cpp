@@ -7,7 +7,7 @@
 #include <string>
 
 #include "game/locale/Languagecontroller.h"
-#include "game/locale/Utf8.h"
+#include "engine/Utf8.h"
 
 namespace zintora {
 namespace {
@@ -25,7 +25,7 @@ class TextTableTest : public ::testing::Test {
   static void SetUpTestSuite() { ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr); }
 
   static bool HasLowerCase(std::string_view text) {
-    for (char32_t c : utf8::Decode(text))
+    for (char32_t c : engine::utf8::Decode(text))
       if (std::iswlower(static_cast<wint_t>(c))) return true;
     return false;
   }
@@ -44,7 +44,7 @@ TEST_F(TextTableTest, EveryKeyHasTwelveTexts) {
 TEST_F(TextTableTest, TextsAreValidUtf8) {
   for (const auto& key : LC::AllKeys())
     for (int lang = 0; lang < LC::kLanguageCount; ++lang)
-      EXPECT_EQ(utf8::Decode((*key.texts)[lang]).find(U'\uFFFD'), std::u32string::npos)
+      EXPECT_EQ(engine::utf8::Decode((*key.texts)[lang]).find(U'\uFFFD'), std::u32string::npos)
           << key.name << " in " << LC::language_code[lang];
 }
 
