@@ -37,9 +37,9 @@ ui::TextOptions Opt(float size, Color color) {
 // A slowly turning burst of rays behind the trophy.
 void BuildBurst(Node* parent) {
   Node* rays = parent->AddChild("rays");
-  rays->rect.Place({0.5f, 0.5f}, {560, 560});
+  rays->rect.Place({0.5f, 0.5f}, {470, 470});
   for (int i = 0; i < 6; ++i) {
-    Node* ray = ui::Panel(rays, "ray" + std::to_string(i), {0.5f, 0.5f}, {70, 540}, ui::kGoldLight.WithAlpha(0.55f), 35);
+    Node* ray = ui::Panel(rays, "ray" + std::to_string(i), {0.5f, 0.5f}, {60, 460}, ui::kGoldLight.WithAlpha(0.55f), 30);
     ray->rect.rotation = float(i) * 30.f;
     ray->GetBehaviour<Image>()->raycastTarget = false;
   }
@@ -53,7 +53,7 @@ void BuildBurst(Node* parent) {
 }  // namespace
 
 PopUp* PopUpLevelCompleted::Create(Node* popUpParent) {
-  auto* p = PopUp::CreateWindow<PopUpLevelCompleted>(popUpParent, "PopUpLevelCompleted", {920, 1240});
+  auto* p = PopUp::CreateWindow<PopUpLevelCompleted>(popUpParent, "PopUpLevelCompleted", {920, 1160});
   p->canClosePopUp = false;
   p->levelNum = GameData::Instance().levelCompleted;
   p->titleText = p->AddHeader();
@@ -67,7 +67,7 @@ PopUp* PopUpLevelCompleted::Create(Node* popUpParent) {
 
   // ---- The celebration ----
   Node* anim = w->AddChild("animation");
-  anim->rect.Place({0.5f, 1}, {560, 560}, {0, -600});
+  anim->rect.Place({0.5f, 1}, {470, 470}, {0, -545});
   BuildBurst(anim);
   ui::Panel(anim, "glow", {0.5f, 0.5f}, {330, 330}, ui::kGold, 165)->GetBehaviour<Image>()->raycastTarget = false;
   ui::Panel(anim, "disc", {0.5f, 0.5f}, {280, 280}, ui::kGoldLight, 140)->GetBehaviour<Image>()->raycastTarget = false;
@@ -78,14 +78,14 @@ PopUp* PopUpLevelCompleted::Create(Node* popUpParent) {
   p->animation = anim;
 
   // ---- The reward ----
-  Node* claim = ui::Panel(w, "claimPanel", {0.5f, 0}, {420, 120}, ui::kTopBarDark, 60, {0, 430});
+  Node* claim = ui::Panel(w, "claimPanel", {0.5f, 0}, {420, 120}, ui::kTopBarDark, 60, {0, 350});
   ui::Icon(claim, "coin", ui::IconKind::Coin, {0, 0.5f}, {110, 110}, ui::kCoin, {64, 0});
   p->coinAmount = ui::AddText(claim, "coinAmount", {0.5f, 0.5f}, {260, 100}, "0", Opt(72, ui::kTextLight), {50, 0});
   claim->SetActive(false);
   p->claimPanel = claim;
 
   Node* buttons = w->AddChild("claimButtons");
-  buttons->rect.Place({0.5f, 0}, {900, 170}, {0, 250});
+  buttons->rect.Place({0.5f, 0}, {900, 170}, {0, 205});
   ui::ButtonStyle orange;
   orange.face = ui::kOrange;
   Button* claimButton = ui::RoundButton(buttons, "claimButton", {0.5f, 0.5f}, {600, 160}, "", orange);
@@ -103,7 +103,7 @@ PopUp* PopUpLevelCompleted::Create(Node* popUpParent) {
   plain.textColor = ui::kTextMuted;
   plain.fontSize = 46;
   plain.edgeDepth = 0;
-  Button* no = ui::RoundButton(w, "noThanksButton", {0.5f, 0}, {420, 100}, "", plain, {0, 110});
+  Button* no = ui::RoundButton(w, "noThanksButton", {0.5f, 0}, {420, 96}, "", plain, {0, 58});
   no->AddListener([p] { p->NoThanksClick(); });
   no->node()->SetActive(false);
   p->noThanksButton = no;

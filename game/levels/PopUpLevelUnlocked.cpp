@@ -38,7 +38,7 @@ PopUpLevelUnlocked* PopUpLevelUnlocked::Open(LevelProgress& level) {
 }
 
 PopUp* PopUpLevelUnlocked::Create(Node* popUpParent) {
-  auto* p = PopUp::CreateWindow<PopUpLevelUnlocked>(popUpParent, "PopUpLevelUnlocked", {900, 1020});
+  auto* p = PopUp::CreateWindow<PopUpLevelUnlocked>(popUpParent, "PopUpLevelUnlocked", {900, 900});
   p->titleText = p->AddHeader();
   p->AddExitButton();
   Node* w = p->window;
