@@ -19,7 +19,11 @@
 #include "engine/Services.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/sdl/SdlBackend.h"
+#include "game/rewards/AdServiceController.h"
+#include "platform/desktop/DesktopAds.h"
+#include "platform/desktop/DesktopCloudDocuments.h"
 #include "platform/desktop/DesktopDevice.h"
+#include "platform/desktop/DesktopServices.h"
 
 namespace {
 std::atomic<bool> stopRequested{false};
@@ -87,6 +91,24 @@ int main(int argc, char** argv) {
         return engine::SafeArea{r.x, r.y, r.width, r.height};
       });
 
+  const std::string persistent = engine::Files::PersistentDataPath();
+  services.cloud = std::make_shared<desktop::DesktopCloudDocuments>(options->server, services.device->DeviceId());
+  services.cloudPlatform = std::make_shared<desktop::DesktopCloudPlatform>();
+  auto ads = std::make_shared<desktop::DesktopAds>(
+      desktop::DesktopAdsSettings::Load(engine::Files::Join(persistent, "desktop_ads.json")));
+  ads->SetPresenter([](bool rewarded, float seconds, std::function<void(bool)> finished) {
+    zintora::ShowAdVideoPanel(rewarded, seconds, std::move(finished));
+  });
+  services.ads = ads;
+  auto notifications = std::make_shared<desktop::DesktopNotifications>(
+      engine::Files::Join(persistent, "pending_reminders.json"), [] { return engine::Clock::UnixSeconds(); });
+  services.notifications = notifications;
+  services.clipboard = std::make_shared<desktop::DesktopClipboard>();
+  services.share = std::make_shared<desktop::DesktopShareSheet>(services.clipboard);
+  services.web = std::make_shared<desktop::DesktopWebOpener>();
+  services.review = std::make_shared<desktop::DesktopReview>();
+  services.haptics = std::make_shared<desktop::DesktopHaptics>();
+
   if (options->demo)
     app::StartDemo(application, *options);
   else
@@ -97,6 +119,7 @@ int main(int argc, char** argv) {
   double frameTime = backend->FixedFrameTime();
   application.beforeFrame = [&] {
     if (stopRequested) application.Quit();
+    if (application.world().frameCount() % 60 == 0) notifications->Poll();
     if (frameClock && frameTime > 0) frameClock->Advance(frameTime);
     if (script) {
       script->BeforeFrame(application);
@@ -104,6 +127,7 @@ int main(int argc, char** argv) {
     }
   };
   application.Run(options->runSeconds);
+  services = engine::Services();  // the services go before the app they call into
   engine::Files::FlushAsyncWrites();
   if (script && script->failed()) {
     std::fprintf(stderr, "zintora: script %s\n", script->error().c_str());

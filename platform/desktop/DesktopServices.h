@@ -1,0 +1,84 @@
+// The small desktop services, real where a desktop has the thing and honest stand-ins where not:
+//   DesktopCloudPlatform   always available; the collection switches are remembered only
+//   DesktopWebOpener       opens an address with xdg-open (no shell), else says where it would go
+//   DesktopClipboard       the run's own clipboard (the share sheet and the push token use it)
+//   DesktopShareSheet      puts the text and link on the clipboard and says so
+//   DesktopReview          "not available", so the game opens its store page instead
+//   DesktopHaptics         nothing to shake
+//   DesktopNotifications   pending reminders kept in a file of the data folder (they outlive the
+//                          game) and shown on the console when they fall due while it runs
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Services.h"
+
+namespace desktop {
+
+class DesktopCloudPlatform final : public engine::ICloudPlatform {
+ public:
+  void CheckDependencies(std::function<void(bool, const std::string&)> done) override;
+  void SetCrashCollection(bool on) override { crash = on; }
+  void SetAnalyticsCollection(bool on) override { analytics = on; }
+  bool crash = false, analytics = false;
+};
+
+class DesktopWebOpener final : public engine::IWebOpener {
+ public:
+  void OpenUrl(const std::string& url) override;
+};
+
+class DesktopClipboard final : public engine::IClipboard {
+ public:
+  void SetText(const std::string& text) override { text_ = text; }
+  std::string GetText() override { return text_; }
+
+ private:
+  std::string text_;
+};
+
+class DesktopShareSheet final : public engine::IShareSheet {
+ public:
+  explicit DesktopShareSheet(std::shared_ptr<engine::IClipboard> clipboard) : clipboard_(std::move(clipboard)) {}
+  void Share(const std::string& text, const std::string& url, const std::string& imagePngBytes,
+             const std::string& imageFileName) override;
+
+ private:
+  std::shared_ptr<engine::IClipboard> clipboard_;
+};
+
+class DesktopReview final : public engine::IReview {
+ public:
+  void RequestReview(std::function<void(bool)> done) override;
+};
+
+class DesktopHaptics final : public engine::IHaptics {
+ public:
+  void Play(engine::HapticPreset) override {}
+};
+
+class DesktopNotifications final : public engine::ILocalNotifications {
+ public:
+  // `file` keeps the pending entries; `now` gives Unix seconds (the engine clock).
+  DesktopNotifications(std::string file, std::function<int64_t()> now);
+  bool PermissionGranted() override { return true; }
+  void RequestPermission(std::function<void(bool)> done) override;
+  void Schedule(const engine::LocalNotification& notification) override;
+  void Cancel(int id) override;
+  void CancelAll() override;
+  std::vector<engine::LocalNotification> Pending() override;
+  std::string TakeOpenedFrom() override;
+  // Delivers what has fallen due (call once a frame or so).
+  void Poll();
+
+ private:
+  void Load();
+  void Store();
+  std::string file_;
+  std::function<int64_t()> now_;
+  std::vector<engine::LocalNotification> pending_;
+  std::string openedFrom_;
+};
+
+}  // namespace desktop
