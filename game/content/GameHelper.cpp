@@ -6,6 +6,8 @@
 #include "engine/Image.h"
 #include "engine/Text.h"
 #include "engine/World.h"
+#include "game/content/Connectivity.h"
+#include "game/content/GameHelperRun.h"
 
 namespace zintora {
 
@@ -51,6 +53,8 @@ void GameHelper::Awake() {
 
 void GameHelper::OnDestroy() {
   if (instance == this) instance = nullptr;
+  // The flags were decoded for this run's backend.
+  Connectivity::ClearFlags();
   if (loadingHelper && engine::World::Exists()) loadingHelper->Destroy();
   loadingHelper = nullptr;
 }
@@ -62,6 +66,18 @@ int64_t GameHelper::ServerNowUnixSeconds() const {
 void GameHelper::SetServerTime(int64_t unixSeconds) {
   currentDate = {engine::DateTime::FromUnixMillis(unixSeconds * 1000), 0};
   deltaDistance = engine::Clock::UnixSeconds();
+}
+
+void GameHelper::GetInternetTime() {
+  Connectivity::GetInternetTime(*this, [] {
+    if (GameHelperRun::instance) GameHelperRun::instance->HandleDayPass();
+  });
+}
+
+void GameHelper::HandleCountryFlag(std::function<void()> done) { Connectivity::HandleCountryFlag(std::move(done)); }
+
+std::shared_ptr<engine::Texture> GameHelper::GetCountryFlag(const std::string& countryCode) {
+  return Connectivity::GetCountryFlag(*this, countryCode);
 }
 
 void GameHelper::ShowLoading(bool show) {

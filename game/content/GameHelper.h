@@ -1,13 +1,16 @@
 // The run-long helper of the game: it lives on a node of its own that survives scene loads and
-// holds what every scene shares — for now the connectivity state, the server time estimate and
-// the event raised after each settled time check, the flag that tells the app's background switch
-// apart from one caused by a full-screen advert, and the shared waiting overlay. The start-up
-// sequence (time requests, day change, reminders) extends this class.
+// holds what every scene shares — the connectivity state, the server time estimate and the event
+// raised after each settled time check (Connectivity does the asking), the flag pictures, the
+// flag that tells the app's background switch apart from one caused by a full-screen advert, and
+// the shared waiting overlay. The start-up duties (device id, services, day change, reminders)
+// are GameHelperRun, a second behaviour on the same node.
 //
 // Created on first use of Get() (a persistent root "GameHelper"); Awake/OnDestroy keep `instance`.
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/Behaviour.h"
@@ -15,6 +18,7 @@
 
 namespace engine {
 class Node;
+class Texture;
 }
 
 namespace zintora {
@@ -62,6 +66,16 @@ class GameHelper : public engine::Behaviour {
   int64_t ServerNowUnixSeconds() const;
   // Records a server time answer (Unix seconds) received now.
   void SetServerTime(int64_t unixSeconds);
+  // Starts a server time request unless one is under way; the outcome is announced through
+  // takeInternetTime. A good answer runs the day-change check first.
+  void GetInternetTime();
+
+  // ---- Country ----
+  // The start-up's country lookup: asks the service and takes its answer into GameData;
+  // `done` runs in every case, on the main thread.
+  static void HandleCountryFlag(std::function<void()> done);
+  // The packaged flag of a country, or null; a missing flag is reported once per run.
+  std::shared_ptr<engine::Texture> GetCountryFlag(const std::string& countryCode);
 
   // ---- Adverts ----
   // The coming background/foreground switch belongs to a full-screen advert.

@@ -21,8 +21,6 @@
 #include <string>
 #include <vector>
 
-#include "game/content/ImagesData.h"
-
 namespace engine {
 class Image;
 class Node;
@@ -32,6 +30,12 @@ class Texture;
 namespace zintora {
 
 struct LevelProgress;
+
+// Receives a picture that may arrive later (the full logo fetched while a question is played).
+struct SpriteContainer {
+  std::shared_ptr<engine::Texture> sprite;
+  bool arrived() const { return sprite != nullptr; }
+};
 
 struct ImagesObject {
   std::shared_ptr<engine::Texture> sprite;

@@ -21,6 +21,7 @@
 #include "game/content/Connectivity.h"
 #include "game/content/FireStoreData.h"
 #include "game/content/GameHelper.h"
+#include "game/content/GameHelperRun.h"
 #include "game/data/GameData.h"
 #include "game/data/SaveManager.h"
 #include "tests/fakes/FakeAnalytics.h"
@@ -127,6 +128,22 @@ TEST_F(ConnectivityTest, ServerTimeIsTakenAndTheEstimateFollowsTheDeviceClock) {
   clock_->Advance(10);
   EXPECT_EQ(helper_->ServerNowUnixSeconds(), 1'700'000'010);
   EXPECT_EQ(ReachRequests(), 0);
+}
+
+TEST_F(ConnectivityTest, HelperRequestRunsTheDayChangeOnTheServerDate) {
+  GameHelperRun::instance = nullptr;
+  GameHelperRun::Get();
+  GameData& data = GameData::Instance();
+  data.dayOfYear = 1;
+  data.year = 2020;
+  helper_->GetInternetTime();
+  helper_->GetInternetTime();
+  EXPECT_EQ(TimeRequests(), 1);
+  ASSERT_TRUE(http_->Answer(0, FakeHttp::Status(200, "1700000000")));
+  EXPECT_EQ(data.year, 2023);
+  EXPECT_EQ(data.dayOfYear, 318);  // 14 November, not the device's date in 2030
+  EXPECT_EQ(raised_, 1);
+  GameHelperRun::instance = nullptr;
 }
 
 TEST_F(ConnectivityTest, FailedTimeRequestIsSettledByTheReachabilityCheck) {
