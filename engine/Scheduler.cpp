@@ -63,7 +63,9 @@ void Scheduler::RunKind(Kind kind, float dt) {
       auto fn = std::move(steps_[i].once);
       if (fn) fn();
     } else {
-      auto fn = steps_[i].repeat;  // copy: the call may add steps and move the vector
+      // Called in place (a deque keeps it where it is while steps are added), so a step's own
+      // state lives on from frame to frame.
+      auto& fn = steps_[i].repeat;
       if (!fn || !fn(dt)) steps_[i].cancelled = true;
     }
   }

@@ -171,8 +171,7 @@ void Tweens::Advance(float dt) {
     }
     tweens_[i].elapsed += step;
     float t = tweens_[i].duration <= 0 ? 1 : std::min(1.f, tweens_[i].elapsed / tweens_[i].duration);
-    auto apply = tweens_[i].apply;
-    apply(ApplyEase(tweens_[i].ease, t));
+    tweens_[i].apply(ApplyEase(tweens_[i].ease, t));
     if (t >= 1 && !tweens_[i].dead) {
       tweens_[i].dead = true;
       auto done = std::move(tweens_[i].onComplete);

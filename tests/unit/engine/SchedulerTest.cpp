@@ -52,6 +52,17 @@ TEST(Scheduler, PerFrameStepRunsUntilItReturnsFalse) {
   EXPECT_EQ(calls, 3);
 }
 
+TEST(Scheduler, APerFrameStepKeepsItsOwnStateBetweenFrames) {
+  TestApp t;
+  int seen = 0;
+  t.world().scheduler().EveryFrame(nullptr, [count = 0, &seen](float) mutable {
+    seen = ++count;
+    return count < 5;
+  });
+  t.Frames(10);
+  EXPECT_EQ(seen, 5);
+}
+
 TEST(Scheduler, FixedStepsFollowFrameTime) {
   TestApp t;
   int steps = 0;
