@@ -82,18 +82,27 @@ void Node::SetActive(bool active) {
 }
 
 void Node::PropagateActive(bool parentActive) {
+  // The whole subtree takes its new state first, then the hooks run parent first: a hook sees
+  // its children already shown (or hidden), as a screen's set-up expects.
+  std::vector<std::pair<Node*, bool>> changed;
+  CollectActiveChanges(parentActive, changed);
+  if (!World::Exists()) return;
+  World& world = World::Get();
+  for (auto& [node, active] : changed) {
+    if (node->activeInHierarchy_ != active) continue;  // an earlier hook changed it again
+    if (active)
+      world.NotifyActivated(node);
+    else
+      world.NotifyDeactivated(node);
+  }
+}
+
+void Node::CollectActiveChanges(bool parentActive, std::vector<std::pair<Node*, bool>>& out) {
   bool now = parentActive && activeSelf_ && !destroyed_;
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
-  World* world = World::Exists() ? &World::Get() : nullptr;
-  if (world) {
-    if (now)
-      world->NotifyActivated(this);
-    else
-      world->NotifyDeactivated(this);
-  }
-  // Hooks may add or remove children; index so that additions are seen.
-  for (size_t i = 0; i < children_.size(); ++i) children_[i]->PropagateActive(activeInHierarchy_);
+  out.push_back({this, now});
+  for (auto& c : children_) c->CollectActiveChanges(now, out);
 }
 
 void Node::Destroy() {

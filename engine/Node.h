@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/Behaviour.h"
@@ -94,6 +95,7 @@ class Node {
   friend class Layout;
   void Attach(std::unique_ptr<Behaviour> behaviour);
   void PropagateActive(bool parentActive);
+  void CollectActiveChanges(bool parentActive, std::vector<std::pair<Node*, bool>>& out);
 
   std::string name_;
   Node* parent_ = nullptr;

@@ -67,6 +67,29 @@ TEST(Lifecycle, ShowAndHidePropagateParentFirstAndOnlyOnChange) {
   EXPECT_EQ(log, (Log{"c:OnShow"}));
 }
 
+namespace {
+// Records, in its OnShow, whether its child is already active.
+class ChildWatcher : public Behaviour {
+ public:
+  explicit ChildWatcher(bool* seen) : seen_(seen) {}
+ protected:
+  void OnShow() override { *seen_ = node()->Child(0) && node()->Child(0)->ActiveInHierarchy(); }
+ private:
+  bool* seen_;
+};
+}  // namespace
+
+TEST(Lifecycle, AParentsShowHookSeesItsChildrenShown) {
+  TestApp t;
+  Node* screen = t.world().CreateRoot("Root")->AddChild("screen");
+  screen->AddChild("logo");
+  screen->SetActive(false);
+  bool childShown = false;
+  screen->AddBehaviour<ChildWatcher>(&childShown);
+  screen->SetActive(true);
+  EXPECT_TRUE(childShown);
+}
+
 TEST(Lifecycle, DestroyIsDeferredToTheTreeChangePoint) {
   TestApp t;
   Log log;
