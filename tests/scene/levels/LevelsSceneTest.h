@@ -14,6 +14,7 @@
 #include "engine/Clock.h"
 #include "engine/Console.h"
 #include "engine/Files.h"
+#include "engine/Http.h"
 #include "engine/Image.h"
 #include "engine/Node.h"
 #include "engine/Resources.h"
@@ -45,6 +46,7 @@
 #include "game/shell/PopUpManager.h"
 #include "game/shell/ShellHooks.h"
 #include "tests/fakes/FakeAnalytics.h"
+#include "tests/fakes/FakeHttp.h"
 #include "tests/fakes/FakeServices.h"
 
 namespace zintora::testing {
@@ -67,6 +69,9 @@ class LevelsScene : public ::testing::Test {
     engine::Clock::Set(clock_);
     engine::Console::SetSink([](engine::ConsoleKind, std::string_view) {});
     services_.Install();
+    // Offline: a picture that is not packaged fails to download at once instead of asking a
+    // real server that may or may not be listening.
+    engine::Http::Set(std::make_shared<fakes::FakeHttp>());
     analytics_ = std::make_shared<fakes::FakeAnalytics>();
     engine::Services::Get().analytics = analytics_;
     Random::Seed(5);
@@ -100,6 +105,7 @@ class LevelsScene : public ::testing::Test {
     engine::Services::Get().analytics.reset();
     engine::Console::SetSink(nullptr);
     engine::Clock::Set(nullptr);
+    engine::Http::Set(nullptr);
     std::filesystem::remove_all(root_);
   }
 

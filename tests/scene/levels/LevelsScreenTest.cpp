@@ -81,12 +81,14 @@ TEST_F(LevelsScreenTest, ARowShowsTheFullLogoWhenItsQuestionWasSolvedWithIt) {
   WritePicture(root_ / "assets" / "Images" / level.imageName, 32);
   WritePicture(root_ / "assets" / "Images" / ("full_" + level.imageName), 64);
   LevelsScrollRect::Instance->ReloadLevels();
+  Frames(10);  // the rows below wait for their (failing) downloads one at a time
   ASSERT_TRUE(Cell(0)->levelImage->sprite);
   EXPECT_EQ(Cell(0)->levelImage->sprite->width, 32);
   EXPECT_FALSE(Cell(0)->loader->activeSelf());
 
   level.levels[0].hasFullLogo = true;
   LevelsScrollRect::Instance->ReloadLevels();
+  Frames(10);
   ASSERT_TRUE(Cell(0)->levelImage->sprite);
   EXPECT_EQ(Cell(0)->levelImage->sprite->width, 64);
 }
