@@ -1,15 +1,10 @@
 #include "game/content/GameHelperRun.h"
 
-#include <charconv>
-
 #include "engine/App.h"
-#include "engine/Console.h"
-#include "engine/Http.h"
 #include "engine/Node.h"
 #include "engine/Services.h"
 #include "engine/World.h"
 #include "game/analytics/EventsManager.h"
-#include "game/content/FireStoreData.h"
 #include "game/content/GameHelper.h"
 #include "game/data/GameData.h"
 #include "game/data/Utilities.h"
@@ -17,22 +12,9 @@
 #include "game/shell/ShellHooks.h"
 
 namespace zintora {
-using engine::Console;
-
 namespace {
 void Call(const std::function<void()>& hook) {
   if (hook) hook();
-}
-
-// A decimal signed 32-bit number and nothing else (surrounding blanks allowed).
-bool ParseUnixSeconds(const std::string& body, int32_t& out) {
-  size_t b = body.find_first_not_of(" \t\r\n");
-  size_t e = body.find_last_not_of(" \t\r\n");
-  if (b == std::string::npos) return false;
-  const char* first = body.data() + b;
-  const char* last = body.data() + e + 1;
-  auto [ptr, ec] = std::from_chars(first, last, out);
-  return ec == std::errc() && ptr == last;
 }
 }  // namespace
 
@@ -68,10 +50,9 @@ void GameHelperRun::Awake() {
     }
     deviceUdid = services.device->DeviceId();
   }
-  if (reachabilityUrl.empty()) reachabilityUrl = FireStoreData::ServerBase() + "/ping";
   // The run's time check is what the no-internet pop-up's retry asks for.
   ShellHooks::getInternetTime = [] {
-    if (instance) instance->GetInternetTime();
+    if (GameHelper::instance) GameHelper::instance->GetInternetTime();
   };
 }
 
@@ -93,7 +74,7 @@ void GameHelperRun::StartServices() {
   if (isGameInit) return;
   InitGameHelper();
   Call(RunServiceHooks::initializeAds);
-  GetInternetTime();
+  GameHelper::Get().GetInternetTime();
   Call(RunServiceHooks::initializeLinks);
   Call(RunServiceHooks::initializePush);
   Call(RunServiceHooks::checkIfNeedsToTakePrize);
@@ -102,46 +83,6 @@ void GameHelperRun::StartServices() {
   GameData& data = GameData::Instance();
   if (data.gameFirstVersion == "none") data.gameFirstVersion = Utilities::AppVersion();
   EventsManager::LogEventUserStatus();
-}
-
-void GameHelperRun::GetInternetTime() {
-  GameHelper& helper = GameHelper::Get();
-  if (helper.isInInternetProcces) return;
-  helper.isInInternetProcces = true;
-  helper.internetState = InternetState::noInternet;
-  ++timeRequests_;
-  const std::string url = FireStoreData::Instance().timerURL;
-  engine::Http::Get(url, {}, kTimeRequestSeconds, [](const engine::HttpResponse& response) {
-    GameHelper* h = GameHelper::instance;
-    if (!h) return;
-    int32_t seconds = 0;
-    if (!response.Ok() || !ParseUnixSeconds(response.body, seconds)) {
-      if (response.Ok()) Console::Warning("The server time answer is not a number; the device clock is used");
-      h->isInInternetProcces = false;
-      if (instance) instance->CheckReachability();
-      return;
-    }
-    h->internetState = InternetState::yesApi;
-    h->SetServerTime(seconds);
-    if (instance) instance->HandleDayPass();
-    h->takeInternetTime.Raise();
-    h->isInInternetProcces = false;
-  });
-}
-
-void GameHelperRun::CheckReachability() {
-  engine::Http::Get(reachabilityUrl, {}, 0, [](const engine::HttpResponse& response) {
-    GameHelper* h = GameHelper::instance;
-    if (!h) return;
-    if (response.Ok()) {
-      h->internetState = InternetState::noApiYeaInternet;
-      EventsManager::LogEventWithLanguageParameter(EventsManager::EventAPIClockFailInternetSuccess);
-    } else {
-      h->internetState = InternetState::noInternet;
-      EventsManager::LogEventWithLanguageParameter(EventsManager::EventAPIClockFailInternetFail);
-    }
-    h->takeInternetTime.Raise();
-  });
 }
 
 void GameHelperRun::HandleDayPass() {
@@ -182,7 +123,7 @@ void GameHelperRun::OnForeground() {
     });
   } else {
     engine::World::Get().scheduler().EndOfFrame(node(), [] {
-      if (instance) instance->GetInternetTime();
+      if (GameHelper::instance) GameHelper::instance->GetInternetTime();
       Call(RunServiceHooks::cancelWaitingNotifications);
     });
   }

@@ -1,7 +1,7 @@
 // The run-long duties of GameHelper that belong to the start-up: the device id, the flags of the
-// current app run, starting the run's services once, the server time request and the reachability
-// check, the day change, the return to the foreground and the periodic rescheduling of the
-// reminders. It is a second behaviour on the GameHelper node (which survives scene loads), so it
+// current app run, starting the run's services once, the day change, the return to the foreground
+// and the periodic rescheduling of the reminders. The server time request itself is
+// GameHelper::GetInternetTime, which runs HandleDayPass on a good answer. It is a second behaviour on the GameHelper node (which survives scene loads), so it
 // lives exactly as long as GameHelper and shares its `instance` lifetime.
 //
 // Services that later subsystems bring are called through RunServiceHooks; an empty hook is
@@ -44,27 +44,17 @@ class GameHelperRun : public engine::Behaviour {
   std::string deviceUdid;
   float notificationCoolDown = 900;
   float notificationResendTimeSec = 900;
-  // Asked only for whether it answers; a setting (the game server's reachability page).
-  std::string reachabilityUrl;
-  static constexpr double kTimeRequestSeconds = 5;
 
   void InitGameHelper();
   // Starts the run's services in their order, once per run.
   void StartServices();
-  // A server time request unless one is under way; announced through takeInternetTime.
-  void GetInternetTime();
   void HandleDayPass();
-  int32_t timeRequests() const { return timeRequests_; }
 
  protected:
   void Awake() override;
   void OnDestroy() override;
   void Update(float dt) override;
   void OnForeground() override;
-
- private:
-  void CheckReachability();
-  int32_t timeRequests_ = 0;
 };
 
 }  // namespace zintora

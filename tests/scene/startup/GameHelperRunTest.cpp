@@ -42,14 +42,14 @@ TEST_F(RunHelper, TheFirstAnswerOfTheNewYearIsANewDay) {
   // A later answer of the same day changes nothing; a champions quiz in progress survives it.
   set->championQuestionSolvedDay = 4;
   set->championObject = ChampionObject{};
-  run().GetInternetTime();
+  helper().GetInternetTime();
   Frames(2);
   EXPECT_EQ(set->championQuestionSolvedDay, 4);
   EXPECT_TRUE(set->championObject.has_value());
 
   // The next day resets the day's champion count and ends the quiz in progress.
   AnswerTime(Unix(2026, 1, 2));
-  run().GetInternetTime();
+  helper().GetInternetTime();
   Frames(2);
   EXPECT_EQ(data.dayOfYear, 2);
   EXPECT_EQ(set->championQuestionSolvedDay, 0);
@@ -64,7 +64,7 @@ TEST_F(RunHelper, ANewDayDuringAChampionQuestionMarksItForDeletion) {
   GameData::Instance().dayOfYear = 10;
   GameData::Instance().year = 2026;
   AnswerTime(Unix(2026, 2, 1));
-  run().GetInternetTime();
+  helper().GetInternetTime();
   Frames(2);
   ASSERT_TRUE(set->championObject.has_value());
   EXPECT_TRUE(set->championObject->needsToDelete);
@@ -76,8 +76,8 @@ TEST_F(RunHelper, TimeRequestsDoNotOverlapAndFailuresAskTheReachabilityAddress) 
   http_->SetHeld(true);
   int raised = 0;
   helper().takeInternetTime.Subscribe([&] { ++raised; });
-  run().GetInternetTime();
-  run().GetInternetTime();
+  helper().GetInternetTime();
+  helper().GetInternetTime();
   EXPECT_EQ(Requests(kTime), 1);
   http_->Answer(0, fakes::FakeHttp::NetworkError());
   EXPECT_EQ(Requests("/ping"), 1);
