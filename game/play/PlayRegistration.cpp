@@ -47,10 +47,10 @@ void RegisterQuestionRound() {
   };
 
   if (const char* open = std::getenv("ZINTORA_OPEN_QUESTION")) {
-    std::string spec(open);
-    const size_t comma = spec.find(',');
-    const int level = std::atoi(spec.substr(0, comma).c_str());
-    const int question = comma == std::string::npos ? 0 : std::atoi(spec.substr(comma + 1).c_str());
+    std::string request(open);
+    const size_t comma = request.find(',');
+    const int level = std::atoi(request.substr(0, comma).c_str());
+    const int question = comma == std::string::npos ? 0 : std::atoi(request.substr(comma + 1).c_str());
     AddMainSceneStep([level, question](engine::Node* root) {
       // After the controller's start-of-scene checks, which run in the first frame.
       engine::World::Get().scheduler().After(root, 0, [level, question] {
