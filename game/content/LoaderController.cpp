@@ -4,7 +4,6 @@
 
 #include "engine/Clock.h"
 #include "engine/Console.h"
-#include "engine/Http.h"
 #include "engine/Node.h"
 #include "engine/Services.h"
 #include "engine/Text.h"
@@ -12,6 +11,7 @@
 #include "game/analytics/EventsManager.h"
 #include "game/content/FireStoreData.h"
 #include "game/content/FireStoreInit.h"
+#include "game/content/GameHelper.h"
 #include "game/content/GameHelperRun.h"
 #include "game/content/OfflineData.h"
 #include "game/content/SceneController.h"
@@ -93,33 +93,12 @@ void LoaderController::OpenPrivacyPolicy() {
   Utilities::OpenPrivacyPolicy();
 }
 
-std::string LoaderController::MapCountryAnswer(const std::string& body) {
-  if (body.size() != 2) return {};
-  if (body == "RE" || body == "GP" || body == "YT") return "FR";
-  if (body == "UK") return "GB";
-  if (body == "AX") return "FI";
-  return body;
-}
-
 void LoaderController::HandleCountryFlag() {
   engine::Node* owner = node();
   // The answer may outlive this scene (a reset reloads it); only the live controller goes on.
-  engine::Http::Get(FireStoreData::Instance().ipLink, {}, kCountryLookupSeconds,
-                    [owner](const engine::HttpResponse& response) {
-                      if (!instance || instance->node() != owner) return;
-                      if (response.Ok()) {
-                        const std::string code = MapCountryAnswer(response.body);
-                        if (!code.empty()) {
-                          GameData& data = GameData::Instance();
-                          data.countryCode = code;
-                          if (code == "IL") data.extraCountryCode = "WW";
-                          if (data.extraCountryCode == "NONE") data.extraCountryCode = code;
-                        }
-                      } else {
-                        Console::Warning("The country lookup failed; the player chooses a country");
-                      }
-                      instance->CountryLookupEnded();
-                    });
+  GameHelper::HandleCountryFlag([owner] {
+    if (instance && instance->node() == owner) instance->CountryLookupEnded();
+  });
 }
 
 void LoaderController::CountryLookupEnded() {

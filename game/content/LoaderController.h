@@ -29,7 +29,6 @@ namespace zintora {
 class LoaderController : public engine::Behaviour, public ILoaderCallbacks {
  public:
   static inline LoaderController* instance = nullptr;
-  static constexpr double kCountryLookupSeconds = 5;
 
   // Builds the loading scene under its root: background, loading panel, terms panel, pop-ups.
   static void BuildScene(engine::Node* root);
@@ -59,6 +58,7 @@ class LoaderController : public engine::Behaviour, public ILoaderCallbacks {
   void AcceptButton();
   void OpenTermOfUse();
   void OpenPrivacyPolicy();
+  // Looks the country up (GameHelper::HandleCountryFlag), then goes on or lets the player choose.
   void HandleCountryFlag();
   void SecondInit();
 
@@ -70,8 +70,6 @@ class LoaderController : public engine::Behaviour, public ILoaderCallbacks {
 
   // The bar's fill position for the current time (0 = full).
   float FillPosition() const;
-  // A country lookup answer mapped to the code stored ("UK" → "GB"); empty when it is unusable.
-  static std::string MapCountryAnswer(const std::string& body);
 
  protected:
   void Awake() override;

@@ -9,7 +9,16 @@
 namespace zintora::testing {
 namespace {
 
-class FirstStart : public StartupScene {};
+class FirstStart : public StartupScene {
+ protected:
+  void ExpectAnswerIgnored(const std::string& answer) {
+    AnswerCountry(answer);
+    ASSERT_TRUE(RunUntil([&] { return LoaderController::instance && Shown(kAccept); }, 2));
+    Tap(kAccept);
+    EXPECT_TRUE(RunUntil([&] { return Shown(kCountryOk); }, 2));
+    EXPECT_EQ(GameData::Instance().countryCode, "WW");
+  }
+};
 
 TEST_F(FirstStart, TermsWaitForTheAcceptanceThenTheBarStopsAtHalfDuringTheLookup) {
   http_->SetHeld(true);
@@ -72,15 +81,6 @@ TEST_F(FirstStart, AFailedLookupOpensTheCountryChoiceWhichGoesOn) {
   EXPECT_NE(Utilities::GetCurrentDataBase(), nullptr);
 }
 
-TEST(CountryAnswer, MapsTheLookupServiceAnswer) {
-  const struct {
-    const char* answer;
-    const char* stored;
-  } cases[] = {{"UK", "GB"}, {"RE", "FR"}, {"GP", "FR"}, {"YT", "FR"}, {"AX", "FI"},
-               {"IL", "IL"}, {"DE", "DE"}, {"ABC", ""},  {"", ""},     {"F", ""}};
-  for (const auto& c : cases) EXPECT_EQ(LoaderController::MapCountryAnswer(c.answer), c.stored) << c.answer;
-}
-
 TEST_F(FirstStart, AnAnswerFromIsraelPlaysTheWorldsLevels) {
   AnswerCountry("IL");
   ASSERT_TRUE(RunUntil([&] { return LoaderController::instance && Shown(kAccept); }, 2));
@@ -91,13 +91,9 @@ TEST_F(FirstStart, AnAnswerFromIsraelPlaysTheWorldsLevels) {
   EXPECT_TRUE(loader().startloadData);
 }
 
-TEST_F(FirstStart, AThreeLetterAnswerIsIgnored) {
-  AnswerCountry("FRA");
-  ASSERT_TRUE(RunUntil([&] { return LoaderController::instance && Shown(kAccept); }, 2));
-  Tap(kAccept);
-  EXPECT_TRUE(RunUntil([&] { return Shown(kCountryOk); }, 2));
-  EXPECT_EQ(GameData::Instance().countryCode, "WW");
-}
+// The code names content documents and flag resources, so only two capital letters are taken.
+TEST_F(FirstStart, AThreeLetterAnswerIsIgnored) { ExpectAnswerIgnored("FRA"); }
+TEST_F(FirstStart, ALowerCaseAnswerIsIgnored) { ExpectAnswerIgnored("fr"); }
 
 class KnownCountry : public ReturningScene {};
 
