@@ -4,6 +4,7 @@
 #include "engine/World.h"
 #include "game/content/FireStoreData.h"
 #include "game/content/GameHelperRun.h"
+#include "game/content/ImagesData.h"
 #include "game/content/LoaderController.h"
 #include "game/content/PreLoadScene.h"
 #include "game/levels/LevelsRegistration.h"
@@ -21,6 +22,7 @@ void RegisterGameScenes(engine::App& app, const std::string& serverBase, bool st
   RegisterMainScene(world);
   if (!RunServiceHooks::initializeAds)
     RunServiceHooks::initializeAds = [] { AdServiceController::Get().InitializeAdService(); };
+  if (!RunServiceHooks::initImagesData) RunServiceHooks::initImagesData = ImagesData::InitImagesData;
   if (start) world.LoadSceneAsync(kPreloadSceneIndex);
 }
 

@@ -174,6 +174,13 @@ TEST_F(FirstStart, AFailureBeforeAnyContentCountsAsAFailureBeforeLogin) {
 
 TEST_F(KnownCountry, ServicesStartOnceAndNotAgainAfterAReset) {
   int userStatus = 0;
+  int imageStoreStarts = 0;
+  auto startImageStore = RunServiceHooks::initImagesData;
+  ASSERT_TRUE(startImageStore);
+  RunServiceHooks::initImagesData = [&] {
+    ++imageStoreStarts;
+    startImageStore();
+  };
   ASSERT_TRUE(RunUntil([&] { return InMainScene(); }, 10));
   ASSERT_NE(GameHelperRun::instance, nullptr);
   EXPECT_TRUE(GameHelperRun::instance->isGameInit);
@@ -192,6 +199,7 @@ TEST_F(KnownCountry, ServicesStartOnceAndNotAgainAfterAReset) {
   EXPECT_EQ(Requests(kTime), 1);
   EXPECT_EQ(analytics_->Count(EventsManager::EventUserStatus), userStatus);
   EXPECT_GE(cloud_->requests.size(), 2u) << "the content is read again";
+  EXPECT_EQ(imageStoreStarts, 1) << "the image store is started with the services, once";
 }
 
 TEST_F(KnownCountry, TheMainSceneLoadsBehindTheFade) {
