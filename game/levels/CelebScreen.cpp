@@ -118,7 +118,8 @@ float CelebScreen::FirstUnsolvedPosition() const {
 }
 
 void CelebScreen::OnShow() {
-  // The image store's request list is cleared here once it keeps downloads.
+  // Requests still queued by the previous screen would hold back this grid's pictures.
+  ImagesData::ClearImagesList();
   LevelsDataBase* set = Utilities::GetCurrentDataBase();
   MainMenuController* menu = MainMenuController::instance;
   LevelProgress* level = nullptr;
@@ -225,6 +226,8 @@ void CelebScreen::RemoveFinger() {
 
 void CelebScreen::CelebClick(QuestionProgress& question) {
   RemoveFinger();
+  // The round asks for its own pictures; the grid's pending ones would queue ahead of them.
+  ImagesData::ClearImagesList();
   SoundController::PlaySound(SoundController::kClick);
   if (!levelProgress) return;
   auto& questions = levelProgress->levels;

@@ -11,6 +11,7 @@
 #include "engine/World.h"
 #include "game/content/FireStoreData.h"
 #include "game/content/GameHelperRun.h"
+#include "game/content/ImagesData.h"
 #include "game/data/GameData.h"
 #include "game/data/Utilities.h"
 #include "game/levels/LevelCell.h"
@@ -56,9 +57,13 @@ void LevelsScrollRect::OnShow() {
   if (!isScrollInit) {
     BuildList();
   } else {
-    // The image store's request list is cleared and unused pictures dropped here once the
-    // store keeps downloads; packaged pictures need neither.
+    // Requests queued by the grid or a round are stale here; the cells ask again.
+    ImagesData::ClearImagesList();
     ReloadLevels();
+    // The question pictures are released on the screen controller, which outlives this screen's
+    // hiding; the level pictures are kept.
+    MainMenuController* menu = MainMenuController::instance;
+    ImagesData::DeleteSprites(menu ? menu->node() : nullptr);
   }
   ShowRateUsIfDue();
 }

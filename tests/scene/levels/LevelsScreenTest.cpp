@@ -1,10 +1,14 @@
 // The levels screen: the three states of a row, taps on open and locked levels, the first-start
-// finger, the switched-off entries, the inline rating slot and the scroll to a new level.
+// finger, the switched-off entries, the inline rating slot, the scroll to a new level and the
+// pictures dropped on the way back to the list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
+#include "game/content/ImageStore.h"
+#include "game/levels/CelebCell.h"
 #include "game/levels/PopUpLevelUnlocked.h"
 #include "tests/scene/levels/LevelsSceneTest.h"
 
@@ -91,6 +95,41 @@ TEST_F(LevelsScreenTest, ARowShowsTheFullLogoWhenItsQuestionWasSolvedWithIt) {
   Frames(10);
   ASSERT_TRUE(Cell(0)->levelImage->sprite);
   EXPECT_EQ(Cell(0)->levelImage->sprite->width, 64);
+}
+
+// Back on the list, what the grid still waited for is dropped so the rows are served first, and
+// the grid's pictures are released one per frame, also when the list is left again at once.
+TEST_F(LevelsScreenTest, BackOnTheListTheGridsRequestsAreDroppedAndItsPicturesReleased) {
+  auto held = std::make_shared<fakes::FakeHttp>();
+  held->SetHeld(true);
+  engine::Http::Set(held);
+  Go(Screens::celebs);
+  auto forGrid = [] {
+    return std::count_if(ImageStore::imagesToDownloads.begin(), ImageStore::imagesToDownloads.end(),
+                         [](const ImagesToDownload& r) {
+                           for (const CelebCell* cell : CelebScreen::Instance->cells)
+                             if (r.imageToDownLoad == cell->logo) return true;
+                           return false;
+                         });
+  };
+  ASSERT_GT(forGrid(), 1) << "the grid's pictures wait behind a download that does not answer";
+
+  for (uint64_t serial : {900001u, 900002u})
+    ImageStore::sprites.push_back({nullptr, "question_" + std::to_string(serial), false, serial});
+  ImageStore::sprites.push_back({nullptr, "kept", true, 900003u});
+  const int askedForGrid = held->CountRequests();
+  menu().GoToScreen(Screens::levels);
+  Frames(1);
+  EXPECT_EQ(forGrid(), 0);
+  EXPECT_GT(held->CountRequests(), askedForGrid) << "a row is served, not kept behind the grid's download";
+  menu().GoToScreen(Screens::celebs);
+  Seconds(0.5);
+  auto named = [](const std::string& name) {
+    return std::count_if(ImageStore::sprites.begin(), ImageStore::sprites.end(),
+                         [&](const ImagesObject& e) { return e.name == name; });
+  };
+  EXPECT_EQ(named("question_900001") + named("question_900002"), 0);
+  EXPECT_EQ(named("kept"), 1);
 }
 
 TEST_F(LevelsScreenTest, SwitchedOffEntriesAreHidden) {
