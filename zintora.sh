@@ -5,6 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$(pwd)
 BUILD=${ZINTORA_BUILD:-$ROOT/build}
+# Parallel jobs for the build and the test run (default: one per core).
+export ZINTORA_JOBS=${ZINTORA_JOBS:-$(nproc)}
 
 # The one list of Debian packages the project needs, to build, play and test.
 PACKAGES=(
@@ -34,9 +36,9 @@ build() {
   if [ ! -f "$BUILD/build.ninja" ]; then
     cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   fi
-  cmake --build "$BUILD" -- -j"$(nproc)" | grep -vE '^\[[0-9]+/[0-9]+\]' || true
+  cmake --build "$BUILD" -- -j"$ZINTORA_JOBS" | grep -vE '^\[[0-9]+/[0-9]+\]' || true
   # grep swallows the status; check the build really finished
-  cmake --build "$BUILD" -- -j"$(nproc)" >/dev/null
+  cmake --build "$BUILD" -- -j"$ZINTORA_JOBS" >/dev/null
 }
 
 cmd=${1:-}

@@ -8,7 +8,7 @@ export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 status=0
 
-ctest --test-dir "$BUILD" --output-on-failure --timeout 600 -j"$(nproc)" "$@" >"$BUILD/ctest.log" 2>&1
+ctest --test-dir "$BUILD" --output-on-failure --timeout 600 -j"${ZINTORA_JOBS:-$(nproc)}" "$@" >"$BUILD/ctest.log" 2>&1
 ctest_status=$?
 # Print the failures in full and the summary; the whole log stays in the build tree.
 grep -E '\*\*\*(Failed|Timeout|Exception)|\*\*\*Not Run|Not Run ' "$BUILD/ctest.log" || true
