@@ -69,12 +69,20 @@ std::string ErrorText(CURLcode code, const char* detail, double timeoutSeconds) 
   return text + ".";
 }
 
+std::string SizeText(size_t bytes) {
+  if (bytes >= kMiB && bytes % kMiB == 0) return std::to_string(bytes / kMiB) + " MiB";
+  if (bytes >= 1024 && bytes % 1024 == 0) return std::to_string(bytes / 1024) + " KiB";
+  return std::to_string(bytes) + " bytes";
+}
+
 struct Transfer {
   HttpRequest request;
   HttpCallback callback;
   CURL* easy = nullptr;
   curl_slist* headerList = nullptr;
   HttpResponse response;
+  size_t headerBytes = 0;
+  bool headersTooLarge = false;
   char errorBuffer[CURL_ERROR_SIZE] = {};
 
   ~Transfer() {
@@ -83,14 +91,26 @@ struct Transfer {
   }
 };
 
+// Returning less than was handed over makes curl end the transfer with a write error.
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
   auto* t = static_cast<Transfer*>(user);
-  t->response.body.append(data, size * count);
-  return size * count;
+  const size_t n = size * count;
+  if (n > t->request.maxBodyBytes - std::min(t->response.body.size(), t->request.maxBodyBytes)) {
+    t->response.tooLarge = true;
+    return 0;
+  }
+  t->response.body.append(data, n);
+  return n;
 }
 
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   auto* t = static_cast<Transfer*>(user);
+  // Counted over every answer of a redirect chain, so endless redirects or headers stop too.
+  t->headerBytes += size * count;
+  if (t->headerBytes > kMaxHeaderBytes) {
+    t->headersTooLarge = true;
+    return 0;
+  }
   const std::string_view line(data, size * count);
   if (line.starts_with("HTTP/")) {
     // A new status line (after a redirect or a 100 Continue): only the last answer's headers count.
@@ -201,6 +221,8 @@ class CurlHttp final : public IHttp {
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, OnHeader);
     curl_easy_setopt(e, CURLOPT_HEADERDATA, &t);
+    // A declared length over the limit fails before any of the body is read.
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maxBodyBytes));
     if (r.timeoutSeconds > 0)
       curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(r.timeoutSeconds * 1000.0 + 0.5));
 
@@ -231,7 +253,8 @@ class CurlHttp final : public IHttp {
 
   void Complete(Transfer& t, CURLcode code) {
     HttpResponse& resp = t.response;
-    if (code == CURLE_OK) {
+    if (code == CURLE_FILESIZE_EXCEEDED) resp.tooLarge = true;
+    if (code == CURLE_OK && !resp.tooLarge) {
       long status = 0;
       curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
       resp.status = static_cast<int>(status);
@@ -241,8 +264,14 @@ class CurlHttp final : public IHttp {
     resp.timedOut = code == CURLE_OPERATION_TIMEDOUT;
     resp.status = 0;
     resp.body.clear();
+    resp.body.shrink_to_fit();
     resp.headers.clear();
-    resp.error = ErrorText(code, t.errorBuffer, t.request.timeoutSeconds);
+    if (resp.tooLarge)
+      resp.error = "The answer was larger than the limit of " + SizeText(t.request.maxBodyBytes) + ".";
+    else if (t.headersTooLarge)
+      resp.error = "The answer's headers were larger than the limit of " + SizeText(kMaxHeaderBytes) + ".";
+    else
+      resp.error = ErrorText(code, t.errorBuffer, t.request.timeoutSeconds);
   }
 
   void Finish(Transfer& t) {

@@ -1,7 +1,10 @@
 // Web requests: GET and POST with headers and a time-out. Requests run on one worker thread
 // (libcurl's multi interface); each callback runs on the main thread. A network failure
-// (refused, time-out, bad address) is told apart from an HTTP error status.
+// (refused, time-out, bad address) is told apart from an HTTP error status. Every answer is
+// bounded: a body past the request's limit, or an endless header block, ends the request as a
+// network failure, so a broken or hostile server cannot fill the memory.
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -12,6 +15,7 @@ namespace engine {
 struct HttpResponse {
   bool networkError = false;  // no HTTP answer at all; `error` says why
   bool timedOut = false;
+  bool tooLarge = false;      // the answer passed the request's body limit (also a network error)
   int status = 0;             // HTTP status when there was an answer
   std::string body;
   std::map<std::string, std::string> headers;  // lower-case names
@@ -22,12 +26,18 @@ struct HttpResponse {
 using HttpHeaders = std::map<std::string, std::string>;
 using HttpCallback = std::function<void(const HttpResponse&)>;
 
+constexpr size_t kMiB = 1024 * 1024;
+constexpr size_t kDefaultMaxBodyBytes = 8 * kMiB;
+// The header block of one answer; real servers send a few KiB.
+constexpr size_t kMaxHeaderBytes = 256 * 1024;
+
 struct HttpRequest {
   std::string method = "GET";  // GET, POST, PUT, PATCH, DELETE
   std::string url;
   std::string body;
   HttpHeaders headers;
   double timeoutSeconds = 10;
+  size_t maxBodyBytes = kDefaultMaxBodyBytes;  // of the answer
 };
 
 class IHttp {
@@ -43,12 +53,23 @@ class Http {
 
   static void Get(const std::string& url, const HttpHeaders& headers, double timeoutSeconds,
                   HttpCallback callback) {
-    Client().Send({"GET", url, "", headers, timeoutSeconds}, std::move(callback));
+    HttpRequest r;
+    r.url = url;
+    r.headers = headers;
+    r.timeoutSeconds = timeoutSeconds;
+    Client().Send(std::move(r), std::move(callback));
   }
   static void Post(const std::string& url, const std::string& body, const HttpHeaders& headers,
                    double timeoutSeconds, HttpCallback callback) {
-    Client().Send({"POST", url, body, headers, timeoutSeconds}, std::move(callback));
+    HttpRequest r;
+    r.method = "POST";
+    r.url = url;
+    r.body = body;
+    r.headers = headers;
+    r.timeoutSeconds = timeoutSeconds;
+    Client().Send(std::move(r), std::move(callback));
   }
+  static void Send(HttpRequest request, HttpCallback callback) { Client().Send(std::move(request), std::move(callback)); }
 };
 
 // The libcurl client (one worker thread). Destroying it cancels what is in flight.

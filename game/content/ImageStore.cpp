@@ -9,6 +9,7 @@
 #include "engine/Http.h"
 #include "engine/Image.h"
 #include "engine/Node.h"
+#include "engine/PictureHeader.h"
 #include "engine/Resources.h"
 #include "engine/World.h"
 #include "game/content/FireStoreData.h"
@@ -66,9 +67,23 @@ void NextFrame(Node* owner, std::function<void()> fn) {
   });
 }
 
-std::shared_ptr<Texture> Decode(const std::string& bytes) {
+// Bytes from the server or the disk cache; nullptr when refused or not a picture.
+std::shared_ptr<Texture> Decode(const std::string& bytes, const std::string& name) {
   if (!World::Exists() || !World::Get().backend()) return nullptr;
+  if (const std::string why = ImageStore::RefusedPicture(bytes); !why.empty()) {
+    // Callers say when it is no picture at all; a size refusal needs its own words.
+    if (engine::ReadPictureSize(bytes)) Console::Warning("The picture " + name + " is not shown: " + why);
+    return nullptr;
+  }
   return World::Get().backend()->LoadTexture(bytes);
+}
+
+void GetPicture(const std::string& url, engine::HttpCallback callback) {
+  engine::HttpRequest request;
+  request.url = url;
+  request.timeoutSeconds = 0;
+  request.maxBodyBytes = ImageStore::kMaxPictureBytes;
+  engine::Http::Send(std::move(request), std::move(callback));
 }
 
 std::string Failure(const engine::HttpResponse& response) {
@@ -80,6 +95,16 @@ std::string Failure(const engine::HttpResponse& response) {
 
 // ---------------------------------------------------------------------------------------------
 // Set-up and lookups
+
+std::string ImageStore::RefusedPicture(const std::string& bytes) {
+  if (bytes.size() > kMaxPictureBytes) return "it is larger than 4 MiB";
+  const auto size = engine::ReadPictureSize(bytes);
+  if (!size) return "it is not a PNG or JPEG picture";
+  if (size->width == 0 || size->height == 0 || size->width > kMaxPictureSide || size->height > kMaxPictureSide)
+    return "its size of " + std::to_string(size->width) + " x " + std::to_string(size->height) +
+           " pixels is past the limit of 2048 x 2048";
+  return "";
+}
 
 void ImageStore::InitImagesData() {
   Bind();
@@ -152,7 +177,9 @@ void ImageStore::WriteImageToDisk(std::string data, const std::string& filePath)
     const uint64_t generation = generation_;
     engine::Files::WriteAsync(filePath, std::move(data), [filePath, generation](bool ok) {
       if (generation == generation_) pendingWrites_.erase(filePath);
-      if (!ok) Console::Error("Error writing to file: could not write " + filePath);
+      // The cache sits in the save folder, under the user's home on a desktop: name the file only.
+      if (!ok) Console::Error("Error writing to file: could not write " + filePath.substr(filePath.find_last_of('/') + 1) +
+                              " in the picture cache");
     });
   } catch (const std::exception& e) {
     Console::Error(std::string("An error occurred: ") + e.what());
@@ -317,7 +344,7 @@ void ImageStore::ReadFromDisk(uint64_t id) {
     Finish(id);
     return;
   }
-  auto texture = Decode(*bytes);
+  auto texture = Decode(*bytes, name);
   if (!texture) {
     // Left in place it would be read, and fail, every time instead of being fetched again.
     Console::Error("The cached picture " + name + " is not a picture; it is removed");
@@ -337,7 +364,7 @@ void ImageStore::Download(uint64_t id) {
   ImagesToDownload* r = Current(id);
   if (!r) return;
   const std::string name = r->imageNameToDownLoad;
-  engine::Http::Get(DownloadUrl(name), {}, 0, [id, name](const engine::HttpResponse& response) {
+  GetPicture(DownloadUrl(name), [id, name](const engine::HttpResponse& response) {
     ImagesToDownload* req = Current(id);
     if (!req) return;
     if (Interrupted(*req)) {
@@ -349,7 +376,7 @@ void ImageStore::Download(uint64_t id) {
       Finish(id);
       return;
     }
-    auto texture = Decode(response.body);
+    auto texture = Decode(response.body, name);
     if (!texture) {
       Console::Warning("The image server sent something that is not a picture for " + name);
       Finish(id);
@@ -398,7 +425,7 @@ void ImageStore::DownLoadSprite(const std::string& imageName, const std::shared_
       Console::Error(error);
       return;
     }
-    auto texture = Decode(*bytes);
+    auto texture = Decode(*bytes, imageName);
     if (!texture) {
       Console::Error("The cached picture " + imageName + " is not a picture; it is removed");
       ImageCache::Remove(imageName);
@@ -408,9 +435,9 @@ void ImageStore::DownLoadSprite(const std::string& imageName, const std::shared_
                       [deliver](std::shared_ptr<Texture> sprite) { deliver(nullptr, std::move(sprite)); });
     return;
   }
-  engine::Http::Get(DownloadUrl(imageName), {}, 0, [generation, imageName, deliver](const engine::HttpResponse& response) {
+  GetPicture(DownloadUrl(imageName), [generation, imageName, deliver](const engine::HttpResponse& response) {
     if (generation != generation_ || !response.Ok()) return;
-    auto texture = Decode(response.body);
+    auto texture = Decode(response.body, imageName);
     if (!texture) return;
     CreateSpriteAsync(ControllerNode(), std::move(texture),
                       [deliver, bytes = response.body](std::shared_ptr<Texture> sprite) mutable {
@@ -438,9 +465,10 @@ void ImageStore::ServeBackground() {
     } else if (ImageCache::IsCacheableName(name) && !ImageCache::Has(name) &&
                !pendingWrites_.count(ImageCache::PathOf(name))) {
       const uint64_t generation = generation_;
-      engine::Http::Get(DownloadUrl(name), {}, 0, [generation, name](const engine::HttpResponse& response) {
+      GetPicture(DownloadUrl(name), [generation, name](const engine::HttpResponse& response) {
         if (generation != generation_) return;
-        if (response.Ok()) WriteImageToDisk(response.body, ImageCache::PathOf(name));
+        // Kept only when a later show would decode it.
+        if (response.Ok() && RefusedPicture(response.body).empty()) WriteImageToDisk(response.body, ImageCache::PathOf(name));
         FinishBackground(generation);
       });
       return;

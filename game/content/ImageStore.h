@@ -64,6 +64,13 @@ struct ImagesToDownload {
 
 class ImageStore {
  public:
+  // Pictures from the server or the disk cache past these are refused before decoding: logos
+  // are a few hundred pixels, and a decoder would allocate whatever a header declares.
+  static constexpr size_t kMaxPictureBytes = 4 * 1024 * 1024;
+  static constexpr uint32_t kMaxPictureSide = 2048;
+  // Why bytes from outside are not decoded ("" when they may be).
+  static std::string RefusedPicture(const std::string& bytes);
+
   // ---- The run's state ----
   static inline std::vector<ImagesObject> sprites;
   static inline std::deque<ImagesToDownload> imagesToDownloads;

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "engine/Json.h"
+#include "engine/Utf8.h"
 
 namespace desktop {
 namespace {
@@ -25,12 +26,14 @@ std::string Escape(const std::string& part) {
 }
 
 // Why a request failed, as a sentence: the transport's reason, or the status and the server's
-// own explanation when it gave one.
+// own explanation when it gave one. That text is the server's and goes to the log: short, one
+// line, nothing a terminal would act on.
 std::string Failure(const engine::HttpResponse& r) {
   if (r.networkError) return r.error.empty() ? "The server did not answer." : r.error;
   std::string text = "The server answered " + std::to_string(r.status);
   if (auto doc = engine::json::Parse(r.body))
-    if (auto message = engine::json::GetString(*doc, "error")) text += ": " + *message;
+    if (auto message = engine::json::GetString(*doc, "error"))
+      if (auto shown = engine::utf8::Printable(*message, kShownErrorCharacters); !shown.empty()) text += ": " + shown;
   return text + ".";
 }
 
@@ -69,7 +72,9 @@ engine::HttpRequest DesktopCloudDocuments::Request(std::string method, const std
 
 void DesktopCloudDocuments::GetDocument(const std::string& collection, const std::string& document,
                                         engine::DocumentCallback callback) {
-  Client().Send(Request("GET", collection, document), [callback = std::move(callback)](const engine::HttpResponse& r) {
+  engine::HttpRequest request = Request("GET", collection, document);
+  request.maxBodyBytes = kMaxDocumentBytes;
+  Client().Send(std::move(request), [callback = std::move(callback)](const engine::HttpResponse& r) {
     engine::DocumentResult result;
     if (r.Ok()) {
       result.exists = true;

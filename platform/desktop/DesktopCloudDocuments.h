@@ -16,6 +16,11 @@
 
 namespace desktop {
 
+// A read document larger than this fails as faulted (settings and content are far smaller).
+constexpr size_t kMaxDocumentBytes = 4 * engine::kMiB;
+// Characters of a server's error text kept in a failure's sentence.
+constexpr size_t kShownErrorCharacters = 80;
+
 class DesktopCloudDocuments final : public engine::ICloudDocuments {
  public:
   // `baseUrl` is the server's root ("http://127.0.0.1:8080"); `http` null means Http::Client().

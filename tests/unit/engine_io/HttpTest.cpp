@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -52,6 +53,9 @@ class HttpTest : public ::testing::Test {
     server_.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
       res.status = 404;
       res.set_content("{\"error\":\"no such thing\"}", "application/json");
+    });
+    server_.Get("/kilo", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(std::string(1000, 'k'), "text/plain");
     });
     server_.Get("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
     // Answers only when the test releases it (or after a bound), so time-outs need no long sleep.
@@ -207,6 +211,114 @@ TEST_F(HttpTest, DestroyingTheClientDropsInFlightRequests) {
   http_.reset();  // returns promptly although the server has not answered
   engine::MainThread::Drain();
   EXPECT_FALSE(called);
+}
+
+// A loopback server that answers each connection with `head` and then repeats `tail` until the
+// client hangs up (or a bound of time and bytes, so a broken client cannot hang the test).
+class StreamingServer {
+ public:
+  StreamingServer(std::string head, std::string tail) : head_(std::move(head)), tail_(std::move(tail)) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+    port_ = ntohs(addr.sin_port);
+    ::listen(fd_, 4);
+    thread_ = std::thread([this] { Serve(); });
+  }
+  ~StreamingServer() {
+    stop_ = true;
+    ::shutdown(fd_, SHUT_RDWR);
+    ::close(fd_);
+    thread_.join();
+  }
+  std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+  size_t sent() const { return sent_; }
+
+ private:
+  void Serve() {
+    const int client = ::accept(fd_, nullptr, nullptr);
+    if (client < 0) return;
+    char request[4096];
+    (void)::recv(client, request, sizeof request, 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    bool ok = ::send(client, head_.data(), head_.size(), MSG_NOSIGNAL) > 0;
+    while (ok && !stop_ && sent_ < (size_t{4} << 30) && std::chrono::steady_clock::now() < deadline) {
+      const ssize_t n = ::send(client, tail_.data(), tail_.size(), MSG_NOSIGNAL);
+      ok = n > 0;
+      if (ok) sent_ += static_cast<size_t>(n);
+    }
+    ::close(client);
+  }
+
+  std::string head_, tail_;
+  int fd_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::atomic<size_t> sent_{0};
+  std::thread thread_;
+};
+
+std::string Chunk(size_t size) {
+  char length[32];
+  std::snprintf(length, sizeof length, "%zx\r\n", size);
+  return length + std::string(size, 'x') + "\r\n";
+}
+
+TEST(HttpLimits, EndlessAnswersEndAsNetworkErrors) {
+  const std::string chunked = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+  struct Case {
+    const char* what;
+    std::string head, tail;
+    size_t limit;
+    bool headerLimit;
+  };
+  const Case cases[] = {
+      {"endless chunked body", chunked, Chunk(64 * 1024), engine::kDefaultMaxBodyBytes, false},
+      {"endless body without a length",
+       "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n", std::string(64 * 1024, 'y'), 4 * engine::kMiB, false},
+      {"declared length past the limit",
+       "HTTP/1.1 200 OK\r\nContent-Length: 100000000000\r\n\r\n", std::string(64 * 1024, 'z'), 4 * engine::kMiB, false},
+      {"error status with an endless body",
+       "HTTP/1.1 500 Oops\r\nTransfer-Encoding: chunked\r\n\r\n", Chunk(1024), 64 * 1024, false},
+      {"endless headers", "HTTP/1.1 200 OK\r\n", "X-Pad: " + std::string(1000, 'h') + "\r\n",
+       engine::kDefaultMaxBodyBytes, true},
+  };
+  auto http = engine::MakeCurlHttp();
+  for (const auto& c : cases) {
+    StreamingServer server(c.head, c.tail);
+    HttpRequest request;
+    request.url = server.Url();
+    request.timeoutSeconds = 15;
+    request.maxBodyBytes = c.limit;
+    std::optional<HttpResponse> got;
+    http->Send(request, [&](const HttpResponse& r) { got = r; });
+    ASSERT_TRUE(PumpUntil([&] { return got.has_value(); }, std::chrono::seconds(20))) << c.what;
+    EXPECT_TRUE(got->networkError) << c.what;
+    EXPECT_FALSE(got->timedOut) << c.what << ": stopped by the limit, not the clock";
+    EXPECT_FALSE(got->Ok()) << c.what;
+    EXPECT_EQ(got->tooLarge, !c.headerLimit) << c.what;
+    EXPECT_TRUE(got->body.empty()) << c.what;
+    EXPECT_NE(got->error.find("larger than the limit"), std::string::npos) << c.what << ": " << got->error;
+    // The client hung up soon after the limit, not after gigabytes.
+    EXPECT_LT(server.sent(), c.limit + 16 * engine::kMiB) << c.what;
+  }
+}
+
+TEST_F(HttpTest, BodyLimitIsInclusive) {
+  for (const auto& [limit, ok] : {std::pair<size_t, bool>{1000, true}, {999, false}}) {
+    HttpRequest request;
+    request.url = Url("/kilo");
+    request.maxBodyBytes = limit;
+    auto r = Fetch(request);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->Ok(), ok) << limit;
+    EXPECT_EQ(r->tooLarge, !ok) << limit;
+    EXPECT_EQ(r->body.size(), ok ? 1000u : 0u) << limit;
+  }
 }
 
 TEST(HttpClient, SetInstallsAndNullRestoresTheCurlClient) {

@@ -113,6 +113,48 @@ TEST_F(ImageStoreTest, AnswerThatIsNotAPictureIsNotCached) {
   EXPECT_TRUE(ImageStore::sprites.empty());
 }
 
+// A header that declares a size; the rest would be whatever a decoder is made to allocate.
+std::string DeclaredPng(uint32_t width, uint32_t height, size_t padding = 0) {
+  std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+  for (uint32_t v : {width, height})
+    for (int shift : {24, 16, 8, 0}) bytes.push_back(char((v >> shift) & 0xff));
+  return bytes + std::string(padding, '\0');
+}
+
+TEST_F(ImageStoreTest, OversizedPicturesAreRefusedBeforeDecodingAndNotCached) {
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"wide.png", DeclaredPng(2049, 16)},
+      {"tall.png", DeclaredPng(16, 100000)},
+      {"heavy.png", DeclaredPng(16, 16, ImageStore::kMaxPictureBytes)},  // past the body limit
+  };
+  for (const auto& c : cases) server_.Put(c.name, c.bytes);
+  server_.Put("edge.png", DeclaredPng(2048, 2048));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    ImageStore::GetImage(cases[i].name, widgets_[0], loaders_[0], false);
+    ASSERT_TRUE(Settle()) << cases[i].name;
+    EXPECT_TRUE(LoaderShown(0)) << cases[i].name;
+  }
+  ImageStore::GetImage("edge.png", widgets_[1], loaders_[1], false);
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(SpriteWidth(1), 2048);
+
+  // Neither the widget queue nor the prefetch keeps them on disk.
+  LevelProgress level;
+  for (const auto& c : cases) {
+    QuestionProgress q;
+    q.imageName = c.name;
+    level.levels.push_back(q);
+  }
+  ImageStore::DownLoadImagesBackground(level);
+  ASSERT_TRUE(RunUntil([] { return !ImageStore::downloadBackgroundInProcces; }));
+  engine::Files::FlushAsyncWrites();
+  for (const auto& c : cases) EXPECT_FALSE(std::filesystem::exists(CacheFile(c.name))) << c.name;
+  EXPECT_TRUE(std::filesystem::exists(CacheFile("edge.png")));
+}
+
 TEST_F(ImageStoreTest, CachedFileThatIsNotAPictureIsDroppedAndFetchedAgain) {
   CacheOnDisk("torn.png", "not a picture");
   server_.Put("torn.png", Png(3, 3));
