@@ -142,7 +142,7 @@ const std::string& Folder(std::string State::*path, bool State::*made, const cha
     fs = s.fs;
   }
   if (!fs->CreateDirectories(s.*path))
-    Console::Error("Could not create the folder " + s.*path + ".");
+    Console::Error(std::string("Could not create the ") + leaf + " folder in the data folder.");
   return s.*path;
 }
 

@@ -84,4 +84,21 @@ std::string Encode(std::u32string_view codePoints) {
   return out;
 }
 
+std::string Printable(std::string_view text, size_t maxCharacters) {
+  std::string out;
+  size_t kept = 0;
+  for (char32_t cp : Decode(text)) {
+    // Controls, malformed bytes, line and paragraph separators, and the invisible direction
+    // and joiner marks that could make a log line read differently from what it holds.
+    const bool hidden = cp < 0x20 || (cp >= 0x7F && cp < 0xA0) || cp == kReplacement ||
+                        (cp >= 0x200B && cp <= 0x200F) || (cp >= 0x2028 && cp <= 0x202E) ||
+                        (cp >= 0x2060 && cp <= 0x206F) || cp == 0xFEFF;
+    if (hidden) continue;
+    if (kept == maxCharacters) return out + "...";
+    Append(out, cp);
+    ++kept;
+  }
+  return out;
+}
+
 }  // namespace engine::utf8

@@ -21,5 +21,8 @@ inline size_t CountCodePoints(std::string_view text) {
 }
 std::string Encode(std::u32string_view codePoints);
 void Append(std::string& out, char32_t codePoint);
+// Outside text fit for one log line: control characters (line breaks, terminal escapes) and
+// malformed bytes dropped, at most `maxCharacters` code points, "..." when cut.
+std::string Printable(std::string_view text, size_t maxCharacters);
 
 }  // namespace engine::utf8

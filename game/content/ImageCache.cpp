@@ -60,7 +60,7 @@ std::optional<std::string> ImageCache::Read(std::string_view name, std::string& 
     return std::nullopt;
   }
   auto bytes = engine::Files::Get().ReadFile(path);
-  if (!bytes) error = "Could not read the cached picture " + path;
+  if (!bytes) error = "Could not read the cached picture " + std::string(name);
   return bytes;
 }
 

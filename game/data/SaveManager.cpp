@@ -81,6 +81,22 @@ std::optional<std::string> SaveManager::FromFileText(const std::string& content,
   return content;
 }
 
+namespace {
+// Messages name files by their folder's role, not their full path: they also go to analytics,
+// and a desktop data folder may sit under the user's home.
+std::string Where(const std::string& path, bool internal) {
+  const auto slash = path.find_last_of('/');
+  return (slash == std::string::npos ? path : path.substr(slash + 1)) +
+         (internal ? " in the internal files folder" : " in the save folder");
+}
+}  // namespace
+
+namespace {
+std::string Where(const std::string& path, const std::string& saveFolder, const std::string& internalFolder) {
+  return Where(path, internalFolder != saveFolder && path.rfind(internalFolder + "/", 0) == 0);
+}
+}  // namespace
+
 std::optional<engine::json::Document> SaveManager::ReadCopy(const ISaveable& saveable, const std::string& path) {
   auto content = Files::Get().ReadFile(path);
   if (!content) return std::nullopt;
@@ -91,7 +107,8 @@ std::optional<engine::json::Document> SaveManager::ReadCopy(const ISaveable& sav
     auto doc = fields::ParseJsonTerminated(json->c_str(), json->size());
     if (doc && saveable.IsUsableSave(*doc)) {
       if (encrypted != enableEncryption)
-        Console::Warning("The save file " + path + " was stored in the other form; it was read all the same");
+        Console::Warning("The save file " + Where(path, saveFolderPath_, saveFolderPathExtraAndroid_) +
+                         " was stored in the other form; it was read all the same");
       return doc;
     }
   }
@@ -103,8 +120,10 @@ void SaveManager::KeepAside(const std::string& path) {
   const std::string base = path + ".unreadable-" + std::to_string(engine::Clock::UnixSeconds());
   std::string target = base;
   for (int n = 1; fs.Exists(target) && n < 1000; ++n) target = base + "-" + std::to_string(n);
-  if (fs.Rename(path, target)) Console::Warning("The unreadable save file " + path + " was kept as " + target);
-  else Console::Error("The unreadable save file " + path + " could not be set aside");
+  const std::string where = Where(path, saveFolderPath_, saveFolderPathExtraAndroid_);
+  if (fs.Rename(path, target))
+    Console::Warning("The unreadable save file " + where + " was kept as " + target.substr(target.find_last_of('/') + 1));
+  else Console::Error("The unreadable save file " + where + " could not be set aside");
 }
 
 std::optional<engine::json::Document> SaveManager::LoadSave(ISaveable& saveable) {
@@ -133,7 +152,8 @@ std::optional<engine::json::Document> SaveManager::LoadSave(ISaveable& saveable)
       lastSource_[id] = copy.source;
       return doc;
     }
-    Console::Error("The save file " + copy.path + " could not be read; trying the next copy");
+    Console::Error("The save file " + Where(copy.path, saveFolderPath_, saveFolderPathExtraAndroid_) +
+                   " could not be read; trying the next copy");
     unreadable.push_back(copy.path);
   }
   lastSource_[id] = LoadSource::None;
@@ -149,16 +169,6 @@ std::optional<engine::json::Document> SaveManager::LoadSave(ISaveable& saveable)
 void SaveManager::Unregister(ISaveable& saveable) {
   std::erase(saveables, &saveable);
 }
-
-namespace {
-// Messages name files by their folder's role, not their full path: they also go to analytics,
-// and a desktop data folder may sit under the user's home.
-std::string Where(const std::string& path, bool internal) {
-  const auto slash = path.find_last_of('/');
-  return (slash == std::string::npos ? path : path.substr(slash + 1)) +
-         (internal ? " in the internal files folder" : " in the save folder");
-}
-}  // namespace
 
 bool SaveManager::WriteDurably(const std::string& folder, const std::string& path, const std::string& tempPath,
                                const std::string& text, std::string& error) {

@@ -28,5 +28,24 @@ TEST(Utf8Test, MalformedBytesBecomeReplacements) {
   for (const auto& c : cases) EXPECT_EQ(engine::utf8::Decode(c.in), c.out);
 }
 
+TEST(Utf8Test, PrintableDropsHiddenCharactersAndCuts) {
+  const struct {
+    std::string in;
+    size_t max;
+    std::string out;
+  } cases[] = {
+      {"plain", 80, "plain"},
+      {"line\r\nFAKE: entry", 80, "lineFAKE: entry"},
+      {"\x1b[31mred\x1b[0m", 80, "[31mred[0m"},
+      {"a\xC3(b\xFF", 80, "a(b"},
+      {"\xE2\x80\xAE" "evil", 80, "evil"},  // right-to-left override
+      {"\xC2\x85" "next", 80, "next"},       // C1 line break
+      {"abcd", 4, "abcd"},
+      {"abcde", 4, "abcd..."},
+      {"\xC3\xA9\xC3\xA9\xC3\xA9", 2, "\xC3\xA9\xC3\xA9..."},  // characters, not bytes
+  };
+  for (const auto& c : cases) EXPECT_EQ(engine::utf8::Printable(c.in, c.max), c.out) << c.in;
+}
+
 }  // namespace
 }  // namespace zintora
