@@ -16,7 +16,7 @@ args=(--data-dir "$DATA/game")
 if [ -x "$BUILD/bin/zintora-server" ] && [ -f "$ROOT/tools/server.sh" ]; then
   # shellcheck source=/dev/null
   source "$ROOT/tools/server.sh"
-  # The content's settings point at port 8080 of this machine, so the server listens there.
+  # Port 8080 of this machine is the game's built-in server; --server names it all the same.
   if server_url=$(ZINTORA_SERVER_PORT=${ZINTORA_SERVER_PORT:-8080} zintora_server_start "$BUILD" "$DATA/server"); then
     trap 'zintora_server_stop "$DATA/server"' EXIT
     args+=(--server "$server_url")

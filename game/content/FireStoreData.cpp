@@ -56,7 +56,8 @@ bool Convert(const engine::json::Value& v, FireStoreData::Unit unit, int32_t& ou
   if (!n) return false;
   int64_t seconds = *n;
   switch (unit) {
-    case FireStoreData::Unit::AsIs: break;
+    case FireStoreData::Unit::AsIs:
+    case FireStoreData::Unit::Address: break;
     case FireStoreData::Unit::Hours: seconds *= 3600; break;
     case FireStoreData::Unit::Minutes: seconds *= 60; break;
     case FireStoreData::Unit::MinutesLessOneSecond: seconds = seconds * 60 - 1; break;
@@ -79,10 +80,10 @@ bool Convert(const engine::json::Value& v, FireStoreData::Unit, bool& out) {
   return true;
 }
 
-bool Convert(const engine::json::Value& v, FireStoreData::Unit, std::string& out) {
+bool Convert(const engine::json::Value& v, FireStoreData::Unit unit, std::string& out) {
   auto s = DocString(v);
   if (!s) return false;
-  out = std::move(*s);
+  out = unit == FireStoreData::Unit::Address ? FireStoreData::ResolveAddress(std::move(*s)) : std::move(*s);
   return true;
 }
 
@@ -98,13 +99,13 @@ bool Convert(const engine::json::Value& v, FireStoreData::Unit, OrderedMap<int32
   return true;
 }
 
-bool Convert(const engine::json::Value& v, FireStoreData::Unit, OrderedMap<std::string>& out) {
+bool Convert(const engine::json::Value& v, FireStoreData::Unit unit, OrderedMap<std::string>& out) {
   if (!v.IsObject()) return false;
   OrderedMap<std::string> map;
   for (const auto& m : v.GetObject()) {
-    auto s = DocString(m.value);
-    if (!s) return false;
-    map.Set(std::string_view(m.name.GetString(), m.name.GetStringLength()), std::move(*s));
+    std::string value;
+    if (!Convert(m.value, unit, value)) return false;
+    map.Set(std::string_view(m.name.GetString(), m.name.GetStringLength()), std::move(value));
   }
   out = std::move(map);
   return true;
@@ -130,6 +131,13 @@ void FireStoreData::SetServerBase(std::string base) {
   ServerBaseSetting() = std::move(base);
 }
 const std::string& FireStoreData::ServerBase() { return ServerBaseSetting(); }
+
+std::string FireStoreData::ResolveAddress(std::string address) {
+  // "//host/..." names another host; only a path is taken as the server's.
+  if (address.size() >= 1 && address[0] == '/' && (address.size() == 1 || address[1] != '/'))
+    return ServerBaseSetting() + address;
+  return address;
+}
 void FireStoreData::SetCountryServiceKey(std::string key) { CountryKeySetting() = std::move(key); }
 
 FireStoreData::FireStoreData() {

@@ -122,8 +122,9 @@ class FireStoreData final : public SaveableManager<FireStoreData> {
     };
   }
 
-  // How a settings document gives a value.
-  enum class Unit { AsIs, Hours, Minutes, MinutesLessOneSecond };
+  // How a settings document gives a value. An Address that starts with a single "/" is relative
+  // to the server base (the packaged copy is written so), and is held resolved against it.
+  enum class Unit { AsIs, Hours, Minutes, MinutesLessOneSecond, Address };
   template <class M>
   struct CloudField {
     std::string_view key;
@@ -139,13 +140,13 @@ class FireStoreData final : public SaveableManager<FireStoreData> {
       return CloudField<std::remove_reference_t<decltype(std::declval<S&>().*member)>>{key, member, unit};
     };
     return std::tuple{
-        C("ipLink", &S::ipLink),
+        C("ipLink", &S::ipLink, Unit::Address),
         C("dbInfo", &S::dbInfo),
         C("ratingDialogCycle", &S::ratingDialogCycle),
         C("ratingDialogQuestions", &S::ratingDialogQuestions),
-        C("timerURL", &S::timerURL),
-        C("iosDeveloperPage", &S::iosDeveloperPage),
-        C("androidDeveloperPage", &S::androidDeveloperPage),
+        C("timerURL", &S::timerURL, Unit::Address),
+        C("iosDeveloperPage", &S::iosDeveloperPage, Unit::Address),
+        C("androidDeveloperPage", &S::androidDeveloperPage, Unit::Address),
         C("spinHoursInterval", &S::spinHoursInterval, Unit::Hours),
         C("minToHeartsRefill", &S::minToHeartsRefill, Unit::MinutesLessOneSecond),
         C("hintCost", &S::hintCost),
@@ -153,11 +154,11 @@ class FireStoreData final : public SaveableManager<FireStoreData> {
         C("multiplePrize", &S::multiplePrize),
         C("prizeInterval", &S::prizeInterval),
         C("prizeAmount", &S::prizeAmount),
-        C("share_link", &S::share_link),
-        C("imageBaseUrl", &S::imageBaseUrl),
+        C("share_link", &S::share_link, Unit::Address),
+        C("imageBaseUrl", &S::imageBaseUrl, Unit::Address),
         C("minimumRateUsStars", &S::minimumRateUsStars),
         C("minimumRateUsStarsIOS", &S::minimumRateUsStarsIOS),
-        C("socialLinks", &S::socialLinks),
+        C("socialLinks", &S::socialLinks, Unit::Address),
         C("notificationForgotSpinTimer", &S::notificationForgotSpinTimer, Unit::Minutes),
         C("championsQuizQuestionsAmount", &S::championsQuizQuestionsAmount),
         C("championsQuizExtraQuestionsAmount", &S::championsQuizExtraQuestionsAmount),
@@ -178,6 +179,8 @@ class FireStoreData final : public SaveableManager<FireStoreData> {
   // A document number as int32: whole numbers as they are, fractions to the nearest (halves
   // to even), numeric text read; none when out of range or not a number.
   static std::optional<int32_t> DocumentInt32(const engine::json::Value& v);
+  // `address` against the server base when it is relative ("/get_time"); others as they are.
+  static std::string ResolveAddress(std::string address);
 };
 
 }  // namespace zintora

@@ -36,7 +36,9 @@ namespace {
 
 struct Options {
   std::string catalogue, names, out;
-  std::string serverUrl = "http://127.0.0.1:8080";
+  // Empty: addresses stay relative to the server base, which the game resolves against the
+  // server it is started with.
+  std::string serverUrl;
   std::string countryKey;
   int jobs = 0;
 };

@@ -78,6 +78,10 @@ TEST_F(OfflineCopy, SettingsDocumentHoldsEveryKeyWithItsType) {
   const std::string ip = Str(s, "ipLink");
   EXPECT_NE(ip.find("/country/"), std::string::npos);
   EXPECT_NE(ip.find("key="), std::string::npos);
+  // Relative to the server base, so a game started with another server does not ask this one.
+  for (const char* key : {"ipLink", "timerURL", "iosDeveloperPage", "androidDeveloperPage", "share_link", "imageBaseUrl"})
+    EXPECT_EQ(Str(s, key).rfind("/", 0), 0u) << key << ": " << Str(s, key);
+  for (const auto& m : s["socialLinks"].GetObject()) EXPECT_EQ(m.value.GetString()[0], '/') << m.name.GetString();
   for (const auto& m : s.GetObject()) {
     if (m.value.IsString()) {
       EXPECT_EQ(std::string(m.value.GetString()).find('{'), std::string::npos) << "unresolved " << m.name.GetString();

@@ -223,6 +223,42 @@ TEST_F(RemoteSettings, ASavedRecordWithoutAKeyKeepsTheDefault) {
   EXPECT_EQ(settings().multiplePrize, 9);
 }
 
+TEST(RemoteSettingsAddresses, OnlyAPathResolvesAgainstTheServerBase) {
+  FireStoreData::SetServerBase("http://127.0.0.1:9/");
+  const struct {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"/get_time", "http://127.0.0.1:9/get_time"},
+      {"/", "http://127.0.0.1:9/"},
+      {"https://cdn.invalid/images/", "https://cdn.invalid/images/"},
+      {"//cdn.invalid/images/", "//cdn.invalid/images/"},  // another host, not a path
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FireStoreData::ResolveAddress(c.in), c.out) << c.in;
+  FireStoreData::SetServerBase(std::string(FireStoreDefaults::kServerBase));
+}
+
+TEST_F(RemoteSettings, RelativeAddressesOfADocumentAreHeldAgainstTheServerBase) {
+  std::string doc = Document(3);
+  for (size_t at; (at = doc.find("http://127.0.0.1:9")) != std::string::npos;) doc.erase(at, 18);
+  doc.replace(doc.find("\"abc\""), 5, "\"/ab\"");
+  cloud_->Put("General", "generalData", doc);
+  FireStoreData::SetServerBase("http://127.0.0.1:7000");
+  Read();
+  FireStoreData::SetServerBase(std::string(FireStoreDefaults::kServerBase));
+  const FireStoreData& s = settings();
+  EXPECT_EQ(s.ipLink, "http://127.0.0.1:7000/country/?key=k");
+  EXPECT_EQ(s.timerURL, "http://127.0.0.1:7000/get_time");
+  EXPECT_EQ(s.imageBaseUrl, "http://127.0.0.1:7000/img/");
+  EXPECT_EQ(*s.socialLinks.Find("youtube"), "http://127.0.0.1:7000/y");
+  EXPECT_EQ(s.leaderboardGoldNames, "/ab") << "not an address";
+  // Saved resolved, so a later start with the record alone keeps them.
+  SaveManager::Instance()->SaveData();
+  StartRun();
+  EXPECT_EQ(settings().timerURL, "http://127.0.0.1:7000/get_time");
+}
+
 TEST(RemoteSettingsDefaults, AddressesFollowTheServerBase) {
   FireStoreData::SetServerBase("http://127.0.0.1:9100/");
   FireStoreData::SetCountryServiceKey("testkey");

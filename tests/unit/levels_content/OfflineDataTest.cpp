@@ -118,6 +118,24 @@ std::string ReadFile(const std::filesystem::path& p) {
   return ss.str();
 }
 
+TEST_F(OfflineContent, TheBuiltCopysAddressesFollowTheServerTheGameWasGiven) {
+  const std::filesystem::path assets = std::filesystem::path(ZINTORA_BINARY_DIR) / "assets";
+  if (!std::filesystem::exists(assets / "db.json"))
+    GTEST_SKIP() << "No built copy at " << (assets / "db.json") << "; build the target zintora_content_assets";
+  engine::Resources::SetRoot(assets.string());
+  FireStoreData::SetServerBase("http://127.0.0.1:9");
+  Offline();
+  FireStoreData::SetServerBase(std::string(FireStoreDefaults::kServerBase));
+
+  const FireStoreData& s = FireStoreData::Instance();
+  ASSERT_GT(s.generalDBVersion, 0) << "the copy's settings were applied";
+  std::vector<std::string> addresses = {s.ipLink, s.timerURL, s.iosDeveloperPage, s.androidDeveloperPage,
+                                        s.share_link, s.imageBaseUrl};
+  for (const auto& [network, page] : s.socialLinks) addresses.push_back(page);
+  for (const auto& a : addresses) EXPECT_EQ(a.rfind("http://127.0.0.1:9/", 0), 0u) << a;
+  EXPECT_EQ(s.ipLink.rfind("http://127.0.0.1:9/country/?key=", 0), 0u) << s.ipLink;
+}
+
 TEST_F(OfflineContent, TheBuiltCopyLoadsWholeAndTheServerEditionMergesIntoIt) {
   const std::filesystem::path assets = std::filesystem::path(ZINTORA_BINARY_DIR) / "assets";
   if (!std::filesystem::exists(assets / "db.json"))
