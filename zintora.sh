@@ -16,7 +16,7 @@ PACKAGES=(
   libsqlite3-dev libhiredis-dev redis-server
   libgtest-dev libgmock-dev libbenchmark-dev
   fontconfig libfontconfig-dev fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji
-  wrk
+  wrk python3
 )
 
 install_missing() {

@@ -8,13 +8,12 @@
 #include "engine/Behaviour.h"
 #include "engine/Node.h"
 #include "engine/World.h"
-#include "game/content/FireStoreData.h"
-#include "game/content/GameScenes.h"
+#include "game/Game.h"
+#include "game/data/FireStoreData.h"
 #include "engine/Services.h"
 #include "game/data/GameData.h"
 #include "game/data/SaveManager.h"
 #include "game/locale/LanguageChoice.h"
-#include "game/play/PlayRegistration.h"
 #include "game/shell/MainScene.h"
 #include "game/shell/PopUpManager.h"
 #include "game/shell/UiEffects.h"
@@ -60,6 +59,7 @@ void OpenRequestedPopUps(engine::Node* root) {
 void StartGame(engine::App& app, const Options& options) {
   engine::World& world = app.world();
   zintora::FireStoreData::SetServerBase(options.server);
+  zintora::ConnectSubsystems();
   zintora::SaveManager::Create();
   // Until the player picks a language, the game speaks the device's.
   zintora::GameData& data = zintora::GameData::Instance();
@@ -72,9 +72,8 @@ void StartGame(engine::App& app, const Options& options) {
   zintora::EnsureRunObjects();
 
   zintora::AddMainSceneStep(OpenRequestedPopUps);
-  zintora::RegisterQuestionRound();
-  // The pre-load, loading and main scenes; the run starts at the pre-load scene.
-  zintora::RegisterGameScenes(app, options.server);
+  // Every scene, screen and window; the run starts at the pre-load scene.
+  zintora::RegisterGame(app, options.server);
 }
 
 }  // namespace app

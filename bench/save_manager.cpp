@@ -9,7 +9,7 @@
 
 #include "engine/Console.h"
 #include "engine/Files.h"
-#include "game/content/FireStoreData.h"
+#include "game/data/FireStoreData.h"
 #include "game/data/GameData.h"
 #include "game/data/SaveManager.h"
 #include "game/data/Utilities.h"

@@ -8,6 +8,11 @@ export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 status=0
 
+# Includes must follow the layer order of the game's folders.
+if ! python3 "$(dirname "$0")/check_layers.py"; then
+  status=1
+fi
+
 ctest --test-dir "$BUILD" --output-on-failure --timeout 600 -j"${ZINTORA_JOBS:-$(nproc)}" "$@" >"$BUILD/ctest.log" 2>&1
 ctest_status=$?
 # Print the failures in full and the summary; the whole log stays in the build tree.

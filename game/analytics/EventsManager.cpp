@@ -3,6 +3,7 @@
 #include "game/data/DataEnums.h"
 #include "game/data/GameData.h"
 #include "game/data/LanguageCodes.h"
+#include "game/data/SaveManager.h"
 
 namespace zintora {
 namespace {
@@ -67,6 +68,17 @@ void EventsManager::LogEventMissingFlag(const std::string& from) {
 }
 void EventsManager::LogEventErrorWhileSaving(const std::string& error) {
   LogWithStandard(EventErrorWhileSaving, {{ParameterFrom, error}});
+}
+void EventsManager::ConnectSaveReports() {
+  SaveManager::reports.readFallback = [](SaveManager::LoadSource source) {
+    switch (source) {
+      case SaveManager::LoadSource::Temporary: LogEventWithOutParameters(EventErrorLoadFromNewFile); break;
+      case SaveManager::LoadSource::Internal: LogEventWithOutParameters(EventErrorLoadFromExtraFile); break;
+      case SaveManager::LoadSource::None: LogEventWithOutParameters(EventErrorFilesNotFound); break;
+      case SaveManager::LoadSource::Main: break;
+    }
+  };
+  SaveManager::reports.writeFailed = LogEventErrorWhileSaving;
 }
 void EventsManager::LogEventBug(const std::string& functionName, const std::string& version) {
   LogWithStandard(EventBug, {{ParameterAnswer, functionName}, {ParameterVersion, version}});

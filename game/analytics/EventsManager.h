@@ -85,6 +85,8 @@ class EventsManager {
   static void LogEventErrorWhileSaving(const std::string& error);
   static void LogEventBug(const std::string& functionName, const std::string& version);
   static void LogEventUserStatus();
+  // Sends the save manager's read and write problems here; before SaveManager::Create.
+  static void ConnectSaveReports();
 
   // The two standard parameters, from the current GameData.
   static Parameters StandardParameters();

@@ -8,8 +8,8 @@
 #include "engine/Resources.h"
 #include "engine/World.h"
 #include "game/analytics/EventsManager.h"
-#include "game/content/FireStoreData.h"
 #include "game/content/GameHelper.h"
+#include "game/data/FireStoreData.h"
 #include "game/data/GameData.h"
 
 namespace zintora {

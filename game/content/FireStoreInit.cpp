@@ -2,10 +2,10 @@
 
 #include "engine/Console.h"
 #include "engine/Services.h"
-#include "game/content/FireStoreData.h"
 #include "game/content/LevelsContent.h"
 #include "game/content/LoaderCallbacks.h"
 #include "game/data/FieldCodec.h"
+#include "game/data/FireStoreData.h"
 #include "game/data/GameData.h"
 #include "game/data/Utilities.h"
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "game/data/DataEnums.h"
 #include "game/data/Utilities.h"
 
 namespace engine {
@@ -22,8 +23,6 @@ class Texture;
 }
 
 namespace zintora {
-
-enum class InternetState : int32_t { yesApi = 1, noApiYeaInternet = 2, noInternet = 3 };
 
 // An event without arguments. Listeners are removed by the id Subscribe returned; a listener
 // removed while the event is being raised is not called afterwards.

@@ -12,9 +12,9 @@
 #include "engine/PictureHeader.h"
 #include "engine/Resources.h"
 #include "engine/World.h"
-#include "game/content/FireStoreData.h"
 #include "game/content/ImageCache.h"
 #include "game/data/ContentRecords.h"
+#include "game/data/FireStoreData.h"
 #include "game/data/Utilities.h"
 #include "game/shell/MainMenuController.h"
 

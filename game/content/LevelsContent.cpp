@@ -5,7 +5,8 @@
 #include <limits>
 #include <unordered_map>
 
-#include "game/play/WordleGame.h"
+#include "game/data/AnswerText.h"
+#include "game/data/TextCodec.h"
 
 namespace zintora {
 
@@ -258,7 +259,8 @@ void LevelsContent::MergeQuestion(LevelProgress& level, const QuestionMap& m) {
   q->answer = m.answerTxt;
   if (q->isDone) {
     // Still solved: the tiles and keys show the new answer complete.
-    std::vector<char16_t> letters = WordleGame::SetWordFireStore(q->answer);
+    const std::u16string clean = answer::Clean<char16_t>(text::Utf8ToUtf16(q->answer));
+    std::vector<char16_t> letters(clean.begin(), clean.end());
     q->wordColorState = std::vector<ColorLetterState>(letters.size(), ColorLetterState::green);
     q->lettersColorState = q->wordColorState;
     q->word = letters;

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "engine/Json.h"
-#include "game/content/FireStoreData.h"
 #include "game/data/ContentRecords.h"
+#include "game/data/FireStoreData.h"
 #include "game/data/OrderedMap.h"
 
 namespace zintora {

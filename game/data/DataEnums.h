@@ -18,6 +18,10 @@ std::string DataBaseName(DataBase value);
 std::string DataBaseName(int32_t value);
 
 // Kinds of leaderboard, shared by the star totals here and the leaderboard client.
+// What the last connectivity check found: the game server answered, only the reachability check
+// did, or nothing did.
+enum class InternetState : int32_t { yesApi = 1, noApiYeaInternet = 2, noInternet = 3 };
+
 enum class LeaderBoardTypeEnum : int32_t { allTime = 4, week = 5, month = 6 };
 
 }  // namespace zintora

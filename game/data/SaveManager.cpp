@@ -6,8 +6,7 @@
 #include "engine/Clock.h"
 #include "engine/Console.h"
 #include "engine/Files.h"
-#include "game/analytics/EventsManager.h"
-#include "game/content/FireStoreData.h"
+#include "game/data/FireStoreData.h"
 #include "game/data/GameData.h"
 #include "game/data/Utilities.h"
 
@@ -132,12 +131,10 @@ std::optional<engine::json::Document> SaveManager::LoadSave(ISaveable& saveable)
   struct Copy {
     std::string path;
     LoadSource source;
-    const char* event;
   };
-  std::vector<Copy> copies = {{GetSaveFilePath(id), LoadSource::Main, nullptr},
-                              {GetSaveFilePathNew(id), LoadSource::Temporary, EventsManager::EventErrorLoadFromNewFile},
-                              {GetSaveFilePathExtraAndroid(id), LoadSource::Internal,
-                               EventsManager::EventErrorLoadFromExtraFile}};
+  std::vector<Copy> copies = {{GetSaveFilePath(id), LoadSource::Main},
+                              {GetSaveFilePathNew(id), LoadSource::Temporary},
+                              {GetSaveFilePathExtraAndroid(id), LoadSource::Internal}};
   // The two folders may be one; a path is tried once.
   if (copies[2].path == copies[0].path) copies.pop_back();
 
@@ -148,7 +145,7 @@ std::optional<engine::json::Document> SaveManager::LoadSave(ISaveable& saveable)
     if (!fs.Exists(copy.path)) continue;
     anyExists = true;
     if (auto doc = ReadCopy(saveable, copy.path)) {
-      if (copy.event) EventsManager::LogEventWithOutParameters(copy.event);
+      if (copy.source != LoadSource::Main && reports.readFallback) reports.readFallback(copy.source);
       lastSource_[id] = copy.source;
       return doc;
     }
@@ -158,7 +155,7 @@ std::optional<engine::json::Document> SaveManager::LoadSave(ISaveable& saveable)
   }
   lastSource_[id] = LoadSource::None;
   if (!anyExists) {
-    if (fs.Exists(saveFolderPath_)) EventsManager::LogEventWithOutParameters(EventsManager::EventErrorFilesNotFound);
+    if (fs.Exists(saveFolderPath_) && reports.readFallback) reports.readFallback(LoadSource::None);
     return std::nullopt;
   }
   Console::Error("No copy of the save record " + id + " could be read; it starts from its defaults");
@@ -205,7 +202,7 @@ bool SaveManager::Save(ISaveable& saveable) {
     ok = false;
   }
   if (ok) return true;
-  EventsManager::LogEventErrorWhileSaving(error);
+  if (reports.writeFailed) reports.writeFailed(error);
   Console::Error("An exception occured while saving " + id);
   Console::Exception(error);
   return false;

@@ -16,6 +16,7 @@
 // Saves happen on OnApplicationPause(true), OnApplicationQuit() and SaveData(); all on the main
 // thread, synchronously. Not yet a scene object: the app owns its lifetime through Create/Destroy.
 #pragma once
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -30,6 +31,15 @@ class SaveManager {
  public:
   // Which copy a record was last read from.
   enum class LoadSource { None, Main, Temporary, Internal };
+
+  // What goes to the event log: a record read from a fallback copy (Temporary or Internal), no
+  // copy of a record while the save folder exists (None), a failed write (`error` names it).
+  struct Reports {
+    std::function<void(LoadSource source)> readFallback;
+    std::function<void(const std::string& error)> writeFailed;
+  };
+  // Set by the layer above before Create, which reads the records; unset parts report nothing.
+  static inline Reports reports;
 
   // Start-up. A second call returns the existing instance unchanged.
   static SaveManager& Create(bool enableEncryption = false);

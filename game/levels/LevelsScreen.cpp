@@ -1,8 +1,8 @@
 #include "game/levels/LevelsScreen.h"
 
 #include "engine/Node.h"
-#include "game/content/FireStoreData.h"
 #include "game/content/GameHelperRun.h"
+#include "game/data/FireStoreData.h"
 #include "game/data/GameData.h"
 #include "game/shell/MainMenuController.h"
 #include "game/shell/PopUpManager.h"

@@ -11,7 +11,7 @@
 #include "engine/Text.h"
 #include "engine/World.h"
 #include "game/analytics/EventsManager.h"
-#include "game/content/FireStoreData.h"
+#include "game/data/FireStoreData.h"
 #include "game/data/GameData.h"
 #include "game/data/Utilities.h"
 #include "game/locale/Languagecontroller.h"

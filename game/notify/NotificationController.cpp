@@ -4,7 +4,7 @@
 
 #include "engine/Console.h"
 #include "engine/Services.h"
-#include "game/content/FireStoreData.h"
+#include "game/data/FireStoreData.h"
 #include "game/data/GameData.h"
 #include "game/locale/Languagecontroller.h"
 

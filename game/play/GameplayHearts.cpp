@@ -5,7 +5,7 @@
 #include "engine/Image.h"
 #include "engine/Node.h"
 #include "engine/Text.h"
-#include "game/content/FireStoreData.h"
+#include "game/data/FireStoreData.h"
 #include "game/data/GameData.h"
 #include "game/locale/Languagecontroller.h"
 #include "game/play/Gameplay.h"

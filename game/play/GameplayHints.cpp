@@ -5,7 +5,7 @@
 #include "engine/Node.h"
 #include "engine/Text.h"
 #include "game/analytics/EventsManager.h"
-#include "game/content/FireStoreData.h"
+#include "game/data/FireStoreData.h"
 #include "game/data/GameData.h"
 #include "game/data/Random.h"
 #include "game/play/Gameplay.h"

@@ -44,17 +44,6 @@ SplitString OneLine(std::u16string_view answer) {
 
 }  // namespace
 
-bool WordleGame::IsSpecialSymbol(char16_t c) {
-  return std::find(std::begin(specialSymbols), std::end(specialSymbols), c) != std::end(specialSymbols);
-}
-
-std::u16string WordleGame::Clean(std::u16string_view answer) {
-  std::u16string out;
-  for (char16_t c : answer)
-    if (!IsSpecialSymbol(c)) out.push_back(c);
-  return out;
-}
-
 SplitString WordleGame::SetWord(std::string_view answerUtf8) {
   std::u16string answer = text::Utf8ToUtf16(answerUtf8);
   answerTxt = Clean(answer);

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/data/AnswerText.h"
 #include "game/data/ContentRecords.h"
 
 namespace zintora {
@@ -29,9 +30,6 @@ struct SplitString {
 
 class WordleGame {
  public:
-  // The characters that are never typed, in their fixed order.
-  static constexpr char16_t specialSymbols[10] = {u'\'', u'-', u' ', u'|', u'.', u'"', u'\u05F2', u'\u05F4',
-                                                  u'\u05F3', u'`'};
   static constexpr char16_t kLineBreak = u'|';
   static constexpr char16_t kEmpty = u'\0';
 
@@ -41,9 +39,10 @@ class WordleGame {
   // The open question (its keyboardLang draws the decoys; its tiles feed the predicates).
   static QuestionProgress* question;
 
-  static bool IsSpecialSymbol(char16_t c);
+  // The characters that are never typed (answer::IsSpecialSymbol).
+  static bool IsSpecialSymbol(char16_t c) { return answer::IsSpecialSymbol(c); }
   // The answer without special symbols.
-  static std::u16string Clean(std::u16string_view answer);
+  static std::u16string Clean(std::u16string_view answer) { return answer::Clean(answer); }
 
   // Starts a question: the clean answer, its characters, an empty keyboard cache; returns the
   // layout of the answer as written.

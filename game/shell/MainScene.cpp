@@ -7,8 +7,6 @@
 #include "engine/Node.h"
 #include "engine/Text.h"
 #include "engine/World.h"
-#include "game/locale/ui/PopUpChangeLanguage.h"
-#include "game/locale/ui/PopUpLanguages.h"
 #include "game/shell/CanvasAdjust.h"
 #include "game/shell/CoinController.h"
 #include "game/shell/MainMenuController.h"
@@ -149,8 +147,6 @@ void BuildMainScene(Node* root) {
 
 void RegisterShellPopUps() {
   PopUpManager::RegisterTemplate(std::string(PopUpManager::kNoInternet), PopUpNoInternet::Create);
-  PopUpManager::RegisterTemplate(std::string(PopUpManager::kChangeLanguage), PopUpChangeLanguage::Create);
-  PopUpManager::RegisterTemplate(std::string(PopUpManager::kLanguages), PopUpLanguages::Create);
 }
 
 void RegisterMainScene(World& world) {

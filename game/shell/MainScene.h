@@ -24,7 +24,7 @@ inline constexpr const char* kMainSceneName = "Main";
 void BuildMainScene(engine::Node* root);
 void RegisterMainScene(engine::World& world);
 void AddMainSceneStep(std::function<void(engine::Node* root)> step);
-// The pop-up templates of the shell and of the language choice.
+// The pop-up templates of the shell (the language windows register above it).
 void RegisterShellPopUps();
 
 // The run-long objects: sound effects and music on a node kept across scene loads ("Audio").

@@ -4,7 +4,6 @@
 
 #include "engine/Console.h"
 #include "engine/Node.h"
-#include "game/locale/ui/PopUpLanguages.h"
 #include "game/shell/PopUp.h"
 #include "game/shell/PopUpNoInternet.h"
 
@@ -83,7 +82,6 @@ PopUpNoInternet* PopUpManager::OpenNoInternetPopUp(std::function<void()> action)
   return window;
 }
 
-PopUpLanguages* PopUpManager::OpenLanguagesPopup() { return ShowAs<PopUpLanguages>(kLanguages); }
 
 void PopUpManager::PopUpClose(PopUp* closing) {
   if (closing) {

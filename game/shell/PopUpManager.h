@@ -90,8 +90,12 @@ class PopUpManager : public engine::Behaviour {
   PopUp* OpenResetGamePopup() { return Show(kResetGame); }
   PopUp* OpenStatisticsPopup() { return Show(kStatistics); }
   PopUp* OpenChangeLanguagePopUp() { return Show(kChangeLanguage); }
-  // The caller sets `isFromSettings` and `canClosePopUp` on the returned window.
-  PopUpLanguages* OpenLanguagesPopup();
+  // The caller sets `isFromSettings` and `canClosePopUp` on the returned window. A template so
+  // that the window's class, which lives above the shell, is needed only where it is called.
+  template <class Window = PopUpLanguages>
+  Window* OpenLanguagesPopup() {
+    return ShowAs<Window>(kLanguages);
+  }
   PopUp* OpenInviteFriendsPopup() { return Show(kInviteFriends); }
   PopUp* OpenLevelCompleted() { return Show(kLevelCompleted); }
   PopUp* OpenNewLevelOpen() { return Show(kNewLevelOpen); }

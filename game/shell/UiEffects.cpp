@@ -9,8 +9,7 @@
 #include "engine/Layout.h"
 #include "engine/Node.h"
 #include "engine/World.h"
-#include "game/content/FireStoreData.h"
-#include "game/content/GameHelper.h"
+#include "game/data/FireStoreData.h"
 #include "game/data/GameData.h"
 #include "game/data/Random.h"
 #include "game/shell/FlyingObjects.h"
@@ -165,8 +164,9 @@ void DisableButtonAfterClick(Button* button) {
   auto* token = button->node()->GetBehaviour<ButtonLifeToken>();
   if (!token) token = button->node()->AddBehaviour<ButtonLifeToken>();
   std::shared_ptr<bool> alive = token->alive;
-  // On the run-long helper, so that hiding the button's screen does not cancel the release.
-  World::Get().scheduler().After(GameHelper::Get().node(), kButtonGuardSeconds, [button, alive] {
+  // Owned by no node, so that hiding the button's screen does not cancel the release; the token
+  // tells whether the button still exists.
+  World::Get().scheduler().After(nullptr, kButtonGuardSeconds, [button, alive] {
     if (*alive) ActiveButton(button);
   });
 }

@@ -1,5 +1,7 @@
 #include "tools/content/TextUtil.h"
 
+#include "game/data/AnswerText.h"
+
 namespace content {
 
 std::vector<char32_t> DecodeUtf8(std::string_view text) {
@@ -83,15 +85,7 @@ std::string ApplyCase(std::string_view text, std::string_view style) {
   return EncodeUtf8(cps);
 }
 
-bool IsSpecialSymbol(char32_t cp) {
-  switch (cp) {
-    case 0x27: case 0x2D: case 0x20: case 0x7C: case 0x2E:
-    case 0x22: case 0x5F2: case 0x5F4: case 0x5F3: case 0x60:
-      return true;
-    default:
-      return false;
-  }
-}
+bool IsSpecialSymbol(char32_t cp) { return zintora::answer::IsSpecialSymbol(cp); }
 
 std::vector<char32_t> CleanAnswer(std::string_view answer) {
   std::vector<char32_t> out;

@@ -11,7 +11,9 @@
 #include "engine/World.h"
 #include "game/data/GameData.h"
 #include "game/locale/Languagecontroller.h"
+#include "game/locale/ui/PopUpChangeLanguage.h"
 #include "game/shell/MainScene.h"
+#include "game/shell/PopUpManager.h"
 #include "game/shell/ShellHooks.h"
 #include "game/shell/SoundController.h"
 #include "game/shell/Ui.h"
@@ -177,6 +179,11 @@ void PopUpLanguages::OkButton() {
     ShellHooks::secondInit();
   }
   ClosePopUp();
+}
+
+void RegisterLanguagePopUps() {
+  PopUpManager::RegisterTemplate(std::string(PopUpManager::kChangeLanguage), PopUpChangeLanguage::Create);
+  PopUpManager::RegisterTemplate(std::string(PopUpManager::kLanguages), PopUpLanguages::Create);
 }
 
 }  // namespace zintora

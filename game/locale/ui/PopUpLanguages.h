@@ -49,4 +49,7 @@ class PopUpLanguages : public PopUp {
   void Select(int32_t dataNum, bool selected);
 };
 
+// The templates of the two language windows (this one and PopUpChangeLanguage).
+void RegisterLanguagePopUps();
+
 }  // namespace zintora

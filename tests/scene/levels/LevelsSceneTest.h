@@ -23,9 +23,9 @@
 #include "engine/Text.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "game/analytics/EventsManager.h"
-#include "game/content/FireStoreData.h"
 #include "game/content/GameHelper.h"
 #include "game/content/GameHelperRun.h"
+#include "game/data/FireStoreData.h"
 #include "game/data/GameData.h"
 #include "game/data/Random.h"
 #include "game/data/SaveManager.h"
@@ -35,6 +35,7 @@
 #include "game/levels/LevelsRegistration.h"
 #include "game/levels/LevelsScreen.h"
 #include "game/levels/LevelsScrollRect.h"
+#include "game/locale/ui/PopUpLanguages.h"
 #include "game/play/Gameplay.h"
 #include "game/play/LifeTimerController.h"
 #include "game/play/PlayRegistration.h"
@@ -87,6 +88,7 @@ class LevelsScene : public ::testing::Test {
     app_ = std::make_unique<engine::App>(backend_);
     RegisterLevelBrowsing();
     RegisterQuestionRound();
+    RegisterLanguagePopUps();
     RegisterMainScene(app_->world());
     app_->world().LoadSceneAsync(kMainSceneIndex);
     Frames(4);

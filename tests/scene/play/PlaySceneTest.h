@@ -23,13 +23,14 @@
 #include "engine/Text.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "game/analytics/EventsManager.h"
-#include "game/content/FireStoreData.h"
 #include "game/content/GameHelper.h"
+#include "game/data/FireStoreData.h"
 #include "game/data/GameData.h"
 #include "game/data/Random.h"
 #include "game/data/SaveManager.h"
 #include "game/data/TextCodec.h"
 #include "game/data/Utilities.h"
+#include "game/locale/ui/PopUpLanguages.h"
 #include "game/play/Gameplay.h"
 #include "game/play/Letter.h"
 #include "game/play/LifeTimerController.h"
@@ -95,6 +96,7 @@ class PlayScene : public ::testing::Test {
 
     app_ = std::make_unique<engine::App>(backend_);
     RegisterQuestionRound();
+    RegisterLanguagePopUps();
     RegisterMainScene(app_->world());
     app_->world().LoadSceneAsync(kMainSceneIndex);
     Frames(3);

@@ -20,9 +20,10 @@
 #include "engine/Resources.h"
 #include "engine/Services.h"
 #include "engine/headless/HeadlessBackend.h"
-#include "game/content/FireStoreData.h"
+#include "game/data/FireStoreData.h"
 #include "game/data/GameData.h"
 #include "game/data/Random.h"
+#include "game/locale/ui/PopUpLanguages.h"
 #include "game/shell/MainMenuController.h"
 #include "game/shell/MainScene.h"
 #include "game/shell/PopUp.h"
@@ -87,6 +88,7 @@ class ShellScene : public ::testing::Test {
     PrepareData(GameData::Instance());
     BeforeLoad();
     app_ = std::make_unique<engine::App>(backend_);
+    RegisterLanguagePopUps();
     RegisterMainScene(app_->world());
     app_->world().LoadSceneAsync(kMainSceneIndex);
     Frames(3);

@@ -21,14 +21,14 @@
 #include "engine/Resources.h"
 #include "engine/Services.h"
 #include "engine/headless/HeadlessBackend.h"
+#include "game/Game.h"
 #include "game/analytics/EventsManager.h"
-#include "game/content/FireStoreData.h"
 #include "game/content/GameHelper.h"
 #include "game/content/GameHelperRun.h"
-#include "game/content/GameScenes.h"
 #include "game/content/LoaderCallbacks.h"
 #include "game/content/LoaderController.h"
 #include "game/content/SceneController.h"
+#include "game/data/FireStoreData.h"
 #include "game/data/GameData.h"
 #include "game/data/Random.h"
 #include "game/data/SaveManager.h"
@@ -104,8 +104,7 @@ class StartupScene : public ::testing::Test {
     PrepareData(GameData::Instance());
     BeforeStart();
     app_ = std::make_unique<engine::App>(backend_);
-    RegisterQuestionRound();
-    RegisterGameScenes(*app_, "");
+    RegisterGame(*app_, "");
   }
 
   void TearDown() override {

@@ -15,7 +15,7 @@
 #include "engine/Files.h"
 #include "engine/Services.h"
 #include "game/analytics/EventsManager.h"
-#include "game/content/FireStoreData.h"
+#include "game/data/FireStoreData.h"
 #include "game/data/GameData.h"
 #include "game/data/SaveManager.h"
 #include "tests/fakes/FakeAnalytics.h"
@@ -63,6 +63,7 @@ class DataTest : public ::testing::Test {
     // The data folder may sit under the player's home: no message names it.
     for (const auto& [kind, text] : console_)
       EXPECT_EQ(text.find(root_.string()), std::string::npos) << "the console printed a full path: " << text;
+    SaveManager::reports = {};
     engine::Console::SetSink(nullptr);
     EventsManager::SetAnalyticsReady(false);
     engine::Services::Get().analytics.reset();
@@ -73,6 +74,7 @@ class DataTest : public ::testing::Test {
 
   SaveManager& StartRun(bool encryption = false) {
     EndRun();
+    EventsManager::ConnectSaveReports();
     return SaveManager::Create(encryption);
   }
   void EndRun() {

@@ -28,9 +28,9 @@
 #include "engine/Node.h"
 #include "engine/Resources.h"
 #include "engine/headless/HeadlessBackend.h"
-#include "game/content/FireStoreData.h"
 #include "game/content/ImageCache.h"
 #include "game/content/ImageStore.h"
+#include "game/data/FireStoreData.h"
 #include "game/data/GameData.h"
 #include "game/data/SaveManager.h"
 

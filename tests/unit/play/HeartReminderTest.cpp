@@ -6,7 +6,7 @@
 
 #include "engine/Clock.h"
 #include "engine/Services.h"
-#include "game/content/FireStoreData.h"
+#include "game/data/FireStoreData.h"
 #include "game/data/GameData.h"
 #include "game/notify/NotificationController.h"
 #include "tests/fakes/FakeServices.h"

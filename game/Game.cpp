@@ -1,24 +1,31 @@
-#include "game/content/GameScenes.h"
+#include "game/Game.h"
 
 #include "engine/App.h"
 #include "engine/World.h"
-#include "game/content/FireStoreData.h"
+#include "game/analytics/EventsManager.h"
 #include "game/content/GameHelperRun.h"
 #include "game/content/ImagesData.h"
 #include "game/content/LoaderController.h"
 #include "game/content/PreLoadScene.h"
+#include "game/data/FireStoreData.h"
 #include "game/levels/LevelsRegistration.h"
+#include "game/locale/ui/PopUpLanguages.h"
+#include "game/play/PlayRegistration.h"
 #include "game/rewards/AdServiceController.h"
 #include "game/shell/MainScene.h"
 
 namespace zintora {
 
-void RegisterGameScenes(engine::App& app, const std::string& serverBase, bool start) {
+void ConnectSubsystems() { EventsManager::ConnectSaveReports(); }
+
+void RegisterGame(engine::App& app, const std::string& serverBase, bool start) {
   if (!serverBase.empty()) FireStoreData::SetServerBase(serverBase);
   engine::World& world = app.world();
+  RegisterQuestionRound();
   world.RegisterScene(kPreloadSceneIndex, kPreloadSceneName, PreLoadScene::BuildScene);
   world.RegisterScene(kLoadingSceneIndex, kLoadingSceneName, LoaderController::BuildScene);
   RegisterLevelBrowsing();
+  RegisterLanguagePopUps();
   RegisterMainScene(world);
   if (!RunServiceHooks::initializeAds)
     RunServiceHooks::initializeAds = [] { AdServiceController::Get().InitializeAdService(); };

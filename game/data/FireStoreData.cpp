@@ -1,4 +1,4 @@
-#include "game/content/FireStoreData.h"
+#include "game/data/FireStoreData.h"
 
 #include <cmath>
 #include <limits>
