@@ -10,18 +10,25 @@
 
 namespace zintora::fields {
 
-std::optional<engine::json::Document> ParseJson(std::string_view text) {
+namespace {
+constexpr unsigned kFlags = rapidjson::kParseIterativeFlag;
+constexpr unsigned kValidatingFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag;
+}  // namespace
+
+std::optional<engine::json::Document> ParseJson(std::string_view text, bool validateUtf8) {
   engine::json::Document doc;
-  doc.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
+  if (validateUtf8) doc.Parse<kValidatingFlags>(text.data(), text.size());
+  else doc.Parse<kFlags>(text.data(), text.size());
   if (doc.HasParseError()) return std::nullopt;
   return doc;
 }
 
-std::optional<engine::json::Document> ParseJsonTerminated(const char* text, size_t size) {
+std::optional<engine::json::Document> ParseJsonTerminated(const char* text, size_t size, bool validateUtf8) {
   // The terminated form reads faster, but would stop at a NUL inside the text.
-  if (std::memchr(text, 0, size)) return ParseJson(std::string_view(text, size));
+  if (std::memchr(text, 0, size)) return ParseJson(std::string_view(text, size), validateUtf8);
   engine::json::Document doc;
-  doc.Parse<rapidjson::kParseIterativeFlag>(text);
+  if (validateUtf8) doc.Parse<kValidatingFlags>(text);
+  else doc.Parse<kFlags>(text);
   if (doc.HasParseError()) return std::nullopt;
   return doc;
 }

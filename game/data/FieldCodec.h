@@ -42,10 +42,11 @@ constexpr Field<C, M> Embedded(std::string_view key, M C::*member) { return {key
 template <class T>
 concept Record = requires { T::Fields(); };
 
-// Parses without recursion, so no nesting depth can exhaust the stack; trailing text fails.
-std::optional<engine::json::Document> ParseJson(std::string_view text);
+// Parses without recursion, so no nesting depth can exhaust the stack; trailing text fails, and
+// with `validateUtf8` so does a string that is not valid UTF-8.
+std::optional<engine::json::Document> ParseJson(std::string_view text, bool validateUtf8 = false);
 // The same for a text followed by a NUL (std::string, a parsed string value): faster.
-std::optional<engine::json::Document> ParseJsonTerminated(const char* text, size_t size);
+std::optional<engine::json::Document> ParseJsonTerminated(const char* text, size_t size, bool validateUtf8 = false);
 // Whether such a text is well-formed JSON, without building it.
 bool IsJsonTerminated(const char* text, size_t size);
 

@@ -1,12 +1,15 @@
 #include "game/data/SaveManager.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdio>
 #include <exception>
 
 #include "engine/Clock.h"
 #include "engine/Console.h"
 #include "engine/Files.h"
 #include "game/data/FireStoreData.h"
+#include "game/data/Crc32c.h"
 #include "game/data/GameData.h"
 #include "game/data/Utilities.h"
 
@@ -88,41 +91,62 @@ std::string Where(const std::string& path, bool internal) {
   return (slash == std::string::npos ? path : path.substr(slash + 1)) +
          (internal ? " in the internal files folder" : " in the save folder");
 }
-}  // namespace
 
-namespace {
-std::string Where(const std::string& path, const std::string& saveFolder, const std::string& internalFolder) {
-  return Where(path, internalFolder != saveFolder && path.rfind(internalFolder + "/", 0) == 0);
+std::string Named(const std::string& path) {
+  const std::string& save = SaveManager::SaveFolderPath();
+  const std::string& internal = SaveManager::SaveFolderPathExtraAndroid();
+  return Where(path, internal != save && path.rfind(internal + "/", 0) == 0);
 }
 }  // namespace
 
-std::optional<engine::json::Document> SaveManager::ReadCopy(const ISaveable& saveable, const std::string& path) {
-  auto content = Files::Get().ReadFile(path);
-  if (!content) return std::nullopt;
+std::optional<engine::json::Document> SaveManager::ReadCopy(const ISaveable& saveable, const std::string& path,
+                                                          const std::string& content) {
   // The configured form first, then the other one.
   for (bool encrypted : {enableEncryption, !enableEncryption}) {
-    auto json = FromFileText(*content, encrypted);
+    auto json = FromFileText(content, encrypted);
     if (!json) continue;
-    auto doc = fields::ParseJsonTerminated(json->c_str(), json->size());
+    auto doc = fields::ParseJsonTerminated(json->c_str(), json->size(), /*validateUtf8=*/true);
     if (doc && saveable.IsUsableSave(*doc)) {
       if (encrypted != enableEncryption)
-        Console::Warning("The save file " + Where(path, saveFolderPath_, saveFolderPathExtraAndroid_) +
-                         " was stored in the other form; it was read all the same");
+        Console::Warning("The save file " + Named(path) + " was stored in the other form; it was read all the same");
       return doc;
     }
   }
   return std::nullopt;
 }
 
-void SaveManager::KeepAside(const std::string& path) {
+void SaveManager::KeepAside(const std::string& path, const char* why) {
   auto& fs = Files::Get();
   const std::string base = path + ".unreadable-" + std::to_string(engine::Clock::UnixSeconds());
   std::string target = base;
   for (int n = 1; fs.Exists(target) && n < 1000; ++n) target = base + "-" + std::to_string(n);
-  const std::string where = Where(path, saveFolderPath_, saveFolderPathExtraAndroid_);
+  const std::string where = Named(path);
   if (fs.Rename(path, target))
-    Console::Warning("The unreadable save file " + where + " was kept as " + target.substr(target.find_last_of('/') + 1));
-  else Console::Error("The unreadable save file " + where + " could not be set aside");
+    Console::Warning("The " + std::string(why) + " save file " + where + " was kept as " +
+                     target.substr(target.find_last_of('/') + 1));
+  else Console::Error("The " + std::string(why) + " save file " + where + " could not be set aside");
+}
+
+std::string SaveManager::SumText(uint32_t crc, size_t size, uint64_t generation) {
+  char hex[9];
+  std::snprintf(hex, sizeof hex, "%08x", crc);
+  return std::string("{\"crc32c\":\"") + hex + "\",\"size\":" + std::to_string(size) +
+         ",\"generation\":" + std::to_string(generation) + "}";
+}
+
+std::optional<SaveManager::Sum> SaveManager::ParseSum(const std::string& text) {
+  auto doc = engine::json::Parse(text);
+  if (!doc || !doc->IsObject()) return std::nullopt;
+  auto crc = engine::json::GetString(*doc, "crc32c");
+  auto size = engine::json::GetInt(*doc, "size");
+  auto generation = engine::json::GetInt(*doc, "generation");
+  if (!crc || crc->size() != 8 || !size || *size < 0 || !generation || *generation < 0) return std::nullopt;
+  Sum sum;
+  auto [p, ec] = std::from_chars(crc->data(), crc->data() + 8, sum.crc, 16);
+  if (ec != std::errc() || p != crc->data() + 8) return std::nullopt;
+  sum.size = static_cast<uint64_t>(*size);
+  sum.generation = static_cast<uint64_t>(*generation);
+  return sum;
 }
 
 std::optional<engine::json::Document> SaveManager::LoadSave(ISaveable& saveable) {
@@ -131,26 +155,84 @@ std::optional<engine::json::Document> SaveManager::LoadSave(ISaveable& saveable)
   struct Copy {
     std::string path;
     LoadSource source;
+    std::string folder;
+    std::optional<std::string> bytes;
+    std::optional<uint64_t> generation;  // set when a checksum of its folder vouches for the bytes
+    bool hasOwnSum = false;
   };
-  std::vector<Copy> copies = {{GetSaveFilePath(id), LoadSource::Main},
-                              {GetSaveFilePathNew(id), LoadSource::Temporary},
-                              {GetSaveFilePathExtraAndroid(id), LoadSource::Internal}};
+  const std::string internalTemp = saveFolderPathExtraAndroid_ + "/" + id + newPathFolder + ".json";
+  std::vector<Copy> copies = {
+      {GetSaveFilePath(id), LoadSource::Main, saveFolderPath_, {}, {}, false},
+      {GetSaveFilePathNew(id), LoadSource::Temporary, saveFolderPath_, {}, {}, false},
+      {GetSaveFilePathExtraAndroid(id), LoadSource::Internal, saveFolderPathExtraAndroid_, {}, {}, false}};
   // The two folders may be one; a path is tried once.
-  if (copies[2].path == copies[0].path) copies.pop_back();
+  const bool oneFolder = copies[2].path == copies[0].path;
+  if (oneFolder) copies.pop_back();
 
   auto& fs = Files::Get();
+  // Checksums by folder: the data file's own and the temporary one, which vouches for the data
+  // between the two renames of a write.
+  std::map<std::string, std::vector<Sum>> sums;
+  uint64_t newest = 0;
+  auto readSum = [&](const std::string& folder, const std::string& dataPath) {
+    if (auto text = fs.ReadFile(dataPath + kSumSuffix)) {
+      if (auto sum = ParseSum(*text)) {
+        sums[folder].push_back(*sum);
+        newest = std::max(newest, sum->generation);
+      }
+      return true;
+    }
+    return false;
+  };
+  for (Copy& copy : copies) copy.hasOwnSum = readSum(copy.folder, copy.path);
+  if (!oneFolder) readSum(saveFolderPathExtraAndroid_, internalTemp);
+  nextGeneration_[id] = newest + 1;
+
   bool anyExists = false;
-  std::vector<std::string> unreadable;
-  for (const Copy& copy : copies) {
+  for (Copy& copy : copies) {
     if (!fs.Exists(copy.path)) continue;
     anyExists = true;
-    if (auto doc = ReadCopy(saveable, copy.path)) {
-      if (copy.source != LoadSource::Main && reports.readFallback) reports.readFallback(copy.source);
-      lastSource_[id] = copy.source;
-      return doc;
+    copy.bytes = fs.ReadFile(copy.path);
+    if (!copy.bytes) continue;
+    const uint32_t crc = Crc32c(*copy.bytes);
+    for (const Sum& sum : sums[copy.folder])
+      if (sum.size == copy.bytes->size() && sum.crc == crc && (!copy.generation || sum.generation > *copy.generation))
+        copy.generation = sum.generation;
+  }
+
+  auto loaded = [&](Copy& copy, engine::json::Document doc) {
+    if (copy.source != LoadSource::Main && reports.readFallback) reports.readFallback(copy.source);
+    lastSource_[id] = copy.source;
+    // A main file or internal copy its own checksum does not vouch for was damaged after it was
+    // written: it must not be saved over the good copy, nor be lost.
+    for (Copy& other : copies)
+      if (&other != &copy && other.bytes && other.hasOwnSum && !other.generation && other.source != LoadSource::Temporary) {
+        Console::Error("The save file " + Named(other.path) + " does not match its checksum");
+        KeepAside(other.path, "damaged");
+      }
+    return std::optional<engine::json::Document>(std::move(doc));
+  };
+
+  // The newest copy a checksum vouches for; on equal generations the chain's order.
+  std::vector<Copy*> vouched;
+  for (Copy& copy : copies)
+    if (copy.generation) vouched.push_back(&copy);
+  std::stable_sort(vouched.begin(), vouched.end(), [](const Copy* a, const Copy* b) { return *a->generation > *b->generation; });
+  for (Copy* copy : vouched) {
+    if (auto doc = ReadCopy(saveable, copy->path, *copy->bytes)) return loaded(*copy, std::move(*doc));
+    Console::Error("The save file " + Named(copy->path) + " matches its checksum but could not be read");
+    copy->generation.reset();
+  }
+
+  // No checksum vouches for any copy (files from before checksums, or every copy damaged):
+  // the first copy that reads, in the chain's order.
+  std::vector<std::string> unreadable;
+  for (Copy& copy : copies) {
+    if (!fs.Exists(copy.path)) continue;
+    if (copy.bytes) {
+      if (auto doc = ReadCopy(saveable, copy.path, *copy.bytes)) return loaded(copy, std::move(*doc));
     }
-    Console::Error("The save file " + Where(copy.path, saveFolderPath_, saveFolderPathExtraAndroid_) +
-                   " could not be read; trying the next copy");
+    Console::Error("The save file " + Named(copy.path) + " could not be read; trying the next copy");
     unreadable.push_back(copy.path);
   }
   lastSource_[id] = LoadSource::None;
@@ -159,7 +241,7 @@ std::optional<engine::json::Document> SaveManager::LoadSave(ISaveable& saveable)
     return std::nullopt;
   }
   Console::Error("No copy of the save record " + id + " could be read; it starts from its defaults");
-  for (const auto& path : unreadable) KeepAside(path);
+  for (const auto& path : unreadable) KeepAside(path, "unreadable");
   return std::nullopt;
 }
 
@@ -168,16 +250,27 @@ void SaveManager::Unregister(ISaveable& saveable) {
 }
 
 bool SaveManager::WriteDurably(const std::string& folder, const std::string& path, const std::string& tempPath,
-                               const std::string& text, std::string& error) {
+                               const std::string& text, const std::string& sum, std::string& error) {
   auto& fs = Files::Get();
   const bool internal = folder == saveFolderPathExtraAndroid_ && folder != saveFolderPath_;
+  const std::string sumTemp = tempPath + kSumSuffix, sumPath = path + kSumSuffix;
+  // The checksum follows its data file through each step, so at every moment one of the two
+  // checksum files vouches for the data file in place.
   if (!fs.WriteFile(tempPath, text, /*durable=*/true)) {
     error = "Could not write " + Where(tempPath, internal);
+    return false;
+  }
+  if (!fs.WriteFile(sumTemp, sum, /*durable=*/true)) {
+    error = "Could not write " + Where(sumTemp, internal);
     return false;
   }
   // A rename replaces the old file in one step: there is no moment without a complete file.
   if (!fs.Rename(tempPath, path)) {
     error = "Could not replace " + Where(path, internal) + " with the new save";
+    return false;
+  }
+  if (!fs.Rename(sumTemp, sumPath)) {
+    error = "Could not replace " + Where(sumPath, internal) + " with the new checksum";
     return false;
   }
   if (!fs.SyncDirectory(folder)) {
@@ -193,10 +286,13 @@ bool SaveManager::Save(ISaveable& saveable) {
   bool ok = false;
   try {
     const std::string text = ToFileText(saveable.Save());
+    uint64_t& generation = nextGeneration_[id];
+    if (generation == 0) generation = 1;
+    const std::string sum = SumText(Crc32c(text), text.size(), generation++);
     CreateSaveFolders();
-    ok = WriteDurably(saveFolderPath_, GetSaveFilePath(id), GetSaveFilePathNew(id), text, error) &&
+    ok = WriteDurably(saveFolderPath_, GetSaveFilePath(id), GetSaveFilePathNew(id), text, sum, error) &&
          WriteDurably(saveFolderPathExtraAndroid_, GetSaveFilePathExtraAndroid(id),
-                      saveFolderPathExtraAndroid_ + "/" + id + newPathFolder + ".json", text, error);
+                      saveFolderPathExtraAndroid_ + "/" + id + newPathFolder + ".json", text, sum, error);
   } catch (const std::exception& e) {
     error = e.what();
     ok = false;

@@ -16,6 +16,7 @@
 // Saves happen on OnApplicationPause(true), OnApplicationQuit() and SaveData(); all on the main
 // thread, synchronously. Not yet a scene object: the app owns its lifetime through Create/Destroy.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -84,15 +85,26 @@ class SaveManager {
 
  private:
   explicit SaveManager(bool encryption);
+  struct Sum {
+    uint32_t crc = 0;
+    uint64_t size = 0;
+    uint64_t generation = 0;
+  };
+  static constexpr const char* kSumSuffix = ".sum";
+  static std::string SumText(uint32_t crc, size_t size, uint64_t generation);
+  static std::optional<Sum> ParseSum(const std::string& text);
+
   bool WriteDurably(const std::string& folder, const std::string& path, const std::string& tempPath,
-                    const std::string& text, std::string& error);
-  std::optional<engine::json::Document> ReadCopy(const ISaveable& saveable, const std::string& path);
-  void KeepAside(const std::string& path);
+                    const std::string& text, const std::string& sum, std::string& error);
+  std::optional<engine::json::Document> ReadCopy(const ISaveable& saveable, const std::string& path,
+                                                 const std::string& content);
+  void KeepAside(const std::string& path, const char* why);
 
   static inline SaveManager* instance_ = nullptr;
   static inline std::string saveFolderPath_;
   static inline std::string saveFolderPathExtraAndroid_;
   std::map<std::string, LoadSource> lastSource_;
+  std::map<std::string, uint64_t> nextGeneration_;  // by save id: above every checksum seen
 };
 
 }  // namespace zintora

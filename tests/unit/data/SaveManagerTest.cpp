@@ -76,14 +76,17 @@ TEST_F(SaveManagerTest, EachWriteIsFlushedThenRenamedThenTheFolderFlushed) {
   auto faulty = std::make_shared<FaultyFileSystem>();
   engine::Files::Set(faulty);
   ASSERT_TRUE(SaveManager::Instance()->Save(GameData::Instance()));
-  const std::vector<std::string> expected = {
-      "write " + Temp().string() + " (flushed)",
-      "rename " + Temp().string() + " -> " + Main().string(),
-      "sync " + SaveFolder().string(),
-      "write " + (InternalFolder() / "game_data_new.json").string() + " (flushed)",
-      "rename " + (InternalFolder() / "game_data_new.json").string() + " -> " + Internal().string(),
-      "sync " + InternalFolder().string(),
-  };
+  std::vector<std::string> expected;
+  for (const auto& [folder, main] : {std::pair{SaveFolder(), Main()}, std::pair{InternalFolder(), Internal()}}) {
+    const std::string temp = (folder / "game_data_new.json").string();
+    expected.insert(expected.end(), {
+        "write " + temp + " (flushed)",
+        "write " + temp + ".sum (flushed)",
+        "rename " + temp + " -> " + main.string(),
+        "rename " + temp + ".sum -> " + main.string() + ".sum",
+        "sync " + folder.string(),
+    });
+  }
   EXPECT_EQ(faulty->log, expected);
 }
 
@@ -226,7 +229,8 @@ TEST_F(SaveManagerTest, EmptyContentListSavesAsTheTextOfAnEmptyArray) {
 // Run 1 saves coins 111 / hint cost 60; run 2 saves 222 / 70 through a file layer that fails one
 // step. Whatever step fails, the next start finds one of the two saves, never a fresh state.
 TEST_F(SaveManagerTest, AFailedStepLosesOnlyThatWrite) {
-  for (int failAt = 0; failAt < 12; ++failAt) {
+  constexpr int kSteps = 10;  // per record: two folders of five steps
+  for (int failAt = 0; failAt < 2 * kSteps; ++failAt) {
     SCOPED_TRACE("failing step " + std::to_string(failAt));
     fs::remove_all(root_ / "persistent");
     fs::remove_all(root_ / "internal");
@@ -252,9 +256,9 @@ TEST_F(SaveManagerTest, AFailedStepLosesOnlyThatWrite) {
     EXPECT_FALSE(message.empty());
     EXPECT_EQ(message.find(root_.string()), std::string::npos) << message;  // no local paths to analytics
     EXPECT_EQ(analytics_->Last("error_while_saving")->params.at(0).name, "from");
-    const std::string failedId = failAt < 6 ? "game_data" : "firestore_data";
+    const std::string failedId = failAt < kSteps ? "game_data" : "firestore_data";
     EXPECT_TRUE(ConsoleHas(ConsoleKind::Error, "An exception occured while saving " + failedId));
-    EXPECT_EQ(faulty->steps, 6 + failAt % 6 + 1);  // this record stops at the failure, the other runs fully
+    EXPECT_EQ(faulty->steps, kSteps + failAt % kSteps + 1);  // this record stops at the failure, the other runs fully
 
     engine::Files::Set(nullptr);
     StartRun();
@@ -262,7 +266,7 @@ TEST_F(SaveManagerTest, AFailedStepLosesOnlyThatWrite) {
     const int hintCost = FireStoreData::Instance().hintCost;
     EXPECT_TRUE(coins == 111 || coins == 222) << coins;
     EXPECT_TRUE(hintCost == 60 || hintCost == 70) << hintCost;
-    if (failAt >= 6) {
+    if (failAt >= kSteps) {
       EXPECT_EQ(coins, 222);
     } else {
       EXPECT_EQ(hintCost, 70);
@@ -271,7 +275,7 @@ TEST_F(SaveManagerTest, AFailedStepLosesOnlyThatWrite) {
 }
 
 TEST_F(SaveManagerTest, PowerLossAtAnyStepKeepsALoadableSave) {
-  for (int lossAt = 0; lossAt <= 12; ++lossAt) {
+  for (int lossAt = 0; lossAt <= 20; ++lossAt) {
     SCOPED_TRACE("power lost at step " + std::to_string(lossAt));
     fs::remove_all(root_ / "persistent");
     fs::remove_all(root_ / "internal");
@@ -292,8 +296,8 @@ TEST_F(SaveManagerTest, PowerLossAtAnyStepKeepsALoadableSave) {
     StartRun();
     const int coins = GameData::Instance().coins;
     EXPECT_TRUE(coins == 111 || coins == 222) << coins;
-    if (lossAt >= 3) {
-      EXPECT_EQ(coins, 222);  // the main file was in place and its folder flushed
+    if (lossAt >= 2) {
+      EXPECT_EQ(coins, 222);  // the new text and its checksum were flushed
     }
   }
 }

@@ -1,0 +1,152 @@
+// The checksum files beside the save copies: a copy that was damaged after it was written never
+// wins over the good one and never reaches it through the next save; files from before the
+// checksums still load.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "game/data/Crc32c.h"
+#include "game/data/Utilities.h"
+#include "tests/unit/data/DataTestSupport.h"
+#include "tests/unit/data/MemoryFileSystem.h"
+
+namespace zintora::testing {
+namespace {
+
+TEST(Crc32c, KnownValues) {
+  EXPECT_EQ(Crc32c(""), 0u);
+  EXPECT_EQ(Crc32c("123456789"), 0xE3069283u);  // the standard check value
+  const std::string long_text(1000, 'z');
+  // In pieces, and at every alignment of the fast path, the same value.
+  EXPECT_EQ(Crc32c(long_text.substr(3), Crc32c(long_text.substr(0, 3))), Crc32c(long_text));
+  for (size_t at = 0; at < 9; ++at)
+    EXPECT_EQ(Crc32c(long_text.substr(at, 100)), Crc32c(std::string(100, 'z'))) << at;
+}
+
+class SaveChecksumTest : public DataTest {
+ protected:
+  // A small player with one opened question, so the flips reach tiles and keys too.
+  static void Play(GameData& data) {
+    data.coins = 4242;
+    data.userName = "flip";
+    QuestionProgress q;
+    q.imageName = "brand";
+    q.answer = "AB";
+    q.word = std::vector<char16_t>{u'A', u'\0'};
+    q.wordColorState = std::vector<ColorLetterState>{ColorLetterState::green, ColorLetterState::white};
+    LevelProgress level;
+    level.levels = {q};
+    LevelsDataBase set;
+    set.levelProgresses = {level};
+    data.levelsDataBase = {set};
+  }
+  std::string Text() const { return Utilities::ConvertToJsonString(GameData::Instance().Save()); }
+  std::string SumOf(const std::filesystem::path& p) const { return p.string() + ".sum"; }
+};
+
+TEST_F(SaveChecksumTest, EveryCopyHasAChecksumFileOfItsBytes) {
+  StartRun();
+  GameData::Instance().coins = 9;
+  SaveManager::Instance()->SaveData();
+  const std::string text = ReadText(Main());
+  char hex[9];
+  std::snprintf(hex, sizeof hex, "%08x", Crc32c(text));
+  const std::string expected =
+      std::string("{\"crc32c\":\"") + hex + "\",\"size\":" + std::to_string(text.size()) + ",\"generation\":1}";
+  EXPECT_EQ(ReadText(SumOf(Main())), expected);
+  EXPECT_EQ(ReadText(SumOf(Internal())), expected);
+  // Each save is newer than every copy seen at start.
+  StartRun();
+  SaveManager::Instance()->SaveData();
+  EXPECT_NE(ReadText(SumOf(Main())).find("\"generation\":2}"), std::string::npos);
+}
+
+// Every byte of the main file, of the internal copy and of their checksum files, changed in
+// turn: the next start loads the good text and the save after it writes the good text to both.
+TEST_F(SaveChecksumTest, NoChangedByteEverReachesTheOtherCopy) {
+  auto memory = std::make_shared<MemoryFileSystem>();
+  engine::Files::Set(memory);
+  StartRun();
+  Play(GameData::Instance());
+  SaveManager::Instance()->SaveData();
+  const std::string good = Text();
+  const auto pristine = memory->files;
+  const std::string main = Main().string(), internal = Internal().string();
+  ASSERT_EQ(pristine.at(main), good);
+
+  int tried = 0, damaged = 0, keptAside = 0;
+  for (const std::string& target : {main, internal, main + ".sum", internal + ".sum"}) {
+    for (size_t i = 0; i < pristine.at(target).size(); ++i) {
+      for (unsigned char mask : {0x01, 0x20, 0x80}) {
+        memory->files = pristine;
+        memory->files[target][i] = static_cast<char>(memory->files[target][i] ^ mask);
+        StartRun();
+        ++tried;
+        const bool loadedGood = Text() == good;
+        SaveManager::Instance()->SaveData();
+        const bool bothGood = memory->files.at(main) == good && memory->files.at(internal) == good;
+        if (!loadedGood || !bothGood) {
+          ++damaged;
+          ADD_FAILURE() << target << " byte " << i << " ^ " << int(mask);
+        }
+        for (const auto& [path, bytes] : memory->files) keptAside += path.find(".unreadable-") != std::string::npos;
+      }
+    }
+  }
+  EXPECT_EQ(damaged, 0);
+  EXPECT_GT(keptAside, tried / 4);  // data flips are kept aside; checksum flips leave good data
+  std::printf("byte changes tried: %d, loads or copies damaged: %d\n", tried, damaged);
+}
+
+TEST_F(SaveChecksumTest, ADamagedCopyThatStillReadsIsKeptAsideAndTheGoodOneLoads) {
+  StartRun();
+  Play(GameData::Instance());
+  SaveManager::Instance()->SaveData();
+  const std::string good = ReadText(Main());
+  std::string damaged = good;
+  damaged.replace(damaged.find("\\\"isDone\\\""), 10, "\\\"isDoue\\\"");  // still parses
+  WriteText(Main(), damaged);
+
+  StartRun();
+  analytics_->Clear();
+  EXPECT_EQ(Text(), good);
+  EXPECT_EQ(SaveManager::Instance()->LastLoadSource("game_data"), SaveManager::LoadSource::Internal);
+  EXPECT_TRUE(ConsoleHas(engine::ConsoleKind::Error, "does not match its checksum"));
+  EXPECT_FALSE(std::filesystem::exists(Main()));
+  bool kept = false;
+  for (const auto& e : std::filesystem::directory_iterator(SaveFolder()))
+    kept |= e.path().filename().string().rfind("game_data.json.unreadable-", 0) == 0 && ReadText(e.path()) == damaged;
+  EXPECT_TRUE(kept);
+}
+
+TEST_F(SaveChecksumTest, CopiesWithoutChecksumsStillLoadThroughTheChain) {
+  StartRun();
+  GameData::Instance().coins = 321;
+  const std::string text = Text();
+  EndRun();
+  WriteText(Main(), text);
+  WriteText(Internal(), "{}");
+  StartRun();
+  EXPECT_EQ(GameData::Instance().coins, 321);
+  EXPECT_EQ(SaveManager::Instance()->LastLoadSource("game_data"), SaveManager::LoadSource::Main);
+}
+
+TEST_F(SaveChecksumTest, TextThatIsNotUtf8IsUnreadable) {
+  StartRun();
+  GameData::Instance().coins = 333;
+  const std::string good = Text();
+  GameData::Instance().userName = "bad\xC3\x28name";
+  std::string bad = Text();
+  EndRun();
+  WriteText(Main(), bad);  // no checksums: only the parse can refuse it
+  WriteText(Internal(), good);
+  StartRun();
+  EXPECT_EQ(GameData::Instance().coins, 333);
+  EXPECT_EQ(GameData::Instance().userName, "default");
+  EXPECT_EQ(SaveManager::Instance()->LastLoadSource("game_data"), SaveManager::LoadSource::Internal);
+}
+
+}  // namespace
+}  // namespace zintora::testing
