@@ -2,6 +2,8 @@
 // event's parameter list (its own parameters first, then "language" and "database"). Events go
 // to the analytics service only once start-up has marked it ready (SetAnalyticsReady); before
 // that they are dropped, not queued. Numbers are sent as decimal text.
+//
+// Deliberate spelling, kept from the game (README, "Kept names"): `EventFirstInterstital`, `ParameterfirstVersion`.
 #pragma once
 #include <cstdint>
 #include <string>

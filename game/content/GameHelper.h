@@ -6,6 +6,8 @@
 // are GameHelperRun, a second behaviour on the same node.
 //
 // Created on first use of Get() (a persistent root "GameHelper"); Awake/OnDestroy keep `instance`.
+//
+// Deliberate spelling, kept from the game (README, "Kept names"): `isInInternetProcces`.
 #pragma once
 #include <cstdint>
 #include <functional>

@@ -12,6 +12,8 @@
 //
 // Everything runs on the main thread: HTTP answers arrive there, a request's timed steps are owned
 // by its widget's node, and only the write of a downloaded file runs in the background.
+//
+// Deliberate spelling, kept from the game (README, "Kept names"): `downloadInProcces`, `downloadBackgroundInProcces`.
 #pragma once
 #include <cstdint>
 #include <deque>

@@ -6,6 +6,8 @@
 // A document is read and checked whole (ReadDocument) before any record changes, so a document
 // that lacks a required key leaves the set exactly as it was. Everything here runs on the main
 // thread and touches only the records it is given, plus the catalogue of FireStoreData.
+//
+// Deliberate spelling, kept from the game (README, "Kept names"): "defualt".
 #pragma once
 #include <cstdint>
 #include <optional>

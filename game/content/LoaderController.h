@@ -11,6 +11,8 @@
 //
 // Lifecycle: InitLoaderContoller runs when the loading screen is first shown (Start); Update runs
 // the bar; deferred steps are bound to the controller's node.
+//
+// Deliberate spelling, kept from the game (README, "Kept names"): `InitLoaderContoller`.
 #pragma once
 #include <cstdint>
 

@@ -3,6 +3,8 @@
 // the answer, and the set its champion quiz (ChampionObject) and champion pool. Plain records:
 // copying copies the whole subtree, and each record's Fields() list drives its JSON (keys are
 // the field names, in this order).
+//
+// Deliberate spelling, kept from the game (README, "Kept names"): `extraCountrieslevelProgresses`.
 #pragma once
 #include <cstdint>
 #include <optional>

@@ -1,5 +1,7 @@
 // The enumerations of the game data model. All are saved as their numbers; a number the code
 // does not name (a newer content set, a damaged file) is kept as it is, as the enum can hold it.
+//
+// Deliberate spelling, kept from the game (README, "Kept names"): `noApiYeaInternet`.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -1,6 +1,8 @@
 // The level-completed window ("level_completed"): it celebrates the finished level and pays the
 // level reward, which a rewarded video multiplies. The reward panel appears after a short
 // celebration, then the claim button, and a moment later the plain "no thanks" way out.
+//
+// Deliberate spelling, kept from the game (README, "Kept names"): `coinsAnountPresent`, `claimAmountMultipy`.
 #pragma once
 #include <cstdint>
 

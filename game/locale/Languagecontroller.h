@@ -8,6 +8,8 @@
 //
 // The core operations take the language index explicitly; the forms without it read the current
 // language through CurrentLanguage() (the player's `GameData.currentLanguage`).
+//
+// Deliberate spelling, kept from the game (README, "Kept names"): `Languagecontroller`.
 #pragma once
 #include <array>
 #include <cstdint>

@@ -11,6 +11,8 @@
 //
 // The implementation is split by concern: Gameplay.cpp (the round), GameplayHints.cpp,
 // GameplayFinish.cpp (completion and rewards), GameplayHearts.cpp, GameplayView.cpp (the nodes).
+//
+// Deliberate spelling, kept from the game (README, "Kept names"): `coinsAnountPresent`, `DisableOutOfLifes`.
 #pragma once
 #include <cstdint>
 #include <memory>

@@ -2,6 +2,8 @@
 // heart, a full refill for coins and one heart for a rewarded video. Opened by the round when a
 // tap finds no heart left; closes by itself when the countdown runs out. The reward of the video
 // is paid even if the window has gone meanwhile, because it acts on the round's question.
+//
+// Deliberate spelling, kept from the game (README, "Kept names"): `RefiellHearths`.
 #pragma once
 #include <cstdint>
 

@@ -6,6 +6,8 @@
 // rules can be called without a screen.
 //
 // Characters are UTF-16 code units, as the question record stores its tiles and keys.
+//
+// Deliberate spelling, kept from the game (README, "Kept names"): `LetterCorrent`, `formatedStr`.
 #pragma once
 #include <cstdint>
 #include <optional>

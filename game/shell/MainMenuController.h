@@ -7,6 +7,8 @@
 //
 // Lifecycle: created with the scene (a second controller destroys itself); the start-of-scene
 // checks run when it is first shown (Start); Escape is the back button.
+//
+// Deliberate spelling, kept from the game (README, "Kept names"): `DefenceFromUnopendLevels`.
 #pragma once
 #include <array>
 #include <cstdint>

@@ -2,6 +2,8 @@
 // while the app is in the background (only once the main scene has started in this run). One at
 // a time (`instance`), on a node that survives scene loads; a second one destroys itself.
 // The clip is the packaged resource "Sounds/music", looped.
+//
+// Deliberate spelling, kept from the game (README, "Kept names"): `MusicBackround`.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -3,6 +3,8 @@
 // first. Opened at start-up while no country is chosen (no exit: the player must confirm) and from
 // the settings (with an exit, the stored country preselected). Confirming a new country from the
 // settings rebuilds the content through the loading scene; at start-up it lets the start-up go on.
+//
+// Deliberate spelling, kept from the game (README, "Kept names"): `countiresText`.
 #pragma once
 #include <array>
 #include <cstdint>
