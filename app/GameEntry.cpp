@@ -35,7 +35,7 @@ class SaveLifecycle : public engine::Behaviour {
   }
 };
 
-// A look-and-screenshot aid for windows no screen opens yet: ZINTORA_OPEN_POPUPS lists window
+// A look-and-screenshot aid for any window: ZINTORA_OPEN_POPUPS lists window
 // ids ("no_internet,languages") opened, in that order, when the main scene first starts.
 void OpenRequestedPopUps(engine::Node* root) {
   const char* list = std::getenv("ZINTORA_OPEN_POPUPS");

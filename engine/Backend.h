@@ -37,7 +37,7 @@ class IBackend {
  public:
   virtual ~IBackend() = default;
   virtual std::string Name() const = 0;
-  // Appends the pending events. Returns false when the window was closed.
+  // Appends the pending events; a closed window arrives as a Quit event.
   virtual void PollEvents(std::vector<InputEvent>& out) = 0;
   virtual Vec2 WindowSize() const = 0;  // pixels
   virtual void Render(const DrawList& list) = 0;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Plays the game: starts a local zintora-server (SQLite under the player's data folder) on a free
-# loopback port, points the game at it, and stops the server when the game exits.
+# Plays the game: starts a local zintora-server (SQLite under the player's data folder) on
+# 127.0.0.1:8080 (ZINTORA_SERVER_PORT changes the port), points the game at it, and stops the
+# server when the game exits.
 # Usage: tools/play.sh BUILD_DIR [zintora arguments...]
 set -euo pipefail
 BUILD=$1

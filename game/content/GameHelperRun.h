@@ -4,8 +4,8 @@
 // GameHelper::GetInternetTime, which runs HandleDayPass on a good answer. It is a second behaviour on the GameHelper node (which survives scene loads), so it
 // lives exactly as long as GameHelper and shares its `instance` lifetime.
 //
-// Services that later subsystems bring are called through RunServiceHooks; an empty hook is
-// skipped, so the start-up runs before they exist.
+// Services of the layers above (adverts, links, push, pictures, reminders, champions quiz) are
+// called through RunServiceHooks, which those layers set; an empty hook is skipped.
 //
 // Lifecycle: Awake (on creation) sets the frame rate and takes the device id; Update counts the
 // reminder countdown; OnForeground asks for the server time again once the main scene has run.

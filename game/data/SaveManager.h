@@ -14,7 +14,7 @@
 // files are renamed aside so that the fresh state saved next overwrites none of them.
 //
 // Saves happen on OnApplicationPause(true), OnApplicationQuit() and SaveData(); all on the main
-// thread, synchronously. Not yet a scene object: the app owns its lifetime through Create/Destroy.
+// thread, synchronously. Not a scene object: the app owns its lifetime through Create/Destroy.
 #pragma once
 #include <cstdint>
 #include <functional>

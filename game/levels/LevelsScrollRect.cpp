@@ -250,7 +250,8 @@ void LevelsScrollRect::ScrollToLevel(int32_t index) {
   if (imageBlock) imageBlock->SetActive(true);
   scrollRect->StopMovement();
   scrollRect->ReloadData();
-  const float h = kCellHeight + kCellSpacing;
+  // The height of the first cell (only the last one carries the bottom padding), not the row pitch.
+  const float h = kCellHeight;
   const float n = static_cast<float>(GetItemCount());
   const float distance = std::min(h * float(index - 2), h * (n - 5));
   const float duration = 1 + 2 * std::clamp(n > 0 ? float(index) / n : 0.f, 0.f, 1.f);

@@ -133,7 +133,6 @@ void PopUpLevelCompleted::ClaimUI() {
     claimPanel->rect.scale = {0.6f, 0.6f};
     World::Get().tweens().ScaleTo(claimPanel, {1, 1}, 0.35f, Ease::OutBack);
   }
-  SoundController::PlaySound(SoundController::kRewardAnim);
   Utilities::WaitFunction(node(), kClaimButtonDelay, [this] { ClaimButtonUI(); });
 }
 

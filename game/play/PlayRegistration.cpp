@@ -17,7 +17,7 @@
 namespace zintora {
 namespace {
 
-// Stands in for a window that comes later: it closes as soon as it is shown.
+// A window id without a window of its own (the rating windows): it closes as soon as it is shown.
 class PopUpPlaceholder : public PopUp {
  protected:
   void SetUp() override {

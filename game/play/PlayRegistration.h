@@ -1,5 +1,5 @@
 // Plugs the question round into the main scene: the gamePlay screen, the out-of-hearts window,
-// the no-video window, and stand-ins for the rating windows until they exist. Run once per run,
+// the no-video window, and a window that closes at once for the rating window id. Run once per run,
 // before the main scene is built.
 //
 // Debug: with ZINTORA_OPEN_QUESTION="<level index>,<question index>" in the environment the main

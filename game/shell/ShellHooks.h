@@ -1,6 +1,6 @@
-// Run-long flags and the calls the shell makes into subsystems that arrive later (start-up,
-// leaderboards, champions quiz, connectivity). Each hook is empty until its subsystem sets it;
-// an empty hook is skipped, so the shell runs on its own. The flags live for the whole run and
+// Run-long flags and the calls the shell makes into the layers above it (start-up, leaderboards,
+// champions quiz, connectivity). Each hook is set by the layer that owns the work; an empty hook
+// is skipped, so the shell runs on its own. The flags live for the whole run and
 // survive scene loads.
 #pragma once
 #include <functional>

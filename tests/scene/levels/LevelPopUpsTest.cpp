@@ -2,6 +2,8 @@
 // for coins, and what a short purse does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/levels/PopUpLevelCompleted.h"
 #include "game/levels/PopUpLevelUnlocked.h"
 #include "tests/scene/levels/LevelsSceneTest.h"
@@ -30,9 +32,13 @@ TEST_F(LevelWindows, ACompletedLevelIsAnnouncedOnceAndPaysItsReward) {
   ASSERT_NE(completed(), nullptr);
   EXPECT_EQ(GameData::Instance().levelCompleted, -1);
   EXPECT_FALSE(Shown(std::string(kCompleted) + "/window/claimPanel"));
+  auto& clips = backend_.recordingAudio().clips;
+  clips.clear();
   Seconds(3.1);
   EXPECT_TRUE(Shown(std::string(kCompleted) + "/window/claimPanel"));
   EXPECT_EQ(Text(std::string(kCompleted) + "/window/claimPanel/coinAmount"), "+15");
+  EXPECT_EQ(std::count(clips.begin(), clips.end(), "Sounds/reward_anim"), 0)
+      << "that sound is a coin reaching the counter, and no coin has flown yet";
   EXPECT_FALSE(Shown(std::string(kCompleted) + "/window/claimButtons"));
   Seconds(0.5);
   EXPECT_TRUE(Shown(std::string(kCompleted) + "/window/claimButtons"));

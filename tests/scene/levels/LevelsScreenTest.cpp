@@ -182,7 +182,8 @@ TEST_F(LevelsScreenTest, ANewLevelIsAnnouncedOnceAndTheListScrollsToIt) {
   auto* list = LevelsScrollRect::Instance;
   EXPECT_TRUE(list->imageBlock->activeSelf()) << "input waits for the scroll";
   Seconds(4);
-  const float h = LevelsScrollRect::kCellHeight + LevelsScrollRect::kCellSpacing;
+  // Counted in cell heights, without the spacing between rows.
+  const float h = LevelsScrollRect::kCellHeight;
   EXPECT_NEAR(list->scrollRect->Offset(), std::min(h * (8 - 2), list->scrollRect->MaxOffset()), 0.5f);
   EXPECT_FALSE(list->imageBlock->activeSelf());
   EXPECT_FALSE(Shown("Main/PopUpManager/PopUpNewLevel"));

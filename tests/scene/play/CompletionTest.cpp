@@ -177,7 +177,7 @@ TEST_F(CompletionTest, StarsUnlockTheNextLevel) {
   EXPECT_EQ(controller().currentScreen, Screens::levels);
 }
 
-// Counts the rating windows opened (their own window comes later).
+// Counts the rating windows opened (in place of the window that closes at once).
 class CountedPopUp : public PopUp {
  public:
   static inline int opened = 0;
