@@ -1,5 +1,7 @@
 #include "server/DocumentService.h"
 
+#include <charconv>
+
 #include "server/Documents.h"
 
 namespace server {
@@ -8,6 +10,47 @@ std::string ErrorBody(std::string_view message) {
   engine::json::Writer w;
   w.StartObject().Key("error").String(message).EndObject();
   return w.Take();
+}
+
+namespace {
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+}  // namespace
+
+bool ReadPrecondition(const std::string* ifMatch, const std::string* ifNoneMatch, Precondition& out,
+                      std::string& error) {
+  if (ifMatch && ifNoneMatch) {
+    error = "use If-Match or If-None-Match, not both";
+    return false;
+  }
+  if (ifNoneMatch) {
+    if (Trim(*ifNoneMatch) != "*") {
+      error = "If-None-Match accepts only *";
+      return false;
+    }
+    out.kind = Precondition::Kind::Absent;
+    return true;
+  }
+  if (!ifMatch) return true;
+  std::string_view v = Trim(*ifMatch);
+  if (v == "*") {
+    out.kind = Precondition::Kind::Exists;
+    return true;
+  }
+  if (v.substr(0, 2) == "W/") v.remove_prefix(2);
+  if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
+  int64_t version = 0;
+  auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), version);
+  if (v.empty() || ec != std::errc() || end != v.data() + v.size() || version < 1) {
+    error = "If-Match must be * or a document version";
+    return false;
+  }
+  out.kind = Precondition::Kind::Version;
+  out.version = version;
+  return true;
 }
 
 namespace {

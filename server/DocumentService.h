@@ -41,4 +41,9 @@ class DocumentService {
 
 std::string ErrorBody(std::string_view message);
 
+// Reads If-Match / If-None-Match (null: absent). A version may be bare (7) or an entity tag
+// ("7", W/"7"). On failure `error` says why, as a sentence for the client.
+bool ReadPrecondition(const std::string* ifMatch, const std::string* ifNoneMatch, Precondition& out,
+                      std::string& error);
+
 }  // namespace server

@@ -1,17 +1,25 @@
 #include "server/HttpServer.h"
 
-#include <httplib.h>
-#include <sys/stat.h>
+#include <sys/resource.h>
 
-#include <charconv>
-#include <ctime>
-#include <fstream>
-#include <sstream>
+// Asio in Boost 1.74 uses std::exchange without including <utility> itself.
+#include <utility>
+
+#include <boost/asio.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/Console.h"
 #include "server/DocumentService.h"
-#include "server/Documents.h"
-#include "server/Images.h"
+#include "server/Routes.h"
 
 namespace server {
 
@@ -28,252 +36,490 @@ bool ConstantTimeEquals(std::string_view a, std::string_view b) {
 
 namespace {
 
-constexpr const char* kJson = "application/json";
-constexpr const char* kText = "text/plain; charset=utf-8";
+namespace net = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = net::ip::tcp;
+using Clock = std::chrono::steady_clock;
 
-void SendError(httplib::Response& res, int status, std::string_view message) {
-  res.status = status;
-  res.set_content(ErrorBody(message), kJson);
+constexpr size_t kReadChunk = 4096;
+constexpr int kMaxRefusing = 1024;  // refusals being written at once; past it a socket is just closed
+constexpr auto kStopGrace = std::chrono::seconds(10);
+constexpr auto kLingerTime = std::chrono::seconds(2);
+
+bool IsHttpError(const beast::error_code& ec) {
+  return &ec.category() == &http::make_error_code(http::error::bad_target).category();
 }
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
-
-// Reads If-Match / If-None-Match. A version may be bare (7) or an entity tag ("7", W/"7").
-bool ReadPrecondition(const httplib::Request& req, Precondition& out, std::string& error) {
-  bool hasMatch = req.has_header("If-Match"), hasNoneMatch = req.has_header("If-None-Match");
-  if (hasMatch && hasNoneMatch) {
-    error = "use If-Match or If-None-Match, not both";
-    return false;
+// One warning per `every`, so a flood of refusals cannot flood the log.
+class RateLimitedWarning {
+ public:
+  void Warn(const std::string& text, std::chrono::seconds every = std::chrono::seconds(10)) {
+    auto now = Clock::now();
+    std::lock_guard lock(mutex_);
+    ++count_;
+    if (now < next_) return;
+    next_ = now + every;
+    engine::Console::Warning(text + (count_ > 1 ? " (" + std::to_string(count_) + " times)" : ""));
+    count_ = 0;
   }
-  if (hasNoneMatch) {
-    if (Trim(req.get_header_value("If-None-Match")) != "*") {
-      error = "If-None-Match accepts only *";
-      return false;
-    }
-    out.kind = Precondition::Kind::Absent;
-    return true;
-  }
-  if (!hasMatch) return true;
-  std::string raw = req.get_header_value("If-Match");
-  std::string_view v = Trim(raw);
-  if (v == "*") {
-    out.kind = Precondition::Kind::Exists;
-    return true;
-  }
-  if (v.substr(0, 2) == "W/") v.remove_prefix(2);
-  if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
-  int64_t version = 0;
-  auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), version);
-  if (v.empty() || ec != std::errc() || end != v.data() + v.size() || version < 1) {
-    error = "If-Match must be * or a document version";
-    return false;
-  }
-  out.kind = Precondition::Kind::Version;
-  out.version = version;
-  return true;
+
+ private:
+  std::mutex mutex_;
+  Clock::time_point next_{};
+  long count_ = 0;
+};
+
+int FileLimit() {
+  rlimit rl{};
+  if (getrlimit(RLIMIT_NOFILE, &rl) != 0 || rl.rlim_cur == RLIM_INFINITY) return 1 << 20;
+  return static_cast<int>(std::min<rlim_t>(rl.rlim_cur, 1 << 20));
 }
 
-std::string HttpDate(time_t t) {
-  std::tm tm{};
-  gmtime_r(&t, &tm);
-  char buf[64];
-  std::strftime(buf, sizeof buf, "%a, %d %b %Y %H:%M:%S GMT", &tm);
-  return buf;
-}
-
-// Printable ASCII only, so a crafted path cannot forge log lines.
-std::string ForLog(std::string_view text) {
-  std::string out;
-  out.reserve(std::min<size_t>(text.size(), 200));
-  for (char ch : text.substr(0, 200)) out.push_back(ch >= 0x20 && ch < 0x7f ? ch : '?');
-  if (text.size() > 200) out += "...";
-  return out;
-}
-
-std::string_view DefaultReason(int status) {
-  switch (status) {
-    case 400: return "bad request";
-    case 404: return "not found";
-    case 405: return "method not allowed";
-    case 413: return "the body is too large";
-    case 414: return "the address is too long";
-    default: return "the request failed";
-  }
-}
+class Session;
 
 }  // namespace
 
 struct HttpServer::Impl {
-  Impl(ServerConfig c, Store& s) : config(std::move(c)), store(s), documents(s) {}
+  Impl(ServerConfig c, Store& s)
+      : config(std::move(c)),
+        store(s),
+        documents(s),
+        context{config, store, documents},
+        ioThreads(config.ioThreads > 0 ? config.ioThreads : std::max(1u, std::thread::hardware_concurrency())),
+        workerThreads(config.threads > 0 ? config.threads : 8),
+        ioc(ioThreads),
+        acceptor(net::make_strand(ioc)),
+        acceptRetry(acceptor.get_executor()),
+        workers(static_cast<size_t>(workerThreads)) {
+    // Some descriptors stay for the store, the log and the images being read.
+    maxConnections = std::max(1, std::min(config.maxConnections, FileLimit() - 64));
+    if (maxConnections < config.maxConnections)
+      engine::Console::Warning("the file limit allows " + std::to_string(maxConnections) + " connections, not " +
+                               std::to_string(config.maxConnections));
+    RegisterRoutes(router, context);
+  }
 
   ServerConfig config;
   Store& store;
   DocumentService documents;
-  httplib::Server http;
+  RouteContext context;
+  Router router;
+  int ioThreads, workerThreads, maxConnections = 0;
 
-  void Routes();
-  void Country(const httplib::Request& req, httplib::Response& res);
-  void Image(const httplib::Request& req, httplib::Response& res);
-  // False (and the answer set) when the caller presented a token that is not the admin token.
-  bool ReadCaller(const httplib::Request& req, httplib::Response& res, Caller& caller);
-  void Document(const httplib::Request& req, httplib::Response& res);
+  // Connections, by address, and the live sessions so Stop can reach them.
+  std::mutex mutex;
+  std::unordered_map<std::string, int> perAddress;
+  int connections = 0;
+  uint64_t nextId = 0;
+  std::unordered_map<uint64_t, std::weak_ptr<Session>> sessions;
+  std::condition_variable changed;
+  std::atomic<int> refusing{0};
+  std::atomic<size_t> queued{0};
+  RateLimitedWarning refusedWarning, acceptWarning, busyWarning;
+
+  std::atomic<bool> stopping{false};
+  bool stopRequested = false;  // under `mutex`
+
+  // Declared last, destroyed first: pending handlers hold sessions, whose destructors use the above.
+  net::io_context ioc;
+  tcp::acceptor acceptor;
+  net::steady_timer acceptRetry;
+  net::thread_pool workers;
+
+  void Accept();
+  void OnAccept(beast::error_code ec, tcp::socket socket);
+  bool Admit(const std::string& address);
+  void Release(uint64_t id, const std::string& address);
+  bool TryQueue() {
+    if (queued.fetch_add(1) >= config.maxQueuedRequests) {
+      queued.fetch_sub(1);
+      return false;
+    }
+    return true;
+  }
 };
 
-HttpServer::HttpServer(ServerConfig config, Store& store) : impl_(std::make_unique<Impl>(std::move(config), store)) {
-  impl_->Routes();
-}
+namespace {
 
-HttpServer::~HttpServer() = default;
-
-int HttpServer::Bind() {
-  auto& c = impl_->config;
-  if (c.port == 0) return impl_->http.bind_to_any_port(c.bind);
-  return impl_->http.bind_to_port(c.bind, c.port) ? c.port : -1;
-}
-
-bool HttpServer::Run() { return impl_->http.listen_after_bind(); }
-
-void HttpServer::Stop() { impl_->http.stop(); }
-
-void HttpServer::Impl::Routes() {
-  if (config.threads > 0) {
-    size_t n = static_cast<size_t>(config.threads);
-    http.new_task_queue = [n] { return new httplib::ThreadPool(n); };
+// One connection: waits for a request, reads it, has it answered (on the network thread or a
+// worker), writes the answer, and again while the client keeps it alive. Every step runs on the
+// connection's strand and has a deadline.
+class Session : public std::enable_shared_from_this<Session> {
+ public:
+  Session(tcp::socket socket, HttpServer::Impl& server, std::string address, uint64_t id)
+      : stream_(std::move(socket)), server_(server), address_(std::move(address)), id_(id) {}
+  ~Session() {
+    if (id_) server_.Release(id_, address_);
+    else server_.refusing.fetch_sub(1);
   }
-  http.set_payload_max_length(config.maxBodyBytes);
-  http.set_keep_alive_max_count(1000);
-  // Answers are small: without this, Nagle and delayed ACKs hold each one back ~40 ms.
-  http.set_tcp_nodelay(true);
 
-  http.Get("/get_time", [](const httplib::Request&, httplib::Response& res) {
-    res.set_header("Cache-Control", "no-store");
-    res.set_content(std::to_string(static_cast<long long>(std::time(nullptr))), kText);
-  });
-  http.Get("/ping", [](const httplib::Request&, httplib::Response& res) {
-    res.set_header("Cache-Control", "no-store");
-    res.set_content("ok", kText);
-  });
-  http.Get("/country/?", [this](const httplib::Request& req, httplib::Response& res) { Country(req, res); });
-  http.Get(R"(/images/(.*))", [this](const httplib::Request& req, httplib::Response& res) { Image(req, res); });
+  void Start() {
+    headerDeadline_ = Clock::now() + std::chrono::seconds(server_.config.headerTimeoutSeconds);
+    net::dispatch(stream_.get_executor(), [self = shared_from_this()] { self->WaitForRequest(); });
+  }
 
-  const std::string documentPath = R"(/v1/documents/([^/]+)/([^/]+))";
-  auto document = [this](const httplib::Request& req, httplib::Response& res) { Document(req, res); };
-  http.Get(documentPath, document);
-  http.Put(documentPath, document);
-  http.Patch(documentPath, document);
-  auto notAllowed = [](const httplib::Request&, httplib::Response& res) {
-    res.set_header("Allow", "GET, PUT, PATCH");
-    SendError(res, 405, "documents are read with GET and written with PUT or PATCH");
-  };
-  http.Post(documentPath, notAllowed);
-  http.Delete(documentPath, notAllowed);
-
-  http.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr ep) {
-    std::string what = "unknown failure";
-    try {
-      std::rethrow_exception(ep);
-    } catch (const std::exception& e) {
-      what = e.what();
-    } catch (...) {
-    }
-    engine::Console::Error("request failed: " + what);
-    SendError(res, 503, "the store is not available");
-  });
-  // Errors raised by the library itself (no route, body too large) get the same JSON shape.
-  http.set_error_handler([](const httplib::Request&, httplib::Response& res) {
-    if (res.body.empty()) res.set_content(ErrorBody(DefaultReason(res.status)), kJson);
-  });
-  if (config.accessLog) {
-    http.set_logger([](const httplib::Request& req, const httplib::Response& res) {
-      std::ostringstream line;
-      line << ForLog(req.remote_addr) << " " << ForLog(req.method) << " " << ForLog(req.path) << " "
-           << res.status << " " << res.body.size();
-      engine::Console::Log(line.str());
+  // Over a limit: a 503 and the door.
+  void Refuse() {
+    net::dispatch(stream_.get_executor(), [self = shared_from_this()] {
+      self->version_ = 11;
+      self->RespondAndClose(503, "the server has too many connections; try again later");
     });
   }
-}
 
-void HttpServer::Impl::Country(const httplib::Request& req, httplib::Response& res) {
-  res.set_header("Cache-Control", "no-store");
-  if (config.countryKey.empty() || !ConstantTimeEquals(req.get_param_value("key"), config.countryKey))
-    return SendError(res, 403, "the key is not valid");
-  auto code = ResolveCountry(config.countries, req.remote_addr, req.get_header_value("X-Country"), config.defaultCountry);
-  if (!code) return SendError(res, 404, "the country of this address is not known");
-  res.set_content(*code, kText);
-}
-
-void HttpServer::Impl::Image(const httplib::Request& req, httplib::Response& res) {
-  std::string name = req.matches[1];
-  if (!ValidImageName(name)) return SendError(res, 400, "the image name is not acceptable");
-  if (config.imagesDir.empty()) return SendError(res, 404, "no such image");
-  std::string path = config.imagesDir + "/" + name;
-  struct stat st {};
-  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return SendError(res, 404, "no such image");
-
-  std::ostringstream tag;
-  tag << '"' << std::hex << st.st_size << '-' << st.st_mtime << '"';
-  res.set_header("ETag", tag.str());
-  res.set_header("Last-Modified", HttpDate(st.st_mtime));
-  res.set_header("Cache-Control", "public, max-age=86400");
-  res.set_header("X-Content-Type-Options", "nosniff");
-  if (req.has_header("If-None-Match") && Trim(req.get_header_value("If-None-Match")) == tag.str()) {
-    res.status = 304;
-    return;
+  // The server is stopping: a connection waiting for a request closes now, one with a request
+  // in hand closes after its answer.
+  void Shutdown() {
+    net::post(stream_.get_executor(), [self = shared_from_this()] {
+      if (self->waiting_) self->stream_.cancel();
+    });
   }
-  std::ifstream in(path, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.good() && !in.eof()) return SendError(res, 500, "the image cannot be read");
-  res.set_content(bytes, std::string(ImageContentType(name)));
-}
 
-bool HttpServer::Impl::ReadCaller(const httplib::Request& req, httplib::Response& res, Caller& caller) {
-  if (req.has_header("Authorization")) {
-    std::string auth = req.get_header_value("Authorization");
-    constexpr std::string_view bearer = "Bearer ";
-    bool ok = !config.adminToken.empty() && auth.size() > bearer.size() &&
-              std::string_view(auth).substr(0, bearer.size()) == bearer &&
-              ConstantTimeEquals(std::string_view(auth).substr(bearer.size()), config.adminToken);
-    if (!ok) {
-      SendError(res, 403, "the admin token is not valid");
-      return false;
+ private:
+  const ServerConfig& config() const { return server_.config; }
+
+  void WaitForRequest() {
+    if (server_.stopping) return Close();
+    waiting_ = true;
+    parser_.emplace();
+    parser_->header_limit(static_cast<std::uint32_t>(config().maxHeaderBytes));
+    parser_->body_limit(config().maxBodyBytes);
+    if (buffer_.size() > 0) return ReadHeader();
+    // The first request's header deadline runs from the connection; later ones from their
+    // first byte.
+    if (first_) stream_.expires_at(headerDeadline_);
+    else stream_.expires_after(std::chrono::seconds(config().idleTimeoutSeconds));
+    stream_.async_read_some(buffer_.prepare(kReadChunk), [self = shared_from_this()](beast::error_code ec, size_t n) {
+      if (ec) return self->Close();
+      self->buffer_.commit(n);
+      if (!self->first_) self->headerDeadline_ = Clock::now() + std::chrono::seconds(self->config().headerTimeoutSeconds);
+      self->ReadHeader();
+    });
+  }
+
+  void ReadHeader() {
+    stream_.expires_at(headerDeadline_);
+    http::async_read_header(stream_, buffer_, *parser_, [self = shared_from_this()](beast::error_code ec, size_t) {
+      self->OnHeader(ec);
+    });
+  }
+
+  // A failure while reading: a closed or timed-out connection just closes; a bad request is told why.
+  bool ReadFailed(beast::error_code ec) {
+    if (!ec) return false;
+    if (parser_->is_header_done()) NoteRequest(parser_->get());
+    if (ec == http::error::body_limit) RespondAndClose(413, "the body is too large");
+    else if (ec == http::error::header_limit) RespondAndClose(431, "the request's headers are too large");
+    else if (IsHttpError(ec) && ec != http::error::end_of_stream && ec != http::error::partial_message)
+      RespondAndClose(400, "the request is not valid HTTP");
+    else Close();
+    return true;
+  }
+
+  void OnHeader(beast::error_code ec) {
+    if (ReadFailed(ec)) return;
+    waiting_ = false;
+    auto& header = parser_->get();
+    if (beast::iequals(header[http::field::expect], "100-continue")) {
+      static const std::string kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+      stream_.expires_after(std::chrono::seconds(config().bodyTimeoutSeconds));
+      net::async_write(stream_, net::buffer(kContinue), [self = shared_from_this()](beast::error_code wec, size_t) {
+        if (wec) return self->Close();
+        self->ReadBody();
+      });
+      return;
     }
-    caller.admin = true;
+    ReadBody();
   }
-  if (req.has_header("X-Device-Id")) {
-    caller.deviceId = req.get_header_value("X-Device-Id");
-    if (!ValidName(caller.deviceId)) {
-      SendError(res, 400, "the device id is not acceptable");
-      return false;
+
+  void ReadBody() {
+    if (parser_->is_done()) return Dispatch();
+    stream_.expires_after(std::chrono::seconds(config().bodyTimeoutSeconds));
+    http::async_read(stream_, buffer_, *parser_, [self = shared_from_this()](beast::error_code ec, size_t) {
+      if (self->ReadFailed(ec)) return;
+      self->Dispatch();
+    });
+  }
+
+  template <class Fields>
+  void NoteRequest(const http::request_header<Fields>& header) {
+    logMethod_ = std::string(header.method_string());
+    std::string_view target(header.target().data(), header.target().size());
+    std::string path;
+    if (!PercentDecode(target.substr(0, target.find('?')), path, false)) path = target.substr(0, target.find('?'));
+    logPath_ = server_.router.LogPath(path);
+    version_ = header.version();
+    head_ = header.method() == http::verb::head;
+  }
+
+  void Dispatch() {
+    http::request<http::string_body> message = parser_->release();
+    NoteRequest(message);
+    keepAlive_ = message.keep_alive();
+
+    auto req = std::make_shared<Request>();
+    req->method = logMethod_;
+    std::string_view target(message.target().data(), message.target().size());
+    size_t q = target.find('?');
+    if (q != std::string_view::npos) req->query = std::string(target.substr(q + 1));
+    Response res;
+    if (target.empty() || target.front() != '/' || !PercentDecode(target.substr(0, q), req->path, false)) {
+      res.Error(400, "the address is not acceptable");
+      return Respond(std::move(res));
     }
+    req->remoteAddress = address_;
+    for (const auto& field : message)
+      req->headers.emplace_back(std::string(field.name_string()), std::string(field.value()));
+    req->body = std::move(message.body());
+
+    const Router::Route* route = server_.router.Find(*req, res);
+    if (!route) return Respond(std::move(res));
+    if (route->runs == Runs::OnNetworkThread) {
+      Router::Run(*route, *req, res);
+      return Respond(std::move(res));
+    }
+    if (!server_.TryQueue()) {
+      server_.busyWarning.Warn("the store workers are saturated: requests are answered 503");
+      res.SetHeader("Retry-After", "1");
+      res.Error(503, "the server is busy; try again");
+      return Respond(std::move(res));
+    }
+    // The guard keeps the network threads running until the answer is back on the strand.
+    net::post(server_.workers, [self = shared_from_this(), route, req, work = net::make_work_guard(stream_.get_executor())] {
+      Response answer;
+      Router::Run(*route, *req, answer);
+      self->server_.queued.fetch_sub(1);
+      net::post(work.get_executor(), [self, answer = std::move(answer)]() mutable { self->Respond(std::move(answer)); });
+    });
   }
+
+  void Respond(Response res) {
+    if (config().accessLog) {
+      engine::Console::Log(ForLog(address_) + " " + ForLog(logMethod_) + " " + logPath_ + " " +
+                           std::to_string(res.status) + " " + std::to_string(res.body.size()));
+    }
+    auto& out = response_;
+    out = {};
+    out.version(version_);
+    out.result(static_cast<unsigned>(res.status));
+    out.set(http::field::server, "zintora-server");
+    if (!res.contentType.empty()) out.set(http::field::content_type, res.contentType);
+    for (auto& [name, value] : res.headers) out.set(name, value);
+    out.keep_alive(keepAlive_ && !server_.stopping);
+    bool noBody = res.status == 304 || res.status == 204 || res.status < 200;
+    if (head_) {
+      out.content_length(res.body.size());
+    } else if (!noBody) {
+      out.body() = std::move(res.body);
+      out.prepare_payload();
+    }
+    stream_.expires_after(std::chrono::seconds(config().bodyTimeoutSeconds));
+    http::async_write(stream_, out, [self = shared_from_this()](beast::error_code ec, size_t) {
+      if (ec) return self->Close();
+      if (!self->response_.keep_alive()) return self->LingeringClose();
+      self->first_ = false;
+      self->WaitForRequest();
+    });
+  }
+
+  void RespondAndClose(int status, std::string_view message) {
+    keepAlive_ = false;
+    Response res;
+    res.Error(status, message);
+    Respond(std::move(res));
+  }
+
+  // After the last answer: stop sending, and read what the client still sends for a moment, so
+  // an unread body does not turn the close into a reset that loses the answer.
+  void LingeringClose() {
+    beast::error_code ec;
+    stream_.socket().shutdown(tcp::socket::shutdown_send, ec);
+    if (ec) return Close();
+    drainLeft_ = config().maxBodyBytes + (64 << 10);
+    stream_.expires_after(kLingerTime);
+    Drain();
+  }
+
+  void Drain() {
+    buffer_.consume(buffer_.size());
+    stream_.async_read_some(buffer_.prepare(kReadChunk), [self = shared_from_this()](beast::error_code ec, size_t n) {
+      if (ec || n >= self->drainLeft_) return self->Close();
+      self->drainLeft_ -= n;
+      self->Drain();
+    });
+  }
+
+  void Close() {
+    waiting_ = false;
+    beast::error_code ec;
+    stream_.socket().shutdown(tcp::socket::shutdown_both, ec);
+    stream_.close();
+  }
+
+  beast::tcp_stream stream_;
+  HttpServer::Impl& server_;
+  std::string address_;
+  uint64_t id_;  // 0: a refused connection, not counted
+  beast::flat_buffer buffer_;
+  std::optional<http::request_parser<http::string_body>> parser_;
+  http::response<http::string_body> response_;
+  Clock::time_point headerDeadline_;
+  bool first_ = true, waiting_ = false, keepAlive_ = false, head_ = false;
+  unsigned version_ = 11;
+  std::string logMethod_ = "-", logPath_ = "-";
+  size_t drainLeft_ = 0;
+};
+
+}  // namespace
+
+bool HttpServer::Impl::Admit(const std::string& address) {
+  std::lock_guard lock(mutex);
+  if (connections >= maxConnections) return false;
+  int& mine = perAddress[address];
+  if (mine >= config.maxConnectionsPerAddress) {
+    if (mine == 0) perAddress.erase(address);
+    return false;
+  }
+  ++mine;
+  ++connections;
   return true;
 }
 
-void HttpServer::Impl::Document(const httplib::Request& req, httplib::Response& res) {
-  res.set_header("Cache-Control", "no-store");
-  Caller caller;
-  if (!ReadCaller(req, res, caller)) return;
-  std::string collection = req.matches[1], name = req.matches[2];
+void HttpServer::Impl::Release(uint64_t id, const std::string& address) {
+  std::lock_guard lock(mutex);
+  sessions.erase(id);
+  if (auto it = perAddress.find(address); it != perAddress.end() && --it->second <= 0) perAddress.erase(it);
+  --connections;
+  changed.notify_all();
+}
 
-  DocumentReply reply;
-  if (req.method == "GET" || req.method == "HEAD") {
-    reply = documents.Read(caller, collection, name);
-  } else {
-    Precondition precondition;
-    std::string error;
-    if (!ReadPrecondition(req, precondition, error)) return SendError(res, 400, error);
-    reply = documents.Write(caller, collection, name, req.body, req.method == "PATCH", precondition);
+void HttpServer::Impl::Accept() {
+  acceptor.async_accept(net::make_strand(ioc), [this](beast::error_code ec, tcp::socket socket) {
+    OnAccept(ec, std::move(socket));
+  });
+}
+
+void HttpServer::Impl::OnAccept(beast::error_code ec, tcp::socket socket) {
+  if (ec == net::error::operation_aborted || !acceptor.is_open()) return;
+  if (ec) {
+    // Out of descriptors, most likely: wait a little instead of spinning on the error.
+    acceptWarning.Warn("cannot accept a connection: " + ec.message());
+    acceptRetry.expires_after(std::chrono::milliseconds(50));
+    acceptRetry.async_wait([this](beast::error_code timerError) {
+      if (!timerError && acceptor.is_open()) Accept();
+    });
+    return;
   }
-  res.status = reply.status;
-  if (reply.status == 200 || reply.status == 201) {
-    res.set_header("X-Version", std::to_string(reply.version));
-    res.set_header("ETag", "\"" + std::to_string(reply.version) + "\"");
+  beast::error_code ignored;
+  socket.set_option(tcp::no_delay(true), ignored);
+  auto endpoint = socket.remote_endpoint(ec);
+  if (!ec) {
+    std::string address = endpoint.address().to_string();
+    if (Admit(address)) {
+      uint64_t id;
+      std::shared_ptr<Session> session;
+      {
+        std::lock_guard lock(mutex);
+        id = ++nextId;
+        session = std::make_shared<Session>(std::move(socket), *this, address, id);
+        sessions.emplace(id, session);
+      }
+      session->Start();
+    } else {
+      refusedWarning.Warn("connection limit reached: refusing connections (the last from " + ForLog(address) + ")");
+      // A refused session counts itself down when it ends.
+      if (refusing.fetch_add(1) < kMaxRefusing) {
+        std::make_shared<Session>(std::move(socket), *this, address, 0)->Refuse();
+      } else {
+        refusing.fetch_sub(1);
+        socket.close(ignored);
+      }
+    }
   }
-  res.set_content(reply.body, kJson);
+  Accept();
+}
+
+HttpServer::HttpServer(ServerConfig config, Store& store) : impl_(std::make_unique<Impl>(std::move(config), store)) {}
+
+HttpServer::~HttpServer() = default;
+
+Router& HttpServer::router() { return impl_->router; }
+
+int HttpServer::Bind(std::string& error) {
+  auto& c = impl_->config;
+  auto& acceptor = impl_->acceptor;
+  std::string where = c.bind + ":" + std::to_string(c.port);
+  beast::error_code ec;
+  tcp::resolver resolver(impl_->ioc);
+  auto results = resolver.resolve(c.bind, std::to_string(c.port), tcp::resolver::passive | tcp::resolver::numeric_service, ec);
+  if (ec || results.empty()) {
+    error = "cannot listen on " + where + ": the address " + c.bind + " is not known";
+    return -1;
+  }
+  tcp::endpoint endpoint = results.begin()->endpoint();
+  acceptor.open(endpoint.protocol(), ec);
+  // Lets a restarted server take its port back from connections still closing; on Linux it does
+  // not let two servers listen on one port.
+  if (!ec) acceptor.set_option(net::socket_base::reuse_address(true), ec);
+  if (!ec) acceptor.bind(endpoint, ec);
+  if (!ec) acceptor.listen(net::socket_base::max_listen_connections, ec);
+  if (ec) {
+    if (ec == net::error::address_in_use)
+      error = "cannot listen on " + where + ": the port is already in use (is another zintora-server running?)";
+    else if (ec == net::error::access_denied)
+      error = "cannot listen on " + where + ": not allowed (ports below 1024 need privileges)";
+    else
+      error = "cannot listen on " + where + ": " + ec.message();
+    beast::error_code ignored;
+    acceptor.close(ignored);
+    return -1;
+  }
+  return acceptor.local_endpoint().port();
+}
+
+bool HttpServer::Run() {
+  Impl& s = *impl_;
+  if (!s.acceptor.is_open()) return false;
+  {
+    std::lock_guard lock(s.mutex);
+    if (s.stopRequested) return true;
+  }
+  auto work = net::make_work_guard(s.ioc);
+  net::post(s.acceptor.get_executor(), [&s] { s.Accept(); });
+  std::vector<std::thread> threads;
+  for (int i = 0; i < s.ioThreads; ++i) threads.emplace_back([&s] { s.ioc.run(); });
+
+  std::unique_lock lock(s.mutex);
+  s.changed.wait(lock, [&s] { return s.stopRequested; });
+  s.stopping = true;
+  net::post(s.acceptor.get_executor(), [&s] {
+    beast::error_code ignored;
+    s.acceptor.close(ignored);
+    s.acceptRetry.cancel();
+  });
+  std::vector<std::shared_ptr<Session>> live;
+  for (auto& [id, weak] : s.sessions)
+    if (auto session = weak.lock()) live.push_back(std::move(session));
+  // The last reference may go here, and a session's destructor takes the lock.
+  lock.unlock();
+  for (auto& session : live) session->Shutdown();
+  live.clear();
+  lock.lock();
+  // Answers in progress finish; connections that only wait are closed by Shutdown.
+  s.changed.wait_for(lock, kStopGrace, [&s] { return s.connections == 0; });
+  lock.unlock();
+  work.reset();
+  s.ioc.stop();
+  for (auto& t : threads) t.join();
+  s.workers.stop();
+  s.workers.join();
+  return true;
+}
+
+void HttpServer::Stop() {
+  std::lock_guard lock(impl_->mutex);
+  impl_->stopRequested = true;
+  impl_->changed.notify_all();
 }
 
 }  // namespace server

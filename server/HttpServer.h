@@ -1,49 +1,46 @@
-// The HTTP front of zintora-server (cpp-httplib, a pool of worker threads):
-//   GET  /get_time                         Unix seconds, decimal text
-//   GET  /ping                             reachability ("ok")
-//   GET  /country/?key=K                   two-letter code of the caller, plain text
-//   GET  /images/NAME                      a file of the images folder
-//   GET|PUT|PATCH /v1/documents/{collection}/{document}
-//        version in X-Version and ETag; If-Match: N | * and If-None-Match: * for conditional writes
-// Handlers are thin: documents go to DocumentService, everything else is a few lines here.
-// One access-log line per request goes to the console; it holds the path, never the query
-// string or a header, so keys and tokens stay out of it.
+// The HTTP front of zintora-server: event-driven HTTP/1.1 on Boost.Beast over Asio.
+//   - one network thread per core (ServerConfig::ioThreads); a connection holds a socket and a
+//     buffer, never a thread, however long it waits or trickles;
+//   - per connection: a deadline for the headers, one for a body or an answer, an idle one
+//     between kept-alive requests;
+//   - at most maxConnections in total and maxConnectionsPerAddress from one client address;
+//     past either, the connection is answered 503 and closed;
+//   - handlers that wait (store, disk) run on a bounded pool of workers; past
+//     maxQueuedRequests waiting, a request is answered 503 at once;
+//   - each answer goes out in one write, headers and body together.
+// The routes are in the Router (server/Routes.cpp registers them). One access-log line per
+// request goes to the console: address, method, path, status, body size; never the query
+// string, a header or a player's document name.
 #pragma once
-#include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 
-#include "server/CountryTable.h"
+#include "server/Router.h"
+#include "server/ServerConfig.h"
 #include "server/Store.h"
 
 namespace server {
 
-struct ServerConfig {
-  std::string bind = "127.0.0.1";
-  int port = 8080;               // 0: any free port
-  std::string imagesDir;         // empty: no images are served
-  std::string countryKey;        // empty: the country lookup refuses every caller
-  std::string adminToken;        // empty: no admin writes over HTTP
-  std::string defaultCountry;    // answer when neither the table nor X-Country decides
-  CountryTable countries;
-  int threads = 0;               // worker threads; 0: the library's default
-  size_t maxBodyBytes = 1 << 20;
-  bool accessLog = true;
-};
-
 class HttpServer {
  public:
+  // Registers every route of server/Routes.cpp.
   HttpServer(ServerConfig config, Store& store);
   ~HttpServer();
 
-  // Binds the listening socket; returns the port (the chosen one for port 0), or -1.
-  int Bind();
-  // Serves until Stop() is called from another thread; in-flight requests finish first.
+  // Binds the listening socket; returns the port (the chosen one for port 0), or -1 with
+  // `error` a sentence for the operator (a port already in use says so).
+  int Bind(std::string& error);
+  // Serves until Stop(); answers in progress are finished and written first.
   bool Run();
+  // Safe from any thread, also from a signal-waiting one.
   void Stop();
 
+  Router& router();
+
+  struct Impl;  // opaque; public so the connections in HttpServer.cpp can reach it
+
  private:
-  struct Impl;
   std::unique_ptr<Impl> impl_;
 };
 

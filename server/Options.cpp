@@ -22,11 +22,15 @@ std::string FromEnvironment(const char* name) {
 std::string Usage() {
   return "usage:\n"
          "  zintora-server serve [--port P] [--bind HOST] [--data-dir DIR] [--images-dir DIR]\n"
-         "                       [--store sqlite|redis] [--redis URL] [--country-key K] [--admin-token T]\n"
+         "                       [--store sqlite|redis] [--redis URL] [--redis-volatile]\n"
+         "                       [--country-key K] [--admin-token T]\n"
          "                       [--default-country CC] [--country-ranges FILE] [--threads N]\n"
-         "                       [--max-body BYTES] [--no-access-log]\n"
+         "                       [--io-threads N] [--max-connections N] [--max-connections-per-address N]\n"
+         "                       [--header-timeout S] [--idle-timeout S] [--max-body BYTES] [--no-access-log]\n"
          "  zintora-server seed --content DIR [--data-dir DIR] [--store sqlite|redis] [--redis URL]\n"
-         "The key and the token may also be set in ZINTORA_COUNTRY_KEY and ZINTORA_ADMIN_TOKEN.\n";
+         "The key and the token may also be set in ZINTORA_COUNTRY_KEY and ZINTORA_ADMIN_TOKEN.\n"
+         "--redis-volatile serves from a Redis that keeps nothing on disk (acknowledged writes are\n"
+         "lost when Redis stops); without it such a Redis is refused.\n";
 }
 
 bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
@@ -61,10 +65,24 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
     text["--content"] = &out.contentDir;
   }
   std::string port, threads, maxBody;
+  // Whole numbers of the front: option, least, most, where it goes.
+  struct Limit {
+    const char* option;
+    long long min, max;
+    int* target;
+    std::string text;
+  };
+  std::vector<Limit> limits;
   if (serve) {
     text["--port"] = &port;
     text["--threads"] = &threads;
     text["--max-body"] = &maxBody;
+    limits = {{"--io-threads", 1, 1024, &out.serve.ioThreads, {}},
+              {"--max-connections", 1, 1 << 20, &out.serve.maxConnections, {}},
+              {"--max-connections-per-address", 1, 1 << 20, &out.serve.maxConnectionsPerAddress, {}},
+              {"--header-timeout", 1, 3600, &out.serve.headerTimeoutSeconds, {}},
+              {"--idle-timeout", 1, 86400, &out.serve.idleTimeoutSeconds, {}}};
+    for (auto& l : limits) text[l.option] = &l.text;
   }
 
   for (size_t i = 1; i < args.size(); ++i) {
@@ -77,6 +95,10 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
     }
     if (serve && name == "--no-access-log" && !inlineValue) {
       out.serve.accessLog = false;
+      continue;
+    }
+    if (serve && name == "--redis-volatile" && !inlineValue) {
+      out.store.redisVolatile = true;
       continue;
     }
     auto it = text.find(name);
@@ -95,6 +117,14 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
   }
 
   long long n = 0;
+  for (const auto& l : limits) {
+    if (l.text.empty()) continue;
+    if (!ParseNumber(l.text, l.min, l.max, n)) {
+      error = std::string(l.option) + " must be a number from " + std::to_string(l.min) + " to " + std::to_string(l.max);
+      return false;
+    }
+    *l.target = static_cast<int>(n);
+  }
   if (!port.empty()) {
     if (!ParseNumber(port, 0, 65535, n)) {
       error = "--port must be a number from 0 to 65535";

@@ -1,8 +1,10 @@
 // The command line of zintora-server:
 //   zintora-server serve [--port P] [--bind HOST] [--data-dir DIR] [--images-dir DIR]
-//                        [--store sqlite|redis] [--redis URL] [--country-key K] [--admin-token T]
-//                        [--default-country CC] [--country-ranges FILE] [--threads N] [--max-body BYTES]
-//                        [--no-access-log]
+//                        [--store sqlite|redis] [--redis URL] [--redis-volatile]
+//                        [--country-key K] [--admin-token T] [--default-country CC]
+//                        [--country-ranges FILE] [--threads N] [--io-threads N] [--max-connections N]
+//                        [--max-connections-per-address N] [--header-timeout S] [--idle-timeout S]
+//                        [--max-body BYTES] [--no-access-log]
 //   zintora-server seed --content DIR [--data-dir DIR] [--store sqlite|redis] [--redis URL]
 // Options take "--name value" or "--name=value". The key and the token may come from the
 // environment instead (ZINTORA_COUNTRY_KEY, ZINTORA_ADMIN_TOKEN), which keeps them out of the
@@ -11,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "server/HttpServer.h"
+#include "server/ServerConfig.h"
 #include "server/Store.h"
 
 namespace server {

@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace server {
 
@@ -43,6 +44,12 @@ struct WriteOutcome {
   bool created = false;  // the document did not exist before
 };
 
+// What the store keeps when it (not this server) stops or loses power.
+struct DurabilityReport {
+  bool keepsNothing = false;       // a restart of the store loses every acknowledged write
+  std::vector<std::string> notes;  // what it may still lose, for the start-up log
+};
+
 class Store {
  public:
   virtual ~Store() = default;
@@ -50,8 +57,10 @@ class Store {
   // Writes `json` (already validated) as the whole document if `expect` holds, atomically.
   virtual WriteOutcome Put(std::string_view collection, std::string_view name, std::string_view json,
                            Expect expect) = 0;
-  // A short description for the start-up message; never holds a password.
+  // A short description for the start-up message; never holds a password or a full path.
   virtual std::string Describe() const = 0;
+  // Asks the store how it keeps data; the server refuses to serve from one that keeps nothing.
+  virtual DurabilityReport Durability() { return {}; }
 };
 
 struct StoreConfig {
@@ -59,6 +68,7 @@ struct StoreConfig {
   std::string dataDir;          // sqlite: the folder of the database file
   std::string redisUrl = "redis://127.0.0.1:6379";
   int connections = 8;          // pool size
+  bool redisVolatile = false;   // serve even from a Redis that keeps nothing on disk
 };
 
 // Opens (and for SQLite creates or migrates) the configured store. Throws StoreError.

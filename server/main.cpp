@@ -2,6 +2,7 @@
 // Exit status: 0 done, 1 a runtime failure (store, socket), 2 a bad command line.
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <atomic>
 #include <cstdio>
@@ -15,6 +16,15 @@
 #include "server/Seed.h"
 
 namespace {
+
+// Every connection is a descriptor; the soft limit is often far below what the system allows.
+void RaiseFileLimit() {
+  rlimit rl{};
+  if (getrlimit(RLIMIT_NOFILE, &rl) == 0 && rl.rlim_cur < rl.rlim_max) {
+    rl.rlim_cur = rl.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &rl);
+  }
+}
 
 int Serve(server::CommandLine& cl) {
   std::string rangesFile = cl.countryRangesFile;
@@ -48,12 +58,31 @@ int Serve(server::CommandLine& cl) {
     return 1;
   }
   std::string description = store->Describe();
+  server::DurabilityReport durability;
+  try {
+    durability = store->Durability();
+  } catch (const std::exception& e) {
+    std::cerr << "zintora-server: " << e.what() << "\n";
+    return 1;
+  }
+  if (durability.keepsNothing && !cl.store.redisVolatile) {
+    std::cerr << "zintora-server: " << description
+              << " keeps nothing on disk (appendonly no and no save points): every acknowledged write would be "
+                 "lost when Redis stops. Start it with appendonly yes and appendfsync everysec, or give "
+                 "--redis-volatile to serve anyway.\n";
+    return 1;
+  }
+  if (durability.keepsNothing)
+    engine::Console::Warning(description + " keeps nothing on disk (--redis-volatile): a restart of Redis loses every document");
+  for (const auto& note : durability.notes) engine::Console::Warning(note);
+
+  RaiseFileLimit();
   std::string bind = cl.serve.bind;
-  int askedPort = cl.serve.port;
   server::HttpServer http(std::move(cl.serve), *store);
-  int port = http.Bind();
+  std::string bindError;
+  int port = http.Bind(bindError);
   if (port < 0) {
-    std::cerr << "zintora-server: cannot listen on " << bind << ":" << askedPort << "\n";
+    std::cerr << "zintora-server: " << bindError << "\n";
     return 1;
   }
   std::cout << "listening on " << bind << ":" << port << std::endl;

@@ -197,6 +197,40 @@ WriteOutcome RedisStore::Put(std::string_view collection, std::string_view name,
   return outcome;
 }
 
+DurabilityReport RedisStore::Durability() {
+  Lease c(*this);
+  auto setting = [&](const char* name) -> std::optional<std::string> {
+    Reply r = c->Command({"CONFIG", "GET", name});
+    if (r->type != REDIS_REPLY_ARRAY || r->elements != 2 || r->element[1]->type != REDIS_REPLY_STRING)
+      return std::nullopt;
+    return std::string(r->element[1]->str, r->element[1]->len);
+  };
+  auto appendOnly = setting("appendonly"), fsync = setting("appendfsync"), save = setting("save");
+  DurabilityReport report;
+  if (!appendOnly || !save) {
+    // Hosted Redis often disables CONFIG; its persistence is then the host's to promise.
+    report.notes.push_back("cannot read the persistence settings of " + Describe() +
+                           " (CONFIG GET is refused); make sure it keeps its data on disk");
+    return report;
+  }
+  bool aof = *appendOnly == "yes";
+  bool snapshots = save->find_first_not_of(' ') != std::string::npos;
+  if (!aof && !snapshots) {
+    report.keepsNothing = true;
+    return report;
+  }
+  if (!aof) {
+    report.notes.push_back(Describe() + " keeps only snapshots (save " + *save +
+                           "): a crash of Redis loses the writes since the last one; appendonly yes is safer");
+  } else if (fsync && *fsync == "no") {
+    report.notes.push_back(Describe() +
+                           " has appendfsync no: a power loss may lose the last 30 seconds or so of writes");
+  } else if (fsync && *fsync == "everysec") {
+    report.notes.push_back(Describe() + " has appendfsync everysec: a power loss may lose the last second of writes");
+  }
+  return report;
+}
+
 std::string RedisStore::Describe() const {
   return "redis " + address_.host + ":" + std::to_string(address_.port) + "/" + std::to_string(address_.database);
 }

@@ -40,6 +40,8 @@ class RedisStore final : public Store {
   WriteOutcome Put(std::string_view collection, std::string_view name, std::string_view json,
                    Expect expect) override;
   std::string Describe() const override;
+  // From CONFIG GET appendonly / appendfsync / save.
+  DurabilityReport Durability() override;
 
   static std::string DocumentKey(std::string_view collection, std::string_view name);
 

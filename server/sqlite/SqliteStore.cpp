@@ -1,5 +1,7 @@
 #include "server/sqlite/SqliteStore.h"
 
+#include <filesystem>
+
 #include <sqlite3.h>
 
 #include <chrono>
@@ -219,6 +221,9 @@ WriteOutcome SqliteStore::Put(std::string_view collection, std::string_view name
   return outcome;
 }
 
-std::string SqliteStore::Describe() const { return "sqlite " + path_; }
+std::string SqliteStore::Describe() const {
+  // The data folder holds the file; a full path would put a home folder in the log.
+  return "sqlite " + std::filesystem::path(path_).filename().string() + " in the data folder";
+}
 
 }  // namespace server

@@ -209,24 +209,39 @@ int FreePort() {
   return ntohs(addr.sin_port);
 }
 
-RedisProcess::RedisProcess() {
+RedisProcess::RedisProcess(Persistence persistence) : persistence_(persistence) {
   const char* binary = "/usr/bin/redis-server";
   if (access(binary, X_OK) != 0)
     throw std::runtime_error("redis-server is not installed (apt-get install redis-server); the Redis store cannot be tested");
   for (int attempt = 0; attempt < 5; ++attempt) {
     port_ = FreePort();
-    process_ = std::make_unique<ChildProcess>(
-        std::vector<std::string>{binary, "--port", std::to_string(port_), "--bind", "127.0.0.1", "--save", "",
-                                 "--appendonly", "no", "--dir", dir_.path(), "--daemonize", "no"},
-        std::map<std::string, std::string>{}, dir_.path() + "/redis.log");
-    auto deadline = Clock::now() + std::chrono::seconds(10);
-    while (Clock::now() < deadline) {
-      std::string pong = Exchange(port_, "PING\r\n", [](const std::string& s) { return s.find("\r\n") != std::string::npos; });
-      if (pong.rfind("+PONG", 0) == 0) return;
-      if (process_->Wait(std::chrono::milliseconds(20)) != -1) break;  // exited: port taken, try another
-    }
+    if (Launch()) return;
   }
   throw std::runtime_error("redis-server did not start; see " + dir_.path() + "/redis.log");
+}
+
+bool RedisProcess::Launch() {
+  std::vector<std::string> argv{"/usr/bin/redis-server", "--port", std::to_string(port_), "--bind", "127.0.0.1",
+                                "--save", "", "--dir", dir_.path(), "--daemonize", "no"};
+  if (persistence_ == Persistence::AppendOnly) argv.insert(argv.end(), {"--appendonly", "yes", "--appendfsync", "everysec"});
+  else argv.insert(argv.end(), {"--appendonly", "no"});
+  process_ = std::make_unique<ChildProcess>(argv, std::map<std::string, std::string>{}, dir_.path() + "/redis.log");
+  auto deadline = Clock::now() + std::chrono::seconds(10);
+  while (Clock::now() < deadline) {
+    std::string pong = Exchange(port_, "PING\r\n", [](const std::string& s) { return s.find("\r\n") != std::string::npos; });
+    if (pong.rfind("+PONG", 0) == 0) return true;
+    if (process_->Wait(std::chrono::milliseconds(20)) != -1) return false;  // exited: port taken, try another
+  }
+  return false;
+}
+
+void RedisProcess::Kill() { process_->Stop(SIGKILL); }
+
+void RedisProcess::Restart() {
+  // Loading the append-only file may take a moment; the port is ours already.
+  for (int attempt = 0; attempt < 3; ++attempt)
+    if (Launch()) return;
+  throw std::runtime_error("redis-server did not restart; see " + dir_.path() + "/redis.log");
 }
 
 RedisProcess::~RedisProcess() { process_.reset(); }

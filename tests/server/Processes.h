@@ -73,18 +73,25 @@ class ServerProcess {
   int port_ = 0;
 };
 
-// A redis-server of its own on a free loopback port, no persistence, in a temporary folder.
+// A redis-server of its own on a free loopback port, in a temporary folder: durable as a server
+// should run it (appendonly yes, appendfsync everysec), or keeping nothing on disk.
 // Throws std::runtime_error (the test fails) when redis-server is missing or does not start.
 class RedisProcess {
  public:
-  RedisProcess();
+  enum class Persistence { AppendOnly, Nothing };
+  explicit RedisProcess(Persistence persistence = Persistence::AppendOnly);
   ~RedisProcess();
   int port() const { return port_; }
   std::string url() const { return "redis://127.0.0.1:" + std::to_string(port_); }
   // Empties the database between tests.
   void Flush();
+  // SIGKILL, as a crash would; Restart starts it again on the same port and folder.
+  void Kill();
+  void Restart();
 
  private:
+  bool Launch();
+  Persistence persistence_;
   TempDir dir_;
   std::unique_ptr<ChildProcess> process_;
   int port_ = 0;

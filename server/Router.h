@@ -1,0 +1,86 @@
+// The route table of zintora-server and the plain request and answer it works on. Nothing here
+// knows about sockets: the HTTP front fills a Request, asks the table for the route, runs its
+// handler (on a worker, or on the network thread for the few that never wait) and writes the
+// Response. Tests and fuzzers can call handlers and the table directly.
+//
+// A route is a method and a path, matched exactly, or as a prefix when it ends in '*' (the
+// remainder is Request::rest). The longest matching path wins; a path that matches with
+// another method is answered 405 with the methods it has. HEAD uses the GET route.
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace server {
+
+struct Request {
+  std::string method;         // as sent, upper case
+  std::string path;           // percent-decoded, without the query
+  std::string query;          // raw, after '?'
+  std::string rest;           // what a prefix route's '*' matched
+  std::string remoteAddress;  // "127.0.0.1", "::1"
+  std::vector<std::pair<std::string, std::string>> headers;
+  std::string body;
+
+  // The first header of that name (any case); nullptr when absent.
+  const std::string* Header(std::string_view name) const;
+  std::string HeaderOr(std::string_view name, std::string fallback = {}) const;
+  // The first query parameter of that name, decoded; "" when absent.
+  std::string QueryParam(std::string_view name) const;
+};
+
+struct Response {
+  int status = 200;
+  std::string contentType;
+  std::vector<std::pair<std::string, std::string>> headers;
+  std::string body;
+
+  void SetHeader(std::string name, std::string value);
+  void Send(int code, std::string content, std::string type);
+  // {"error": message} as JSON.
+  void Error(int code, std::string_view message);
+};
+
+using Handler = std::function<void(const Request&, Response&)>;
+
+// Where a handler runs. Only handlers that never touch the store or the disk may run on the
+// network threads; everything else waits for a worker.
+enum class Runs { OnWorkers, OnNetworkThread };
+
+class Router {
+ public:
+  void Add(std::string method, std::string path, Handler handler, Runs runs = Runs::OnWorkers);
+  // Paths below `prefix` are logged as prefix + "*": the names there identify players.
+  void HideInLog(std::string prefix);
+
+  struct Route {
+    std::string method, path;
+    bool prefix = false;
+    Handler handler;
+    Runs runs = Runs::OnWorkers;
+  };
+
+  // The route for a request, with `rest` set; nullptr when none, and then `res` holds the
+  // 404 or 405 answer.
+  const Route* Find(Request& req, Response& res) const;
+  // Runs the handler; a failure of the store (any exception) becomes a 503 and a console line.
+  static void Run(const Route& route, const Request& req, Response& res);
+  // Find and Run in one step, for in-process callers.
+  void Handle(Request& req, Response& res) const;
+
+  std::string LogPath(std::string_view path) const;
+
+ private:
+  std::vector<Route> routes_;
+  std::vector<std::string> hidden_;
+};
+
+// Decodes %XX escapes (and '+' as a space when `plusIsSpace`); false on a broken escape.
+bool PercentDecode(std::string_view text, std::string& out, bool plusIsSpace);
+
+// Printable ASCII only, at most 200 characters, so a crafted path cannot forge log lines.
+std::string ForLog(std::string_view text);
+
+}  // namespace server

@@ -1,0 +1,10 @@
+#include "server/Routes.h"
+
+namespace server {
+
+void RegisterRoutes(Router& router, RouteContext& context) {
+  AddCoreRoutes(router, context);
+  AddDocumentRoutes(router, context);
+}
+
+}  // namespace server

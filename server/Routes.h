@@ -1,0 +1,26 @@
+// Every route of zintora-server, registered in one place. A group of routes lives in its own
+// file with one Add...Routes function; RegisterRoutes (Routes.cpp) calls each in turn, so a new
+// group is one declaration here and one line there, and the HTTP front never changes.
+#pragma once
+#include "server/DocumentService.h"
+#include "server/Router.h"
+#include "server/ServerConfig.h"
+#include "server/Store.h"
+
+namespace server {
+
+// What handlers may use. It outlives the router and every request.
+struct RouteContext {
+  const ServerConfig& config;
+  Store& store;
+  DocumentService& documents;
+};
+
+void RegisterRoutes(Router& router, RouteContext& context);
+
+// GET /get_time, /ping, /country/, /images/NAME
+void AddCoreRoutes(Router& router, RouteContext& context);
+// GET|PUT|PATCH /v1/documents/{collection}/{document}
+void AddDocumentRoutes(Router& router, RouteContext& context);
+
+}  // namespace server

@@ -1,0 +1,34 @@
+// What zintora-server serves and how much it lets any one client hold. Filled from the command
+// line (server/Options.cpp); the routes read the first group, the HTTP front the second.
+#pragma once
+#include <cstddef>
+#include <string>
+
+#include "server/CountryTable.h"
+
+namespace server {
+
+struct ServerConfig {
+  std::string bind = "127.0.0.1";
+  int port = 8080;               // 0: any free port
+  std::string imagesDir;         // empty: no images are served
+  std::string countryKey;        // empty: the country lookup refuses every caller
+  std::string adminToken;        // empty: no admin writes over HTTP
+  std::string defaultCountry;    // answer when neither the table nor X-Country decides
+  CountryTable countries;
+  bool accessLog = true;
+
+  // The front. Network threads only parse and write; store calls run on the workers.
+  int ioThreads = 0;             // 0: one per core
+  int threads = 0;               // store workers; 0: 8
+  size_t maxBodyBytes = 1 << 20;
+  size_t maxHeaderBytes = 16 << 10;
+  int maxConnections = 10000;    // in total; also kept under the process's file limit
+  int maxConnectionsPerAddress = 256;
+  size_t maxQueuedRequests = 8192;  // waiting for a worker; past it a request is answered 503
+  int headerTimeoutSeconds = 10;    // from the first byte (or the connection) to the end of the headers
+  int idleTimeoutSeconds = 60;      // a kept-alive connection with no request
+  int bodyTimeoutSeconds = 30;      // reading a body, and writing an answer
+};
+
+}  // namespace server
