@@ -2,7 +2,53 @@
 
 #include "server/Documents.h"
 
+#include <bit>
+#include <cstdint>
+
 namespace server {
+
+namespace {
+
+// Every member of `a` is in `b` with an exactly equal value.
+bool MembersIn(const engine::json::Value& a, const engine::json::Value& b) {
+  for (const auto& m : a.GetObject()) {
+    auto it = b.FindMember(m.name);
+    if (it == b.MemberEnd() || !ExactlyEqual(m.value, it->value)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ExactlyEqual(const engine::json::Value& a, const engine::json::Value& b) {
+  if (a.GetType() != b.GetType()) return false;
+  switch (a.GetType()) {
+    case rapidjson::kNullType:
+    case rapidjson::kFalseType:
+    case rapidjson::kTrueType:
+      return true;
+    case rapidjson::kStringType:
+      return a.GetStringLength() == b.GetStringLength() &&
+             std::string_view(a.GetString(), a.GetStringLength()) == std::string_view(b.GetString(), b.GetStringLength());
+    case rapidjson::kNumberType:
+      // A number written with a fraction or exponent is a double, one without an integer; the
+      // writer gives each kind back as it came, so the kinds must match as well as the values.
+      if (a.IsDouble() || b.IsDouble())
+        return a.IsDouble() && b.IsDouble() && std::bit_cast<uint64_t>(a.GetDouble()) == std::bit_cast<uint64_t>(b.GetDouble());
+      if (a.IsUint64() && b.IsUint64()) return a.GetUint64() == b.GetUint64();
+      return a.IsInt64() && b.IsInt64() && a.GetInt64() == b.GetInt64();
+    case rapidjson::kArrayType: {
+      if (a.Size() != b.Size()) return false;
+      for (rapidjson::SizeType i = 0; i < a.Size(); ++i)
+        if (!ExactlyEqual(a[i], b[i])) return false;
+      return true;
+    }
+    case rapidjson::kObjectType:
+      // Both ways, so a repeated name on either side cannot hide a changed value.
+      return a.MemberCount() == b.MemberCount() && MembersIn(a, b) && MembersIn(b, a);
+  }
+  return false;
+}
 
 Decision CanRead(const Caller& caller, std::string_view collection) {
   if (!KnownCollection(collection)) return Decision::Deny("unknown collection");
@@ -37,7 +83,7 @@ Decision CheckInviteeAppend(const std::string& self, const engine::json::Value* 
   entry.AddMember("is_rewarded", false, alloc);
   it->value.PushBack(entry, alloc);
 
-  if (result != expected)
+  if (!ExactlyEqual(result, expected))
     return Decision::Deny("another device's document may only gain this device as a new invitee");
   return Decision::Allow();
 }

@@ -26,6 +26,10 @@ struct Decision {
 
 Decision CanRead(const Caller& caller, std::string_view collection);
 
+// The same JSON, exactly: same kinds, same strings, the same number as written (1 is not 1.0,
+// 9007199254740993 is not 9007199254740992.0). Members may come in any order.
+bool ExactlyEqual(const engine::json::Value& a, const engine::json::Value& b);
+
 // `stored` is the document before the write (null when absent), `result` the one after it.
 Decision CanWrite(const Caller& caller, std::string_view collection, std::string_view document,
                   const engine::json::Value* stored, const engine::json::Value& result);

@@ -84,7 +84,49 @@ INSTANTIATE_TEST_SUITE_P(, WriteRules, ::testing::Values(
               R"({"invitees":[{"udid":"c","is_rewarded":false}],"referred_by":"c"})", false},
     WriteCase{"no change to another's", "c", false, "inviteUsers", "a", kInviter, kInviter, false},
     WriteCase{"invitees not a list", "c", false, "inviteUsers", "a", R"({"invitees":5})",
-              R"({"invitees":[{"udid":"c","is_rewarded":false}]})", false}));
+              R"({"invitees":[{"udid":"c","is_rewarded":false}]})", false},
+    WriteCase{"append and round a big number", "c", false, "inviteUsers", "a",
+              R"({"coins":9007199254740993,"invitees":[]})",
+              R"({"coins":9007199254740992.0,"invitees":[{"udid":"c","is_rewarded":false}]})", false},
+    WriteCase{"append and turn an integer into 1.0", "c", false, "inviteUsers", "a", R"({"level":1,"invitees":[]})",
+              R"({"level":1.0,"invitees":[{"udid":"c","is_rewarded":false}]})", false},
+    WriteCase{"append and change a nested number's kind", "c", false, "inviteUsers", "a",
+              R"({"stats":{"n":[2]},"invitees":[]})",
+              R"({"stats":{"n":[2e0]},"invitees":[{"udid":"c","is_rewarded":false}]})", false},
+    WriteCase{"append, numbers as they were", "c", false, "inviteUsers", "a",
+              R"({"coins":9007199254740993,"ratio":0.5,"invitees":[]})",
+              R"({"ratio":0.5,"coins":9007199254740993,"invitees":[{"udid":"c","is_rewarded":false}]})", true}));
+
+TEST(ExactValues, SameKindAndSameNumber) {
+  struct Case {
+    const char* a;
+    const char* b;
+    bool equal;
+  } cases[] = {
+      {"1", "1", true},
+      {"1", "1.0", false},
+      {"1.0", "1.00", true},  // one double, written back as 1.0 either way
+      {"9007199254740993", "9007199254740992.0", false},
+      {"9007199254740993", "9007199254740992", false},
+      {"18446744073709551615", "18446744073709551615", true},
+      {"-1", "18446744073709551615", false},
+      {"0.0", "-0.0", false},
+      {"0.1", "0.1", true},
+      {"\"a\"", "\"a\"", true},
+      {"\"a\"", "\"a\\u0000\"", false},
+      {"true", "1", false},
+      {"null", "false", false},
+      {"[1,2]", "[2,1]", false},
+      {R"({"x":1,"y":[1]})", R"({"y":[1],"x":1})", true},
+      {R"({"x":1})", R"({"x":1,"y":2})", false},
+      {R"({"x":{"k":1,"k":2}})", R"({"x":{"k":1,"k":1}})", false},
+  };
+  for (const auto& c : cases) {
+    auto a = Json(std::string(R"({"v":)") + c.a + "}"), b = Json(std::string(R"({"v":)") + c.b + "}");
+    EXPECT_EQ(ExactlyEqual(a, b), c.equal) << c.a << " vs " << c.b;
+    EXPECT_EQ(ExactlyEqual(b, a), c.equal) << c.b << " vs " << c.a;
+  }
+}
 
 TEST(ReadRules, InviteUsersNeedsADeviceGeneralDoesNot) {
   EXPECT_TRUE(CanRead({"", false}, "General").allowed);
