@@ -86,13 +86,17 @@ zintora_server_start() {
     sleep 0.1
   done
   echo "zintora-server did not start; see $data/server.log" >&2
-  zintora_server_stop "$data" 2>/dev/null
+  zintora_server_stop "$data" >/dev/null 2>&1
   return 1
 }
 
 zintora_server_stop() {
   local data=${1:?usage: zintora_server_stop DATA_DIR} pid i
-  pid=$(_zs_running_pid "$data") || { rm -f "$data/server.pid"; return 0; }
+  pid=$(_zs_running_pid "$data") || {
+    rm -f "$data/server.pid"
+    echo "zintora-server: no server was running in $data" >&2
+    return 0
+  }
   kill -TERM "$pid" 2>/dev/null
   for ((i = 0; i < 50; i++)); do
     [ -d "/proc/$pid" ] || break
@@ -100,6 +104,7 @@ zintora_server_stop() {
   done
   if [ -d "/proc/$pid" ]; then kill -KILL "$pid" 2>/dev/null || true; fi
   rm -f "$data/server.pid"
+  echo "zintora-server: stopped the server in $data (pid $pid)"
 }
 
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then

@@ -394,14 +394,21 @@ TEST_P(ServerTest, AccessLogHasOneLinePerRequestAndNoSecrets) {
   Get("/country/?key=" + kCountryKey, {{"X-Country", "FR"}});
   Put("/v1/documents/General/generalData", "{}", Admin());
   Get("/ping");
+  Put("/v1/documents/inviteUsers/device7f3a", R"({"a":1})", Device("device7f3a"));
+  Get("/v1/documents/inviteUsers/device7f3a", Device("device7f3a"));
+  Patch("/v1/documents/inviteUsers/device7f3a%41", "{", Device("device7f3a"));
   EXPECT_EQ(server->Stop(), 0);
   std::string log = server->Log();
-  EXPECT_NE(log.find("GET /country/ 200"), std::string::npos) << log;
-  EXPECT_NE(log.find("PUT /v1/documents/General/generalData 201"), std::string::npos) << log;
-  EXPECT_NE(log.find("GET /ping 200"), std::string::npos) << log;
-  EXPECT_EQ(log.find(kCountryKey), std::string::npos) << log;
-  EXPECT_EQ(log.find(kAdminToken), std::string::npos) << log;
-  EXPECT_EQ(log.find("key="), std::string::npos) << log;
+  for (const char* line : {"GET /country/ 200", "PUT /v1/documents/General/generalData 201", "GET /ping 200",
+                           "PUT /v1/documents/inviteUsers/* 201", "GET /v1/documents/inviteUsers/* 200",
+                           "PATCH /v1/documents/inviteUsers/* 400"})
+    EXPECT_NE(log.find(line), std::string::npos) << line << " in\n" << log;
+  for (const std::string& secret : {kCountryKey, kAdminToken, std::string("key="), std::string("device7f3a")})
+    EXPECT_EQ(log.find(secret), std::string::npos) << secret << " in\n" << log;
+  if (!redis) {
+    EXPECT_NE(log.find("serving documents from sqlite zintora.sqlite3 in the data folder"), std::string::npos) << log;
+    EXPECT_EQ(log.find(data.path()), std::string::npos) << "the data folder's path stays out of the log:\n" << log;
+  }
 }
 
 TEST(ServerRedisOutage, ALostStoreIsA503AndTheServerStaysUp) {
@@ -441,6 +448,33 @@ TEST(ServerCommandLine, BadOptionsExitWithStatus2) {
     EXPECT_NE(out.find("zintora-server: "), std::string::npos) << out;
     EXPECT_NE(out.find("usage:"), std::string::npos) << out;
   }
+}
+
+TEST(ServerCommandLine, ATakenPortIsRefused) {
+  TempDir first, second;
+  ServerProcess running({"--data-dir", first.path()});
+  std::string out;
+  EXPECT_EQ(RunServerCommand({"serve", "--port", std::to_string(running.port()), "--data-dir", second.path()}, out), 1);
+  EXPECT_NE(out.find("zintora-server: cannot listen on 127.0.0.1:" + std::to_string(running.port()) +
+                     ": the port is already in use"), std::string::npos) << out;
+  httplib::Client client("127.0.0.1", running.port());
+  ASSERT_STATUS(client.Get("/ping"), 200);
+}
+
+TEST(ServerRedisDurability, ARedisThatKeepsNothingIsRefusedUnlessVolatileIsGiven) {
+  TempDir data;
+  RedisProcess redis(RedisProcess::Persistence::Nothing);
+  std::string out;
+  EXPECT_EQ(RunServerCommand({"serve", "--port", "0", "--data-dir", data.path(), "--store", "redis", "--redis", redis.url()}, out), 1);
+  EXPECT_NE(out.find("keeps nothing on disk"), std::string::npos) << out;
+  EXPECT_NE(out.find("--redis-volatile"), std::string::npos) << out;
+  EXPECT_EQ(out.find("listening on"), std::string::npos) << out;
+
+  ServerProcess server({"--data-dir", data.path(), "--store", "redis", "--redis", redis.url(), "--redis-volatile"});
+  httplib::Client client("127.0.0.1", server.port());
+  ASSERT_STATUS(client.Get("/ping"), 200);
+  EXPECT_EQ(server.Stop(), 0);
+  EXPECT_NE(server.Log().find("keeps nothing on disk (--redis-volatile)"), std::string::npos) << server.Log();
 }
 
 TEST(ServerCommandLine, BadCountryTableIsReported) {
