@@ -296,13 +296,21 @@ TEST(ServerConnections, PipelinedContinuedAndHeadRequests) {
   for (const auto& c : cases) {
     Socket s = ConnectFrom("127.0.0.1", server.port());
     ASSERT_TRUE(s.Send(c.send)) << c.what;
-    std::string got = s.ReadUntil(c.expect.back(), std::chrono::seconds(5));
-    size_t at = 0;
-    for (const auto& part : c.expect) {
-      at = got.find(part, at);
-      ASSERT_NE(at, std::string::npos) << c.what << ": no \"" << part << "\" in " << got;
-      at += part.size();
-    }
+    // The parts, in order; the answers may come in several reads.
+    auto missing = [&](const std::string& got) -> const std::string* {
+      size_t at = 0;
+      for (const auto& part : c.expect) {
+        at = got.find(part, at);
+        if (at == std::string::npos) return &part;
+        at += part.size();
+      }
+      return nullptr;
+    };
+    std::string got;
+    for (auto deadline = Clock::now() + std::chrono::seconds(5); missing(got) && Clock::now() < deadline;)
+      got += s.ReadUntil(c.expect.back(), std::chrono::milliseconds(200));
+    const std::string* part = missing(got);
+    ASSERT_EQ(part, nullptr) << c.what << ": no \"" << *part << "\" in " << got;
     if (std::string(c.what).rfind("a body", 0) == 0) {
       s.Send(R"({"a":1})" " ");
       EXPECT_EQ(StatusOf(s.ReadUntil("\r\n\r\n", std::chrono::seconds(5))), 201) << c.what;
