@@ -48,6 +48,8 @@ void Document(RouteContext& context, const Request& req, Response& res) {
   DocumentReply reply;
   if (req.method == "GET" || req.method == "HEAD") {
     reply = context.documents.Read(caller, collection, name);
+    if (reply.status == 200 && collection == kGeneral && name == kSettingsDocument)
+      reply.body = WithServerBase(reply.body, context.config.publicBase);
   } else {
     Precondition precondition;
     std::string error;

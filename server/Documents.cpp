@@ -66,6 +66,31 @@ std::optional<engine::json::Document> ParseObject(std::string_view text, std::st
   return doc;
 }
 
+namespace {
+void PrefixRelative(engine::json::Value& v, std::string_view base, engine::json::Document::AllocatorType& alloc) {
+  if (v.IsString()) {
+    std::string_view text(v.GetString(), v.GetStringLength());
+    if (text.size() >= 1 && text[0] == '/' && (text.size() == 1 || text[1] != '/')) {
+      std::string full = std::string(base) + std::string(text);
+      v.SetString(full.c_str(), static_cast<rapidjson::SizeType>(full.size()), alloc);
+    }
+  } else if (v.IsObject()) {
+    for (auto& m : v.GetObject()) PrefixRelative(m.value, base, alloc);
+  } else if (v.IsArray()) {
+    for (auto& e : v.GetArray()) PrefixRelative(e, base, alloc);
+  }
+}
+}  // namespace
+
+std::string WithServerBase(std::string_view json, std::string_view base) {
+  if (base.empty()) return std::string(json);
+  std::string error;
+  auto doc = ParseObject(json, error);
+  if (!doc) return std::string(json);
+  PrefixRelative(*doc, base, doc->GetAllocator());
+  return engine::json::Stringify(*doc);
+}
+
 engine::json::Document Merge(const engine::json::Value* stored, const engine::json::Value& patch) {
   engine::json::Document result;
   auto& alloc = result.GetAllocator();

@@ -474,7 +474,14 @@ int HttpServer::Bind(std::string& error) {
     acceptor.close(ignored);
     return -1;
   }
-  return acceptor.local_endpoint().port();
+  auto local = acceptor.local_endpoint();
+  // A wildcard address names no server a client could reach; relative addresses then stay so.
+  if (c.publicBase.empty() && !local.address().is_unspecified()) {
+    std::string host = local.address().to_string();
+    if (local.address().is_v6()) host = "[" + host + "]";
+    c.publicBase = "http://" + host + ":" + std::to_string(local.port());
+  }
+  return local.port();
 }
 
 bool HttpServer::Run() {

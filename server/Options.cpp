@@ -23,7 +23,7 @@ std::string Usage() {
   return "usage:\n"
          "  zintora-server serve [--port P] [--bind HOST] [--data-dir DIR] [--images-dir DIR]\n"
          "                       [--store sqlite|redis] [--redis URL] [--redis-volatile]\n"
-         "                       [--country-key K] [--admin-token T]\n"
+         "                       [--country-key K] [--admin-token T] [--public-base URL]\n"
          "                       [--default-country CC] [--country-ranges FILE] [--threads N]\n"
          "                       [--io-threads N] [--max-connections N] [--max-connections-per-address N]\n"
          "                       [--header-timeout S] [--idle-timeout S] [--max-body BYTES] [--no-access-log]\n"
@@ -61,6 +61,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
     text["--admin-token"] = &out.serve.adminToken;
     text["--default-country"] = &out.serve.defaultCountry;
     text["--country-ranges"] = &out.countryRangesFile;
+    text["--public-base"] = &out.serve.publicBase;
   } else {
     text["--content"] = &out.contentDir;
   }
@@ -146,6 +147,13 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
       return false;
     }
     out.serve.maxBodyBytes = static_cast<size_t>(n);
+  }
+  out.serve.dataDir = out.store.dataDir;
+  while (!out.serve.publicBase.empty() && out.serve.publicBase.back() == '/') out.serve.publicBase.pop_back();
+  if (serve && !out.serve.publicBase.empty() && out.serve.publicBase.rfind("http://", 0) != 0 &&
+      out.serve.publicBase.rfind("https://", 0) != 0) {
+    error = "--public-base must be an http:// or https:// address, for example https://play.example.org";
+    return false;
   }
   if (out.store.kind != "sqlite" && out.store.kind != "redis") {
     error = "--store must be sqlite or redis";

@@ -5,6 +5,7 @@ namespace server {
 void RegisterRoutes(Router& router, RouteContext& context) {
   AddCoreRoutes(router, context);
   AddDocumentRoutes(router, context);
+  AddLegalRoutes(router, context);
 }
 
 }  // namespace server

@@ -22,5 +22,7 @@ void RegisterRoutes(Router& router, RouteContext& context);
 void AddCoreRoutes(Router& router, RouteContext& context);
 // GET|PUT|PATCH /v1/documents/{collection}/{document}
 void AddDocumentRoutes(Router& router, RouteContext& context);
+// GET /legal/terms-of-use, /legal/privacy-policy
+void AddLegalRoutes(Router& router, RouteContext& context);
 
 }  // namespace server

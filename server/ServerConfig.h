@@ -11,7 +11,11 @@ namespace server {
 struct ServerConfig {
   std::string bind = "127.0.0.1";
   int port = 8080;               // 0: any free port
+  std::string dataDir;           // the store's folder; also holds an operator's own legal pages
   std::string imagesDir;         // empty: no images are served
+  // Put before the relative addresses of the settings it serves ("http://host:port", no
+  // trailing slash). Empty: the listening address, unless that is a wildcard.
+  std::string publicBase;
   std::string countryKey;        // empty: the country lookup refuses every caller
   std::string adminToken;        // empty: no admin writes over HTTP
   std::string defaultCountry;    // answer when neither the table nor X-Country decides

@@ -104,7 +104,8 @@ zintora_server_stop() {
   done
   if [ -d "/proc/$pid" ]; then kill -KILL "$pid" 2>/dev/null || true; fi
   rm -f "$data/server.pid"
-  echo "zintora-server: stopped the server in $data (pid $pid)"
+  [ -n "${_ZS_SAY_STOPPED:-}" ] && echo "zintora-server: stopped the server in $data (pid $pid)"
+  return 0
 }
 
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then
@@ -114,7 +115,7 @@ if [ "${BASH_SOURCE[0]}" = "$0" ]; then
   case "$cmd" in
     start) zintora_server_start "$@" ;;
     url) zintora_server_url "$@" ;;
-    stop) zintora_server_stop "$@" ;;
+    stop) _ZS_SAY_STOPPED=1 zintora_server_stop "$@" ;;
     *)
       echo "usage: tools/server.sh start BUILD DATA_DIR [CONTENT_DIR] | url DATA_DIR | stop DATA_DIR" >&2
       exit 2

@@ -212,6 +212,40 @@ TEST_P(ServerTest, GeneralIsSeededAndReadOnly) {
   EXPECT_EQ(Get("/v1/documents/General/generalData")->body, R"({"generalDBVersion":3,"hintCost":60})");
 }
 
+TEST_P(ServerTest, SettingsNameTheServerThatServedThem) {
+  WriteFile(content.path() + "/General/generalData.json",
+            R"({"timerURL":"/get_time","imageBaseUrl":"/images/","socialLinks":{"a":"/pages/a"},)"
+            R"("elsewhere":"https://cdn.example.org/x","network":"//cdn/x","text":"plain"})");
+  WriteFile(content.path() + "/General/data_worldwide.json", R"({"path":"/images/"})");
+  std::string out;
+  ASSERT_EQ(Seed(content.path(), out), 0) << out;
+  const std::string here = "http://127.0.0.1:" + std::to_string(server->port());
+  auto settings = Get("/v1/documents/General/generalData");
+  ASSERT_STATUS(settings, 200);
+  EXPECT_EQ(settings->body, R"({"timerURL":")" + here + R"(/get_time","imageBaseUrl":")" + here +
+                                R"(/images/","socialLinks":{"a":")" + here + R"(/pages/a"},)"
+                                R"("elsewhere":"https://cdn.example.org/x","network":"//cdn/x","text":"plain"})");
+  EXPECT_EQ(Get("/v1/documents/General/data_worldwide")->body, R"({"path":"/images/"})") << "only the settings";
+
+  server.reset();
+  Start({"--public-base", "https://play.example.org/"});
+  EXPECT_NE(Get("/v1/documents/General/generalData")->body.find(R"("timerURL":"https://play.example.org/get_time")"),
+            std::string::npos);
+}
+
+TEST_P(ServerTest, LegalPagesAreServedAndCanBeReplaced) {
+  for (const char* page : {"/legal/terms-of-use", "/legal/privacy-policy"}) {
+    auto r = Get(page);
+    ASSERT_STATUS(r, 200);
+    EXPECT_EQ(r->get_header_value("Content-Type"), "text/html; charset=utf-8") << page;
+    EXPECT_EQ(r->body.rfind("<!DOCTYPE html>", 0), 0u) << page;
+  }
+  EXPECT_NE(Get("/legal/privacy-policy")->body.find("device id"), std::string::npos);
+  WriteFile(data.path() + "/legal/terms-of-use.html", "<p>our own terms</p>");
+  EXPECT_EQ(Get("/legal/terms-of-use")->body, "<p>our own terms</p>") << "an operator's page, without a restart";
+  ASSERT_STATUS(Get("/legal/other"), 404);
+}
+
 TEST_P(ServerTest, SeedRefusesABadFileAndWritesNothing) {
   WriteFile(content.path() + "/General/a_good.json", R"({"ok":true})");
   WriteFile(content.path() + "/General/bad.json", "[1,2]");
@@ -437,6 +471,9 @@ TEST(ServerCommandLine, BadOptionsExitWithStatus2) {
       {"serve", "--data-dir", dir.path(), "--store", "files"},
       {"serve", "--data-dir", dir.path(), "--default-country", "France"},
       {"serve", "--data-dir", dir.path(), "--threads", "0"},
+      {"serve", "--data-dir", dir.path(), "--max-connections-per-address", "0"},
+      {"serve", "--data-dir", dir.path(), "--header-timeout", "soon"},
+      {"serve", "--data-dir", dir.path(), "--public-base", "play.example.org"},
       {"serve"},
       {"seed", "--data-dir", dir.path()},
       {"seed", "--content", dir.path(), "--data-dir", dir.path(), "--images-dir", dir.path()},
