@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <ctime>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -69,6 +70,22 @@ class RateLimitedWarning {
   Clock::time_point next_{};
   long count_ = 0;
 };
+
+// The Date header, made once a second.
+std::string DateHeader() {
+  thread_local time_t made = 0;
+  thread_local std::string text;
+  time_t now = std::time(nullptr);
+  if (now != made) {
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char buf[64];
+    std::strftime(buf, sizeof buf, "%a, %d %b %Y %H:%M:%S GMT", &tm);
+    text = buf;
+    made = now;
+  }
+  return text;
+}
 
 int FileLimit() {
   rlimit rl{};
@@ -303,6 +320,7 @@ class Session : public std::enable_shared_from_this<Session> {
     out.version(version_);
     out.result(static_cast<unsigned>(res.status));
     out.set(http::field::server, "zintora-server");
+    out.set(http::field::date, DateHeader());
     if (!res.contentType.empty()) out.set(http::field::content_type, res.contentType);
     for (auto& [name, value] : res.headers) out.set(name, value);
     out.keep_alive(keepAlive_ && !server_.stopping);
