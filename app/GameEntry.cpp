@@ -9,6 +9,7 @@
 #include "engine/Node.h"
 #include "engine/World.h"
 #include "game/Game.h"
+#include "game/GameStatics.h"
 #include "game/data/FireStoreData.h"
 #include "engine/Services.h"
 #include "game/data/GameData.h"
@@ -58,6 +59,7 @@ void OpenRequestedPopUps(engine::Node* root) {
 
 void StartGame(engine::App& app, const Options& options) {
   engine::World& world = app.world();
+  zintora::ResetRunStatics();
   zintora::FireStoreData::SetServerBase(options.server);
   zintora::ConnectSubsystems();
   zintora::SaveManager::Create();

@@ -64,6 +64,7 @@ Button* TopBarButton(Node* bar, std::string name, ui::IconKind icon) {
 }  // namespace
 
 void AddMainSceneStep(std::function<void(Node* root)> step) { SceneSteps().push_back(std::move(step)); }
+void ClearMainSceneSteps() { SceneSteps().clear(); }
 
 void BuildMainScene(Node* root) {
   EnsureRunObjects();

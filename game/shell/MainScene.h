@@ -24,6 +24,7 @@ inline constexpr const char* kMainSceneName = "Main";
 void BuildMainScene(engine::Node* root);
 void RegisterMainScene(engine::World& world);
 void AddMainSceneStep(std::function<void(engine::Node* root)> step);
+void ClearMainSceneSteps();
 // The pop-up templates of the shell (the language windows register above it).
 void RegisterShellPopUps();
 

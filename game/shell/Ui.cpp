@@ -199,9 +199,18 @@ void SetButtonFace(Button* button, Color face, Color textColor) {
   if (Text* label = ButtonLabel(button)) label->color = textColor;
 }
 
+namespace {
+std::map<std::tuple<int, std::string, IBackend*>, std::shared_ptr<Texture>>& IconCache() {
+  static std::map<std::tuple<int, std::string, IBackend*>, std::shared_ptr<Texture>> cache;
+  return cache;
+}
+}  // namespace
+
+void ClearIconCache() { IconCache().clear(); }
+
 std::shared_ptr<Texture> IconTexture(IconKind kind, Color color) {
   if (!World::Exists() || !World::Get().backend()) return nullptr;
-  static std::map<std::tuple<int, std::string, IBackend*>, std::shared_ptr<Texture>> cache;
+  auto& cache = IconCache();
   IBackend* backend = World::Get().backend();
   auto key = std::make_tuple(int(kind), Hex(color), backend);
   auto it = cache.find(key);

@@ -4,16 +4,22 @@
 
 #include "engine/LayoutGroup.h"
 #include "game/levels/CelebCell.h"
-#include "tests/scene/levels/LevelsSceneTest.h"
+#include "game/levels/CelebScreen.h"
+#include "game/play/Gameplay.h"
+#include "game/shell/MainMenuController.h"
+#include "engine/Image.h"
+#include "engine/ScrollRect.h"
+#include "tests/scene/SceneDriver.h"
 
 namespace zintora::testing {
 namespace {
 
-class Grid : public LevelsScene {
+class Grid : public SceneDriver {
  protected:
+  Grid() { setup = SceneSetup::Browsing(); }
   CelebScreen& grid() { return *CelebScreen::Instance; }
   void OpenLevel(int index) {
-    menu().currentLevelIndex = index;
+    controller().currentLevelIndex = index;
     Go(Screens::celebs);
   }
 };
@@ -62,8 +68,8 @@ TEST_F(Grid, ATapOpensThatQuestionSolvedOrNot) {
     grid().scrollRect->SetOffset(grid().content->rect.sizeDelta.y);  // into view for a finger
     grid().CelebClick(set().levelProgresses[0].levels[size_t(k)]);
     Seconds(0.5);
-    EXPECT_EQ(menu().currentScreen, Screens::gamePlay) << k;
-    EXPECT_EQ(menu().currentCelebIndex, k);
+    EXPECT_EQ(controller().currentScreen, Screens::gamePlay) << k;
+    EXPECT_EQ(controller().currentCelebIndex, k);
     ASSERT_NE(Gameplay::Instance, nullptr);
     EXPECT_EQ(Gameplay::Instance->questionProgress, &set().levelProgresses[0].levels[size_t(k)]);
     Go(Screens::celebs);
@@ -74,9 +80,9 @@ TEST_F(Grid, ATapOnACellGoesThroughItsButton) {
   OpenLevel(1);
   Tap(std::string(kGrid) + "Cell1");
   Seconds(0.5);
-  EXPECT_EQ(menu().currentScreen, Screens::gamePlay);
-  EXPECT_EQ(menu().currentCelebIndex, 1);
-  EXPECT_EQ(menu().currentLevelIndex, 1);
+  EXPECT_EQ(controller().currentScreen, Screens::gamePlay);
+  EXPECT_EQ(controller().currentCelebIndex, 1);
+  EXPECT_EQ(controller().currentLevelIndex, 1);
 }
 
 }  // namespace

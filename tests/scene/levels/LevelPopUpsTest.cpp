@@ -6,19 +6,24 @@
 
 #include "game/levels/PopUpLevelCompleted.h"
 #include "game/levels/PopUpLevelUnlocked.h"
-#include "tests/scene/levels/LevelsSceneTest.h"
+#include "game/analytics/EventsManager.h"
+#include "game/levels/LevelCell.h"
+#include "game/shell/MainMenuController.h"
+#include "game/shell/PopUpManager.h"
+#include "tests/scene/SceneDriver.h"
 
 namespace zintora::testing {
 namespace {
 
-class LevelWindows : public LevelsScene {
+class LevelWindows : public SceneDriver {
  protected:
+  LevelWindows() { setup = SceneSetup::Browsing(); }
   static constexpr const char* kCompleted = "Main/PopUpManager/PopUpLevelCompleted";
   static constexpr const char* kUnlock = "Main/PopUpManager/PopUpLevelUnlocked";
   void AnnounceCompletedLevel() {
     GameData::Instance().levelCompleted = 1;
     Go(Screens::celebs);
-    menu().GoToScreen(Screens::levels);
+    controller().GoToScreen(Screens::levels);
     Frames(2);  // the window opens with the screen and sets up in the next frame
   }
   PopUpLevelCompleted* completed() {
@@ -72,8 +77,8 @@ TEST_F(LevelWindows, AVideoMultipliesTheReward) {
 TEST_F(LevelWindows, UnlockingForCoinsOpensTheLevelAtOnce) {
   GameData& data = GameData::Instance();
   data.coins = 250;
-  menu().CheckNextUnlockedLevel();
-  ASSERT_EQ(menu().nextUnlockedLevel, &set().levelProgresses[2]);
+  controller().CheckNextUnlockedLevel();
+  ASSERT_EQ(controller().nextUnlockedLevel, &set().levelProgresses[2]);
   Tap(std::string(kList) + "Cell2");
   Seconds(0.5);
   Tap(std::string(kUnlock) + "/window/unlockButton");
@@ -82,7 +87,7 @@ TEST_F(LevelWindows, UnlockingForCoinsOpensTheLevelAtOnce) {
   EXPECT_EQ(set().levelProgresses[2].levelState, LevelState::progress);
   EXPECT_TRUE(Cell(2)->progressStrip->activeSelf()) << "the row turns open at once";
   EXPECT_FALSE(Cell(2)->lockGroup->activeSelf());
-  EXPECT_EQ(menu().nextUnlockedLevel, &set().levelProgresses[3]);
+  EXPECT_EQ(controller().nextUnlockedLevel, &set().levelProgresses[3]);
   Seconds(0.5);
   EXPECT_EQ(Find(kUnlock), nullptr);
 }

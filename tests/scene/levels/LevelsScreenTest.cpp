@@ -10,12 +10,26 @@
 #include "game/content/ImageStore.h"
 #include "game/levels/CelebCell.h"
 #include "game/levels/PopUpLevelUnlocked.h"
-#include "tests/scene/levels/LevelsSceneTest.h"
+#include "engine/Http.h"
+#include "engine/Image.h"
+#include "game/data/FireStoreData.h"
+#include "game/levels/CelebScreen.h"
+#include "game/levels/LevelCell.h"
+#include "game/levels/LevelsScreen.h"
+#include "game/levels/LevelsScrollRect.h"
+#include "game/shell/MainMenuController.h"
+#include "game/shell/PopUpManager.h"
+#include "engine/Image.h"
+#include "engine/ScrollRect.h"
+#include "tests/scene/SceneDriver.h"
 
 namespace zintora::testing {
 namespace {
 
-class LevelsScreenTest : public LevelsScene {};
+class LevelsScreenTest : public SceneDriver {
+ protected:
+  LevelsScreenTest() { setup = SceneSetup::Browsing(); }
+};
 
 TEST_F(LevelsScreenTest, RowsShowTheirLevelsState) {
   ASSERT_TRUE(Shown("Main/Screens/LevelsScreen"));
@@ -65,8 +79,8 @@ TEST_F(LevelsScreenTest, AnOpenLevelOpensItsGridAndALockedOneTheUnlockWindow) {
 
   Tap(std::string(kList) + "Cell1");
   Seconds(0.5);
-  EXPECT_EQ(menu().currentLevelIndex, 1);
-  EXPECT_EQ(menu().currentScreen, Screens::celebs);
+  EXPECT_EQ(controller().currentLevelIndex, 1);
+  EXPECT_EQ(controller().currentScreen, Screens::celebs);
   EXPECT_TRUE(Shown("Main/Screens/CelebScreen"));
 }
 
@@ -118,11 +132,11 @@ TEST_F(LevelsScreenTest, BackOnTheListTheGridsRequestsAreDroppedAndItsPicturesRe
     ImageStore::sprites.push_back({nullptr, "question_" + std::to_string(serial), false, serial});
   ImageStore::sprites.push_back({nullptr, "kept", true, 900003u});
   const int askedForGrid = held->CountRequests();
-  menu().GoToScreen(Screens::levels);
+  controller().GoToScreen(Screens::levels);
   Frames(1);
   EXPECT_EQ(forGrid(), 0);
   EXPECT_GT(held->CountRequests(), askedForGrid) << "a row is served, not kept behind the grid's download";
-  menu().GoToScreen(Screens::celebs);
+  controller().GoToScreen(Screens::celebs);
   Seconds(0.5);
   auto named = [](const std::string& name) {
     return std::count_if(ImageStore::sprites.begin(), ImageStore::sprites.end(),
@@ -138,13 +152,14 @@ TEST_F(LevelsScreenTest, SwitchedOffEntriesAreHidden) {
   EXPECT_TRUE(Shown("Main/Screens/LevelsScreen/luckyWheelEntry"));
   Tap("Main/Screens/LevelsScreen/luckyWheelEntry");
   Seconds(0.5);
-  EXPECT_EQ(menu().currentScreen, Screens::luckyWheel);
+  EXPECT_EQ(controller().currentScreen, Screens::luckyWheel);
 }
 
-class EntriesOff : public LevelsScene {
+class EntriesOff : public SceneDriver {
  protected:
+  EntriesOff() { setup = SceneSetup::Browsing(); }
   void PrepareData(GameData& data) override {
-    LevelsScene::PrepareData(data);
+    SceneDriver::PrepareData(data);
     FireStoreData::Instance().championsQuizIsOn = false;
     FireStoreData::Instance().leaderboardIsOn = false;
   }
@@ -163,20 +178,20 @@ TEST_F(LevelsScreenTest, TheRatingSlotShowsWhenDueAndItsCloseRestoresTheList) {
   Tap("Main/Screens/LevelsScreen/rateUs/card/closeButton");
   EXPECT_FALSE(Shown("Main/Screens/LevelsScreen/rateUs"));
   EXPECT_FLOAT_EQ(list->node()->rect.sizeDelta.y, list->regularTopSpace);
-  EXPECT_FALSE(menu().canOpenRateUsMenu);
+  EXPECT_FALSE(controller().canOpenRateUsMenu);
 }
 
 TEST_F(LevelsScreenTest, ANewLevelIsAnnouncedOnceAndTheListScrollsToIt) {
   Go(Screens::celebs);
   LevelProgress& opened = set().levelProgresses[8];
   opened.levelState = LevelState::progress;
-  menu().nextUnlockedLevel = &opened;
-  menu().isNewLevelOpen = true;
+  controller().nextUnlockedLevel = &opened;
+  controller().isNewLevelOpen = true;
   Go(Screens::levels);
   ASSERT_TRUE(Shown("Main/PopUpManager/PopUpNewLevel"));
-  EXPECT_FALSE(menu().isNewLevelOpen);
+  EXPECT_FALSE(controller().isNewLevelOpen);
   EXPECT_EQ(Text("Main/PopUpManager/PopUpNewLevel/window/ribbon/levelText"), "LEVEL 9");
-  EXPECT_EQ(menu().nextUnlockedLevel, &set().levelProgresses[2]) << "recomputed: the next level still locked";
+  EXPECT_EQ(controller().nextUnlockedLevel, &set().levelProgresses[2]) << "recomputed: the next level still locked";
 
   Tap("Main/PopUpManager/PopUpNewLevel/window/letsGoButton");
   auto* list = LevelsScrollRect::Instance;
@@ -200,10 +215,11 @@ TEST_F(LevelsScreenTest, TheFirstTwoLevelsNeedNoScroll) {
   EXPECT_FALSE(LevelsScrollRect::Instance->imageBlock->activeSelf());
 }
 
-class FreshInstall : public LevelsScene {
+class FreshInstall : public SceneDriver {
  protected:
+  FreshInstall() { setup = SceneSetup::Browsing(); }
   void PrepareData(GameData& data) override {
-    LevelsScene::PrepareData(data);
+    SceneDriver::PrepareData(data);
     data.isFinishTutorial = false;
     data.isFingerTutorial = false;
     data.levelsDataBase[0].questionSolved = 0;
@@ -223,7 +239,7 @@ TEST_F(FreshInstall, TheFingerLiftsTheFirstRowUntilItIsTapped) {
 
   Tap("Main/Screens/LevelsScreen/fingerHolder/Cell0");
   Seconds(0.5);
-  EXPECT_EQ(menu().currentScreen, Screens::celebs);
+  EXPECT_EQ(controller().currentScreen, Screens::celebs);
   EXPECT_FALSE(list->isTutorialActive);
   EXPECT_FALSE(list->fingerDim->activeSelf());
   Go(Screens::levels);
@@ -238,7 +254,7 @@ TEST_F(FreshInstall, TheGridPointsAtTheFirstQuestionOnce) {
   EXPECT_TRUE(Shown(std::string(kGrid) + "Cell0/finger"));
   Tap(std::string(kGrid) + "Cell0");
   Seconds(0.5);
-  EXPECT_EQ(menu().currentScreen, Screens::gamePlay);
+  EXPECT_EQ(controller().currentScreen, Screens::gamePlay);
   EXPECT_EQ(Find(std::string(kGrid) + "Cell0/finger"), nullptr);
 }
 

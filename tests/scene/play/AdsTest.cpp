@@ -1,12 +1,18 @@
 // Rewarded videos: the fallback full-screen advert from the third failure in a row, the no-video
 // window, revenue and counters, and the desktop stand-in's fill rate and presenter.
-#include "tests/scene/play/PlaySceneTest.h"
+#include "game/analytics/EventsManager.h"
+#include "game/rewards/AdServiceController.h"
+#include "game/rewards/AdsManager.h"
+#include "game/shell/PopUp.h"
+#include "game/shell/PopUpManager.h"
+#include "tests/scene/SceneDriver.h"
 
 namespace zintora::testing {
 namespace {
 
-class AdsTest : public PlayScene {
+class AdsTest : public SceneDriver {
  protected:
+  AdsTest() { setup = SceneSetup::Round(); }
   int rewards = 0, noAds = 0;
   void Request() {
     AdsManager::ShowRewardedAd([this] { ++rewards; }, [this] { ++noAds; });

@@ -1,14 +1,24 @@
 // Completion and rewards: counters, the gift every sixth solve with its immediate save and its
 // multiplied claim, the skip tap, the last question of a level, unlocks and rating prompts.
-#include "tests/scene/play/PlaySceneTest.h"
+#include "game/analytics/EventsManager.h"
+#include "game/data/SaveManager.h"
+#include "game/play/Gameplay.h"
+#include "game/shell/MainMenuController.h"
+#include "game/shell/PopUp.h"
+#include "game/shell/PopUpManager.h"
+#include "engine/Image.h"
+#include "tests/scene/SceneDriver.h"
 
 namespace zintora::testing {
 namespace {
 
-class CompletionTest : public PlayScene {
+using players::Question;
+
+class CompletionTest : public SceneDriver {
  protected:
+  CompletionTest() { setup = SceneSetup::Round(); }
   static constexpr double kToClaim = 9;  // the whole gift sequence
-  bool ClaimOffered() { return Shown(Path("completionArea/claimPanel/claimButton")); }
+  bool ClaimOffered() { return Shown(RoundPath("completionArea/claimPanel/claimButton")); }
 };
 
 TEST_F(CompletionTest, ASolveCountsOnceAndMovesToTheNextQuestion) {
@@ -25,16 +35,16 @@ TEST_F(CompletionTest, ASolveCountsOnceAndMovesToTheNextQuestion) {
   EXPECT_EQ(controller().currentCelebIndex, 2);
   EXPECT_TRUE(GameData::Instance().isFinishTutorial);
   EXPECT_EQ(analytics_->Last(EventsManager::EventFinishQuestion)->ParamText().at(0), "count=1");
-  EXPECT_TRUE(Shown(Path("inputBlocker")));
+  EXPECT_TRUE(Shown(RoundPath("inputBlocker")));
 
   // The star reaches the counter; the bar fills by one sixth; the next button is offered.
   Seconds(4);
   EXPECT_EQ(Text("Main/TopBar/StarController/amount"), "1");
   EXPECT_FLOAT_EQ(round().view.giftBarFill->fillAmount, 1.f / 6);
-  EXPECT_TRUE(Shown(Path("completionArea/nextButtons/nextButton")));
-  EXPECT_FALSE(Shown(Path("inputBlocker")));
-  EXPECT_EQ(Text(Path("levelBarText")), "1/4");
-  Tap(Path("completionArea/nextButtons/nextButton"));
+  EXPECT_TRUE(Shown(RoundPath("completionArea/nextButtons/nextButton")));
+  EXPECT_FALSE(Shown(RoundPath("inputBlocker")));
+  EXPECT_EQ(Text(RoundPath("levelBarText")), "1/4");
+  Tap(RoundPath("completionArea/nextButtons/nextButton"));
   Seconds(0.5);
   EXPECT_EQ(controller().currentScreen, Screens::gamePlay);
   EXPECT_EQ(round().questionProgress, &Record(0, 2));
@@ -62,19 +72,19 @@ TEST_F(CompletionTest, EverySixthSolveOpensTheGift) {
     if (c.gift) {
       EXPECT_GE(round().coinsAnountPresent, 8);
       EXPECT_LE(round().coinsAnountPresent, 11);
-      EXPECT_EQ(Text(Path("completionArea/coinPresent/amount")), std::to_string(round().coinsAnountPresent));
-      EXPECT_EQ(Text(Path("completionArea/claimPanel/claimButton/label")), "COLLECT x5");
-      EXPECT_FALSE(Shown(Path("completionArea/claimPanel/noThanksButton")));
+      EXPECT_EQ(Text(RoundPath("completionArea/coinPresent/amount")), std::to_string(round().coinsAnountPresent));
+      EXPECT_EQ(Text(RoundPath("completionArea/claimPanel/claimButton/label")), "COLLECT x5");
+      EXPECT_FALSE(Shown(RoundPath("completionArea/claimPanel/noThanksButton")));
       Seconds(1.6);
-      ASSERT_TRUE(Shown(Path("completionArea/claimPanel/noThanksButton")));
-      Tap(Path("completionArea/claimPanel/noThanksButton"));
+      ASSERT_TRUE(Shown(RoundPath("completionArea/claimPanel/noThanksButton")));
+      Tap(RoundPath("completionArea/claimPanel/noThanksButton"));
       EXPECT_EQ(data.coins, coins + round().coinsAnountPresent);
       Seconds(3);  // the coins fly to the counter
       EXPECT_EQ(Text("Main/TopBar/CoinController/amount"), std::to_string(data.coins));
-      EXPECT_TRUE(Shown(Path("completionArea/nextButtons/nextButton")));
+      EXPECT_TRUE(Shown(RoundPath("completionArea/nextButtons/nextButton")));
     } else {
       EXPECT_EQ(data.coins, coins);
-      EXPECT_TRUE(Shown(Path("completionArea/nextButtons/nextButton")));
+      EXPECT_TRUE(Shown(RoundPath("completionArea/nextButtons/nextButton")));
     }
     Leave();
   }
@@ -89,14 +99,14 @@ TEST_F(CompletionTest, AVideoMultipliesTheGiftAndBackTakesThePlainOne) {
   Seconds(kToClaim);
   ASSERT_TRUE(ClaimOffered());
   const int gift = round().coinsAnountPresent, coins = data.coins;
-  Tap(Path("completionArea/claimPanel/claimButton"));
+  Tap(RoundPath("completionArea/claimPanel/claimButton"));
   ASSERT_TRUE(services_.ads->videoShowing);
   EXPECT_EQ(data.coins, coins) << "nothing before the video has run";
   services_.ads->CompleteVideo();
   EXPECT_EQ(data.coins, coins + gift * 5);
   EXPECT_EQ(analytics_->Last(EventsManager::EventRewardedFinish)->ParamText().at(0), "from=gameplay");
   Seconds(1.1);
-  EXPECT_TRUE(Shown(Path("completionArea/nextButtons/nextButton")));
+  EXPECT_TRUE(Shown(RoundPath("completionArea/nextButtons/nextButton")));
   Leave();
 
   // The back button while the claim is offered takes the plain amount, once.
@@ -117,17 +127,17 @@ TEST_F(CompletionTest, ASkipTapGoesStraightToTheClaimWithTheSameAmount) {
   Open(0, 1);
   Solve();
   Seconds(4.5);  // the gift bar is full, the gift is opening
-  ASSERT_TRUE(Shown(Path("skipArea")));
+  ASSERT_TRUE(Shown(RoundPath("skipArea")));
   const int gift = round().coinsAnountPresent;
-  Tap(Path("skipArea"));
+  Tap(RoundPath("skipArea"));
   EXPECT_TRUE(ClaimOffered());
   EXPECT_EQ(round().coinsAnountPresent, gift);
-  EXPECT_FALSE(Shown(Path("overlay")));
-  EXPECT_FALSE(Shown(Path("skipArea")));
-  EXPECT_EQ(Text(Path("levelBarText")), "1/4");
+  EXPECT_FALSE(Shown(RoundPath("overlay")));
+  EXPECT_FALSE(Shown(RoundPath("skipArea")));
+  EXPECT_EQ(Text(RoundPath("levelBarText")), "1/4");
   Seconds(2);
   const int coins = GameData::Instance().coins;
-  Tap(Path("completionArea/claimPanel/noThanksButton"));
+  Tap(RoundPath("completionArea/claimPanel/noThanksButton"));
   EXPECT_EQ(GameData::Instance().coins, coins + gift);
 
   // Without a gift the skip tap goes to the next button.
@@ -135,8 +145,8 @@ TEST_F(CompletionTest, ASkipTapGoesStraightToTheClaimWithTheSameAmount) {
   Open(0, 2);
   Solve();
   Seconds(0.5);
-  Tap(Path("skipArea"));
-  EXPECT_TRUE(Shown(Path("completionArea/nextButtons/nextButton")));
+  Tap(RoundPath("skipArea"));
+  EXPECT_TRUE(Shown(RoundPath("completionArea/nextButtons/nextButton")));
   EXPECT_FLOAT_EQ(round().view.giftBarFill->fillAmount, 1.f / 6);
 }
 
@@ -150,7 +160,7 @@ TEST_F(CompletionTest, TheLastQuestionOfALevelCompletesIt) {
   EXPECT_EQ(level.levelState, LevelState::done);
   EXPECT_TRUE(round().isLastLevel);
   Seconds(4);
-  Tap(Path("completionArea/nextButtons/nextButton"));
+  Tap(RoundPath("completionArea/nextButtons/nextButton"));
   Seconds(0.5);
   EXPECT_EQ(controller().currentScreen, Screens::levels);
 }
@@ -160,9 +170,9 @@ TEST_F(CompletionTest, StarsUnlockTheNextLevel) {
   // Two stars short: the prompt shows what is missing.
   Open(0, 0);
   Solve();
-  EXPECT_TRUE(Shown(Path("completionArea/unlockPrompt")));
-  EXPECT_EQ(Text(Path("completionArea/unlockPrompt/text")), "TO UNLOCK LEVEL 2");
-  EXPECT_EQ(Text(Path("completionArea/unlockPrompt/stars")), "2");
+  EXPECT_TRUE(Shown(RoundPath("completionArea/unlockPrompt")));
+  EXPECT_EQ(Text(RoundPath("completionArea/unlockPrompt/text")), "TO UNLOCK LEVEL 2");
+  EXPECT_EQ(Text(RoundPath("completionArea/unlockPrompt/stars")), "2");
   Leave();
 
   set().stars = 2;
@@ -170,9 +180,9 @@ TEST_F(CompletionTest, StarsUnlockTheNextLevel) {
   Solve();
   EXPECT_EQ(set().levelProgresses[1].levelState, LevelState::progress);
   EXPECT_TRUE(controller().isNewLevelOpen);
-  EXPECT_FALSE(Shown(Path("completionArea/unlockPrompt")));
+  EXPECT_FALSE(Shown(RoundPath("completionArea/unlockPrompt")));
   Seconds(4);
-  Tap(Path("completionArea/nextButtons/nextButton"));
+  Tap(RoundPath("completionArea/nextButtons/nextButton"));
   Seconds(0.5);
   EXPECT_EQ(controller().currentScreen, Screens::levels);
 }
@@ -206,15 +216,15 @@ TEST_F(CompletionTest, TheRatingWindowOpensOnTheThirdSolveAndEveryFifteenthAfter
     Open(0, 1);
     Solve();
     Seconds(0.5);
-    Tap(Path("skipArea"));
+    Tap(RoundPath("skipArea"));
     if (round().giftPending()) {
       Seconds(1.6);
-      Tap(Path("completionArea/claimPanel/noThanksButton"));
+      Tap(RoundPath("completionArea/claimPanel/noThanksButton"));
       Seconds(1.05);
     }
     EXPECT_EQ(CountedPopUp::opened, c.opens ? 1 : 0);
     Seconds(0.6);
-    EXPECT_EQ(Shown(Path("completionArea/rateUsInline")), c.inlinePrompt);
+    EXPECT_EQ(Shown(RoundPath("completionArea/rateUsInline")), c.inlinePrompt);
     if (auto* open = PopUpManager::Instance->CurrentPopUp()) open->ClosePopUp();
     Seconds(0.5);
     Leave();

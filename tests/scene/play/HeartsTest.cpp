@@ -1,13 +1,27 @@
 // Hearts: the refill applied on opening and while counting, the out-of-hearts window's refill
 // for coins and its video heart, heart reminders, champion hearts and the offline display.
 #include "game/play/HeartRefill.h"
-#include "tests/scene/play/PlaySceneTest.h"
+#include "engine/Clock.h"
+#include "game/analytics/EventsManager.h"
+#include "game/content/GameHelper.h"
+#include "game/play/Gameplay.h"
+#include "game/play/Letter.h"
+#include "game/play/LifeTimerController.h"
+#include "game/play/PopUpOutOfHearts.h"
+#include "game/shell/MainMenuController.h"
+#include "game/shell/PopUp.h"
+#include "game/shell/PopUpManager.h"
+#include "engine/Image.h"
+#include "tests/scene/SceneDriver.h"
 
 namespace zintora::testing {
 namespace {
 
-class HeartsTest : public PlayScene {
+using players::Question;
+
+class HeartsTest : public SceneDriver {
  protected:
+  HeartsTest() { setup = SceneSetup::Round(); }
   int64_t Now() const { return engine::Clock::UnixSeconds(); }
   // Runs hearts out on the open question and opens the window.
   void OpenOutOfHearts() {
@@ -38,8 +52,8 @@ TEST_F(HeartsTest, OpeningAppliesWholeIntervalsAndKeepsTheRhythm) {
   Open(0, 0);
   EXPECT_EQ(q.lifeNum, 6);
   EXPECT_EQ(q.timeNextLifeURL, t + 180);
-  EXPECT_EQ(Text(Path("heartDisplayHome/heartDisplay/heartIcon/heartCount")), "6");
-  EXPECT_EQ(Text(Path("heartDisplayHome/heartDisplay/heartTimer")), "00:30");
+  EXPECT_EQ(Text(RoundPath("heartDisplayHome/heartDisplay/heartIcon/heartCount")), "6");
+  EXPECT_EQ(Text(RoundPath("heartDisplayHome/heartDisplay/heartTimer")), "00:30");
   EXPECT_FLOAT_EQ(round().view.heartFill->fillAmount, 0.75f);
 
   Seconds(30.5);
@@ -49,9 +63,9 @@ TEST_F(HeartsTest, OpeningAppliesWholeIntervalsAndKeepsTheRhythm) {
   EXPECT_EQ(q.lifeNum, 8);
   EXPECT_EQ(q.timeNextLifeURL, 0);
   EXPECT_EQ(q.timeNextLifeLocal, 0);
-  EXPECT_TRUE(Shown(Path("heartDisplayHome/heartDisplay/fullLabel")));
-  EXPECT_FALSE(Shown(Path("heartDisplayHome/heartDisplay/heartTimer")));
-  EXPECT_EQ(Text(Path("heartDisplayHome/heartDisplay/fullLabel")), "FULL");
+  EXPECT_TRUE(Shown(RoundPath("heartDisplayHome/heartDisplay/fullLabel")));
+  EXPECT_FALSE(Shown(RoundPath("heartDisplayHome/heartDisplay/heartTimer")));
+  EXPECT_EQ(Text(RoundPath("heartDisplayHome/heartDisplay/fullLabel")), "FULL");
 }
 
 TEST_F(HeartsTest, AWrongAttemptStartsTheRefillAndTheReminder) {
@@ -122,7 +136,7 @@ TEST_F(HeartsTest, ACoinRefillFillsAllHeartsAndCancelsTheReminder) {
   EXPECT_EQ(question().timeNextLifeURL, 0);
   EXPECT_TRUE(Hearts().empty());
   EXPECT_TRUE(data.heartNotificationObjects.empty());
-  EXPECT_TRUE(Shown(Path("heartDisplayHome/heartDisplay/fullLabel")));
+  EXPECT_TRUE(Shown(RoundPath("heartDisplayHome/heartDisplay/fullLabel")));
 }
 
 TEST_F(HeartsTest, AVideoGivesOneHeartAndMovesTheReminder) {
@@ -168,7 +182,7 @@ TEST_F(HeartsTest, OfflineTheTimerSaysSoAndNoHeartIsAdded) {
   q.timeNextLifeURL = q.timeNextLifeLocal = Now() - 500;
   Open(0, 0);
   EXPECT_EQ(q.lifeNum, 3);
-  EXPECT_EQ(Text(Path("heartDisplayHome/heartDisplay/heartTimer")), "NO INTERNET");
+  EXPECT_EQ(Text(RoundPath("heartDisplayHome/heartDisplay/heartTimer")), "NO INTERNET");
 
   // The next settled time check applies what fell due meanwhile.
   GameHelper::Get().internetState = InternetState::noApiYeaInternet;
@@ -176,9 +190,11 @@ TEST_F(HeartsTest, OfflineTheTimerSaysSoAndNoHeartIsAdded) {
   EXPECT_EQ(q.lifeNum, 8);
 }
 
-class ChampionHeartsTest : public PlayScene {
+class ChampionHeartsTest : public SceneDriver {
+ protected:
+  ChampionHeartsTest() { setup = SceneSetup::Round(); }
   void PrepareData(GameData& data) override {
-    PlayScene::PrepareData(data);
+    SceneDriver::PrepareData(data);
     ChampionObject champion;
     champion.levelProgress.levels = {Question(11, "ABCD", u"DXACYBZQWV"), Question(12, "BALL", u"LQBWLAEKRT"),
                                      Question(13, "MOON", u"NOMOXQWRTY")};
@@ -190,7 +206,7 @@ TEST_F(ChampionHeartsTest, ChampionQuestionsShareTheirHearts) {
   controller().isChampionEnter = true;
   Open(0, 0);
   ASSERT_EQ(round().questionProgress, &set().championObject->levelProgress.levels[0]);
-  EXPECT_EQ(Text(Path("title")), "CHAMPIONS QUIZ");
+  EXPECT_EQ(Text(RoundPath("title")), "CHAMPIONS QUIZ");
   TapLetters(u"ABXD");
   Seconds(1.05);
   for (auto& q : set().championObject->levelProgress.levels) {
@@ -202,10 +218,10 @@ TEST_F(ChampionHeartsTest, ChampionQuestionsShareTheirHearts) {
   EXPECT_EQ(set().championObject->questionSolved, 1);
   EXPECT_EQ(set().championQuestionSolvedDay, 1);
   Seconds(4);
-  Tap(Path("completionArea/nextButtons/nextButton"));
+  Tap(RoundPath("completionArea/nextButtons/nextButton"));
   Seconds(0.5);
   EXPECT_EQ(round().questionProgress, &set().championObject->levelProgress.levels[1]);
-  EXPECT_EQ(Text(Path("heartDisplayHome/heartDisplay/heartIcon/heartCount")), "7");
+  EXPECT_EQ(Text(RoundPath("heartDisplayHome/heartDisplay/heartIcon/heartCount")), "7");
 
   // Away from the app a champion question loses a heart until it returns.
   app_->SetPaused(true);

@@ -1,13 +1,19 @@
 // Hints: free hints before coins, too few coins, repeated letters, and a hint that fills the
 // last tile beside a wrong letter.
-#include "tests/scene/play/PlaySceneTest.h"
+#include "game/data/Random.h"
+#include "game/play/Letter.h"
+#include "engine/Button.h"
+#include "tests/scene/SceneDriver.h"
 
 namespace zintora::testing {
 namespace {
 
-class HintTest : public PlayScene {
+using players::Keys;
+
+class HintTest : public SceneDriver {
  protected:
-  void Hint() { Tap(Path("bottomGroup/hintButton")); }
+  HintTest() { setup = SceneSetup::Round(); }
+  void Hint() { Tap(RoundPath("bottomGroup/hintButton")); }
   // Seeds the game's random numbers so that the hint's first tile draw (of `tiles`) is `tile`.
   static void SeedFirstDraw(int tiles, int tile) {
     for (uint32_t seed = 1;; ++seed) {
@@ -34,16 +40,16 @@ TEST_F(HintTest, ThreeFreeHintsThenCoins) {
   GameData& data = GameData::Instance();
   data.coins = 0;
   Open(0, 0);
-  EXPECT_TRUE(Shown(Path("bottomGroup/hintButton/freeBadge")));
-  EXPECT_EQ(Text(Path("bottomGroup/hintButton/freeBadge/amount")), "3");
+  EXPECT_TRUE(Shown(RoundPath("bottomGroup/hintButton/freeBadge")));
+  EXPECT_EQ(Text(RoundPath("bottomGroup/hintButton/freeBadge/amount")), "3");
   for (int i = 0; i < 3; ++i) Hint();
   EXPECT_EQ(data.freeHintsAmount, 0);
   EXPECT_EQ(data.totalHintUsed, 3);
   EXPECT_EQ(std::count(question().wordColorState->begin(), question().wordColorState->end(), ColorLetterState::green),
             3);
-  EXPECT_FALSE(Shown(Path("bottomGroup/hintButton/freeBadge")));
-  EXPECT_TRUE(Shown(Path("bottomGroup/hintButton/coinBadge")));
-  EXPECT_EQ(Text(Path("bottomGroup/hintButton/coinBadge/amount")), "50");
+  EXPECT_FALSE(Shown(RoundPath("bottomGroup/hintButton/freeBadge")));
+  EXPECT_TRUE(Shown(RoundPath("bottomGroup/hintButton/coinBadge")));
+  EXPECT_EQ(Text(RoundPath("bottomGroup/hintButton/coinBadge/amount")), "50");
 
   // Too few coins: nothing changes, the coin panel opens.
   const auto before = *question().word;

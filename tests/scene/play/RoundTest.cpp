@@ -1,11 +1,24 @@
 // The question round driven through taps: restoring a half-played question, judging, hearts
 // running out, typing on the desktop, and the right-to-left and Arabic layouts.
-#include "tests/scene/play/PlaySceneTest.h"
+#include "game/analytics/EventsManager.h"
+#include "game/data/TextCodec.h"
+#include "game/play/Gameplay.h"
+#include "game/play/Letter.h"
+#include "game/play/PopUpOutOfHearts.h"
+#include "game/shell/MainMenuController.h"
+#include "game/shell/PopUp.h"
+#include "game/shell/PopUpManager.h"
+#include "tests/scene/SceneDriver.h"
 
 namespace zintora::testing {
 namespace {
 
-class RoundTest : public PlayScene {};
+using players::Question;
+
+class RoundTest : public SceneDriver {
+ protected:
+  RoundTest() { setup = SceneSetup::Round(); }
+};
 
 TEST_F(RoundTest, LeavingWithThreeLettersAndComingBackRestoresThem) {
   Open(0, 0);
@@ -30,8 +43,8 @@ TEST_F(RoundTest, LeavingWithThreeLettersAndComingBackRestoresThem) {
     EXPECT_EQ(KeyAt(key)->GetTileIndex(), tile);
     EXPECT_EQ(KeyAt(key)->node()->parent(), round().tilesObjects[size_t(tile)]);
   }
-  EXPECT_TRUE(Find(Path("tileArea/tileRow2/Tile0/letter")) != nullptr);
-  EXPECT_TRUE(Find(Path("keyboardArea/keyboard/Key0/letter")) != nullptr);
+  EXPECT_TRUE(Find(RoundPath("tileArea/tileRow2/Tile0/letter")) != nullptr);
+  EXPECT_TRUE(Find(RoundPath("keyboardArea/keyboard/Key0/letter")) != nullptr);
 }
 
 TEST_F(RoundTest, WrongLettersReturnYellowOrGreyAfterOneSecond) {
@@ -53,10 +66,10 @@ TEST_F(RoundTest, WrongLettersReturnYellowOrGreyAfterOneSecond) {
     TapLetters(c.typed);
     // Judged at once; the wrong keys are still drawn in their tiles for a second.
     EXPECT_EQ(question().lifeNum, 7);
-    EXPECT_TRUE(Shown(Path("inputBlocker")));
+    EXPECT_TRUE(Shown(RoundPath("inputBlocker")));
     for (int k : c.yellowKeys) EXPECT_EQ(KeyAt(k)->node()->parent()->name().rfind("Tile", 0), 0u);
     Seconds(1.05);
-    EXPECT_FALSE(Shown(Path("inputBlocker")));
+    EXPECT_FALSE(Shown(RoundPath("inputBlocker")));
     for (int k : c.greenKeys) {
       EXPECT_FALSE(KeyAt(k)->IsKeyBoard());
       EXPECT_EQ(KeyAt(k)->GetColorState(), ColorLetterState::green);
@@ -98,10 +111,10 @@ TEST_F(RoundTest, TheLastHeartLostOpensTheOutOfHeartsWindowOnce) {
   EXPECT_EQ(analytics_->Last(EventsManager::EventFailedIn5Tries)->ParamText().at(0), "answer=ABCD");
 
   // The first time a question runs out, the explanation covers the screen; a tap closes it.
-  ASSERT_TRUE(Shown(Path("lifeBubble")));
+  ASSERT_TRUE(Shown(RoundPath("lifeBubble")));
   EXPECT_TRUE(GameData::Instance().isLifeTutorial);
-  Tap(Path("lifeBubble"));
-  EXPECT_FALSE(Shown(Path("lifeBubble")));
+  Tap(RoundPath("lifeBubble"));
+  EXPECT_FALSE(Shown(RoundPath("lifeBubble")));
 
   Tap(KeyAt(3)->node());  // C, still on the keyboard
   Seconds(0.3);
@@ -127,15 +140,15 @@ TEST_F(RoundTest, StepBackAndClearSkipGreenLetters) {
   EXPECT_FALSE(round().view.stepBackButton->interactable);
   TapLetter(u'L');
   EXPECT_TRUE(round().view.stepBackButton->interactable);
-  Tap(Path("bottomGroup/stepBackButton"));
+  Tap(RoundPath("bottomGroup/stepBackButton"));
   EXPECT_EQ(Word(), u"BA__");
   EXPECT_FALSE(round().view.stepBackButton->interactable) << "only green letters are left";
-  Tap(Path("bottomGroup/stepBackButton"));
+  Tap(RoundPath("bottomGroup/stepBackButton"));
   EXPECT_EQ(Word(), u"BA__");
 
   TapLetter(u'L');
   EXPECT_TRUE(round().view.clearButton->interactable);
-  Tap(Path("bottomGroup/clearButton"));
+  Tap(RoundPath("bottomGroup/clearButton"));
   EXPECT_EQ(Word(), u"BA__");
   EXPECT_TRUE(KeyAt(0)->IsKeyBoard());
 }
@@ -166,35 +179,37 @@ TEST_F(RoundTest, ASolvedQuestionOpensInItsSolvedLayout) {
   Seconds(10);
   Leave();
   Open(0, 0);
-  EXPECT_TRUE(Shown(Path("tileArea/tileRow2/Tile3/letter")));
+  EXPECT_TRUE(Shown(RoundPath("tileArea/tileRow2/Tile3/letter")));
   for (const char* hidden : {"keyboardArea/keyboard", "heartDisplayHome/heartDisplay", "bottomGroup", "wheelButton",
                              "videoButton"})
-    EXPECT_FALSE(Shown(Path(hidden))) << hidden;
-  EXPECT_TRUE(Shown(Path("backButton")));
-  EXPECT_TRUE(Shown(Path("shareButton")));
-  EXPECT_EQ(Text(Path("backButton/label")), "BACK");
+    EXPECT_FALSE(Shown(RoundPath(hidden))) << hidden;
+  EXPECT_TRUE(Shown(RoundPath("backButton")));
+  EXPECT_TRUE(Shown(RoundPath("shareButton")));
+  EXPECT_EQ(Text(RoundPath("backButton/label")), "BACK");
 }
 
 TEST_F(RoundTest, TheFingerPointsAtTheFirstLetterOnAFreshStart) {
   Gameplay::finishFingerTutorial = false;
   GameData::Instance().isFingerTutorial = false;
   Open(0, 0);
-  ASSERT_TRUE(Shown(Path("finger")));
+  ASSERT_TRUE(Shown(RoundPath("finger")));
   EXPECT_TRUE(GameData::Instance().isFingerTutorial);
   // Over the key of the answer's first letter (key 2, A), offset below it.
-  const engine::Vec2 finger = Find(Path("finger"))->WorldCenter(), key = KeyAt(2)->node()->WorldCenter();
+  const engine::Vec2 finger = Find(RoundPath("finger"))->WorldCenter(), key = KeyAt(2)->node()->WorldCenter();
   EXPECT_NEAR(finger.x - key.x, 38.6f, 1);
   EXPECT_NEAR(finger.y - key.y, -166.4f, 1);
   TapLetter(u'B');
-  EXPECT_FALSE(Shown(Path("finger")));
+  EXPECT_FALSE(Shown(RoundPath("finger")));
   Leave();
   Open(0, 1);
-  EXPECT_FALSE(Shown(Path("finger"))) << "once per run";
+  EXPECT_FALSE(Shown(RoundPath("finger"))) << "once per run";
 }
 
-class RightToLeftTest : public PlayScene {
+class RightToLeftTest : public SceneDriver {
+ protected:
+  RightToLeftTest() { setup = SceneSetup::Round(); }
   void PrepareData(GameData& data) override {
-    PlayScene::PrepareData(data);
+    SceneDriver::PrepareData(data);
     QuestionProgress he = Question(1, "שלום", u"םולשאבגדהו");
     he.keyboardLang = "he";
     QuestionProgress ar = Question(2, "سلام", u"مالستبثجحخ");

@@ -18,7 +18,12 @@
 #include "game/shell/SoundController.h"
 #include "game/shell/StarController.h"
 #include "game/shell/UiEffects.h"
-#include "tests/scene/shell/ShellSceneTest.h"
+#include "engine/Button.h"
+#include "game/data/FireStoreData.h"
+#include "game/shell/MainMenuController.h"
+#include "game/shell/MainScene.h"
+#include "game/shell/ShellHooks.h"
+#include "tests/scene/SceneDriver.h"
 
 namespace zintora::testing {
 namespace {
@@ -47,8 +52,9 @@ INSTANTIATE_TEST_SUITE_P(Amounts, CoinSplit,
                                            SplitCase{19, 19, 1, 19}, SplitCase{36, 18, 2, 0},
                                            SplitCase{1, 1, 1, 1}, SplitCase{0, 0, 0, 0}, SplitCase{-5, 0, 0, 0}));
 
-class Effects : public ShellScene {
+class Effects : public SceneDriver {
  protected:
+  Effects() { setup = SceneSetup::Shell(); }
   CoinController* coins() { return Find("Main/TopBar/CoinController")->GetBehaviour<CoinController>(); }
   StarController* stars() { return Find("Main/TopBar/StarController")->GetBehaviour<StarController>(); }
   engine::Node* Panel() {
@@ -76,7 +82,7 @@ TEST_F(Effects, CoinsFlyScatteredAndTheCounterClimbsAsTheyArrive) {
   EXPECT_GT(partly, 100);  // the coins arrive at different moments
   EXPECT_LT(partly, 200);
   EXPECT_EQ(Played("Sounds/reward_anim"), 28u);
-  EXPECT_EQ(haptics_->played.size(), 28u);
+  EXPECT_EQ(services_.haptics->played.size(), 28u);
   Seconds(0.3);
   EXPECT_EQ(Find("Main/CoinAnim"), nullptr);  // shrunk away and destroyed
   EXPECT_EQ(coins()->coinText->text, "200");
@@ -99,7 +105,7 @@ TEST_F(Effects, StarFliesToTheStarCounter) {
   Seconds(0.2);
   EXPECT_EQ(stars()->starTextAmount, 1);
   EXPECT_EQ(Played("Sounds/star"), 1u);
-  EXPECT_EQ(haptics_->played.back(), engine::HapticPreset::MediumImpact);
+  EXPECT_EQ(services_.haptics->played.back(), engine::HapticPreset::MediumImpact);
 }
 
 TEST_F(Effects, CountersFollowTheDataOnRefresh) {
@@ -194,8 +200,8 @@ TEST_F(Effects, LinksOpenInTheBrowser) {
   Utilities::OpenTermOfUse();
   Utilities::OpenPrivacyPolicy();
   Utilities::OpenDeveloperPage();
-  ASSERT_EQ(web_->opened.size(), 3u);
-  EXPECT_EQ(web_->opened[2], "https://developer.example/zintora");
+  ASSERT_EQ(services_.web->opened.size(), 3u);
+  EXPECT_EQ(services_.web->opened[2], "https://developer.example/zintora");
 }
 
 TEST_F(Effects, SoundsFollowTheSoundSwitch) {

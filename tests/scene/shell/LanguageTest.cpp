@@ -6,13 +6,18 @@
 #include "engine/Text.h"
 #include "game/locale/ui/PopUpChangeLanguage.h"
 #include "game/locale/ui/PopUpLanguages.h"
-#include "tests/scene/shell/ShellSceneTest.h"
+#include "game/shell/PopUp.h"
+#include "game/shell/PopUpManager.h"
+#include "game/shell/ShellHooks.h"
+#include "game/shell/MainScene.h"
+#include "tests/scene/SceneDriver.h"
 
 namespace zintora::testing {
 namespace {
 
-class Languages : public ShellScene {
+class Languages : public SceneDriver {
  protected:
+  Languages() { setup = SceneSetup::Shell(); }
   PopUpChangeLanguage* OpenLanguage() {
     auto* p = dynamic_cast<PopUpChangeLanguage*>(popUps().OpenChangeLanguagePopUp());
     Seconds(0.4);

@@ -4,7 +4,13 @@
 
 #include "engine/Image.h"
 #include "game/data/Utilities.h"
-#include "tests/scene/shell/ShellSceneTest.h"
+#include "game/shell/MainMenuController.h"
+#include "game/shell/MainScene.h"
+#include "game/shell/PopUp.h"
+#include "game/shell/PopUpManager.h"
+#include "game/shell/ShellHooks.h"
+#include "tests/scene/SceneDriver.h"
+#include "tests/scene/shell/TestPopUp.h"
 
 namespace zintora::testing {
 namespace {
@@ -18,13 +24,14 @@ class ShowCounter : public engine::Behaviour {
   void OnShow() override { ++shows; }
 };
 
-class Navigation : public ShellScene {
+class Navigation : public SceneDriver {
  protected:
+  Navigation() { setup = SceneSetup::Shell(); }
   void PrepareData(GameData& data) override {
-    ShellScene::PrepareData(data);
+    SceneDriver::PrepareData(data);
     data.levelsDataBase[0].stars = 6;  // already pays for the second level
   }
-  void BeforeLoad() override {
+  void BeforeStart() override {
     ShellHooks::updateLeaderBoard = [this] { ++leaderboardUploads; };
     MainMenuController::RegisterScreen(Screens::gamePlay, [this](engine::Node* parent) {
       engine::Node* n = parent->AddChild("Gameplay");

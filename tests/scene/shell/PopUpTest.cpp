@@ -6,14 +6,19 @@
 #include "engine/Image.h"
 #include "engine/Text.h"
 #include "game/shell/PopUpNoInternet.h"
-#include "tests/scene/shell/ShellSceneTest.h"
+#include "game/shell/PopUp.h"
+#include "game/shell/PopUpManager.h"
+#include "game/shell/ShellHooks.h"
+#include "tests/scene/SceneDriver.h"
+#include "tests/scene/shell/TestPopUp.h"
 
 namespace zintora::testing {
 namespace {
 
-class PopUps : public ShellScene {
+class PopUps : public SceneDriver {
  protected:
-  void BeforeLoad() override { PopUpManager::RegisterTemplate("test", TestPopUp::Create); }
+  PopUps() { setup = SceneSetup::Shell(); }
+  void BeforeStart() override { PopUpManager::RegisterTemplate("test", TestPopUp::Create); }
   TestPopUp* Open(int value) {
     auto* p = popUps().ShowAs<TestPopUp>("test");
     if (p) p->value = value;  // as an opener passes a value, right after Show

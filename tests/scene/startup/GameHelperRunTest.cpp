@@ -4,14 +4,19 @@
 
 #include "engine/Clock.h"
 #include "game/data/Utilities.h"
-#include "tests/scene/startup/StartupSceneTest.h"
+#include "game/analytics/EventsManager.h"
+#include "game/content/GameHelper.h"
+#include "game/content/GameHelperRun.h"
+#include "game/shell/MainMenuController.h"
+#include "tests/scene/SceneDriver.h"
 
 namespace zintora::testing {
 namespace {
 
-class RunHelper : public ReturningScene {
+class RunHelper : public SceneDriver {
  protected:
-  void StartGame() {
+  RunHelper() { setup = SceneSetup::Returning(); }
+  void ReachMainScene() {
     ASSERT_TRUE(RunUntil([&] { return InMainScene(); }, 10));
     Frames(2);
   }
@@ -32,7 +37,7 @@ TEST_F(RunHelper, TheFirstAnswerOfTheNewYearIsANewDay) {
   data.dayOfYear = 365;
   data.year = 2025;
   AnswerTime(Unix(2026, 1, 1));
-  StartGame();
+  ReachMainScene();
   LevelsDataBase* set = Utilities::GetCurrentDataBase();
   ASSERT_NE(set, nullptr);
   EXPECT_EQ(helper().internetState, InternetState::yesApi);
@@ -57,7 +62,7 @@ TEST_F(RunHelper, TheFirstAnswerOfTheNewYearIsANewDay) {
 }
 
 TEST_F(RunHelper, ANewDayDuringAChampionQuestionMarksItForDeletion) {
-  StartGame();
+  ReachMainScene();
   LevelsDataBase* set = Utilities::GetCurrentDataBase();
   set->championObject = ChampionObject{};
   MainMenuController::instance->currentScreen = Screens::gamePlay;
@@ -71,14 +76,14 @@ TEST_F(RunHelper, ANewDayDuringAChampionQuestionMarksItForDeletion) {
 }
 
 TEST_F(RunHelper, TimeRequestsDoNotOverlapAndFailuresAskTheReachabilityAddress) {
-  StartGame();
+  ReachMainScene();
   http_->ClearRequests();
   http_->SetHeld(true);
   int raised = 0;
   helper().takeInternetTime.Subscribe([&] { ++raised; });
   helper().GetInternetTime();
   helper().GetInternetTime();
-  EXPECT_EQ(Requests(kTime), 1);
+  EXPECT_EQ(Requests(kTimePath), 1);
   http_->Answer(0, fakes::FakeHttp::NetworkError());
   EXPECT_EQ(Requests("/ping"), 1);
   http_->Answer(0, fakes::FakeHttp::Status(200, "pong"));
@@ -88,28 +93,28 @@ TEST_F(RunHelper, TimeRequestsDoNotOverlapAndFailuresAskTheReachabilityAddress) 
 }
 
 TEST_F(RunHelper, ReturningFromAVideoSkipsTheTimeRequest) {
-  StartGame();
+  ReachMainScene();
   int raised = 0;
   helper().takeInternetTime.Subscribe([&] { ++raised; });
-  const int before = Requests(kTime);
+  const int before = Requests(kTimePath);
   helper().pauseFromAds = true;
   app_->SetPaused(true);
   app_->SetPaused(false);
   Frames(2);
-  EXPECT_EQ(Requests(kTime), before);
+  EXPECT_EQ(Requests(kTimePath), before);
   EXPECT_EQ(raised, 1);
   EXPECT_FALSE(helper().pauseFromAds);
 
   app_->SetPaused(true);
   app_->SetPaused(false);
   Frames(2);
-  EXPECT_EQ(Requests(kTime), before + 1) << "any other return asks for the time again";
+  EXPECT_EQ(Requests(kTimePath), before + 1) << "any other return asks for the time again";
 }
 
 TEST_F(RunHelper, RemindersAreRescheduledEveryPeriod) {
   int scheduled = 0;
   RunServiceHooks::scheduleReminders = [&] { ++scheduled; };
-  StartGame();
+  ReachMainScene();
   EXPECT_EQ(scheduled, 1) << "scheduled when the services start";
   run().notificationCoolDown = 2;
   run().notificationResendTimeSec = 3;
@@ -122,7 +127,7 @@ TEST_F(RunHelper, RemindersAreRescheduledEveryPeriod) {
 }
 
 TEST_F(RunHelper, TheDeviceIdIsTakenAtCreation) {
-  StartGame();
+  ReachMainScene();
   EXPECT_EQ(run().deviceUdid, services_.device->deviceId);
   EXPECT_TRUE(run().isGameInit);
 }

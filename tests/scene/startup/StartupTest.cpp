@@ -4,13 +4,22 @@
 
 #include "game/locale/ui/PopUpLanguages.h"
 #include "game/data/Utilities.h"
-#include "tests/scene/startup/StartupSceneTest.h"
+#include "game/analytics/EventsManager.h"
+#include "game/content/GameHelper.h"
+#include "game/content/GameHelperRun.h"
+#include "game/Game.h"
+#include "game/content/LoaderController.h"
+#include "game/content/SceneController.h"
+#include "game/shell/PopUpManager.h"
+#include "game/shell/MainScene.h"
+#include "tests/scene/SceneDriver.h"
 
 namespace zintora::testing {
 namespace {
 
-class FirstStart : public StartupScene {
+class FirstStart : public SceneDriver {
  protected:
+  FirstStart() { setup = SceneSetup::GameStart(); }
   void ExpectAnswerIgnored(const std::string& answer) {
     AnswerCountry(answer);
     ASSERT_TRUE(RunUntil([&] { return LoaderController::instance && Shown(kAccept); }, 2));
@@ -26,13 +35,13 @@ TEST_F(FirstStart, TermsWaitForTheAcceptanceThenTheBarStopsAtHalfDuringTheLookup
   EXPECT_FALSE(Shown("Loading/LoaderController/safeArea/loading"));
   Seconds(5);
   EXPECT_EQ(loader().currentTime, 0) << "the bar waits for the terms";
-  EXPECT_EQ(Requests(kCountry), 0);
+  EXPECT_EQ(Requests(kCountryPath), 0);
   EXPECT_NE(GameData::Instance().firstOpenInUnixTime, 0);
 
   Tap(kAccept);
   EXPECT_TRUE(Shown("Loading/LoaderController/safeArea/loading"));
   EXPECT_FALSE(Shown(kAccept));
-  EXPECT_EQ(Requests(kCountry), 1);
+  EXPECT_EQ(Requests(kCountryPath), 1);
   Seconds(loader().loadingTime * 2);
   EXPECT_FLOAT_EQ(loader().currentTime, loader().loadingTime / 2) << "the bar stops at half until the lookup ends";
   EXPECT_FALSE(loader().startloadData);
@@ -95,7 +104,10 @@ TEST_F(FirstStart, AnAnswerFromIsraelPlaysTheWorldsLevels) {
 TEST_F(FirstStart, AThreeLetterAnswerIsIgnored) { ExpectAnswerIgnored("FRA"); }
 TEST_F(FirstStart, ALowerCaseAnswerIsIgnored) { ExpectAnswerIgnored("fr"); }
 
-class KnownCountry : public ReturningScene {};
+class KnownCountry : public SceneDriver {
+ protected:
+  KnownCountry() { setup = SceneSetup::Returning(); }
+};
 
 TEST_F(KnownCountry, NoTermsNoLookupAndTheLoadingStartsAtOnce) {
   ASSERT_TRUE(RunUntil([&] { return LoaderController::instance != nullptr; }, 2));
@@ -105,31 +117,25 @@ TEST_F(KnownCountry, NoTermsNoLookupAndTheLoadingStartsAtOnce) {
   EXPECT_TRUE(loader().startloader);
   EXPECT_TRUE(loader().startloadData);
   EXPECT_TRUE(RunUntil([&] { return InMainScene(); }, 10));
-  EXPECT_EQ(Requests(kCountry), 0);
+  EXPECT_EQ(Requests(kCountryPath), 0);
   EXPECT_EQ(GameData::Instance().extraCountryCode, "DE");
 }
 
-class ReturningFromIsrael : public ReturningScene {
- public:
-  ReturningFromIsrael() {
-    country = "IL";
-    extraCountry = "NONE";
-  }
+class ReturningFromIsrael : public SceneDriver {
+ protected:
+  ReturningFromIsrael() { setup = SceneSetup::Returning("IL", "NONE"); }
 };
 
 TEST_F(ReturningFromIsrael, GetsTheWorldsLevels) {
   ASSERT_TRUE(RunUntil([&] { return LoaderController::instance != nullptr; }, 2));
   Frames(2);
   EXPECT_EQ(GameData::Instance().extraCountryCode, "WW");
-  EXPECT_EQ(Requests(kCountry), 0);
+  EXPECT_EQ(Requests(kCountryPath), 0);
 }
 
-class UnknownCountry : public ReturningScene {
- public:
-  UnknownCountry() {
-    country = "WW";
-    extraCountry = "WW";
-  }
+class UnknownCountry : public SceneDriver {
+ protected:
+  UnknownCountry() { setup = SceneSetup::Returning("WW", "WW"); }
 };
 
 TEST_F(UnknownCountry, IsLookedUpAgainWithoutTheTerms) {
@@ -137,7 +143,7 @@ TEST_F(UnknownCountry, IsLookedUpAgainWithoutTheTerms) {
   ASSERT_TRUE(RunUntil([&] { return LoaderController::instance != nullptr; }, 2));
   Frames(3);
   EXPECT_FALSE(Shown(kAccept));
-  EXPECT_EQ(Requests(kCountry), 1);
+  EXPECT_EQ(Requests(kCountryPath), 1);
   EXPECT_EQ(GameData::Instance().countryCode, "JP");
   EXPECT_EQ(GameData::Instance().extraCountryCode, "WW") << "a chosen extra country stays";
 }
@@ -185,7 +191,7 @@ TEST_F(KnownCountry, ServicesStartOnceAndNotAgainAfterAReset) {
   ASSERT_NE(GameHelperRun::instance, nullptr);
   EXPECT_TRUE(GameHelperRun::instance->isGameInit);
   EXPECT_EQ(services_.ads->initializeCalls, 1);
-  EXPECT_EQ(Requests(kTime), 1);
+  EXPECT_EQ(Requests(kTimePath), 1);
   userStatus = analytics_->Count(EventsManager::EventUserStatus);
   EXPECT_EQ(userStatus, 1);
   EXPECT_EQ(GameData::Instance().gameFirstVersion, Utilities::AppVersion());
@@ -196,7 +202,7 @@ TEST_F(KnownCountry, ServicesStartOnceAndNotAgainAfterAReset) {
   ASSERT_TRUE(RunUntil([&] { return InMainScene(); }, 10));
   EXPECT_EQ(services_.cloudPlatform->checks, 1) << "the platform is started once per run";
   EXPECT_EQ(services_.ads->initializeCalls, 1);
-  EXPECT_EQ(Requests(kTime), 1);
+  EXPECT_EQ(Requests(kTimePath), 1);
   EXPECT_EQ(analytics_->Count(EventsManager::EventUserStatus), userStatus);
   EXPECT_GE(cloud_->requests.size(), 2u) << "the content is read again";
   EXPECT_EQ(imageStoreStarts, 1) << "the image store is started with the services, once";

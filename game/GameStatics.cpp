@@ -1,0 +1,90 @@
+#include "game/GameStatics.h"
+
+#include <string>
+
+#include "game/analytics/EventsManager.h"
+#include "game/content/Connectivity.h"
+#include "game/content/FireStoreInit.h"
+#include "game/content/GameHelper.h"
+#include "game/content/GameHelperRun.h"
+#include "game/content/ImageStore.h"
+#include "game/content/LoaderCallbacks.h"
+#include "game/content/LoaderController.h"
+#include "game/content/SceneController.h"
+#include "game/data/FireStoreData.h"
+#include "game/data/GameData.h"
+#include "game/data/SaveManager.h"
+#include "game/data/Utilities.h"
+#include "game/levels/CelebScreen.h"
+#include "game/levels/LevelsScreen.h"
+#include "game/levels/LevelsScrollRect.h"
+#include "game/play/Gameplay.h"
+#include "game/play/LifeTimerController.h"
+#include "game/play/PopUpOutOfHearts.h"
+#include "game/play/WordleGame.h"
+#include "game/rewards/AdServiceController.h"
+#include "game/rewards/AdsManager.h"
+#include "game/shell/MainMenuController.h"
+#include "game/shell/MainScene.h"
+#include "game/shell/MusicBackround.h"
+#include "game/shell/PopUpManager.h"
+#include "game/shell/ShellHooks.h"
+#include "game/shell/SoundController.h"
+#include "game/shell/Ui.h"
+
+namespace zintora {
+
+void ResetRunStatics() {
+  // Objects that outlive scene loads; their world owned them.
+  GameHelper::instance = nullptr;
+  GameHelperRun::instance = nullptr;
+  SceneController::instance = nullptr;
+  LoaderController::instance = nullptr;
+  MainMenuController::instance = nullptr;
+  PopUpManager::Instance = nullptr;
+  SoundController::instance = nullptr;
+  MusicBackround::instance = nullptr;
+  LevelsScreen::Instance = nullptr;
+  LevelsScrollRect::Instance = nullptr;
+  CelebScreen::Instance = nullptr;
+  Gameplay::Instance = nullptr;
+  LifeTimerController::instance = nullptr;
+  PopUpOutOfHearts::instance = nullptr;
+  AdServiceController::Reset();
+  LoaderCallbacks::Set(nullptr);
+
+  // Flags of one app run.
+  Gameplay::finishFingerTutorial = false;
+  CelebScreen::finishFingerTutorial = false;
+  AdsManager::rewardedNotWorkCount = 0;
+  EventsManager::SetAnalyticsReady(false);
+  WordleGame::question = nullptr;
+  WordleGame::answerTxt.clear();
+  WordleGame::answerArray.clear();
+  WordleGame::keyboard.reset();
+
+  // What the subsystems register and hook in.
+  SaveManager::reports = {};
+  ShellHooks::Reset();
+  RunServiceHooks::Reset();
+  FireStoreInit::SetHooks({});
+  PopUpManager::ClearRegisteredTemplates();
+  MainMenuController::ClearRegisteredScreens();
+  ClearMainSceneSteps();
+
+  // Caches and settings of the run.
+  ImageStore::Reset();
+  Connectivity::ClearFlags();
+  Connectivity::reachabilityUrl.clear();
+  ui::ClearIconCache();
+  Utilities::SetAppVersion(std::nullopt);
+  FireStoreData::SetServerBase(std::string(FireStoreDefaults::kServerBase));
+  FireStoreData::SetCountryServiceKey(std::string(FireStoreDefaults::kCountryServiceKey));
+
+  // The records go without being saved: a run saves them itself before it ends.
+  GameData::DestroyInstance();
+  FireStoreData::DestroyInstance();
+  SaveManager::Destroy();
+}
+
+}  // namespace zintora
