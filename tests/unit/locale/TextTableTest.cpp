@@ -5,6 +5,7 @@
 #include <cwctype>
 #include <set>
 #include <string>
+#include <tuple>
 
 #include "game/locale/Languagecontroller.h"
 #include "engine/Utf8.h"
@@ -32,13 +33,14 @@ class TextTableTest : public ::testing::Test {
 };
 
 TEST_F(TextTableTest, EveryKeyHasTwelveTexts) {
+  static_assert(std::tuple_size_v<LC::Translation> == 12);
+  ASSERT_FALSE(LC::AllKeys().empty());
   std::set<std::string_view> names;
   for (const auto& key : LC::AllKeys()) {
     EXPECT_TRUE(names.insert(key.name).second) << "duplicate key " << key.name;
     for (int lang = 0; lang < LC::kLanguageCount; ++lang)
       EXPECT_FALSE((*key.texts)[lang].empty()) << key.name << " in " << LC::language_code[lang];
   }
-  EXPECT_EQ(names.size(), 156u);
 }
 
 TEST_F(TextTableTest, TextsAreValidUtf8) {

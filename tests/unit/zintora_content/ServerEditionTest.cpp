@@ -5,7 +5,7 @@
 #include <map>
 #include <set>
 
-#include "tests/unit/content/ContentFiles.h"
+#include "tests/unit/zintora_content/ContentFiles.h"
 
 using namespace content_test;
 

@@ -7,14 +7,14 @@
 #include <cstdint>
 #include <iterator>
 
-#include "tests/unit/content/ContentFiles.h"
+#include "tests/unit/zintora_content/ContentFiles.h"
 
 using namespace content_test;
 
 namespace {
 
 const uint64_t kWellKnown[] = {
-#include "tests/unit/content/WellKnownBrands.inc"
+#include "tests/unit/zintora_content/WellKnownBrands.inc"
 };
 
 // Lower-case ASCII letters only; other characters are dropped.

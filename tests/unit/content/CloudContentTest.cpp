@@ -3,7 +3,7 @@
 // (and the offline copy it loads), and the cloud twin of the extra-country step.
 #include <gtest/gtest.h>
 
-#include "tests/unit/levels_content/LevelsContentSupport.h"
+#include "tests/unit/content/LevelsContentSupport.h"
 
 namespace zintora::testing {
 namespace {

@@ -3,7 +3,7 @@
 // reopened levels, orphaned questions, and the documents a reader refuses.
 #include <gtest/gtest.h>
 
-#include "tests/unit/levels_content/LevelsContentSupport.h"
+#include "tests/unit/content/LevelsContentSupport.h"
 
 namespace zintora::testing {
 namespace {

@@ -2,7 +2,7 @@
 // disk cache, server), the widget queue, holders, prefetching, pruning and refused names.
 #include <gtest/gtest.h>
 
-#include "tests/unit/images/ImageServerFixture.h"
+#include "tests/unit/content/ImageServerFixture.h"
 
 namespace zintora::testing {
 namespace {

@@ -9,7 +9,7 @@
 #include <functional>
 #include <map>
 
-#include "tests/unit/content/ContentFiles.h"
+#include "tests/unit/zintora_content/ContentFiles.h"
 
 using namespace content_test;
 namespace fs = std::filesystem;
@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path kTool = kBinary / "tools" / "content" / "zintora-content";
-const fs::path kTiny = kSource / "tests" / "unit" / "content" / "fixtures" / "tiny_catalogue.json";
+const fs::path kTiny = kSource / "tests" / "unit" / "zintora_content" / "fixtures" / "tiny_catalogue.json";
 
 class ContentTool : public ::testing::Test {
  protected:

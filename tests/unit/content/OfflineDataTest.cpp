@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "tests/unit/levels_content/LevelsContentSupport.h"
+#include "tests/unit/content/LevelsContentSupport.h"
 
 namespace zintora::testing {
 namespace {
