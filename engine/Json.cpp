@@ -45,14 +45,38 @@ std::string Stringify(const Value& value) {
 }
 
 namespace {
+// The shortest round-trip digits, written out without an exponent: the save format reads plain
+// decimals ("0.0005", not "5e-04").
 template <typename T>
 std::string ShortestText(T value) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
   char buf[64];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
   if (ec != std::errc()) return "0";
-  return std::string(buf, end);
+  const std::string_view text(buf, size_t(end - buf));
+  const size_t e = text.find('e');
+  const bool negative = text.front() == '-';
+  std::string digits;
+  for (char c : text.substr(negative ? 1 : 0, e - (negative ? 1 : 0)))
+    if (c != '.') digits += c;
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  if (digits == "0") return "0";
+  // value = 0.d1d2d3... × 10^(exponent + 1): `point` digits stand before the decimal point.
+  int exponent = 0;
+  const char* exponentText = text.data() + e + 1;
+  if (*exponentText == '+') ++exponentText;
+  std::from_chars(exponentText, text.data() + text.size(), exponent);
+  const long point = long(exponent) + 1;
+  std::string out = negative ? "-" : "";
+  if (point <= 0) {
+    out += "0." + std::string(size_t(-point), '0') + digits;
+  } else if (size_t(point) >= digits.size()) {
+    out += digits + std::string(size_t(point) - digits.size(), '0');
+  } else {
+    out += digits.substr(0, size_t(point)) + "." + digits.substr(size_t(point));
+  }
+  return out;
 }
 }  // namespace
 

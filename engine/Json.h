@@ -21,8 +21,8 @@ std::optional<Document> Parse(std::string_view text);
 // Serialises a value compactly (no whitespace), members in stored order.
 std::string Stringify(const Value& value);
 
-// Shortest text that reads back as the same 32-bit float ("0.5", "1", "1E-05" style is not
-// used: exponents are written as "1e-05"). Integral values have no fraction ("3").
+// Shortest decimal text that reads back as the same 32-bit float, never with an exponent
+// ("0.5", "0.0005", "10000000000"). Integral values have no fraction ("3").
 std::string FloatText(float value);
 // The same for doubles.
 std::string DoubleText(double value);

@@ -119,10 +119,10 @@ TEST(SaveFormat, EveryFieldSurvivesWriteAndRead) {
 
 TEST(SaveFormat, FloatsAreShortDecimalTextAndNeverInvalidJson) {
   GameData data;
-  data.totalLTV = 0.1f;
+  data.totalLTV = 5e-4f;
   data.totalAdRevenue = std::numeric_limits<float>::quiet_NaN();
   const std::string text = Utilities::ConvertToJsonString(data.Save());
-  EXPECT_NE(text.find(R"("total_ltv":0.1,)"), std::string::npos);
+  EXPECT_NE(text.find(R"("total_ltv":0.0005,)"), std::string::npos) << "no exponent form";
   EXPECT_NE(text.find(R"("total_ad_revenue":0,)"), std::string::npos);
   EXPECT_TRUE(fields::ParseJson(text));
 }

@@ -23,19 +23,51 @@ TEST(JsonWriter, KeysInWrittenOrderWithoutWhitespace) {
   EXPECT_EQ(w.Take(), "{\"zeta\":1,\"alpha\":[true,null,-9007199254740993],\"mid\":{},\"f\":2.5}");
 }
 
-TEST(JsonWriter, FloatTextIsShortestAndExact) {
+TEST(JsonWriter, FloatTextIsShortestDecimalWithoutExponent) {
   struct Case {
     float value;
     const char* text;
   };
   const Case cases[] = {
-      {0.1f, "0.1"},       {3.0f, "3"},          {1e-5f, "1e-05"},     {-0.5f, "-0.5"},
-      {0.0f, "0"},         {100.0f, "100"},      {123456.7f, "123456.7"}, {1e10f, "1e+10"},
-      {0.3f, "0.3"},       {16777216.0f, "16777216"}, {FLT_MAX, "3.4028235e+38"},
+      {0.1f, "0.1"},
+      {3.0f, "3"},
+      {-0.5f, "-0.5"},
+      {0.0f, "0"},
+      {100.0f, "100"},
+      {123456.7f, "123456.7"},
+      {0.3f, "0.3"},
+      {16777216.0f, "16777216"},
+      // tiny
+      {5e-4f, "0.0005"},
+      {1e-5f, "0.00001"},
+      {FLT_MIN, "0.000000000000000000000000000000000000011754944"},
+      {FLT_TRUE_MIN, "0.000000000000000000000000000000000000000000001"},
+      // huge
+      {1e10f, "10000000000"},
+      {FLT_MAX, "340282350000000000000000000000000000000"},
+      // negative
+      {-5e-4f, "-0.0005"},
+      {-1e10f, "-10000000000"},
   };
   for (const auto& c : cases) EXPECT_EQ(engine::json::FloatText(c.value), c.text) << c.text;
-  EXPECT_EQ(engine::json::DoubleText(0.1), "0.1");
-  EXPECT_EQ(engine::json::DoubleText(1e21), "1e+21");
+
+  struct DoubleCase {
+    double value;
+    const char* text;
+  };
+  const DoubleCase doubles[] = {
+      {0.1, "0.1"},
+      {5e-4, "0.0005"},
+      {-2.5e-7, "-0.00000025"},
+      {1e21, "1000000000000000000000"},
+      {-1.5e22, "-15000000000000000000000"},
+  };
+  for (const auto& c : doubles) EXPECT_EQ(engine::json::DoubleText(c.value), c.text) << c.text;
+  for (double v : {DBL_MAX, DBL_TRUE_MIN, -DBL_MIN}) {
+    const std::string text = engine::json::DoubleText(v);
+    EXPECT_EQ(text.find_first_of("eE"), std::string::npos) << text;
+    EXPECT_EQ(std::strtod(text.c_str(), nullptr), v) << text;
+  }
 }
 
 TEST(JsonWriter, FloatTextReadsBackToTheSameFloat) {
