@@ -46,14 +46,9 @@ RefillStep ApplyRefill(QuestionProgress& q, const HeartClock& clock, int64_t int
     step.noInternet = true;
     return step;
   }
-  int64_t now, due;
-  if (clock.state == InternetState::yesApi && q.timeNextLifeURL != 0) {
-    now = clock.serverNow;
-    due = q.timeNextLifeURL;
-  } else {
-    now = clock.deviceNow;
-    due = q.timeNextLifeLocal;
-  }
+  const bool onServerClock = clock.state == InternetState::yesApi && q.timeNextLifeURL != 0;
+  const int64_t now = onServerClock ? clock.serverNow : clock.deviceNow;
+  const int64_t due = onServerClock ? q.timeNextLifeURL : q.timeNextLifeLocal;
   if (due <= 0) {
     // A refill with no due time yet (a record made below the maximum): it starts now.
     StartRefill(q, clock, interval);
@@ -75,7 +70,11 @@ RefillStep ApplyRefill(QuestionProgress& q, const HeartClock& clock, int64_t int
   q.lifeNum = static_cast<int32_t>(hearts);
   if (q.lifeNum < kMaxHearts) {
     const int64_t next = due + (passed + 1) * interval;
-    q.timeNextLifeURL = q.timeNextLifeLocal = next;
+    // Each due time stays on its own clock, the same span ahead; a server due time is only
+    // known while the server time is.
+    const int64_t left = next - now;
+    q.timeNextLifeLocal = clock.deviceNow + left;
+    q.timeNextLifeURL = clock.state == InternetState::yesApi ? clock.serverNow + left : 0;
     step.lifeHoursInterval = next;
     step.timerOn = true;
   } else {

@@ -36,11 +36,11 @@ TEST(HeartRefill, WholeIntervalsKeepTheRhythm) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    QuestionProgress q = Question(c.hearts, T, T);
+    QuestionProgress q = Question(c.hearts, T, T - 5000);
     RefillStep step = ApplyRefill(q, Server(T + c.after), 60);
     EXPECT_EQ(q.lifeNum, c.heartsAfter);
     EXPECT_EQ(q.timeNextLifeURL, c.nextDue);
-    EXPECT_EQ(q.timeNextLifeLocal, c.nextDue);
+    EXPECT_EQ(q.timeNextLifeLocal, c.nextDue ? c.nextDue - 5000 : 0) << "the device clock is 5000 s behind";
     EXPECT_EQ(step.full, c.nextDue == 0);
     EXPECT_EQ(step.timerOn, c.nextDue != 0);
     if (c.nextDue) {
@@ -67,6 +67,34 @@ TEST(HeartRefill, TheClockFollowsTheConnectivity) {
   EXPECT_TRUE(step.noInternet);
   EXPECT_EQ(q.lifeNum, 3);
   EXPECT_EQ(q.timeNextLifeLocal, T);
+}
+
+// A refill step under server time, then runs with the device clock alone: the next heart comes
+// when its span has passed on the device clock, whichever way the two clocks differ.
+TEST(HeartRefill, EachDueTimeStaysOnItsOwnClock) {
+  for (int64_t deviceOffset : {int64_t(-3600), int64_t(0), int64_t(3600)}) {
+    SCOPED_TRACE(deviceOffset);
+    const int64_t device = T + deviceOffset;
+    QuestionProgress q = Question(3, T - 150, device - 150);
+    ApplyRefill(q, HeartClock{InternetState::yesApi, T, device}, 60);
+    ASSERT_EQ(q.lifeNum, 6);
+    EXPECT_EQ(q.timeNextLifeURL, T + 30);
+    EXPECT_EQ(q.timeNextLifeLocal, device + 30);
+
+    QuestionProgress early = q;
+    ApplyRefill(early, Device(device + 29), 60);
+    EXPECT_EQ(early.lifeNum, 6) << "not due yet on the device clock";
+    ApplyRefill(q, Device(device + 30), 60);
+    EXPECT_EQ(q.lifeNum, 7);
+    EXPECT_EQ(q.timeNextLifeLocal, device + 90);
+    EXPECT_EQ(q.timeNextLifeURL, 0) << "no server due time without the server time";
+
+    // Back under server time, the refill goes on from the device due time: no heart twice.
+    const int64_t later = T + 40;
+    ApplyRefill(q, HeartClock{InternetState::yesApi, later, device + 40}, 60);
+    EXPECT_EQ(q.lifeNum, 7);
+    EXPECT_EQ(q.timeNextLifeLocal, device + 90);
+  }
 }
 
 TEST(HeartRefill, StartingARefill) {
