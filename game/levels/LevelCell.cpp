@@ -137,7 +137,9 @@ void LevelCell::LoadCell() {
       if (ring) ring->color = progressFill->color;
       progressIcon->sprite = ui::IconTexture(ui::IconKind::Star, list ? list->inProgressIcon : ui::kStar);
       progressFill->fillAmount = total > 0 ? float(level.doneCount) / float(total) : 0;
+      // Numbers only: a pooled cell may still carry the right-to-left flag of a localised text.
       progressText->text = std::to_string(level.doneCount) + "/" + std::to_string(total);
+      progressText->rightToLeft = false;
       progressText->color = ui::kTextDark;
       if (title) title->minSize = kOpenTitleMinSize;
       break;

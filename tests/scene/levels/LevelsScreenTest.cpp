@@ -21,6 +21,7 @@
 #include "game/shell/PopUpManager.h"
 #include "engine/Image.h"
 #include "engine/ScrollRect.h"
+#include "game/locale/Languagecontroller.h"
 #include "tests/scene/SceneDriver.h"
 
 namespace zintora::testing {
@@ -64,6 +65,30 @@ TEST_F(LevelsScreenTest, RowsShowTheirLevelsState) {
   EXPECT_FLOAT_EQ(Cell(2)->starIcon->rect.anchoredPosition.x, 16.9f);
   EXPECT_FLOAT_EQ(Cell(3)->starIcon->rect.anchoredPosition.x, 0.f) << "three-digit star counts";
   EXPECT_EQ(Cell(0)->title->text, "LEVEL 1");
+}
+
+class HebrewList : public SceneDriver {
+ protected:
+  HebrewList() { setup = SceneSetup::Browsing(); }
+  void PrepareData(GameData& data) override {
+    SceneDriver::PrepareData(data);
+    data.currentLanguage = Languagecontroller::kHebrew;
+    data.isChangeLanguage = true;
+  }
+};
+
+// A pooled row that showed a localised (right-to-left) text and is reused for a level in progress
+// must not show its count reversed ("41/3" for 3/14).
+TEST_F(HebrewList, ARecycledRowShowsTheCountLeftToRight) {
+  LevelCell* done = Cell(1);
+  ASSERT_NE(done, nullptr);
+  ASSERT_TRUE(done->progressText->rightToLeft) << "the done text is Hebrew";
+  LevelProgress& open = set().levelProgresses[0];
+  open.levels.resize(14);
+  open.doneCount = 3;
+  done->ConfigureCell(open);
+  EXPECT_EQ(done->progressText->text, "3/14");
+  EXPECT_FALSE(done->progressText->rightToLeft);
 }
 
 TEST_F(LevelsScreenTest, AnOpenLevelOpensItsGridAndALockedOneTheUnlockWindow) {
