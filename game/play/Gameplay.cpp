@@ -22,6 +22,7 @@
 #include "game/content/ImagesData.h"
 #include "game/data/FireStoreData.h"
 #include "game/data/GameData.h"
+#include "game/data/SaveManager.h"
 #include "game/data/TextCodec.h"
 #include "game/data/Utilities.h"
 #include "game/locale/ArabicShaper.h"
@@ -144,6 +145,14 @@ void Gameplay::ClearRound() {
     view.logoImage->sprite = nullptr;
     view.logoImage->color = Color{1, 1, 1, 1};
   }
+}
+
+void Gameplay::OnQuit() {
+  // A gift saved as due is not lost with the run: it is paid at the plain amount and saved
+  // again, since the app's own save on quit may already have run.
+  if (!giftPending_) return;
+  GetCoinsClaim(coinsAnountPresent, false);
+  if (SaveManager* saver = SaveManager::Instance()) saver->SaveData();
 }
 
 void Gameplay::OnBackground() {

@@ -182,7 +182,8 @@ class Gameplay : public engine::Behaviour {
   void NoThanksClick();
   void SkipAnimationButton();
   void NextClick();
-  void GetCoinsClaim(int32_t amount);
+  // Pays the gift once; without `show` (or off screen) only the counters change.
+  void GetCoinsClaim(int32_t amount, bool show = true);
 
   // Gift remainder of the last solve (questionSolved mod prizeInterval).
   int32_t giftRemainder() const { return giftRemainder_; }
@@ -195,6 +196,7 @@ class Gameplay : public engine::Behaviour {
   void OnDestroy() override;
   void OnBackground() override;
   void OnForeground() override;
+  void OnQuit() override;
 
  private:
   void ChooseQuestion();

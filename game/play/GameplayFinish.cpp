@@ -337,12 +337,12 @@ void Gameplay::NoThanksClick() {
   GetCoinsClaim(coinsAnountPresent);
 }
 
-void Gameplay::GetCoinsClaim(int32_t amount) {
+void Gameplay::GetCoinsClaim(int32_t amount, bool show) {
   if (!giftPending_) return;  // a gift is paid once
   giftPending_ = false;
   GameData::Instance().coins += amount;
   auto* mm = MainMenuController::instance;
-  if (!node()->ActiveInHierarchy()) {
+  if (!show || !node()->ActiveInHierarchy()) {
     // Leaving the screen takes the gift without the show; the counters catch up at once.
     if (mm) mm->UpdateCoins();
     return;

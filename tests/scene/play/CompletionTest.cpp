@@ -1,5 +1,9 @@
 // Completion and rewards: counters, the gift every sixth solve with its immediate save and its
 // multiplied claim, the skip tap, the last question of a level, unlocks and rating prompts.
+#include <fstream>
+#include <iterator>
+
+#include "engine/Files.h"
 #include "game/analytics/EventsManager.h"
 #include "game/data/SaveManager.h"
 #include "game/play/Gameplay.h"
@@ -121,6 +125,34 @@ TEST_F(CompletionTest, AVideoMultipliesTheGiftAndBackTakesThePlainOne) {
   EXPECT_EQ(data.coins, before + plain);
   EXPECT_EQ(controller().currentScreen, Screens::celebs);
 }
+
+// The gift is saved as due when it is drawn; a quit before the player takes it pays the plain
+// amount and saves it, whether the claim is on screen yet (the parameter: seconds after the
+// solve) or still on its way.
+class QuitDuringTheGift : public SceneDriver, public ::testing::WithParamInterface<double> {
+ protected:
+  QuitDuringTheGift() { setup = SceneSetup::Round(); }
+};
+
+TEST_P(QuitDuringTheGift, PaysThePlainAmountAndSavesIt) {
+  GameData& data = GameData::Instance();
+  set().questionSolved = 5;
+  Open(0, 1);
+  Solve();
+  Seconds(GetParam());
+  ASSERT_TRUE(round().giftPending());
+  const int gift = round().coinsAnountPresent, coins = data.coins;
+  app_->Quit();
+  Frames();
+  EXPECT_EQ(data.coins, coins + gift);
+  EXPECT_FALSE(round().giftPending());
+  engine::Files::FlushAsyncWrites();
+  std::ifstream file(SaveManager::Instance()->GetSaveFilePath("game_data"));
+  const std::string saved((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_NE(saved.find("\"coins\":" + std::to_string(coins + gift)), std::string::npos) << saved.substr(0, 300);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, QuitDuringTheGift, ::testing::Values(0.5, 9.0));
 
 TEST_F(CompletionTest, ASkipTapGoesStraightToTheClaimWithTheSameAmount) {
   set().questionSolved = 5;
