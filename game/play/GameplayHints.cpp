@@ -31,7 +31,6 @@ void Gameplay::Hint() {
   const int32_t tiles = int32_t(tilesObjects.size());
   if (tiles == 0 || std::all_of(colors.begin(), colors.end(), [](auto c) { return c == ColorLetterState::green; }))
     return;
-  SoundController::PlaySound(SoundController::kClick);
 
   GameData& data = GameData::Instance();
   auto* mm = MainMenuController::instance;
@@ -40,6 +39,7 @@ void Gameplay::Hint() {
     data.freeHintsAmount -= 1;
     HintHandle();
   } else if (data.coins < cost) {
+    // Refused: only the coin panel opens, without a sound.
     if (mm) mm->OpenStore();
     return;
   } else {
@@ -47,6 +47,7 @@ void Gameplay::Hint() {
     data.totalCoinsSpend += cost;
     if (mm) mm->UpdateCoins();
   }
+  SoundController::PlaySound(SoundController::kClick);
   data.totalHintUsed += 1;
   RemoveFinger();
 

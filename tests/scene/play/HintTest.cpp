@@ -51,17 +51,21 @@ TEST_F(HintTest, ThreeFreeHintsThenCoins) {
   EXPECT_TRUE(Shown(RoundPath("bottomGroup/hintButton/coinBadge")));
   EXPECT_EQ(Text(RoundPath("bottomGroup/hintButton/coinBadge/amount")), "50");
 
-  // Too few coins: nothing changes, the coin panel opens.
+  EXPECT_EQ(Played("Sounds/click"), 3u);
+
+  // Too few coins: nothing changes, no sound, the coin panel opens.
   const auto before = *question().word;
   Hint();
   EXPECT_EQ(*question().word, before);
   EXPECT_EQ(data.coins, 0);
   EXPECT_EQ(data.totalHintUsed, 3);
   EXPECT_TRUE(store_->activeSelf());
+  EXPECT_EQ(Played("Sounds/click"), 3u);
 
   store_->SetActive(false);
   data.coins = 120;
   Hint();  // the last tile: the question is solved
+  EXPECT_EQ(Played("Sounds/click"), 4u);
   EXPECT_EQ(data.coins, 70);
   EXPECT_EQ(data.totalCoinsSpend, 50);
   EXPECT_TRUE(question().isDone);
