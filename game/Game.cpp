@@ -7,12 +7,14 @@
 #include "game/content/ImagesData.h"
 #include "game/content/LoaderController.h"
 #include "game/content/PreLoadScene.h"
+#include "game/content/SceneController.h"
 #include "game/data/FireStoreData.h"
 #include "game/levels/LevelsRegistration.h"
 #include "game/locale/ui/PopUpLanguages.h"
 #include "game/play/PlayRegistration.h"
 #include "game/rewards/AdServiceController.h"
 #include "game/shell/MainScene.h"
+#include "game/shell/ShellHooks.h"
 
 namespace zintora {
 
@@ -27,6 +29,7 @@ void RegisterGame(engine::App& app, const std::string& serverBase, bool start) {
   RegisterLevelBrowsing();
   RegisterLanguagePopUps();
   RegisterMainScene(world);
+  ShellHooks::loadScene = [](int sceneIndex) { SceneController::Get().Load(sceneIndex); };
   if (!RunServiceHooks::initializeAds)
     RunServiceHooks::initializeAds = [] { AdServiceController::Get().InitializeAdService(); };
   if (!RunServiceHooks::initImagesData) RunServiceHooks::initImagesData = ImagesData::InitImagesData;

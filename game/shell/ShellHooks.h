@@ -5,6 +5,8 @@
 #pragma once
 #include <functional>
 
+#include "engine/World.h"
+
 namespace zintora {
 
 struct ShellHooks {
@@ -25,6 +27,14 @@ struct ShellHooks {
   // the champion question).
   static inline std::function<bool()> championQuestionInPlay;
 
+  // Loads a scene by build index through the scene loader, behind its fade.
+  static inline std::function<void(int sceneIndex)> loadScene;
+  // Through `loadScene`; without one (the shell alone) the world loads the scene at once.
+  static void LoadScene(int sceneIndex) {
+    if (loadScene) loadScene(sceneIndex);
+    else engine::World::Get().LoadSceneAsync(sceneIndex);
+  }
+
   static void Reset() {
     isStartSessionMainMenu = false;
     isNeedsToOpenChooseLanguage = false;
@@ -33,6 +43,7 @@ struct ShellHooks {
     getInternetTime = nullptr;
     secondInit = nullptr;
     championQuestionInPlay = nullptr;
+    loadScene = nullptr;
   }
 };
 

@@ -89,7 +89,7 @@ void PopUpChangeLanguage::LanguageClick(int lang) {
   ShellHooks::isNeedsToOpenChooseLanguage = true;
   data.isChangeLanguage = true;
   data.currentLanguage = lang;
-  World::Get().LoadSceneAsync(kMainSceneIndex);
+  ShellHooks::LoadScene(kMainSceneIndex);
 }
 
 }  // namespace zintora

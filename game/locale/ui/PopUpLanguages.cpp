@@ -172,9 +172,8 @@ void PopUpLanguages::OkButton() {
   }
   data.extraCountryCode = code;
   if (isFromSettings) {
-    World& w = World::Get();
     // The loading scene rebuilds the content with the new country's levels.
-    w.LoadSceneAsync(w.SceneName(kLoadingSceneIndex).empty() ? kMainSceneIndex : kLoadingSceneIndex);
+    ShellHooks::LoadScene(World::Get().SceneName(kLoadingSceneIndex).empty() ? kMainSceneIndex : kLoadingSceneIndex);
   } else if (ShellHooks::secondInit) {
     ShellHooks::secondInit();
   }
