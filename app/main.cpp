@@ -13,12 +13,15 @@
 #include "engine/App.h"
 #include "engine/Clock.h"
 #include "engine/Console.h"
+#include "engine/CountingHttp.h"
 #include "engine/Files.h"
+#include "engine/Http.h"
 #include "engine/Resources.h"
 #include "engine/Script.h"
 #include "engine/Services.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/sdl/SdlBackend.h"
+#include "game/Game.h"
 #include "game/rewards/AdServiceController.h"
 #include "platform/desktop/DesktopAds.h"
 #include "platform/desktop/DesktopCloudDocuments.h"
@@ -72,6 +75,18 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "zintora: cannot open the window: %s\n", e.what());
       return 1;
     }
+  }
+
+  // A script's `idle` step waits for the requests this client has in flight.
+  std::shared_ptr<engine::CountingHttp> http;
+  if (script) {
+    http = std::make_shared<engine::CountingHttp>(engine::MakeCurlHttp());
+    engine::Http::Set(http);
+    script->AddBusyCheck([http] {
+      const int n = http->InFlight();
+      return n == 0 ? std::string() : std::to_string(n) + (n == 1 ? " web request" : " web requests") + " in flight";
+    });
+    if (!options->demo) script->AddBusyCheck(zintora::GameBusyReason);
   }
 
   engine::Files::SetDataDir(options->dataDir);

@@ -1,8 +1,10 @@
 #include "engine/Script.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "engine/App.h"
 #include "engine/Console.h"
@@ -37,6 +39,15 @@ std::optional<Script> Script::Parse(const std::string& text, std::string* error)
         return fail("'" + verb + "' needs a non-negative number");
       step.kind = verb == "wait" ? ScriptStep::Kind::Wait : ScriptStep::Kind::Frames;
       step.number = v;
+    } else if (verb == "idle") {
+      step.kind = ScriptStep::Kind::Idle;
+      step.number = kIdleLimit;
+      if (needArg()) {
+        char* end = nullptr;
+        double v = std::strtod(arg.c_str(), &end);
+        if ((end && *end != '\0' && *end != ' ') || v < 0) return fail("'idle' takes a non-negative number of seconds");
+        step.number = v;
+      }
     } else if (verb == "tap") {
       if (!needArg()) return fail("'tap' needs a node path");
       step.kind = ScriptStep::Kind::Tap;
@@ -74,8 +85,20 @@ std::optional<Script> Script::Load(const std::string& path, std::string* error) 
   return script;
 }
 
+std::string Script::Busy(App& app) const {
+  if (app.world().SceneLoading()) return "a scene load";
+  for (const auto& check : busyChecks_)
+    if (std::string why = check(); !why.empty()) return why;
+  return "";
+}
+
 void Script::BeforeFrame(App& app) {
   World& world = app.world();
+  if (!realSeconds)
+    realSeconds = [] {
+      return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    };
+  if (!pause) pause = [](double s) { std::this_thread::sleep_for(std::chrono::duration<double>(s)); };
   while (!done() && !failed()) {
     const ScriptStep& step = steps_[next_];
     switch (step.kind) {
@@ -95,6 +118,30 @@ void Script::BeforeFrame(App& app) {
         if (framesLeft_-- > 0) return;
         waiting_ = false;
         break;
+      case ScriptStep::Kind::Idle: {
+        if (!waiting_) {
+          waiting_ = true;
+          idleUntil_ = realSeconds() + step.number;
+          idleFrames_ = 0;
+        }
+        const std::string busy = Busy(app);
+        idleFrames_ = busy.empty() ? idleFrames_ + 1 : 0;
+        if (idleFrames_ < kIdleFrames) {
+          if (realSeconds() < idleUntil_) {
+            // Keep the game's time with real time while it waits for real answers.
+            if (!busy.empty() && app.backend().FixedFrameTime() > 0) pause(app.backend().FixedFrameTime());
+            return;
+          }
+          if (!busy.empty()) {
+            std::ostringstream why;
+            why << "line " << step.line << ": still busy after " << step.number << " s (" << busy
+                << "); the script goes on";
+            Console::Warning(why.str());
+          }
+        }
+        waiting_ = false;
+        break;
+      }
       case ScriptStep::Kind::Tap: {
         Node* node = world.Find(step.arg);
         if (!node || !node->ActiveInHierarchy()) {

@@ -1,6 +1,7 @@
 #include "game/Game.h"
 
 #include "engine/App.h"
+#include "engine/Node.h"
 #include "engine/World.h"
 #include "game/analytics/EventsManager.h"
 #include "game/content/GameHelperRun.h"
@@ -14,6 +15,7 @@
 #include "game/play/PlayRegistration.h"
 #include "game/rewards/AdServiceController.h"
 #include "game/shell/MainScene.h"
+#include "game/shell/PopUpManager.h"
 #include "game/shell/ShellHooks.h"
 
 namespace zintora {
@@ -34,6 +36,13 @@ void RegisterGame(engine::App& app, const std::string& serverBase, bool start) {
     RunServiceHooks::initializeAds = [] { AdServiceController::Get().InitializeAdService(); };
   if (!RunServiceHooks::initImagesData) RunServiceHooks::initImagesData = ImagesData::InitImagesData;
   if (start) world.LoadSceneAsync(kPreloadSceneIndex);
+}
+
+std::string GameBusyReason() {
+  if (SceneController* fader = SceneController::instance; fader && fader->node()->ActiveInHierarchy())
+    return "the scene fade";
+  if (PopUpManager* popUps = PopUpManager::Instance; popUps && !popUps->IsSettled()) return "a window on its way";
+  return "";
 }
 
 }  // namespace zintora

@@ -26,4 +26,8 @@ void ConnectSubsystems();
 // the game server's addresses.
 void RegisterGame(engine::App& app, const std::string& serverBase, bool start = true);
 
+// What keeps the game from resting (a scene fade, a window on its way in or out), or empty: a
+// script's `idle` step waits for it.
+std::string GameBusyReason();
+
 }  // namespace zintora

@@ -29,6 +29,22 @@ void PopUpManager::RegisterTemplate(std::string popupId, PopUpTemplate popup) {
 const std::vector<PopupInfo>& PopUpManager::RegisteredTemplates() { return Templates(); }
 void PopUpManager::ClearRegisteredTemplates() { Templates().clear(); }
 
+bool PopUpManager::IsSettled() const {
+  if (!current_ && !waitingPopUps.empty()) return false;
+  if (!popUpParent) return true;
+  for (const auto& child : popUpParent->children()) {
+    auto* p = child->GetBehaviour<PopUp>();
+    if (!p || child->IsDestroyed()) continue;
+    if (p->isClosing()) return false;
+    if (p == current_) {
+      const bool shown = p->isSetUp() && (!p->canvasGroup || p->canvasGroup->alpha >= 1) &&
+                         (!p->window || p->window->rect.scale.x >= 1);
+      if (!shown) return false;
+    }
+  }
+  return true;
+}
+
 PopUpManager::~PopUpManager() {
   if (Instance == this) Instance = nullptr;
 }

@@ -83,6 +83,9 @@ class PopUpManager : public engine::Behaviour {
   void PopUpClose(PopUp* closing = nullptr);
   // The window shown now (the latest shown that has not started closing), or null.
   PopUp* CurrentPopUp() const { return current_; }
+  // No window on its way in or out and none waiting while nothing is shown: what a player sees
+  // stays as it is until they act.
+  bool IsSettled() const;
 
   // Openers.
   PopUpNoInternet* OpenNoInternetPopUp(std::function<void()> action = nullptr);

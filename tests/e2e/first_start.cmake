@@ -50,8 +50,10 @@ foreach(typed IN LISTS answers)
   endif()
   math(EXPR gift "${solved} % ${prizeInterval}")
   if(gift EQUAL 0)
-    # The coin gift of every few solved questions waits for its answer.
-    string(APPEND lines "wait 5\ntap ${round}/claimPanel/noThanksButton\nwait 2\n")
+    # The coin gift of every few solved questions waits for its answer. Its "no thanks" button
+    # shows about 9.5 s after the solve, a chain of a dozen timed steps that each end on a frame:
+    # a slow machine needs the margin.
+    string(APPEND lines "wait 7\ntap ${round}/claimPanel/noThanksButton\nwait 2\n")
   endif()
   string(APPEND lines "tap ${round}/nextButtons/nextButton\nwait 1.5\n")
   if(solved EQUAL opensAt AND solved LESS total)

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/Button.h"
+#include "engine/Console.h"
 #include "engine/Image.h"
 #include "engine/Script.h"
 #include "tests/unit/engine/TestApp.h"
@@ -16,6 +20,8 @@ TEST(Script, ParseErrorsNameTheLine) {
       {"wait 1\njump 2\n", "line 2: unknown step 'jump 2'"},
       {"tap\n", "line 1: 'tap' needs a node path"},
       {"quit now\n", "line 1: unknown step 'quit now'"},
+      {"idle soon\n", "line 1: 'idle' takes a non-negative number of seconds"},
+      {"idle -1\n", "line 1: 'idle' takes a non-negative number of seconds"},
   };
   for (auto& c : cases) {
     std::string error;
@@ -26,6 +32,63 @@ TEST(Script, ParseErrorsNameTheLine) {
   auto ok = Script::Parse("wait 0.5\nframes 2\ntap Main/button\ntype héllo\nkey Enter\nback\nscreenshot a.png\nquit\n", &error);
   ASSERT_TRUE(ok) << error;
   EXPECT_EQ(ok->steps().size(), 8u);
+  auto idle = Script::Parse("idle\nidle 2.5\n", &error);
+  ASSERT_TRUE(idle) << error;
+  EXPECT_EQ(idle->steps()[0].number, Script::kIdleLimit);
+  EXPECT_EQ(idle->steps()[1].number, 2.5);
+}
+
+// `idle` on a fake real clock: it waits while a check reports something busy (pausing each busy
+// frame, so frames follow real time), ends once nothing has been busy for a few frames, and at
+// its limit says what was still busy and goes on.
+TEST(Script, IdleWaitsUntilNothingIsBusyOrItsLimit) {
+  struct Case {
+    const char* script;
+    int busyFrames;  // the check reports busy for this many calls
+    bool warned;
+  };
+  const Case cases[] = {
+      {"idle\nquit\n", 0, false},
+      {"idle\nquit\n", 30, false},
+      {"idle 0.2\nquit\n", 1000000, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.script) + " busy " + std::to_string(c.busyFrames));
+    TestApp t;
+    std::vector<std::string> warnings;
+    Console::SetSink([&](ConsoleKind kind, std::string_view text) {
+      if (kind == ConsoleKind::Warning) warnings.emplace_back(text);
+    });
+    std::string error;
+    auto script = Script::Parse(c.script, &error);
+    ASSERT_TRUE(script) << error;
+    double now = 0;
+    int pauses = 0;
+    script->realSeconds = [&] { return now; };
+    script->pause = [&](double s) {
+      now += s;
+      ++pauses;
+    };
+    int calls = 0;
+    script->AddBusyCheck([&] { return calls++ < c.busyFrames ? std::string("a web request in flight") : std::string(); });
+    int frames = 0;
+    for (; frames < 10000 && !script->done(); ++frames) {
+      script->BeforeFrame(t.app);
+      t.Frames();
+    }
+    Console::SetSink(nullptr);
+    ASSERT_TRUE(script->done());
+    EXPECT_FALSE(script->failed());
+    if (c.warned) {
+      ASSERT_EQ(warnings.size(), 1u);
+      EXPECT_EQ(warnings[0], "line 1: still busy after 0.2 s (a web request in flight); the script goes on");
+      EXPECT_NEAR(pauses, 12, 1) << "about 0.2 s of 1/60 s frames";
+    } else {
+      EXPECT_TRUE(warnings.empty());
+      EXPECT_EQ(pauses, c.busyFrames);
+      EXPECT_EQ(frames, c.busyFrames + Script::kIdleFrames) << "quiet frames in a row end it";
+    }
+  }
 }
 
 TEST(Script, TapsThroughHitTestingAndFailsOnAMissingNode) {
