@@ -18,9 +18,11 @@ namespace {
 
 using namespace zintora;
 
-void FillLargePlayer(GameData& data) {
+// `levels` levels of 20 questions; every `openEvery`-th question has been opened (tiles, keys,
+// a running heart refill), the others are as the content made them.
+void FillPlayer(GameData& data, int levels, int openEvery) {
   LevelsDataBase set;
-  for (int l = 0; l < 300; ++l) {
+  for (int l = 0; l < levels; ++l) {
     LevelProgress level;
     level.imageName = "level_" + std::to_string(l);
     level.levelNum = l + 1;
@@ -33,7 +35,7 @@ void FillLargePlayer(GameData& data) {
       question.answer = "BRAND NAME " + std::to_string(q);
       question.id = l * 20 + q;
       question.topicId = l;
-      if (q % 2 == 0) {
+      if (q % openEvery == 0) {
         const std::u16string answer = u"BRANDNAME1";
         question.word = std::vector<char16_t>(answer.begin(), answer.end());
         (*question.word)[3] = u'\0';
@@ -50,6 +52,8 @@ void FillLargePlayer(GameData& data) {
   }
   data.levelsDataBase = {std::move(set)};
 }
+
+void FillLargePlayer(GameData& data) { FillPlayer(data, 300, 2); }
 
 struct Setup {
   std::filesystem::path root = std::filesystem::path(ZINTORA_BINARY_DIR) / "bench-tmp" / "save_manager";
@@ -106,21 +110,64 @@ void BM_SaveTextOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveTextOnly)->Unit(benchmark::kMillisecond);
 
-void BM_LoadLargePlayer(benchmark::State& state) {
+// Start-up's load of a save of range(0) levels, every range(1)-th question opened: the fallback
+// chain reads, checks and parses the main file, then the record takes its keys.
+void BM_LoadPlayer(benchmark::State& state) {
   TheSetup();
   SaveManager& manager = *SaveManager::Instance();
-  manager.Save(GameData::Instance());
+  {
+    GameData player;
+    FillPlayer(player, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    manager.Save(player);
+  }
   for (auto _ : state) {
-    // The start-up path: the fallback chain reads, checks and parses the main file, then the
-    // record takes its keys.
-    GameData loaded;
-    auto doc = manager.LoadSave(loaded);
-    manager.Unregister(loaded);
-    loaded.LoadSaveData(doc.has_value(), doc ? &*doc : nullptr);
-    benchmark::DoNotOptimize(loaded.levelsDataBase.data());
+    auto loaded = std::make_unique<GameData>();
+    auto doc = manager.LoadSave(*loaded);
+    manager.Unregister(*loaded);
+    loaded->LoadSaveData(doc.has_value(), doc ? &doc->doc : nullptr);
+    benchmark::DoNotOptimize(loaded->levelsDataBase.data());
+    // A start-up keeps what it loaded; letting it go is no part of the load.
+    state.PauseTiming();
+    doc.reset();
+    loaded.reset();
+    state.ResumeTiming();
+  }
+  const auto size = engine::Files::Get().FileSize(manager.GetSaveFilePath("game_data"));
+  state.counters["file_MB"] = static_cast<double>(size.value_or(0)) / 1e6;
+}
+BENCHMARK(BM_LoadPlayer)
+    ->Args({300, 2})
+    ->Args({400, 2})
+    ->Args({2000, 2})
+    ->Args({400, 20})
+    ->Args({2000, 20})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The reference: the same file read and parsed once into a tree, no checks, no records.
+void BM_ParseSameFile(benchmark::State& state) {
+  TheSetup();
+  SaveManager& manager = *SaveManager::Instance();
+  {
+    GameData player;
+    FillPlayer(player, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    manager.Save(player);
+  }
+  const std::string path = manager.GetSaveFilePath("game_data");
+  for (auto _ : state) {
+    auto text = engine::Files::Get().ReadFile(path);
+    rapidjson::Document doc;
+    doc.ParseInsitu(text->data());
+    benchmark::DoNotOptimize(doc.IsObject());
   }
 }
-BENCHMARK(BM_LoadLargePlayer)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ParseSameFile)
+    ->Args({400, 2})
+    ->Args({2000, 2})
+    ->Args({400, 20})
+    ->Args({2000, 20})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_ReadSameBytes(benchmark::State& state) {
   TheSetup();

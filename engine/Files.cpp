@@ -27,6 +27,27 @@ class PosixFileSystem final : public IFileSystem {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     std::string bytes;
+    // Read straight into a string of the file's size: a large save is not copied as it grows.
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+      bytes.resize(static_cast<size_t>(st.st_size));
+      size_t got = 0;
+      while (got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0) {
+          if (errno == EINTR) continue;
+          ::close(fd);
+          return std::nullopt;
+        }
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+      }
+      bytes.resize(got);
+      if (got < static_cast<size_t>(st.st_size)) {
+        ::close(fd);
+        return bytes;  // the file shrank while it was read
+      }
+    }
     char buf[64 * 1024];
     for (;;) {
       const ssize_t n = ::read(fd, buf, sizeof buf);

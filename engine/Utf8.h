@@ -19,6 +19,9 @@ inline size_t CountCodePoints(std::string_view text) {
     if ((c & 0xC0) != 0x80) ++n;
   return n;
 }
+// Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or values past
+// U+10FFFF). Fast on mostly-ASCII text.
+bool IsValid(std::string_view text);
 std::string Encode(std::u32string_view codePoints);
 void Append(std::string& out, char32_t codePoint);
 // Outside text fit for one log line: control characters (line breaks, terminal escapes) and

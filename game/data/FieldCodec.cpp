@@ -33,6 +33,24 @@ std::optional<engine::json::Document> ParseJsonTerminated(const char* text, size
   return doc;
 }
 
+bool ParseEmbeddedInPlace(engine::json::Value& value, engine::json::Document::AllocatorType& allocator) {
+  if (!value.IsString()) return false;
+  char* text = const_cast<char*>(value.GetString());
+  const size_t size = value.GetStringLength();
+  // No NUL can stand in JSON text; in place, one would end the text early.
+  if (std::memchr(text, 0, size)) return false;
+  engine::json::Document inner(&allocator);
+  if (size < 64 || text[size] != '\0') {
+    // A short string may sit inside the value itself, which the result replaces: parse a copy.
+    inner.Parse<kFlags>(text, size);
+  } else {
+    inner.ParseInsitu<kFlags>(text);
+  }
+  if (inner.HasParseError()) return false;
+  value = static_cast<engine::json::Value&&>(inner);
+  return true;
+}
+
 bool IsJsonTerminated(const char* text, size_t size) {
   if (std::memchr(text, 0, size)) return ParseJson(std::string_view(text, size)).has_value();
   rapidjson::Reader reader;
@@ -149,6 +167,10 @@ void AppendJsonString(std::string& out, std::string_view s) {
 
 bool ReadChar(const engine::json::Value& v, char16_t& out) {
   if (!v.IsString()) return false;
+  if (v.GetStringLength() == 1 && static_cast<unsigned char>(v.GetString()[0]) < 0x80) {
+    out = static_cast<char16_t>(v.GetString()[0]);  // the common case, without a conversion
+    return true;
+  }
   const std::u16string s = text::Utf8ToUtf16(std::string_view(v.GetString(), v.GetStringLength()));
   if (s.size() != 1) return false;
   out = s[0];

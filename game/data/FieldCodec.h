@@ -9,6 +9,7 @@
 // member as it was, unknown keys are ignored. Whether a whole file is usable is decided before
 // (SaveManager), not here.
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -47,6 +48,10 @@ concept Record = requires { T::Fields(); };
 std::optional<engine::json::Document> ParseJson(std::string_view text, bool validateUtf8 = false);
 // The same for a text followed by a NUL (std::string, a parsed string value): faster.
 std::optional<engine::json::Document> ParseJsonTerminated(const char* text, size_t size, bool validateUtf8 = false);
+// Replaces a string value holding JSON text by the value that text describes, parsed in place
+// (the string's bytes are reused, so it must be a string of an in-situ parsed document or own
+// its copy); false, leaving it unusable, when the text does not parse.
+bool ParseEmbeddedInPlace(engine::json::Value& value, engine::json::Document::AllocatorType& allocator);
 // Whether such a text is well-formed JSON, without building it.
 bool IsJsonTerminated(const char* text, size_t size);
 
@@ -102,7 +107,8 @@ void WriteField(JsonOut& w, const C& record, const Field<C, M>& f) {
 template <class C, class M>
 bool ReadField(const engine::json::Value& j, C& record, const Field<C, M>& f) {
   if (!f.embedded) return Read(j, record.*(f.member));
-  if (!j.IsString()) return false;
+  // Already parsed when the file was read (ParseEmbeddedInPlace).
+  if (!j.IsString()) return Read(j, record.*(f.member));
   auto doc = ParseJsonTerminated(j.GetString(), j.GetStringLength());
   if (!doc) return false;
   M value = record.*(f.member);
@@ -157,15 +163,27 @@ template <class T>
 bool Read(const engine::json::Value& j, T& out) {
   using namespace detail;
   if constexpr (std::is_same_v<T, bool>) {
+    if (j.IsBool()) {
+      out = j.GetBool();
+      return true;
+    }
     auto b = ToBool(j);
     if (b) out = *b;
     return b.has_value();
   } else if constexpr (std::is_same_v<T, int32_t> || std::is_enum_v<T>) {
+    if (j.IsInt()) {  // the common case, without the conversions below
+      out = static_cast<T>(j.GetInt());
+      return true;
+    }
     auto i = ToInt64(j);
     if (!i || *i < std::numeric_limits<int32_t>::min() || *i > std::numeric_limits<int32_t>::max()) return false;
     out = static_cast<T>(static_cast<int32_t>(*i));
     return true;
   } else if constexpr (std::is_same_v<T, int64_t>) {
+    if (j.IsInt64()) {
+      out = j.GetInt64();
+      return true;
+    }
     auto i = ToInt64(j);
     if (i) out = *i;
     return i.has_value();
@@ -225,10 +243,21 @@ bool Read(const engine::json::Value& j, T& out) {
     return true;
   } else if constexpr (Record<T>) {
     if (!j.IsObject()) return false;
+    // Members usually come in field order (that is how they are written): try the next one
+    // before searching, so a record reads in one pass.
+    auto next = j.MemberBegin();
     std::apply(
         [&](const auto&... f) {
           ((void)([&] {
-             if (const auto* m = engine::json::Member(j, f.key)) ReadField(*m, out, f);
+             const engine::json::Value* m = nullptr;
+             if (next != j.MemberEnd() && next->name.GetStringLength() == f.key.size() &&
+                 std::equal(f.key.begin(), f.key.end(), next->name.GetString())) {
+               m = &next->value;
+               ++next;
+             } else {
+               m = engine::json::Member(j, f.key);
+             }
+             if (m) ReadField(*m, out, f);
            }()),
            ...);
         },

@@ -8,6 +8,7 @@
 #include "engine/Clock.h"
 #include "engine/Console.h"
 #include "engine/Files.h"
+#include "engine/Utf8.h"
 #include "game/data/FireStoreData.h"
 #include "game/data/Crc32c.h"
 #include "game/data/GameData.h"
@@ -18,7 +19,7 @@ namespace zintora {
 using engine::Console;
 using engine::Files;
 
-std::optional<engine::json::Document> LoadSaveRecord(ISaveable& saveable) {
+std::optional<LoadedSave> LoadSaveRecord(ISaveable& saveable) {
   SaveManager* manager = SaveManager::Instance();
   if (!manager) {
     // Without a manager nothing registers this record, so it is never saved over the real file.
@@ -99,20 +100,29 @@ std::string Named(const std::string& path) {
 }
 }  // namespace
 
-std::optional<engine::json::Document> SaveManager::ReadCopy(const ISaveable& saveable, const std::string& path,
-                                                          const std::string& content) {
-  // The configured form first, then the other one.
-  for (bool encrypted : {enableEncryption, !enableEncryption}) {
-    auto json = FromFileText(content, encrypted);
-    if (!json) continue;
-    auto doc = fields::ParseJsonTerminated(json->c_str(), json->size(), /*validateUtf8=*/true);
-    if (doc && saveable.IsUsableSave(*doc)) {
-      if (encrypted != enableEncryption)
-        Console::Warning("The save file " + Named(path) + " was stored in the other form; it was read all the same");
-      return doc;
-    }
+std::optional<SaveManager::ReadResult> SaveManager::ReadCopy(const ISaveable& saveable, const std::string& path,
+                                                           std::string content) {
+  // The wrapped form is Base64, which holds no brace; the plain form is a JSON object.
+  const size_t first = content.find_first_not_of(" \t\r\n");
+  const bool encrypted = first == std::string::npos || content[first] != '{';
+  auto text = std::make_unique<std::string>();
+  if (encrypted) {
+    auto json = FromFileText(content, true);
+    if (!json) return std::nullopt;
+    *text = std::move(*json);
+  } else {
+    *text = std::move(content);
   }
-  return std::nullopt;
+  // No NUL can stand in JSON text; parsed in place, one would end the text early.
+  if (text->find('\0') != std::string::npos || !engine::utf8::IsValid(*text)) return std::nullopt;
+  ReadResult result;
+  result.save.doc.ParseInsitu<rapidjson::kParseIterativeFlag>(text->data());
+  if (result.save.doc.HasParseError() || !result.save.doc.IsObject()) return std::nullopt;
+  result.save.text = std::move(text);
+  result.lost = saveable.ParseEmbedded(result.save.doc);
+  if (encrypted != enableEncryption)
+    Console::Warning("The save file " + Named(path) + " was stored in the other form; it was read all the same");
+  return result;
 }
 
 void SaveManager::KeepAside(const std::string& path, const char* why) {
@@ -149,7 +159,7 @@ std::optional<SaveManager::Sum> SaveManager::ParseSum(const std::string& text) {
   return sum;
 }
 
-std::optional<engine::json::Document> SaveManager::LoadSave(ISaveable& saveable) {
+std::optional<LoadedSave> SaveManager::LoadSave(ISaveable& saveable) {
   if (std::find(saveables.begin(), saveables.end(), &saveable) == saveables.end()) saveables.push_back(&saveable);
   const std::string id = saveable.SaveId();
   struct Copy {
@@ -159,12 +169,13 @@ std::optional<engine::json::Document> SaveManager::LoadSave(ISaveable& saveable)
     std::optional<std::string> bytes;
     std::optional<uint64_t> generation;  // set when a checksum of its folder vouches for the bytes
     bool hasOwnSum = false;
+    bool whole = false;  // read, with every record list
   };
   const std::string internalTemp = saveFolderPathExtraAndroid_ + "/" + id + newPathFolder + ".json";
   std::vector<Copy> copies = {
-      {GetSaveFilePath(id), LoadSource::Main, saveFolderPath_, {}, {}, false},
-      {GetSaveFilePathNew(id), LoadSource::Temporary, saveFolderPath_, {}, {}, false},
-      {GetSaveFilePathExtraAndroid(id), LoadSource::Internal, saveFolderPathExtraAndroid_, {}, {}, false}};
+      {GetSaveFilePath(id), LoadSource::Main, saveFolderPath_, {}, {}, false, false},
+      {GetSaveFilePathNew(id), LoadSource::Temporary, saveFolderPath_, {}, {}, false, false},
+      {GetSaveFilePathExtraAndroid(id), LoadSource::Internal, saveFolderPathExtraAndroid_, {}, {}, false, false}};
   // The two folders may be one; a path is tried once.
   const bool oneFolder = copies[2].path == copies[0].path;
   if (oneFolder) copies.pop_back();
@@ -200,49 +211,67 @@ std::optional<engine::json::Document> SaveManager::LoadSave(ISaveable& saveable)
         copy.generation = sum.generation;
   }
 
-  auto loaded = [&](Copy& copy, engine::json::Document doc) {
+  // Reading order: the copies a checksum vouches for, newest first (on equal generations the
+  // chain's order), then the chain's order for the rest.
+  std::vector<Copy*> order;
+  for (Copy& copy : copies)
+    if (copy.generation) order.push_back(&copy);
+  std::stable_sort(order.begin(), order.end(), [](const Copy* a, const Copy* b) { return *a->generation > *b->generation; });
+  for (Copy& copy : copies)
+    if (!copy.generation) order.push_back(&copy);
+
+  auto use = [&](Copy& copy, LoadedSave save) {
     if (copy.source != LoadSource::Main && reports.readFallback) reports.readFallback(copy.source);
     lastSource_[id] = copy.source;
-    // A main file or internal copy its own checksum does not vouch for was damaged after it was
-    // written: it must not be saved over the good copy, nor be lost.
-    for (Copy& other : copies)
-      if (&other != &copy && other.bytes && other.hasOwnSum && !other.generation && other.source != LoadSource::Temporary) {
-        Console::Error("The save file " + Named(other.path) + " does not match its checksum");
-        KeepAside(other.path, "damaged");
-      }
-    return std::optional<engine::json::Document>(std::move(doc));
+    return std::optional<LoadedSave>(std::move(save));
   };
 
-  // The newest copy a checksum vouches for; on equal generations the chain's order.
-  std::vector<Copy*> vouched;
-  for (Copy& copy : copies)
-    if (copy.generation) vouched.push_back(&copy);
-  std::stable_sort(vouched.begin(), vouched.end(), [](const Copy* a, const Copy* b) { return *a->generation > *b->generation; });
-  for (Copy* copy : vouched) {
-    if (auto doc = ReadCopy(saveable, copy->path, *copy->bytes)) return loaded(*copy, std::move(*doc));
-    Console::Error("The save file " + Named(copy->path) + " matches its checksum but could not be read");
-    copy->generation.reset();
+  std::optional<ReadResult> salvage;
+  Copy* salvageCopy = nullptr;
+  for (Copy* copy : order) {
+    if (!copy->bytes) continue;
+    auto read = ReadCopy(saveable, copy->path, std::move(*copy->bytes));
+    copy->bytes = std::string();  // moved into the read; kept only to mark that it was read
+    if (read && read->lost.empty()) {
+      copy->whole = true;
+      // A main file or internal copy its own checksum does not vouch for was changed after it
+      // was written: it must not be saved over the good copy, nor be lost.
+      for (Copy& other : copies)
+        if (&other != copy && other.bytes && other.hasOwnSum && !other.generation &&
+            other.source != LoadSource::Temporary) {
+          Console::Error("The save file " + Named(other.path) + " does not match its checksum");
+          KeepAside(other.path, "damaged");
+        }
+      return use(*copy, std::move(read->save));
+    }
+    Console::Error("The save file " + Named(copy->path) +
+                   (copy->generation ? " matches its checksum but" : "") + " could not be read" +
+                   (read ? " whole" : "") + "; trying the next copy");
+    if (read && !salvage) {
+      salvage = std::move(read);
+      salvageCopy = copy;
+    }
   }
 
-  // No checksum vouches for any copy (files from before checksums, or every copy damaged):
-  // the first copy that reads, in the chain's order.
-  std::vector<std::string> unreadable;
-  for (Copy& copy : copies) {
-    if (!fs.Exists(copy.path)) continue;
-    if (copy.bytes) {
-      if (auto doc = ReadCopy(saveable, copy.path, *copy.bytes)) return loaded(copy, std::move(*doc));
-    }
-    Console::Error("The save file " + Named(copy.path) + " could not be read; trying the next copy");
-    unreadable.push_back(copy.path);
-  }
   lastSource_[id] = LoadSource::None;
   if (!anyExists) {
     if (fs.Exists(saveFolderPath_) && reports.readFallback) reports.readFallback(LoadSource::None);
     return std::nullopt;
   }
-  Console::Error("No copy of the save record " + id + " could be read; it starts from its defaults");
-  for (const auto& path : unreadable) KeepAside(path, "unreadable");
-  return std::nullopt;
+  // Every copy that exists is damaged: each is kept aside, so that the state saved next
+  // overwrites none of them.
+  for (const Copy& copy : copies)
+    if (fs.Exists(copy.path)) KeepAside(copy.path, "unreadable");
+  if (!salvage) {
+    Console::Error("No copy of the save record " + id + " could be read; it starts from its defaults");
+    return std::nullopt;
+  }
+  // The newest copy that reads gives every field it holds; only what it lost starts afresh.
+  std::string lost;
+  for (const auto& key : salvage->lost) lost += (lost.empty() ? "" : ", ") + key;
+  Console::Error("No copy of the save record " + id + " could be read whole; it was salvaged from " +
+                 Named(salvageCopy->path) + ", and these fields start from their defaults: " + lost);
+  return use(*salvageCopy, std::move(salvage->save));
 }
 
 void SaveManager::Unregister(ISaveable& saveable) {

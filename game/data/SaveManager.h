@@ -57,7 +57,7 @@ class SaveManager {
 
   // Registers the saveable and reads its record through the fallback chain; none when no copy
   // could be read.
-  std::optional<engine::json::Document> LoadSave(ISaveable& saveable);
+  std::optional<LoadedSave> LoadSave(ISaveable& saveable);
   void Unregister(ISaveable& saveable);
 
   // Writes every registered saveable, in registration order.
@@ -96,8 +96,11 @@ class SaveManager {
 
   bool WriteDurably(const std::string& folder, const std::string& path, const std::string& tempPath,
                     const std::string& text, const std::string& sum, std::string& error);
-  std::optional<engine::json::Document> ReadCopy(const ISaveable& saveable, const std::string& path,
-                                                 const std::string& content);
+  struct ReadResult {
+    LoadedSave save;
+    std::vector<std::string> lost;  // keys of the record lists that did not parse
+  };
+  std::optional<ReadResult> ReadCopy(const ISaveable& saveable, const std::string& path, std::string content);
   void KeepAside(const std::string& path, const char* why);
 
   static inline SaveManager* instance_ = nullptr;

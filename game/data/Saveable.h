@@ -7,12 +7,14 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <variant>
+#include <vector>
 
 #include "engine/Console.h"
 #include "engine/Json.h"
@@ -48,6 +50,13 @@ class ISaveable {
   // Whether a parsed file can be loaded as this record: read before it is trusted, so that a
   // damaged copy is passed over for the next one instead of loading half of it.
   virtual bool IsUsableSave(const engine::json::Value& root) const { return root.IsObject(); }
+  // Parses the record lists stored as JSON text inside a freshly read file, once, in place (the
+  // tree then holds the lists themselves, and loading reads them from there). A list that does
+  // not parse is removed, so loading leaves its field as it is; its key is returned.
+  virtual std::vector<std::string> ParseEmbedded(engine::json::Document& root) const {
+    (void)root;
+    return {};
+  }
   virtual void LoadSaveData(bool exists, const engine::json::Value* data) = 0;
 };
 
@@ -79,8 +88,15 @@ class SingletonDataObject {
   static inline T* instance_ = nullptr;
 };
 
+// A save record as read from its file. The tree was parsed in place: its strings point into
+// `text`, which therefore lives beside it at a fixed address.
+struct LoadedSave {
+  std::unique_ptr<std::string> text;
+  engine::json::Document doc;
+};
+
 // Registration with the save manager, kept out of the template.
-std::optional<engine::json::Document> LoadSaveRecord(ISaveable& saveable);
+std::optional<LoadedSave> LoadSaveRecord(ISaveable& saveable);
 void UnregisterSaveRecord(ISaveable& saveable);
 
 template <class T>
@@ -113,6 +129,26 @@ class SaveableManager : public SingletonDataObject<T>, public ISaveable, public 
     return ok;
   }
 
+  std::vector<std::string> ParseEmbedded(engine::json::Document& root) const override {
+    std::vector<std::string> broken;
+    if (!root.IsObject()) return broken;
+    std::apply(
+        [&](const auto&... f) {
+          ((void)([&] {
+             if (!f.embedded) return;
+             auto m = root.FindMember(rapidjson::StringRef(f.key.data(), f.key.size()));
+             if (m == root.MemberEnd()) return;
+             if (!fields::ParseEmbeddedInPlace(m->value, root.GetAllocator())) {
+               broken.emplace_back(f.key);
+               root.RemoveMember(m);
+             }
+           }()),
+           ...);
+        },
+        T::SaveFields());
+    return broken;
+  }
+
   // Present keys replace fields; absent keys, and values that do not fit the field, leave it.
   void LoadSaveData(bool exists, const engine::json::Value* data) override {
     if (!exists || !data || !data->IsObject()) return;
@@ -142,7 +178,7 @@ class SaveableManager : public SingletonDataObject<T>, public ISaveable, public 
   friend class SingletonDataObject<T>;
   void OnCreated() {
     auto data = LoadSaveRecord(*this);
-    LoadSaveData(data.has_value(), data ? &*data : nullptr);
+    LoadSaveData(data.has_value(), data ? &data->doc : nullptr);
   }
   void OnDestroying() { UnregisterSaveRecord(*this); }
 

@@ -148,5 +148,37 @@ TEST_F(SaveChecksumTest, TextThatIsNotUtf8IsUnreadable) {
   EXPECT_EQ(SaveManager::Instance()->LastLoadSource("game_data"), SaveManager::LoadSource::Internal);
 }
 
+// With the content list broken in every copy, the coins and every other field that reads survive;
+// the damaged files are kept aside and the lost field is named.
+TEST_F(SaveChecksumTest, NoCopyWholeSalvagesTheFieldsThatRead) {
+  StartRun();
+  Play(GameData::Instance());
+  GameData::Instance().heartNotificationObjects.push_back({});
+  SaveManager::Instance()->SaveData();
+  std::string broken = ReadText(Main());
+  const std::string key = "\"level_data_base\":\"[";
+  broken.insert(broken.find(key) + key.size(), "{");
+  WriteText(Main(), broken);
+  WriteText(Internal(), broken);
+
+  StartRun();
+  GameData& data = GameData::Instance();
+  EXPECT_EQ(data.coins, 4242);
+  EXPECT_EQ(data.userName, "flip");
+  EXPECT_EQ(data.heartNotificationObjects.size(), 1u);
+  EXPECT_TRUE(data.levelsDataBase.empty());
+  EXPECT_TRUE(ConsoleHas(engine::ConsoleKind::Error, "start from their defaults: level_data_base"));
+  EXPECT_EQ(SaveManager::Instance()->LastLoadSource("game_data"), SaveManager::LoadSource::Main);
+
+  // The next save writes the salvaged state; the damaged files stay as they were.
+  SaveManager::Instance()->SaveData();
+  EXPECT_EQ(ReadText(Main()), Text());
+  int kept = 0;
+  for (const auto& folder : {SaveFolder(), InternalFolder()})
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+      kept += e.path().filename().string().find(".unreadable-") != std::string::npos && ReadText(e.path()) == broken;
+  EXPECT_EQ(kept, 2);
+}
+
 }  // namespace
 }  // namespace zintora::testing

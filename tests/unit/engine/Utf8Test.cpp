@@ -47,5 +47,23 @@ TEST(Utf8Test, PrintableDropsHiddenCharactersAndCuts) {
   for (const auto& c : cases) EXPECT_EQ(engine::utf8::Printable(c.in, c.max), c.out) << c.in;
 }
 
+TEST(Utf8Test, IsValidRefusesMalformedSequences) {
+  const struct {
+    std::string in;
+    bool valid;
+  } cases[] = {
+      {"", true},
+      {"plain ascii text, longer than eight bytes", true},
+      {"\xC3\xA9\xD7\xA9\xE6\x97\xA5\xF0\x9F\x98\x80", true},  // é ש 日 😀
+      {"abcdefgh\xC3", false},                                // cut after the fast path
+      {"\xC3\x28", false},                                    // bad continuation
+      {"\xC0\xAF", false},                                    // overlong
+      {"\xED\xA0\x80", false},                                // surrogate
+      {"\xF4\x90\x80\x80", false},                            // past U+10FFFF
+      {"\xFF", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(engine::utf8::IsValid(c.in), c.valid) << c.in;
+}
+
 }  // namespace
 }  // namespace zintora
