@@ -27,7 +27,11 @@ std::string Usage() {
          "                       [--default-country CC] [--country-ranges FILE] [--threads N]\n"
          "                       [--io-threads N] [--max-connections N] [--max-connections-per-address N]\n"
          "                       [--header-timeout S] [--idle-timeout S] [--max-body BYTES] [--no-access-log]\n"
+         "                       [--leaderboard-max-amount N]\n"
          "  zintora-server seed --content DIR [--data-dir DIR] [--store sqlite|redis] [--redis URL]\n"
+         "  zintora-server leaderboard top --period week|month|all [--country CC] [store options]\n"
+         "  zintora-server leaderboard new-season [store options]\n"
+         "  zintora-server stats [store options]\n"
          "The key and the token may also be set in ZINTORA_COUNTRY_KEY and ZINTORA_ADMIN_TOKEN.\n"
          "--redis-volatile serves from a Redis that keeps nothing on disk (acknowledged writes are\n"
          "lost when Redis stops); without it such a Redis is refused.\n";
@@ -62,6 +66,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
     text["--default-country"] = &out.serve.defaultCountry;
     text["--country-ranges"] = &out.countryRangesFile;
     text["--public-base"] = &out.serve.publicBase;
+    text["--test-clock-file"] = &out.serve.testClockFile;
   } else {
     text["--content"] = &out.contentDir;
   }
@@ -82,7 +87,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
               {"--max-connections", 1, 1 << 20, &out.serve.maxConnections, {}},
               {"--max-connections-per-address", 1, 1 << 20, &out.serve.maxConnectionsPerAddress, {}},
               {"--header-timeout", 1, 3600, &out.serve.headerTimeoutSeconds, {}},
-              {"--idle-timeout", 1, 86400, &out.serve.idleTimeoutSeconds, {}}};
+              {"--idle-timeout", 1, 86400, &out.serve.idleTimeoutSeconds, {}},
+              {"--leaderboard-max-amount", 0, (1 << 21) - 1, &out.serve.leaderboardMaxAmount, {}}};
     for (auto& l : limits) text[l.option] = &l.text;
   }
 

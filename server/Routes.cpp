@@ -6,6 +6,7 @@ void RegisterRoutes(Router& router, RouteContext& context) {
   AddCoreRoutes(router, context);
   AddDocumentRoutes(router, context);
   AddLegalRoutes(router, context);
+  AddLeaderboardRoutes(router, context);
 }
 
 }  // namespace server

@@ -24,5 +24,7 @@ void AddCoreRoutes(Router& router, RouteContext& context);
 void AddDocumentRoutes(Router& router, RouteContext& context);
 // GET /legal/terms-of-use, /legal/privacy-policy
 void AddLegalRoutes(Router& router, RouteContext& context);
+// POST /leaderboard
+void AddLeaderboardRoutes(Router& router, RouteContext& context);
 
 }  // namespace server

@@ -21,6 +21,10 @@ struct ServerConfig {
   std::string defaultCountry;    // answer when neither the table nor X-Country decides
   CountryTable countries;
   bool accessLog = true;
+  // Leaderboards: the largest score a player may send, and (tests only) a file holding the
+  // Unix seconds the periods are computed from instead of the system clock.
+  int leaderboardMaxAmount = 1'000'000;
+  std::string testClockFile;
 
   // The front. Network threads only parse and write; store calls run on the workers.
   int ioThreads = 0;             // 0: one per core

@@ -50,6 +50,8 @@ struct DurabilityReport {
   std::vector<std::string> notes;  // what it may still lose, for the start-up log
 };
 
+class LeaderboardStore;
+
 class Store {
  public:
   virtual ~Store() = default;
@@ -59,6 +61,8 @@ class Store {
                            Expect expect) = 0;
   // A short description for the start-up message; never holds a password or a full path.
   virtual std::string Describe() const = 0;
+  // The leaderboard rows kept beside the documents (server/LeaderboardStore.h).
+  virtual LeaderboardStore& Leaderboards() { throw StoreError("this store keeps no leaderboards"); }
   // Asks the store how it keeps data; the server refuses to serve from one that keeps nothing.
   virtual DurabilityReport Durability() { return {}; }
 };

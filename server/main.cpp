@@ -12,6 +12,7 @@
 
 #include "engine/Console.h"
 #include "server/HttpServer.h"
+#include "server/LeaderboardCommands.h"
 #include "server/Options.h"
 #include "server/Seed.h"
 
@@ -124,6 +125,7 @@ int Seed(const server::CommandLine& cl) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  if (auto status = server::RunLeaderboardCommand(args)) return *status;
   server::CommandLine cl;
   std::string error;
   if (!server::ParseCommandLine(args, cl, error)) {

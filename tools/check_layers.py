@@ -23,6 +23,7 @@ LAYERS = [
     ["game/rewards", "game/notify"],
     ["game/play"],
     ["game/levels"],
+    ["game/social"],
     ["game"],
 ]
 SCANNED = ["engine", "game"]

@@ -20,7 +20,7 @@ class DesktopDevice final : public engine::IDeviceInfo {
   int ScreenHeight() override { return int(screen_().y); }
   engine::SafeArea GetSafeArea() override { return safeArea_(); }
   std::string Platform() override { return "desktop"; }
-  std::string AppVersion() override { return "1.0.0"; }
+  std::string AppVersion() override { return ZINTORA_APP_VERSION_DEFAULT; }
   int RefreshRate() override { return 60; }
 
   // Maps a code or name to the engine's language name ("he" → "Hebrew"); unknown → "Unknown".

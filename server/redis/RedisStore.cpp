@@ -124,7 +124,7 @@ class RedisStore::Lease {
   std::unique_ptr<Connection> connection_;
 };
 
-RedisStore::RedisStore(RedisAddress address, int connections) : address_(std::move(address)) {
+RedisStore::RedisStore(RedisAddress address, int connections) : poolSize_(connections), address_(std::move(address)) {
   idle_.push_back(Connect());
   for (int i = 1; i < connections; ++i) idle_.push_back(nullptr);
 }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "server/LeaderboardStore.h"
 #include "server/Store.h"
 
 struct redisContext;
@@ -40,12 +41,16 @@ class RedisStore final : public Store {
   WriteOutcome Put(std::string_view collection, std::string_view name, std::string_view json,
                    Expect expect) override;
   std::string Describe() const override;
+  LeaderboardStore& Leaderboards() override;  // in the leaderboard file beside this one
   // From CONFIG GET appendonly / appendfsync / save.
   DurabilityReport Durability() override;
 
   static std::string DocumentKey(std::string_view collection, std::string_view name);
 
  private:
+  int poolSize_ = 1;
+  std::once_flag leaderboardsOnce_;
+  std::unique_ptr<LeaderboardStore> leaderboards_;
   struct Connection;
   class Lease;
 

@@ -130,7 +130,7 @@ class SqliteStore::Lease {
   std::unique_ptr<Connection> connection_;
 };
 
-SqliteStore::SqliteStore(std::string path, int connections) : path_(std::move(path)) {
+SqliteStore::SqliteStore(std::string path, int connections) : poolSize_(connections), path_(std::move(path)) {
   auto first = Open();
   Migrate(*first);
   Prepare(*first);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "server/LeaderboardStore.h"
 #include "server/Store.h"
 
 struct sqlite3;
@@ -24,11 +25,15 @@ class SqliteStore final : public Store {
   WriteOutcome Put(std::string_view collection, std::string_view name, std::string_view json,
                    Expect expect) override;
   std::string Describe() const override;
+  LeaderboardStore& Leaderboards() override;  // in the leaderboard file beside this one
 
   static constexpr const char* kFileName = "zintora.sqlite3";
   static constexpr int kSchemaVersion = 1;
 
  private:
+  int poolSize_ = 1;
+  std::once_flag leaderboardsOnce_;
+  std::unique_ptr<LeaderboardStore> leaderboards_;
   struct Connection;
   class Lease;
 

@@ -1,0 +1,225 @@
+#include "server/LeaderboardService.h"
+
+#include <charconv>
+#include <ctime>
+#include <fstream>
+#include <optional>
+
+#include "engine/Json.h"
+#include "engine/Utf8.h"
+#include "game/data/NameRules.h"
+#include "server/LeaderboardPeriods.h"
+
+namespace server {
+namespace {
+
+using engine::json::Value;
+using engine::json::Writer;
+
+std::optional<std::string> Text(const Value& object, const char* key) {
+  const Value* v = engine::json::Member(object, key);
+  if (!v || !v->IsString()) return std::nullopt;
+  return std::string(v->GetString(), v->GetStringLength());
+}
+
+std::optional<PeriodKind> Kind(const std::optional<std::string>& type) {
+  if (!type) return std::nullopt;
+  if (*type == "4") return PeriodKind::allTime;
+  if (*type == "5") return PeriodKind::week;
+  if (*type == "6") return PeriodKind::month;
+  return std::nullopt;
+}
+
+// Decimal digits only, no sign, no leading zero but "0" itself.
+std::optional<int64_t> WholeNumber(const std::optional<std::string>& text, int64_t max) {
+  if (!text || text->empty() || text->size() > 18) return std::nullopt;
+  if (text->size() > 1 && (*text)[0] == '0') return std::nullopt;
+  for (char c : *text)
+    if (c < '0' || c > '9') return std::nullopt;
+  int64_t n = 0;
+  std::from_chars(text->data(), text->data() + text->size(), n);
+  if (n > max) return std::nullopt;
+  return n;
+}
+
+bool ValidCountry(const std::optional<std::string>& c) {
+  return c && c->size() == 2 && (*c)[0] >= 'A' && (*c)[0] <= 'Z' && (*c)[1] >= 'A' && (*c)[1] <= 'Z';
+}
+
+bool HasControl(std::string_view text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c == 0x7F) return true;
+    // C1 controls, U+0080..U+009F, are C2 80..C2 9F in UTF-8.
+    if (c == 0xC2 && i + 1 < text.size()) {
+      const auto next = static_cast<unsigned char>(text[i + 1]);
+      if (next >= 0x80 && next <= 0x9F) return true;
+    }
+  }
+  return false;
+}
+
+struct Failure {
+  const char* errorId;
+};
+
+class Batch {
+ public:
+  Batch(LeaderboardStore& store, const LeaderboardLimits& limits, int64_t now, std::string playerId)
+      : store_(store), limits_(limits), now_(now), playerId_(std::move(playerId)) {}
+
+  void Answer(const Value& request, Writer& w) {
+    std::optional<std::string> id = request.IsObject() ? Text(request, "id") : std::nullopt;
+    w.StartObject();
+    if (id) w.Key("id").String(*id);
+    if (!request.IsObject() || !id) {
+      w.Key("errorId").String("bad_request").EndObject();
+      return;
+    }
+    Writer data;
+    if (const char* error = Run(request, data)) {
+      w.Key("errorId").String(error);
+    } else {
+      w.Key("data").Raw(data.Take());
+    }
+    w.EndObject();
+  }
+
+ private:
+  const CurrentPeriods& Periods() {
+    if (!periods_) periods_ = PeriodsAt(now_, store_.Season());
+    return *periods_;
+  }
+
+  // nullptr when answered into `data`; else the error id.
+  const char* Run(const Value& r, Writer& data) {
+    const auto type = Text(r, "requestType");
+    if (!type) return "bad_request";
+    const auto kind = Kind(Text(r, "type"));
+    if (*type == "updateLeaderboardQuiz") {
+      if (!kind) return "bad_type";
+      return Update(r, *kind, data);
+    }
+    if (*type == "getLeaderboardIdService") {
+      if (!kind) return "bad_type";
+      const auto sent = Text(r, "leaderboardId");
+      if (!sent) return "bad_leaderboard_id";
+      IdAnswer(*sent == Periods().Of(*kind), Periods().Of(*kind), data);
+      return nullptr;
+    }
+    const bool local = *type == "getLocalLeaderboardQuiz";
+    if (*type == "getLeaderboardQuiz" || local) {
+      if (!kind) return "bad_type";
+      const auto userId = Text(r, "userId");
+      if (!userId) return "bad_user_id";
+      std::optional<std::string> country;
+      if (local) {
+        country = Text(r, "country");
+        if (!ValidCountry(country)) return "bad_country";
+      }
+      LeaderboardPage page = store_.Read(Periods().Of(*kind), country ? std::optional<std::string_view>(*country)
+                                                                      : std::nullopt,
+                                         *userId, limits_.listRows);
+      data.StartObject().Key("result").StartArray();
+      for (const auto& row : page.rows) {
+        data.StartObject();
+        data.Key("userId").String(row.playerId);
+        data.Key("amount").Int64(row.amount);
+        data.Key("country").String(row.country);
+        data.Key("metadata").String(row.metadata);
+        data.EndObject();
+      }
+      data.EndArray().Key("userResult").Int64(page.place).EndObject();
+      return nullptr;
+    }
+    return "unknown_request_type";
+  }
+
+  const char* Update(const Value& r, PeriodKind kind, Writer& data) {
+    const auto userId = Text(r, "userId");
+    if (!userId || userId->empty()) return "bad_user_id";
+    if (*userId != playerId_) return "not_your_row";
+    const auto amount = WholeNumber(Text(r, "amount"), limits_.maxAmount);
+    if (!amount) return "bad_amount";
+    if (!Text(r, "seconderyAmount")) return "bad_secondery_amount";
+    const auto country = Text(r, "country");
+    if (!ValidCountry(country)) return "bad_country";
+    const auto metadata = Text(r, "metadata");
+    if (!metadata || metadata->size() > limits_.maxMetadataBytes) return "bad_metadata";
+    if (auto doc = engine::json::Parse(*metadata); doc && doc->IsObject()) {
+      if (const Value* name = engine::json::Member(*doc, "user_name")) {
+        if (!name->IsString()) return "bad_user_name";
+        std::string_view text(name->GetString(), name->GetStringLength());
+        if (engine::utf8::CountCodePoints(text) > limits_.maxNameCharacters || HasControl(text) ||
+            zintora::names::ContainsRefusedWord(text))
+          return "bad_user_name";
+      }
+    }
+    const auto sent = Text(r, "leaderboardId");
+    if (!sent) return "bad_leaderboard_id";
+    const std::string& current = Periods().Of(kind);
+    if (*sent == current)
+      store_.Submit(current, *userId, *country, *amount, *metadata, now_);
+    IdAnswer(*sent == current, current, data);
+    return nullptr;
+  }
+
+  static void IdAnswer(bool accepted, const std::string& current, Writer& data) {
+    data.StartObject()
+        .Key("message")
+        .String(accepted ? "ok" : "wrong leaderboard id")
+        .Key("leaderboardId")
+        .String(current)
+        .EndObject();
+  }
+
+  LeaderboardStore& store_;
+  const LeaderboardLimits& limits_;
+  int64_t now_;
+  std::string playerId_;
+  std::optional<CurrentPeriods> periods_;
+};
+
+LeaderboardService::Answer BadRequest(const char* message) {
+  Writer w;
+  w.StartObject().Key("error").String(message).EndObject();
+  return {400, w.Take()};
+}
+
+}  // namespace
+
+LeaderboardService::LeaderboardService(LeaderboardStore& store, Clock clock, LeaderboardLimits limits)
+    : store_(store), clock_(std::move(clock)), limits_(limits) {
+  if (limits_.maxAmount > kLargestAmount) limits_.maxAmount = kLargestAmount;
+}
+
+LeaderboardService::Answer LeaderboardService::Handle(const std::string& body) {
+  auto doc = engine::json::Parse(body);
+  if (!doc || !doc->IsObject()) return BadRequest("the body is not a JSON object");
+  for (const char* key : {"packageName", "version", "playerId", "userType", "countryCode"})
+    if (!Text(*doc, key)) return BadRequest("the envelope lacks a text field");
+  const Value* requests = engine::json::Member(*doc, "requests");
+  if (!requests || !requests->IsArray()) return BadRequest("the envelope has no \"requests\" array");
+  if (requests->Size() > kMaxBatch) return BadRequest("more than 32 requests in one batch");
+  const std::string playerId = *Text(*doc, "playerId");
+  if (playerId.empty()) return BadRequest("the envelope names no player");
+
+  Batch batch(store_, limits_, clock_(), playerId);
+  Writer w;
+  w.StartArray();
+  for (const auto& request : requests->GetArray()) batch.Answer(request, w);
+  w.EndArray();
+  return {200, w.Take()};
+}
+
+LeaderboardService::Clock MakeServerClock(const std::string& clockFile) {
+  if (clockFile.empty()) return [] { return static_cast<int64_t>(std::time(nullptr)); };
+  return [clockFile] {
+    std::ifstream in(clockFile);
+    long long seconds = 0;
+    if (in >> seconds) return static_cast<int64_t>(seconds);
+    return static_cast<int64_t>(std::time(nullptr));
+  };
+}
+
+}  // namespace server

@@ -1,0 +1,236 @@
+#include "server/sqlite/SqliteLeaderboard.h"
+
+#include <sqlite3.h>
+
+#include "server/Store.h"
+#include "server/sqlite/SqliteStore.h"
+
+namespace server {
+namespace {
+
+[[noreturn]] void Fail(sqlite3* db, const std::string& what) {
+  throw StoreError("sqlite: " + what + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
+}
+
+void Exec(sqlite3* db, const char* sql) {
+  char* message = nullptr;
+  if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+    std::string text = message ? message : "unknown error";
+    sqlite3_free(message);
+    throw StoreError(std::string("sqlite: ") + text);
+  }
+}
+
+class Stmt {
+ public:
+  Stmt() = default;
+  Stmt(sqlite3* db, const char* sql) : db_(db) {
+    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr) != SQLITE_OK) Fail(db, "prepare");
+  }
+  Stmt(Stmt&& o) noexcept : db_(o.db_), stmt_(o.stmt_) { o.stmt_ = nullptr; }
+  Stmt& operator=(Stmt&& o) noexcept {
+    std::swap(db_, o.db_);
+    std::swap(stmt_, o.stmt_);
+    return *this;
+  }
+  ~Stmt() { sqlite3_finalize(stmt_); }
+  Stmt& Text(int i, std::string_view v) {
+    if (sqlite3_bind_text(stmt_, i, v.data(), static_cast<int>(v.size()), SQLITE_STATIC) != SQLITE_OK)
+      Fail(db_, "bind");
+    return *this;
+  }
+  Stmt& Int(int i, int64_t v) {
+    if (sqlite3_bind_int64(stmt_, i, v) != SQLITE_OK) Fail(db_, "bind");
+    return *this;
+  }
+  bool Step() {
+    int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    Fail(db_, "step");
+  }
+  int64_t ColumnInt(int i) { return sqlite3_column_int64(stmt_, i); }
+  std::string ColumnText(int i) {
+    auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
+    return t ? std::string(t, static_cast<size_t>(sqlite3_column_bytes(stmt_, i))) : std::string();
+  }
+  void Reset() {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* stmt_ = nullptr;
+};
+
+struct Use {
+  explicit Use(Stmt& s) : stmt(s) {}
+  ~Use() { stmt.Reset(); }
+  Stmt& stmt;
+};
+
+// Created once and never edited: a later change is a new statement after these.
+const char kSchema[] =
+    "CREATE TABLE IF NOT EXISTS leaderboard_rows ("
+    "  period TEXT NOT NULL,"
+    "  player TEXT NOT NULL,"
+    "  country TEXT NOT NULL,"
+    "  amount INTEGER NOT NULL,"
+    "  rank_score INTEGER NOT NULL,"
+    "  metadata TEXT NOT NULL,"
+    "  PRIMARY KEY (period, player)"
+    ") WITHOUT ROWID;"
+    "CREATE INDEX IF NOT EXISTS leaderboard_rank ON leaderboard_rows (period, rank_score, player);"
+    "CREATE INDEX IF NOT EXISTS leaderboard_country_rank ON leaderboard_rows (period, country, rank_score, player);"
+    "CREATE TABLE IF NOT EXISTS leaderboard_season (id INTEGER PRIMARY KEY CHECK (id = 1), season INTEGER NOT NULL);"
+    "INSERT OR IGNORE INTO leaderboard_season (id, season) VALUES (1, 1);";
+
+}  // namespace
+
+struct SqliteLeaderboard::Connection {
+  sqlite3* db = nullptr;
+  Stmt season, nextSeason, upsert, top, topCountry, row, above, aboveCountry, players;
+  ~Connection() {
+    season = {};
+    nextSeason = {};
+    upsert = {};
+    top = {};
+    topCountry = {};
+    row = {};
+    above = {};
+    aboveCountry = {};
+    players = {};
+    sqlite3_close_v2(db);
+  }
+};
+
+class SqliteLeaderboard::Lease {
+ public:
+  explicit Lease(SqliteLeaderboard& s) : s_(s) {
+    std::unique_lock lock(s_.mutex_);
+    s_.available_.wait(lock, [&] { return !s_.idle_.empty(); });
+    c_ = std::move(s_.idle_.back());
+    s_.idle_.pop_back();
+  }
+  ~Lease() {
+    std::lock_guard lock(s_.mutex_);
+    s_.idle_.push_back(std::move(c_));
+    s_.available_.notify_one();
+  }
+  Connection* operator->() { return c_.get(); }
+
+ private:
+  SqliteLeaderboard& s_;
+  std::unique_ptr<Connection> c_;
+};
+
+SqliteLeaderboard::SqliteLeaderboard(std::string path, int connections) : path_(std::move(path)) {
+  for (int i = 0; i < std::max(1, connections); ++i) idle_.push_back(Open());
+}
+
+SqliteLeaderboard::~SqliteLeaderboard() = default;
+
+std::unique_ptr<SqliteLeaderboard::Connection> SqliteLeaderboard::Open() {
+  auto c = std::make_unique<Connection>();
+  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+  if (sqlite3_open_v2(path_.c_str(), &c->db, flags, nullptr) != SQLITE_OK) Fail(c->db, "open leaderboards");
+  sqlite3_busy_timeout(c->db, 10000);
+  Exec(c->db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
+  Exec(c->db, "BEGIN IMMEDIATE");
+  try {
+    Exec(c->db, kSchema);
+    Exec(c->db, "COMMIT");
+  } catch (...) {
+    sqlite3_exec(c->db, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+  c->season = Stmt(c->db, "SELECT season FROM leaderboard_season WHERE id = 1");
+  c->nextSeason = Stmt(c->db, "UPDATE leaderboard_season SET season = season + 1 WHERE id = 1 RETURNING season");
+  // The rank score keeps the second the amount was first reached while the amount stays.
+  c->upsert = Stmt(c->db,
+      "INSERT INTO leaderboard_rows (period, player, country, amount, rank_score, metadata) "
+      "VALUES (?1, ?2, ?3, ?4, ?5, ?6) "
+      "ON CONFLICT (period, player) DO UPDATE SET country = excluded.country, metadata = excluded.metadata, "
+      "rank_score = CASE WHEN amount = excluded.amount THEN rank_score ELSE excluded.rank_score END, "
+      "amount = excluded.amount");
+  c->top = Stmt(c->db,
+      "SELECT player, amount, country, metadata FROM leaderboard_rows WHERE period = ?1 "
+      "ORDER BY rank_score DESC, player DESC LIMIT ?2");
+  c->topCountry = Stmt(c->db,
+      "SELECT player, amount, country, metadata FROM leaderboard_rows WHERE period = ?1 AND country = ?2 "
+      "ORDER BY rank_score DESC, player DESC LIMIT ?3");
+  c->row = Stmt(c->db, "SELECT rank_score, country FROM leaderboard_rows WHERE period = ?1 AND player = ?2");
+  c->above = Stmt(c->db,
+      "SELECT COUNT(*) FROM leaderboard_rows WHERE period = ?1 AND (rank_score, player) > (?2, ?3)");
+  c->aboveCountry = Stmt(c->db,
+      "SELECT COUNT(*) FROM leaderboard_rows WHERE period = ?1 AND country = ?4 AND (rank_score, player) > (?2, ?3)");
+  c->players = Stmt(c->db, "SELECT COUNT(*) FROM leaderboard_rows WHERE period = ?1");
+  return c;
+}
+
+int64_t SqliteLeaderboard::Season() {
+  Lease c(*this);
+  Use use(c->season);
+  return use.stmt.Step() ? use.stmt.ColumnInt(0) : 1;
+}
+
+int64_t SqliteLeaderboard::OpenNewSeason() {
+  Lease c(*this);
+  Use use(c->nextSeason);
+  if (!use.stmt.Step()) throw StoreError("sqlite: the season row is missing");
+  int64_t season = use.stmt.ColumnInt(0);
+  while (use.stmt.Step()) {}
+  return season;
+}
+
+void SqliteLeaderboard::Submit(std::string_view period, std::string_view playerId, std::string_view country,
+                               int64_t amount, std::string_view metadata, int64_t now) {
+  Lease c(*this);
+  Use use(c->upsert);
+  use.stmt.Text(1, period).Text(2, playerId).Text(3, country).Int(4, amount).Int(5, RankScore(amount, now)).Text(6, metadata);
+  while (use.stmt.Step()) {}
+}
+
+LeaderboardPage SqliteLeaderboard::Read(std::string_view period, std::optional<std::string_view> country,
+                                        std::string_view playerId, int limit) {
+  Lease c(*this);
+  LeaderboardPage page;
+  {
+    Use use(country ? c->topCountry : c->top);
+    use.stmt.Text(1, period);
+    if (country) use.stmt.Text(2, *country).Int(3, limit);
+    else use.stmt.Int(2, limit);
+    while (use.stmt.Step())
+      page.rows.push_back({use.stmt.ColumnText(0), use.stmt.ColumnInt(1), use.stmt.ColumnText(2), use.stmt.ColumnText(3)});
+  }
+  int64_t score = 0;
+  std::string playerCountry;
+  {
+    Use use(c->row);
+    use.stmt.Text(1, period).Text(2, playerId);
+    if (!use.stmt.Step()) return page;
+    score = use.stmt.ColumnInt(0);
+    playerCountry = use.stmt.ColumnText(1);
+  }
+  if (country && playerCountry != *country) return page;
+  Use use(country ? c->aboveCountry : c->above);
+  use.stmt.Text(1, period).Int(2, score).Text(3, playerId);
+  if (country) use.stmt.Text(4, *country);
+  if (use.stmt.Step()) page.place = use.stmt.ColumnInt(0);
+  return page;
+}
+
+int64_t SqliteLeaderboard::Players(std::string_view period) {
+  Lease c(*this);
+  Use use(c->players);
+  use.stmt.Text(1, period);
+  return use.stmt.Step() ? use.stmt.ColumnInt(0) : 0;
+}
+
+LeaderboardStore& SqliteStore::Leaderboards() {
+  std::call_once(leaderboardsOnce_, [this] { leaderboards_ = std::make_unique<SqliteLeaderboard>(path_, poolSize_); });
+  return *leaderboards_;
+}
+
+}  // namespace server

@@ -1,0 +1,40 @@
+// Leaderboard rows in the SQLite store's file: one table of rows keyed by period and player, with
+// the rank score indexed per period and per period and country, so the top rows are an index
+// walk and a place is a count over the index range above the player, never a scan of the period.
+#pragma once
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "server/LeaderboardStore.h"
+
+namespace server {
+
+class SqliteLeaderboard final : public LeaderboardStore {
+ public:
+  // Opens `path` (creating the tables when missing) with a pool of `connections`. Throws StoreError.
+  SqliteLeaderboard(std::string path, int connections);
+  ~SqliteLeaderboard() override;
+
+  int64_t Season() override;
+  int64_t OpenNewSeason() override;
+  void Submit(std::string_view period, std::string_view playerId, std::string_view country, int64_t amount,
+              std::string_view metadata, int64_t nowUnixSeconds) override;
+  LeaderboardPage Read(std::string_view period, std::optional<std::string_view> country, std::string_view playerId,
+                       int limit) override;
+  int64_t Players(std::string_view period) override;
+
+ private:
+  struct Connection;
+  class Lease;
+  std::unique_ptr<Connection> Open();
+
+  std::string path_;
+  std::mutex mutex_;
+  std::condition_variable available_;
+  std::vector<std::unique_ptr<Connection>> idle_;
+};
+
+}  // namespace server

@@ -1,0 +1,129 @@
+// The leaderboard store contract, run against both stores: rank order and the tie rule, places
+// beyond the rows read, country sets that follow a player who moves, seasons, and the periods.
+#include <gtest/gtest.h>
+
+#include "Processes.h"
+#include "server/LeaderboardPeriods.h"
+#include "server/LeaderboardStore.h"
+#include "server/Store.h"
+
+using namespace server;
+using testing_server::RedisProcess;
+using testing_server::TempDir;
+
+namespace {
+
+struct SqliteKind {
+  TempDir dir;
+  std::unique_ptr<Store> Open() { return OpenStore({"sqlite", dir.path(), "", 2}); }
+};
+
+struct RedisKind {
+  RedisProcess redis;
+  std::unique_ptr<Store> Open() { return OpenStore({"redis", "", redis.url(), 2}); }
+};
+
+template <typename Kind>
+class LeaderboardStoreTest : public ::testing::Test {
+ protected:
+  Kind kind;
+  std::unique_ptr<Store> store = kind.Open();
+  LeaderboardStore& boards = store->Leaderboards();
+
+  std::vector<std::string> Ids(const LeaderboardPage& page) {
+    std::vector<std::string> ids;
+    for (const auto& row : page.rows) ids.push_back(row.playerId);
+    return ids;
+  }
+};
+
+using Kinds = ::testing::Types<SqliteKind, RedisKind>;
+class KindNames {
+ public:
+  template <typename T>
+  static std::string GetName(int) {
+    return std::is_same_v<T, SqliteKind> ? "Sqlite" : "Redis";
+  }
+};
+TYPED_TEST_SUITE(LeaderboardStoreTest, Kinds, KindNames);
+
+constexpr int64_t T0 = 1'800'000'000;
+
+TYPED_TEST(LeaderboardStoreTest, BestFirstAndTiesToWhoReachedTheScoreFirst) {
+  LeaderboardStore& b = this->boards;
+  b.Submit("w1", "late", "FR", 10, "{}", T0 + 50);
+  b.Submit("w1", "early", "FR", 10, "{}", T0 + 10);
+  b.Submit("w1", "top", "DE", 12, "{}", T0 + 60);
+  b.Submit("w1", "low", "FR", 3, "{}", T0);
+  // Sending the same amount again does not move the time it was reached.
+  b.Submit("w1", "early", "FR", 10, R"({"user_name":"EARLY"})", T0 + 99);
+  auto page = b.Read("w1", std::nullopt, "late", 100);
+  EXPECT_EQ(this->Ids(page), (std::vector<std::string>{"top", "early", "late", "low"}));
+  EXPECT_EQ(page.place, 2);
+  EXPECT_EQ(page.rows[1].metadata, R"({"user_name":"EARLY"})") << "the metadata as last sent";
+  EXPECT_EQ(page.rows[0].amount, 12);
+  EXPECT_EQ(page.rows[0].country, "DE");
+  // A lower amount is taken as it is: the client sends its whole period score.
+  b.Submit("w1", "top", "DE", 1, "{}", T0 + 70);
+  EXPECT_EQ(b.Read("w1", std::nullopt, "top", 100).place, 3);
+}
+
+TYPED_TEST(LeaderboardStoreTest, PlacesBeyondTheRowsReadAndAbsentPlayers) {
+  LeaderboardStore& b = this->boards;
+  for (int i = 0; i < 150; ++i) b.Submit("m1", "p" + std::to_string(i), i % 2 ? "FR" : "DE", 1000 - i, "{}", T0);
+  auto page = b.Read("m1", std::nullopt, "p120", 100);
+  EXPECT_EQ(page.rows.size(), 100u);
+  EXPECT_EQ(page.place, 120);
+  EXPECT_EQ(b.Read("m1", std::nullopt, "nobody", 100).place, -1);
+  EXPECT_EQ(b.Read("other", std::nullopt, "p1", 100).rows.size(), 0u) << "periods are apart";
+  auto french = b.Read("m1", std::string_view("FR"), "p121", 10);
+  EXPECT_EQ(french.rows.size(), 10u);
+  EXPECT_EQ(french.rows[0].playerId, "p1");
+  EXPECT_EQ(french.place, 60);
+  EXPECT_EQ(b.Read("m1", std::string_view("DE"), "p121", 10).place, -1) << "not in that country";
+  EXPECT_EQ(b.Players("m1"), 150);
+}
+
+TYPED_TEST(LeaderboardStoreTest, APlayerWhoMovesLeavesTheOldCountry) {
+  LeaderboardStore& b = this->boards;
+  b.Submit("s1", "a", "FR", 5, "{}", T0);
+  b.Submit("s1", "a", "IT", 5, "{}", T0 + 1);
+  EXPECT_TRUE(b.Read("s1", std::string_view("FR"), "a", 100).rows.empty());
+  auto italy = b.Read("s1", std::string_view("IT"), "a", 100);
+  ASSERT_EQ(italy.rows.size(), 1u);
+  EXPECT_EQ(italy.rows[0].country, "IT");
+  EXPECT_EQ(italy.place, 0);
+  EXPECT_EQ(b.Players("s1"), 1);
+}
+
+TYPED_TEST(LeaderboardStoreTest, SeasonsStartAtOneAndOutliveTheStoreObject) {
+  EXPECT_EQ(this->boards.Season(), 1);
+  EXPECT_EQ(this->boards.OpenNewSeason(), 2);
+  this->boards.Submit("w9", "a", "FR", 4, "{}", T0);
+  this->store.reset();
+  auto again = this->kind.Open();
+  EXPECT_EQ(again->Leaderboards().Season(), 2);
+  EXPECT_EQ(again->Leaderboards().Read("w9", std::nullopt, "a", 1).place, 0);
+}
+
+TEST(LeaderboardPeriods, IsoWeeksAndMonthsInUtc) {
+  struct Case {
+    int64_t t;
+    const char* week;
+    const char* month;
+  };
+  const Case cases[] = {
+      {1766966399, "w2025-52", "m2025-12"},  // Sunday 2025-12-28 23:59:59
+      {1766966400, "w2026-01", "m2025-12"},  // Monday 2025-12-29 00:00: week 1 of 2026
+      {1767225600, "w2026-01", "m2026-01"},  // 2026-01-01
+      {1609459200, "w2020-53", "m2021-01"},  // Friday 2021-01-01 is in week 53 of 2020
+      {1798675200, "w2026-53", "m2026-12"},  // Thursday 2026-12-31
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(WeekId(c.t), c.week) << c.t;
+    EXPECT_EQ(MonthId(c.t), c.month) << c.t;
+  }
+  EXPECT_EQ(SeasonId(3), "s3");
+}
+
+}  // namespace
