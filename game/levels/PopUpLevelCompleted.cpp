@@ -140,8 +140,7 @@ void PopUpLevelCompleted::ClaimButtonUI() {
   if (claimed_) return;
   if (claimButtons) claimButtons->SetActive(true);
   if (claimButtonText) {
-    L::Localize(*claimButtonText, L::level_completed_claim_button);
-    claimButtonText->text += " x" + std::to_string(claimAmountMultipy);
+    L::LocalizeWithSignedNumber(*claimButtonText, L::level_completed_claim_button, "x", claimAmountMultipy);
   }
   noThanksStep_ = Utilities::WaitFunction(node(), kNoThanksDelay, [this] {
     noThanksStep_ = 0;
