@@ -24,6 +24,9 @@ struct ShellHooks {
   // Whether the question in play is unsolved with hearts left (a back tap then only asks to quit
   // the champion question).
   static inline std::function<bool()> championQuestionInPlay;
+  // A screen's own step back before the top bar's (the round's enlarged logo shrinks first): true
+  // when it took the press.
+  static inline std::function<bool()> screenBack;
 
   static void Reset() {
     isStartSessionMainMenu = false;
@@ -33,6 +36,7 @@ struct ShellHooks {
     getInternetTime = nullptr;
     secondInit = nullptr;
     championQuestionInPlay = nullptr;
+    screenBack = nullptr;
   }
 };
 
