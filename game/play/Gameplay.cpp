@@ -185,7 +185,8 @@ void Gameplay::ApplyLevelTitle(Text& text, const LevelProgress& level) {
   using L = Languagecontroller;
   const int language = CurrentLanguage();
   text.characterSpacing = 0;
-  if (level.isVip && level.titleLang) {
+  // Bonus levels, and extra levels that carry their titles per language.
+  if (level.titleLang && (level.isVip || !IsBlank(level.title))) {
     const std::string code(L::Text(L::language_code, language));
     if (const std::string* title = level.titleLang->Find(code)) {
       L::Apply(text, L::Prepare(*title, language));

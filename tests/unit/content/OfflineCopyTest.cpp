@@ -138,7 +138,7 @@ TEST_F(OfflineCopy, LevelAndQuestionMapsHoldTheKeysTheReadersRequire) {
   }
 }
 
-TEST_F(OfflineCopy, BonusLevelsHaveTitlesInAllTwelveLanguages) {
+TEST_F(OfflineCopy, BonusAndExtraLevelsHaveTitlesInAllTwelveLanguages) {
   int bonus = 0, ordinary = 0;
   for (const auto& l : List(Doc("data_worldwide"), "levels").GetArray()) {
     if (!l["isVIP"].GetBool()) {
@@ -153,6 +153,12 @@ TEST_F(OfflineCopy, BonusLevelsHaveTitlesInAllTwelveLanguages) {
   }
   EXPECT_GE(ordinary, 12);
   EXPECT_GE(bonus, 2);
+  for (const char* country : {"WW", "FR", "DE", "ES", "IT", "BR", "PL", "JP", "MX", "GB"})
+    for (const auto& l : List(Doc(std::string("extra_") + country), "levels").GetArray()) {
+      ASSERT_TRUE(l.HasMember("title_lang") && l["title_lang"].IsObject()) << country;
+      for (const char* code : {"en", "fr", "de", "es", "pt", "ru", "pl", "it", "he", "ar", "ja", "id"})
+        EXPECT_FALSE(Str(l["title_lang"], code).empty()) << "extra level of " << country << " lacks " << code;
+    }
 }
 
 // Questions select their level by (levelNum, topicId); extra levels join the main list, so
