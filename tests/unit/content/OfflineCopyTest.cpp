@@ -295,6 +295,31 @@ TEST_F(OfflineCopy, EveryPictureTheContentNamesIsPackaged) {
   }
 }
 
+// A partial logo either covers its hidden letters with one mark each or crops them away, so no
+// logo suggests a different number of letters than its name has.
+TEST_F(OfflineCopy, EveryPartialLogoCountsItsHiddenLettersOrShowsNoCount) {
+  std::vector<std::pair<std::string, std::string>> docs = {{"data_worldwide", "questions_list"}};
+  for (const std::string& code : ExtraCountries()) docs.emplace_back("extra_" + code, "questions");
+  int logos = 0;
+  for (const auto& [name, key] : docs) {
+    for (const auto& q : List(Doc(name), key.c_str()).GetArray()) {
+      const std::string image = Str(q, "image");
+      std::ifstream report(kBinary / "logo-report" / (image + ".txt"));
+      std::string style;
+      int letters = 0, hidden = 0, marks = -1;
+      ASSERT_TRUE(report >> style >> letters >> hidden >> marks) << image;
+      ++logos;
+      EXPECT_GT(hidden, 0) << image;
+      EXPECT_LT(hidden, letters) << image;
+      if (style == "cover")
+        EXPECT_EQ(marks, hidden) << image;
+      else
+        EXPECT_TRUE(style == "crop" && marks == 0) << image << ": " << style << " with " << marks << " marks";
+    }
+  }
+  EXPECT_GT(logos, 100);
+}
+
 TEST(PackagedResources, NamesListsHoldSixtyPlainWordsEach) {
   const auto names = LoadJson(kAssets / "names.json");
   for (const char* key : {"first_word", "second_word"}) {
