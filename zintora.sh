@@ -13,7 +13,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   libcurl4-openssl-dev rapidjson-dev libcpp-httplib-dev libssl-dev
-  libsqlite3-dev libhiredis-dev redis-server libboost1.74-dev
+  libsqlite3-dev libhiredis-dev redis-server libboost1.74-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fontconfig libfontconfig-dev fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji
   wrk python3
@@ -32,13 +32,45 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-build() {
-  if [ ! -f "$BUILD/build.ninja" ]; then
-    cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# Progress of a build on one line: rewritten in place on a terminal, every tenth otherwise.
+_progress() {  # DONE TOTAL
+  if [ -t 2 ]; then
+    printf '\rzintora: building, step %d of %d ' "$1" "$2" >&2
+  elif [ $(($1 * 10 / $2)) -ne $(($(($1 - 1)) * 10 / $2)) ] || [ "$1" -eq 1 ]; then
+    echo "zintora: building, step $1 of $2" >&2
   fi
-  cmake --build "$BUILD" -- -j"$ZINTORA_JOBS" | grep -vE '^\[[0-9]+/[0-9]+\]' || true
-  # grep swallows the status; check the build really finished
-  cmake --build "$BUILD" -- -j"$ZINTORA_JOBS" >/dev/null
+}
+
+build() {
+  local log=$BUILD/build.log line started=0 status
+  mkdir -p "$BUILD"
+  if [ ! -f "$BUILD/build.ninja" ]; then
+    echo "zintora: setting up the build in $BUILD" >&2
+    if ! cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >"$log" 2>&1; then
+      echo "zintora: setting up the build failed; the last lines of $log:" >&2
+      tail -n 20 "$log" >&2
+      exit 1
+    fi
+  fi
+  set +e
+  cmake --build "$BUILD" -- -j"$ZINTORA_JOBS" 2>&1 | tee "$log" | while IFS= read -r line; do
+    # "[0/2] Re-checking globbed directories" comes before every build, even one with nothing to do.
+    if [[ $line =~ ^\[([1-9][0-9]*)/([0-9]+)\]\  ]] && [[ $line != *"Re-checking globbed"* ]]; then
+      if [ $started -eq 0 ]; then
+        echo "zintora: building the game (a first build takes several minutes; the full output goes to $log)" >&2
+        started=1
+      fi
+      _progress "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}"
+    fi
+  done
+  status=${PIPESTATUS[0]}
+  set -e
+  [ -t 2 ] && grep -qE '^\[[1-9][0-9]*/[0-9]+\] ' "$log" && echo >&2
+  if [ "$status" -ne 0 ]; then
+    echo "zintora: the build failed (status $status). The errors, from $log:" >&2
+    grep -E 'error|FAILED' "$log" | head -n 20 >&2 || tail -n 20 "$log" >&2
+    exit 1
+  fi
 }
 
 cmd=${1:-}

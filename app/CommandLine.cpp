@@ -21,7 +21,8 @@ std::string Usage() {
          "  --device-language CODE  the device language (en, he, ar, ja, ... or English, Hebrew, ...)\n"
          "  --run-seconds S         quit after S seconds\n"
          "  --script FILE           run the steps of FILE (wait, frames, tap, type, key, back, screenshot, quit)\n"
-         "  --demo                  show the engine's test scene\n";
+         "  --demo                  show the engine's test scene\n"
+         "  --verbose               show the engine's messages, not only warnings and errors\n";
 }
 
 std::string DefaultDataDir() {
@@ -48,6 +49,8 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
     std::string v;
     if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--verbose") {
+      o.verbose = true;
     } else if (a == "--demo") {
       o.demo = true;
     } else if (a == "--help" || a == "-h") {

@@ -19,6 +19,7 @@ struct Options {
   double runSeconds = 0;       // 0: until quit
   std::string scriptPath;
   bool help = false;
+  bool verbose = false;        // the engine's plain messages on stderr too
 };
 
 // Parses argv; on error returns nullopt with a one-line message in `error`.

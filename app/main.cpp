@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
     std::fputs(app::Usage().c_str(), stdout);
     return 0;
   }
+  engine::Console::SetVerbose(options->verbose);
   std::error_code ec;
   if (!std::filesystem::is_directory(options->assetsDir, ec)) {
     std::fprintf(stderr, "zintora: the assets folder was not found at %s (build the game first, or pass --assets-dir)\n",

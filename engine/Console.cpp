@@ -8,6 +8,7 @@ namespace {
 std::mutex consoleMutex;
 Console::Sink sink;
 bool quiet = false;
+bool verbose = true;
 
 const char* Tag(ConsoleKind kind) {
   switch (kind) {
@@ -26,13 +27,18 @@ void Console::Write(ConsoleKind kind, std::string_view text) {
     sink(kind, text);
     return;
   }
-  if (quiet) return;
+  if (quiet || (!verbose && kind == ConsoleKind::Message)) return;
   std::fprintf(stderr, "[%s] %.*s\n", Tag(kind), static_cast<int>(text.size()), text.data());
 }
 
 void Console::SetSink(Sink s) {
   std::lock_guard lock(consoleMutex);
   sink = std::move(s);
+}
+
+void Console::SetVerbose(bool v) {
+  std::lock_guard lock(consoleMutex);
+  verbose = v;
 }
 
 void Console::SetQuiet(bool q) {

@@ -22,6 +22,9 @@ class Console {
   static void SetSink(Sink sink);
   // Silences stderr output without replacing the sink (benchmarks, fuzzers).
   static void SetQuiet(bool quiet);
+  // Without verbose, plain messages stay off stderr; warnings and errors still show. On by
+  // default; the game turns it off unless asked, so a player's terminal stays calm.
+  static void SetVerbose(bool verbose);
 };
 
 }  // namespace engine

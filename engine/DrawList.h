@@ -21,6 +21,13 @@ class Texture {
 enum class HAlign { Left, Center, Right };
 enum class VAlign { Top, Middle, Bottom };
 
+// How a text's lines go from logical to display order (lines are always broken on the logical text).
+enum class TextDirection {
+  LeftToRight,  // shown as given
+  Reversed,     // each line's characters reversed (texts pre-arranged for it)
+  RightToLeft,  // each line ordered by the bidirectional algorithm, right-to-left paragraph
+};
+
 struct TextStyle {
   float fontSize = 40;   // pixels
   bool bold = false;
@@ -30,6 +37,7 @@ struct TextStyle {
   bool wrap = true;
   float characterSpacing = 0;  // extra pixels between characters
   float lineSpacing = 1;       // multiple of the font's line height
+  TextDirection direction = TextDirection::LeftToRight;
 };
 
 struct DrawCommand {
@@ -41,7 +49,7 @@ struct DrawCommand {
   float cornerRadius = 0;         // Quad and Sprite: rounded corners, pixels
   std::shared_ptr<Texture> texture;  // Sprite
   bool preserveAspect = false;    // Sprite: fit inside rect keeping the picture's aspect
-  std::string text;               // Text: UTF-8, already in display order
+  std::string text;               // Text: UTF-8, logical order (see style.direction)
   TextStyle style;                // Text
 };
 

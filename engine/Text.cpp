@@ -5,6 +5,7 @@
 #include "engine/Backend.h"
 #include "engine/Layout.h"
 #include "engine/Node.h"
+#include "engine/TextLines.h"
 
 namespace engine {
 
@@ -21,13 +22,18 @@ std::string ReverseCodePoints(const std::string& s) {
   return out;
 }
 
-std::string Text::DisplayText() const { return rightToLeft ? ReverseCodePoints(text) : text; }
+TextDirection Text::Direction() const {
+  return bidi ? TextDirection::RightToLeft : rightToLeft ? TextDirection::Reversed : TextDirection::LeftToRight;
+}
+
+std::string Text::DisplayText() const { return text::DisplayOrder(this->text, Direction()); }
 
 void Text::Draw(DrawContext& context) {
   const Rect& r = node()->LocalRect();
   if (r.Empty() || text.empty()) return;
-  std::string shown = DisplayText();
+  const std::string& shown = text;
   TextStyle style;
+  style.direction = Direction();
   style.fontSize = fontSize;
   style.bold = bold;
   style.italic = italic;
@@ -40,7 +46,8 @@ void Text::Draw(DrawContext& context) {
   resolvedSize_ = fontSize;
   if (autoSize && context.backend() && scale > 0) {
     if (cacheText_ == shown && cacheW_ == r.width && cacheH_ == r.height && cacheScale_ == scale &&
-        cacheMin_ == minSize && cacheMax_ == maxSize && cacheBold_ == bold) {
+        cacheMin_ == minSize && cacheMax_ == maxSize && cacheBold_ == bold &&
+        cacheDirection_ == style.direction) {
       resolvedSize_ = cacheSize_;
     } else {
       // Largest whole pixel size that fits, searched between the bounds.
@@ -63,6 +70,7 @@ void Text::Draw(DrawContext& context) {
       resolvedSize_ = best / scale;
       cacheText_ = shown, cacheW_ = r.width, cacheH_ = r.height, cacheScale_ = scale;
       cacheMin_ = minSize, cacheMax_ = maxSize, cacheBold_ = bold, cacheSize_ = resolvedSize_;
+      cacheDirection_ = style.direction;
     }
   }
   style.fontSize = resolvedSize_;

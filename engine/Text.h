@@ -1,6 +1,8 @@
-// A text label. The string is UTF-8 in logical order; with `rightToLeft` its characters are shown
-// in reverse order (the game prepares right-to-left texts for that). Auto-size picks the largest
-// font size between the bounds at which the text fits the rect.
+// A text label. The string is UTF-8 in logical order. Lines are broken on it, then each is put in
+// display order: with `rightToLeft` its characters are shown in reverse order (the game prepares
+// such texts for that); with `bidi` it is ordered by the bidirectional algorithm as a right-to-left
+// paragraph. Either way a wrapped sentence starts on the top line. Auto-size picks the largest font
+// size between the bounds at which the text fits the rect.
 #pragma once
 #include <string>
 
@@ -22,12 +24,14 @@ class Text : public Graphic {
   VAlign vAlign = VAlign::Middle;
   bool wrap = true;
   bool rightToLeft = false;
+  bool bidi = false;  // wins over rightToLeft
   float characterSpacing = 0;  // reference units
   float lineSpacing = 1;
 
   void SetText(std::string t) { text = std::move(t); }
-  // The string as drawn (reversed when right-to-left).
+  // The string in display order, as drawn when each paragraph fits on one line.
   std::string DisplayText() const;
+  TextDirection Direction() const;
   // The font size used in the last draw (auto-size result), reference units.
   float ResolvedFontSize() const { return resolvedSize_; }
 
@@ -40,6 +44,7 @@ class Text : public Graphic {
   std::string cacheText_;
   float cacheW_ = -1, cacheH_ = -1, cacheScale_ = -1, cacheMin_ = -1, cacheMax_ = -1;
   bool cacheBold_ = false;
+  TextDirection cacheDirection_ = TextDirection::LeftToRight;
   float cacheSize_ = 0;
 };
 

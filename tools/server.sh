@@ -10,7 +10,8 @@
 # the admin token come from ZINTORA_COUNTRY_KEY / ZINTORA_ADMIN_TOKEN, or are made once and kept
 # in DATA_DIR/country.key and DATA_DIR/admin.token (mode 600), so the game can read the key from
 # there. They reach the server through its environment, never its command line. The server's
-# console output goes to DATA_DIR/server.log. Sourcing this file defines the same three commands
+# console output goes to DATA_DIR/server.log. ZINTORA_DEFAULT_COUNTRY (two capital letters) answers
+# country lookups the server cannot place. Sourcing this file defines the same three commands
 # as functions: zintora_server_start, zintora_server_url, zintora_server_stop.
 
 _zs_secret() {  # FILE: the secret kept in FILE, made (50 letters and digits) when missing
@@ -73,6 +74,7 @@ zintora_server_start() {
   rm -f "$data/server.out"
   ZINTORA_COUNTRY_KEY=$key ZINTORA_ADMIN_TOKEN=$token \
     nohup "$bin" serve --port "${ZINTORA_SERVER_PORT:-0}" --data-dir "$data" "${images[@]}" \
+    ${ZINTORA_DEFAULT_COUNTRY:+--default-country "$ZINTORA_DEFAULT_COUNTRY"} \
     >"$data/server.out" 2>>"$data/server.log" </dev/null &
   echo $! >"$data/server.pid"
 

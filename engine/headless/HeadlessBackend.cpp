@@ -7,6 +7,7 @@
 #include <fstream>
 #include <regex>
 
+#include "engine/TextLines.h"
 #include "engine/Utf8.h"
 
 namespace engine {
@@ -18,49 +19,25 @@ void HeadlessBackend::PollEvents(std::vector<InputEvent>& out) {
   }
 }
 
-namespace {
-std::vector<std::string> CodePointsOf(const std::string& s) {
-  std::vector<std::string> out;
-  for (size_t i = 0; i < s.size();) {
-    size_t len = utf8::SequenceLength(static_cast<unsigned char>(s[i]));
-    out.push_back(s.substr(i, len));
-    i += len;
-  }
-  return out;
-}
-}  // namespace
-
 Vec2 HeadlessBackend::MeasureText(const std::string& text, const TextStyle& style, float maxWidth) {
   float em = style.fontSize;
   float charW = em * (style.bold ? 0.6f : 0.55f) + style.characterSpacing;
   float lineH = em * 1.25f * style.lineSpacing;
-  auto chars = CodePointsOf(text);
-  if (!style.wrap || maxWidth <= 0) {
-    int lines = 1, longest = 0, current = 0;
-    for (auto& c : chars) {
-      if (c == "\n") { ++lines; longest = std::max(longest, current); current = 0; } else ++current;
-    }
-    longest = std::max(longest, current);
-    return {longest * charW, lines * lineH};
-  }
-  // Greedy word wrap by character counts.
-  int perLine = std::max(1, int(std::floor(maxWidth / std::max(1.f, charW))));
-  int lines = 1, current = 0, longest = 0, word = 0;
-  for (size_t i = 0; i <= chars.size(); ++i) {
-    bool end = i == chars.size();
-    if (end || chars[i] == " " || chars[i] == "\n") {
-      int need = current == 0 ? word : current + 1 + word;
-      if (need > perLine && current > 0) { ++lines; longest = std::max(longest, current); current = word; }
-      else current = need;
-      while (current > perLine) { ++lines; longest = perLine; current -= perLine; }
-      word = 0;
-      if (!end && chars[i] == "\n") { ++lines; longest = std::max(longest, current); current = 0; }
-    } else {
-      ++word;
-    }
-  }
-  longest = std::max(longest, current);
-  return {longest * charW, lines * lineH};
+  // Every character one width; lines break where the SDL layout breaks them.
+  const std::u32string cps = utf8::Decode(text);
+  const std::vector<text::Break> breaks = text::LineBreaks(cps);
+  text::LineUnits units;
+  units.count = cps.size();
+  units.breakBefore = [&](size_t i) { return breaks[i]; };
+  units.isSpace = [&](size_t i) { return cps[i] == U' ' || cps[i] == 0x3000; };
+  units.isNewline = [&](size_t i) { return cps[i] == U'\n'; };
+  units.width = [&](size_t a, size_t b) { return float(b - a) * charW; };
+  const bool wrapping = style.wrap && maxWidth > 0;
+  const std::vector<text::Line> lines = text::FillLines(units, wrapping ? maxWidth : 0);
+  size_t longest = 0;
+  for (const text::Line& l : lines) longest = std::max(longest, l.end - l.begin);
+  if (!wrapping && lines.size() == 1) longest = cps.size();  // an unwrapped line keeps its spaces
+  return {float(longest) * charW, float(lines.size()) * lineH};
 }
 
 namespace {

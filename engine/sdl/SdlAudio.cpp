@@ -1,7 +1,11 @@
 #include "engine/sdl/SdlAudio.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <vector>
 
 #include "engine/Console.h"
 #include "engine/Resources.h"
@@ -17,18 +21,55 @@ int MixVolume(float v) { return int(std::lround(std::clamp(v, 0.f, 1.f) * MIX_MA
 }  // namespace
 
 SdlAudio::SdlAudio() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    Console::Warning(std::string("No audio device; the game stays silent (") + SDL_GetError() + ").");
+  // A driver chosen by the environment is taken as it is.
+  if (const char* chosen = std::getenv("SDL_AUDIODRIVER"); chosen && *chosen) {
+    Open(chosen, true);
     return;
   }
-  subsystem_ = true;
+  // SDL's own order, but ALSA (and sndio, which goes through it) only with a sound card: without
+  // one the library prints a page of errors. When none opens, the silent driver keeps every sound
+  // call working.
+  std::vector<std::string> drivers;
+  const bool card = HasSoundCard();
+  for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
+    const std::string name = SDL_GetAudioDriver(i);
+    if (name == "dummy" || name == "disk" || ((name == "alsa" || name == "sndio") && !card)) continue;
+    if (name == "dsp" && !std::ifstream("/dev/dsp")) continue;
+    drivers.push_back(name);
+  }
+  for (const std::string& name : drivers)
+    if (Open(name, false)) return;
+  Console::Log("No sound device was found; the game plays without sound.");
+  Open("dummy", true);
+}
+
+bool SdlAudio::HasSoundCard() {
+  std::ifstream cards("/proc/asound/cards");
+  std::string line;
+  while (std::getline(cards, line))
+    if (line.size() > 1 && std::isdigit(static_cast<unsigned char>(line[1]))) return true;
+  return false;
+}
+
+bool SdlAudio::Open(const std::string& driver, bool report) {
+  SDL_SetHint(SDL_HINT_AUDIODRIVER, driver.c_str());
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (report) Console::Warning(std::string("No audio device; the game stays silent (") + SDL_GetError() + ").");
+    return false;
+  }
   Mix_Init(MIX_INIT_OGG);
   if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    Console::Warning(std::string("The audio device could not be opened; the game stays silent (") + Mix_GetError() + ").");
-    return;
+    if (report)
+      Console::Warning(std::string("The audio device could not be opened; the game stays silent (") + Mix_GetError() +
+                       ").");
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
   }
+  subsystem_ = true;
   open_ = true;
   Mix_AllocateChannels(kChannels);
+  return true;
 }
 
 SdlAudio::~SdlAudio() {

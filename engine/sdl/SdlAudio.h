@@ -31,6 +31,9 @@ class SdlAudio : public IAudio {
   bool Silent() const { return !open_; }
 
  private:
+  static bool HasSoundCard();
+  // Opens the mixer on one driver; `report` says why it failed.
+  bool Open(const std::string& driver, bool report);
   Mix_Chunk* Clip(const std::string& name);
 
   bool subsystem_ = false, open_ = false;

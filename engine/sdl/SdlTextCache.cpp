@@ -15,7 +15,8 @@ float SdlTextCache::WrapWidth(const TextStyle& style, float width) {
 CachedText& SdlTextCache::Find(const std::string& text, const TextStyle& style, float wrapWidth) {
   std::string key = text;
   key += '\0';
-  int numbers[3] = {int(std::lround(style.fontSize)), SdlFontSet::Variant(style.bold, style.italic), int(wrapWidth)};
+  int numbers[4] = {int(std::lround(style.fontSize)), SdlFontSet::Variant(style.bold, style.italic), int(wrapWidth),
+                    int(style.direction)};
   float floats[2] = {style.characterSpacing, style.lineSpacing};
   key.append(reinterpret_cast<const char*>(numbers), sizeof numbers);
   key.append(reinterpret_cast<const char*>(floats), sizeof floats);

@@ -1,5 +1,5 @@
 // Keeps laid-out and rendered texts of the SDL backend, least recently used out first, keyed by
-// the text, its style (pixel size, bold, italic, spacing, line spacing) and its wrap width, so a
+// the text, its style (pixel size, bold, italic, spacing, line spacing, direction) and its wrap width, so a
 // screen that does not change costs only look-ups. Measuring fills the layout; the first draw
 // renders each run once (white, tinted when drawn; colour emoji keep their colours).
 #pragma once

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/TextLines.h"
+
 namespace engine::sdl {
 
 namespace {
@@ -18,10 +20,12 @@ bool Attaches(char32_t c) {
          (c >= 0xE0020 && c <= 0xE007F) || (c >= 0xE0100 && c <= 0xE01EF);
 }
 
-// Scripts written without spaces: a line may break between any two of their characters.
-bool IsCjk(char32_t c) {
-  return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
-         (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x3FFFF);
+// Bytes of the first code point of a UTF-8 string.
+size_t DecodeUtf8Length(const std::string& s) {
+  if (s.empty()) return 0;
+  unsigned char b = static_cast<unsigned char>(s[0]);
+  size_t n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
+  return std::min(n, s.size());
 }
 
 bool IsSpace(char32_t c) { return c == ' ' || c == 0x3000; }
@@ -29,9 +33,10 @@ bool IsRegionalIndicator(char32_t c) { return c >= 0x1F1E6 && c <= 0x1F1FF; }
 
 struct Cluster {
   std::string text;
+  size_t first = 0;  // its first code point in the text
   char32_t base = 0;
   int face = -1;
-  bool space = false, cjk = false, newline = false;
+  bool space = false, newline = false;
   float width = -1;  // alone; measured when needed
 };
 
@@ -89,7 +94,12 @@ std::vector<Cluster> Clusters(SdlFontSet& fonts, const std::u32string& cps, int 
       ++i;
       continue;
     }
+    if (text::IsBidiControl(c)) {
+      ++i;
+      continue;
+    }
     Cluster k;
+    k.first = i;
     k.base = c == '\t' ? U' ' : c;
     if (c == '\n') {
       k.newline = true;
@@ -106,7 +116,6 @@ std::vector<Cluster> Clusters(SdlFontSet& fonts, const std::u32string& cps, int 
       if (joiner && j < cps.size() && cps[j] != '\n') AppendUtf8(k.text, cps[j++]);
     }
     k.space = IsSpace(k.base);
-    k.cjk = IsCjk(k.base);
     char32_t next = i + 1 < cps.size() ? cps[i + 1] : 0;
     // Spaces keep the font around them, so a run is not cut at every word (but not the emoji
     // font's: its spaces are emoji-wide).
@@ -181,76 +190,65 @@ TextLayout LayOutText(SdlFontSet& fonts, const std::string& utf8, const TextStyl
   int ascent = TTF_FontAscent(pf), fontHeight = TTF_FontHeight(pf);
   int advance = int(std::lround(float(TTF_FontLineSkip(pf)) * std::max(0.f, style.lineSpacing)));
 
-  std::vector<Cluster> cl = Clusters(fonts, DecodeUtf8(utf8), variant);
+  const std::u32string cps = DecodeUtf8(utf8);
+  const std::vector<text::Break> breaks = text::LineBreaks(cps);
+  const std::vector<uint8_t> levels = text::Levels(cps, style.direction);
+  std::vector<Cluster> cl = Clusters(fonts, cps, variant);
   float spacing = style.characterSpacing;
   Measurer m(fonts, px, spacing, cl);
   bool wrapping = style.wrap && wrapWidth > 0;
-  float limit = wrapWidth + 0.5f;
 
-  // Greedy line filling over tokens: a word, a run of spaces, or one CJK character.
-  std::vector<std::pair<size_t, size_t>> lines;
-  size_t n = cl.size(), lineStart = 0, i = 0;
-  float lineWidth = 0;
-  bool hasWord = false;
-  while (i < n) {
-    if (cl[i].newline) {
-      lines.push_back({lineStart, i});
-      lineStart = ++i;
-      lineWidth = 0;
-      hasWord = false;
-      continue;
-    }
-    size_t j = i + 1;
-    if (cl[i].space) {
-      while (j < n && cl[j].space) ++j;
-    } else if (!cl[i].cjk) {
-      while (j < n && !cl[j].space && !cl[j].newline && !cl[j].cjk) ++j;
-    }
-    float tokenWidth = m.Width(i, j);
-    float gap = lineStart < i ? spacing : 0;
-    if (wrapping && hasWord && !cl[i].space && lineWidth + gap + tokenWidth > limit) {
-      lines.push_back({lineStart, i});
-      lineStart = i;
-      lineWidth = gap = 0;
-      hasWord = false;
-    }
-    if (wrapping && !cl[i].space && lineStart == i && tokenWidth > limit && j - i > 1) {
-      // A word wider than the line: break it between characters.
-      size_t k = i + 1;
-      float w = m.Alone(i);
-      while (k < j && w + spacing + m.Alone(k) <= limit) w += spacing + m.Alone(k++);
-      lines.push_back({i, k});
-      lineStart = i = k;
-      lineWidth = 0;
-      hasWord = false;
-      continue;
-    }
-    lineWidth += gap + tokenWidth;
-    hasWord = hasWord || !cl[i].space;
-    i = j;
-  }
-  lines.push_back({lineStart, n});
+  // Lines are filled on the logical text.
+  text::LineUnits units;
+  units.count = cl.size();
+  units.breakBefore = [&](size_t i) { return breaks[cl[i].first]; };
+  units.isSpace = [&](size_t i) { return cl[i].space; };
+  units.isNewline = [&](size_t i) { return cl[i].newline; };
+  units.width = [&](size_t a, size_t b) { return m.Width(a, b); };
+  const std::vector<text::Line> lines = text::FillLines(units, wrapping ? wrapWidth + 0.5f : 0);
 
-  // Place the runs of each line.
+  // Each line in display order, then its runs placed left to right.
+  const bool mirror = style.direction == TextDirection::RightToLeft;
   for (size_t li = 0; li < lines.size(); ++li) {
     auto [a, b] = lines[li];
-    if (li + 1 < lines.size() || wrapping)
-      while (b > a && cl[b - 1].space) --b;  // spaces at a break take no room
+    if (li + 1 == lines.size() && !wrapping)
+      while (b < cl.size() && !cl[b].newline) ++b;  // an unwrapped last line keeps its spaces
+    std::vector<uint8_t> lineLevels;
+    for (size_t q = a; q < b; ++q) lineLevels.push_back(levels[cl[q].first]);
+    std::vector<Cluster> shown;
+    shown.reserve(b - a);
+    for (size_t q : text::VisualOrder(lineLevels)) {
+      Cluster c = cl[a + q];
+      if (mirror && (lineLevels[q] & 1)) {
+        const char32_t mirrored = text::Mirrored(c.base);
+        if (mirrored != c.base) {
+          std::string rest = c.text.substr(DecodeUtf8Length(c.text));
+          c.text.clear();
+          AppendUtf8(c.text, mirrored);
+          c.text += rest;
+          c.base = mirrored;
+          c.width = -1;
+        }
+      }
+      shown.push_back(std::move(c));
+    }
+    Measurer lm(fonts, px, spacing, shown);
     float x = 0;
-    size_t k = a;
-    while (k < b) {
+    size_t k = 0;
+    const size_t count = shown.size();
+    while (k < count) {
       size_t e = k + 1;
       if (spacing == 0)
-        while (e < b && cl[e].face == cl[k].face) ++e;
+        while (e < count && shown[e].face == shown[k].face) ++e;
       TextPiece piece;
       piece.line = int(li);
-      piece.face = cl[k].face;
-      for (size_t q = k; q < e; ++q) piece.utf8 += cl[q].text;
+      piece.face = shown[k].face;
+      for (size_t q = k; q < e; ++q) piece.utf8 += shown[q].text;
       piece.x = int(std::lround(x));
-      piece.width = spacing == 0 ? m.Run(piece.face, piece.utf8) : int(m.Alone(k));
-      x += float(piece.width) + (e < b ? spacing : 0);
+      piece.width = spacing == 0 ? lm.Run(piece.face, piece.utf8) : int(lm.Alone(k));
+      x += float(piece.width) + (e < count ? spacing : 0);
       bool blank = true;
-      for (size_t q = k; q < e && blank; ++q) blank = cl[q].space;
+      for (size_t q = k; q < e && blank; ++q) blank = shown[q].space;
       if (!blank) {
         TTF_Font* f = fonts.Font(piece.face, px);
         float scale = fonts.Scale(piece.face, px);

@@ -1,8 +1,8 @@
-// Lays a UTF-8 text out for the SDL backend: picks a font per character (with fallback), splits
-// the text into runs of one font, wraps at spaces and between CJK characters within the wrap
-// width, and places every run in whole pixels. MeasureText and drawing both use this one layout,
-// so they always agree. Lines sit on the primary font's metrics; runs of other fonts share its
-// baseline. Characters arrive in display order and are placed left to right as given.
+// Lays a UTF-8 text out for the SDL backend: picks a font per character (with fallback), breaks
+// the logical text into lines within the wrap width (engine/TextLines), puts each line in display
+// order for the style's direction, splits it into runs of one font and places every run in whole
+// pixels. MeasureText and drawing both use this one layout, so they always agree. Lines sit on the
+// primary font's metrics; runs of other fonts share its baseline.
 #pragma once
 #include <string>
 #include <vector>

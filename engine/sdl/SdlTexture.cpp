@@ -175,13 +175,44 @@ SDL_Surface* SdlTexture::Pixels(int w, int h, bool& owned) const {
   return RasteriseSvg(svg_, w, h);
 }
 
-SDL_Texture* SdlTexture::Gpu(const std::shared_ptr<RendererLife>& life, int w, int h) {
+namespace {
+
+// Fades the corners of an ARGB8888 surface outside a rounded rectangle, by pixel coverage.
+void RoundCorners(SDL_Surface* s, float r) {
+  r = std::min(r, float(std::min(s->w, s->h)) / 2);
+  if (r < 0.5f || SDL_LockSurface(s) != 0) return;
+  const int span = int(std::ceil(r));
+  for (int y = 0; y < s->h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+    const float cy = y < span ? r : y >= s->h - span ? float(s->h) - r : -1;
+    if (cy < 0) continue;
+    for (int x = 0; x < s->w; ++x) {
+      const float cx = x < span ? r : x >= s->w - span ? float(s->w) - r : -1;
+      if (cx < 0) continue;
+      const float dx = float(x) + 0.5f - cx, dy = float(y) + 0.5f - cy;
+      if ((x < span) != (dx < 0) || (y < span) != (dy < 0)) continue;  // inside the straight edges
+      const float cover = std::clamp(r - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.f, 1.f);
+      const Uint32 a = Uint32(float(row[x] >> 24) * cover + 0.5f);
+      row[x] = (row[x] & 0x00FFFFFFu) | (a << 24);
+    }
+  }
+  SDL_UnlockSurface(s);
+}
+
+}  // namespace
+
+SDL_Texture* SdlTexture::Gpu(const std::shared_ptr<RendererLife>& life, int w, int h, float radius) {
   if (life_ != life) {
     ReleaseGpu();
     life_ = life;
   }
   SDL_Renderer* renderer = life->renderer;
-  if (surface_) {
+  // A picture drawn at less than half its size gets a scaled copy: the GPU's bilinear filter
+  // samples a few source pixels only, and thin lines of a logo vanish between them. Rounded
+  // corners are cut into a copy at the drawn size as well, so drawing it is a plain copy.
+  const bool rounded = surface_ && radius >= 0.5f && w > 0 && h > 0;
+  const bool reduced = surface_ && w > 0 && h > 0 && (surface_->w > 2 * w || surface_->h > 2 * h);
+  if (surface_ && !reduced && !rounded) {
     if (!gpu_) {
       gpu_ = SDL_CreateTextureFromSurface(renderer, surface_);
       if (gpu_) SDL_SetTextureScaleMode(gpu_, SDL_ScaleModeLinear);
@@ -190,23 +221,26 @@ SDL_Texture* SdlTexture::Gpu(const std::shared_ptr<RendererLife>& life, int w, i
   }
   w = std::clamp(w, 1, kMaxSvgSide);
   h = std::clamp(h, 1, kMaxSvgSide);
+  const int corner = rounded ? int(std::lround(radius * 4)) : 0;
   for (size_t i = 0; i < rasters_.size(); ++i) {
-    if (rasters_[i].width == w && rasters_[i].height == h) {
+    if (rasters_[i].width == w && rasters_[i].height == h && rasters_[i].corner == corner) {
       std::rotate(rasters_.begin() + long(i), rasters_.begin() + long(i) + 1, rasters_.end());
       return rasters_.back().texture;
     }
   }
-  SDL_Surface* s = RasteriseSvg(svg_, w, h);
+  SDL_Surface* s = surface_ ? ScaleSurface(surface_, w, h) : RasteriseSvg(svg_, w, h);
   if (!s) return nullptr;
+  if (rounded) RoundCorners(s, radius);
   SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s);
   SDL_FreeSurface(s);
   if (!t) return nullptr;
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   if (rasters_.size() >= kSvgSizesKept) {
     SDL_DestroyTexture(rasters_.front().texture);
     rasters_.erase(rasters_.begin());
   }
-  rasters_.push_back({w, h, t});
+  rasters_.push_back({w, h, corner, t});
   return t;
 }
 

@@ -34,7 +34,8 @@ class SdlTexture : public Texture {
   SDL_Surface* surface() const { return surface_; }
   const std::string& svg() const { return svg_; }
   // The renderer's copy, drawn at `width` × `height` pixels (the size matters for SVG only).
-  SDL_Texture* Gpu(const std::shared_ptr<RendererLife>& life, int width, int height);
+  // `radius` > 0: a raster picture with its corners rounded (pixels), to be drawn as a plain copy.
+  SDL_Texture* Gpu(const std::shared_ptr<RendererLife>& life, int width, int height, float radius = 0);
   // Pixels at the given size: the raster surface itself, or the SVG rasterised (caller frees
   // the result when `owned` comes back true).
   SDL_Surface* Pixels(int width, int height, bool& owned) const;
@@ -49,9 +50,10 @@ class SdlTexture : public Texture {
   SDL_Texture* gpu_ = nullptr;
   struct Raster {
     int width, height;
+    int corner;  // rounded corner radius in quarter pixels, 0 for none
     SDL_Texture* texture;
   };
-  std::vector<Raster> rasters_;  // SVG sizes, most recent last
+  std::vector<Raster> rasters_;  // SVG sizes and reduced copies, most recent last
 };
 
 // Surface helpers (ARGB8888 in, ARGB8888 out; nullptr on failure).

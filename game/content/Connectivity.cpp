@@ -1,8 +1,12 @@
 #include "game/content/Connectivity.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "engine/Backend.h"
+#include "engine/Clock.h"
+#include "engine/MainThread.h"
+#include "engine/Scheduler.h"
 #include "engine/Console.h"
 #include "engine/Http.h"
 #include "engine/Resources.h"
@@ -31,8 +35,28 @@ std::optional<int32_t> Connectivity::ParseServerTime(std::string_view body) {
   return value;
 }
 
+void RetryBackoff::Failed(int64_t nowMillis) {
+  wait_ = wait_ <= 0 ? kFirstSeconds : std::min(kLongestSeconds, wait_ * 2);
+  failedAt_ = nowMillis;
+}
+
+double RetryBackoff::Remaining(int64_t nowMillis) const {
+  if (wait_ <= 0) return 0;
+  return std::max(0.0, wait_ - double(nowMillis - failedAt_) / 1000.0);
+}
+
 void Connectivity::GetInternetTime(GameHelper& helper, std::function<void()> onServerTime) {
   if (helper.isInInternetProcces) return;
+  if (const double wait = timeBackoff.Remaining(engine::Clock::Get().UnixMillis()); wait > 0) {
+    if (timeRetryPending_ || !engine::World::Exists()) return;
+    timeRetryPending_ = true;
+    GameHelper* asked = &helper;
+    engine::World::Get().scheduler().After(helper.node(), float(wait), [asked, onServerTime] {
+      timeRetryPending_ = false;
+      if (GameHelper::instance == asked) GetInternetTime(*asked, onServerTime);
+    });
+    return;
+  }
   helper.isInInternetProcces = true;
   helper.internetState = InternetState::noInternet;
   GameHelper* asked = &helper;
@@ -47,10 +71,12 @@ void Connectivity::GetInternetTime(GameHelper& helper, std::function<void()> onS
                         if (!seconds) Console::Warning("The server time answer is not a number; the device clock is used");
                       }
                       if (!seconds) {
+                        timeBackoff.Failed(engine::Clock::Get().UnixMillis());
                         h.isInInternetProcces = false;
                         CheckReachability();
                         return;
                       }
+                      timeBackoff.Reset();
                       h.internetState = InternetState::yesApi;
                       h.SetServerTime(*seconds);
                       if (onServerTime) onServerTime();
@@ -94,12 +120,24 @@ bool Connectivity::ApplyCountryAnswer(std::string_view body, GameData& data) {
 }
 
 void Connectivity::HandleCountryFlag(std::function<void()> done) {
+  if (countryBackoff.Remaining(engine::Clock::Get().UnixMillis()) > 0) {
+    // Like a failed answer, on the main thread in a later turn.
+    engine::MainThread::Post([done = std::move(done)] {
+      if (done) done();
+    });
+    return;
+  }
   engine::Http::Get(FireStoreData::Instance().ipLink, {}, kCountryLookupSeconds,
                     [done = std::move(done)](const engine::HttpResponse& response) {
+                      bool taken = false;
                       if (!response.Ok())
                         Console::Warning("The country lookup failed; the country stays as it was");
-                      else if (!ApplyCountryAnswer(response.body, GameData::Instance()))
+                      else if (!(taken = ApplyCountryAnswer(response.body, GameData::Instance())))
                         Console::Warning("The country lookup answer is not a country code; the country stays as it was");
+                      if (taken)
+                        countryBackoff.Reset();
+                      else
+                        countryBackoff.Failed(engine::Clock::Get().UnixMillis());
                       if (done) done();
                     });
 }

@@ -25,6 +25,22 @@ namespace zintora {
 class GameHelper;
 class GameData;
 
+// Waits between failed tries of a request: 2 s after the first failure, twice as long after each
+// further one, up to 60 s. A good answer or a return to the foreground starts again from none.
+class RetryBackoff {
+ public:
+  static constexpr double kFirstSeconds = 2, kLongestSeconds = 60;
+  void Failed(int64_t nowMillis);
+  void Reset() { wait_ = 0; }
+  // Seconds before the next try may go out (0: now).
+  double Remaining(int64_t nowMillis) const;
+  double Wait() const { return wait_; }
+
+ private:
+  double wait_ = 0;
+  int64_t failedAt_ = 0;
+};
+
 class Connectivity {
  public:
   static constexpr double kTimeRequestSeconds = 5;
@@ -35,7 +51,8 @@ class Connectivity {
   static std::string ReachabilityUrl();
 
   // Starts a time request unless one is under way; `onServerTime` (the day-change check) runs
-  // after a good answer is taken and before the listeners are told.
+  // after a good answer is taken and before the listeners are told. After a failure the request
+  // waits out the back-off: asks meanwhile become one try at its end.
   static void GetInternetTime(GameHelper& helper, std::function<void()> onServerTime = nullptr);
   static std::optional<int32_t> ParseServerTime(std::string_view body);
 
@@ -44,7 +61,8 @@ class Connectivity {
   static std::optional<std::string> MapCountryAnswer(std::string_view body);
   // Takes a lookup answer into the player's record; false (nothing changed) when it is not a code.
   static bool ApplyCountryAnswer(std::string_view body, GameData& data);
-  // Asks the lookup service (`ipLink`) and takes its answer; `done` runs in every case.
+  // Asks the lookup service (`ipLink`) and takes its answer; `done` runs in every case. After a
+  // failure, an ask within the back-off is not sent and ends as a failed one.
   static void HandleCountryFlag(std::function<void()> done);
 
   // The packaged flag "flags/<code>", or null; a missing flag is reported once per run.
@@ -52,8 +70,21 @@ class Connectivity {
   // Forgets the flags loaded so far (tests, a new world).
   static void ClearFlags() { flags_.clear(); }
 
+  static inline RetryBackoff timeBackoff, countryBackoff;
+  // Both requests may go out at once again (the app came back to the foreground).
+  static void ResetBackoff() {
+    timeBackoff.Reset();
+    countryBackoff.Reset();
+  }
+  // A new helper: nothing waits any more.
+  static void NewRun() {
+    ResetBackoff();
+    timeRetryPending_ = false;
+  }
+
  private:
   static void CheckReachability();
+  static inline bool timeRetryPending_ = false;
   static inline std::map<std::string, std::shared_ptr<engine::Texture>> flags_;
 };
 

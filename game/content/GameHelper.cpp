@@ -49,6 +49,7 @@ GameHelper& GameHelper::Get() {
 
 void GameHelper::Awake() {
   if (!instance) instance = this;
+  Connectivity::NewRun();
 }
 
 void GameHelper::OnDestroy() {

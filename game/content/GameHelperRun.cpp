@@ -5,6 +5,7 @@
 #include "engine/Services.h"
 #include "engine/World.h"
 #include "game/analytics/EventsManager.h"
+#include "game/content/Connectivity.h"
 #include "game/content/GameHelper.h"
 #include "game/data/GameData.h"
 #include "game/data/Utilities.h"
@@ -117,6 +118,7 @@ void GameHelperRun::Update(float dt) {
 void GameHelperRun::OnForeground() {
   if (!ShellHooks::isStartSessionMainMenu) return;
   GameHelper& helper = GameHelper::Get();
+  Connectivity::ResetBackoff();
   if (helper.pauseFromAds) {
     engine::World::Get().scheduler().EndOfFrame(node(), [] {
       if (GameHelper::instance) GameHelper::instance->takeInternetTime.Raise();

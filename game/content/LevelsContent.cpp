@@ -169,6 +169,7 @@ bool LevelsContent::ReadDocument(const Value& document, Kind kind, Document& out
       l.isSpecialLevel = r.Bool("isSpecialLevel");
     } else {
       l.title = r.String("title");
+      l.titleLang = r.OptionalTextMap("title_lang");
     }
     l.isVip = r.Bool("isVIP");
     l.levelNum = r.Int("levelNum");
@@ -362,6 +363,7 @@ void LevelsContent::LoadExtraLevels(LevelsDataBase& set, const Document& documen
       LevelProgress added;
       added.imageName = m.image;
       added.title = m.title;
+      added.titleLang = m.titleLang;
       added.isVip = m.isVip;
       added.levelNum = m.levelNum;
       added.order = m.order;
@@ -378,6 +380,7 @@ void LevelsContent::LoadExtraLevels(LevelsDataBase& set, const Document& documen
     level->isVip = m.isVip;
     level->order = m.order;
     level->title = m.title;
+    level->titleLang = m.titleLang;
     level->levelNum = m.levelNum;
     level->topicId = m.topicId;
     level->versionExtraCountry = version;

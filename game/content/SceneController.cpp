@@ -76,7 +76,7 @@ void SceneController::FadeIn() { SetTrigger("fade_in"); }
 
 void SceneController::LoadingFaderTranslate() {
   if (!faderText) return;
-  faderText->rightToLeft = false;
+  faderText->rightToLeft = faderText->bidi = false;
   Languagecontroller::Localize(*faderText, Languagecontroller::loading_splash_screen);
   // The bold face stands in for the fade text's font material, which Arabic goes without.
   faderText->bold = CurrentLanguage() != Languagecontroller::kArabic;

@@ -1,5 +1,6 @@
 #include "game/levels/PopUpLevelCompleted.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -122,7 +123,24 @@ void PopUpLevelCompleted::SetUp() {
       levelStrip->SetActive(false);
     }
   }
+  CountUpReward();
   Utilities::WaitFunction(node(), kClaimDelay, [this] { ClaimUI(); });
+}
+
+void PopUpLevelCompleted::CountUpReward() {
+  // The reward line fills the card under the trophy while the celebration runs.
+  if (!claimPanel || !coinAmount) return;
+  claimPanel->SetActive(true);
+  coinAmount->text = "+0";
+  auto elapsed = std::make_shared<float>(0.f);
+  World::Get().scheduler().EveryFrame(claimPanel, [this, elapsed](float dt) {
+    if (claimed_) return false;
+    *elapsed += dt;
+    const float t = std::clamp((*elapsed - kCountUpDelay) / kCountUpTime, 0.f, 1.f);
+    const int32_t shown = int32_t(std::lround(float(coinsAnountPresent) * t));
+    coinAmount->text = "+" + std::to_string(shown);
+    return t < 1;
+  });
 }
 
 void PopUpLevelCompleted::ClaimUI() {
@@ -140,8 +158,7 @@ void PopUpLevelCompleted::ClaimButtonUI() {
   if (claimed_) return;
   if (claimButtons) claimButtons->SetActive(true);
   if (claimButtonText) {
-    L::Localize(*claimButtonText, L::level_completed_claim_button);
-    claimButtonText->text += " x" + std::to_string(claimAmountMultipy);
+    L::LocalizeWithSignedNumber(*claimButtonText, L::level_completed_claim_button, "x", claimAmountMultipy);
   }
   noThanksStep_ = Utilities::WaitFunction(node(), kNoThanksDelay, [this] {
     noThanksStep_ = 0;

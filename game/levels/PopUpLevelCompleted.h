@@ -23,6 +23,8 @@ class PopUpLevelCompleted : public PopUp {
   static constexpr float kClaimDelay = 3;
   static constexpr float kClaimButtonDelay = 0.5f;
   static constexpr float kNoThanksDelay = 1;
+  // The reward line counts up from 0 after this delay, over this time.
+  static constexpr float kCountUpDelay = 0.4f, kCountUpTime = 1.2f;
 
   static PopUp* Create(engine::Node* popUpParent);
 
@@ -43,6 +45,7 @@ class PopUpLevelCompleted : public PopUp {
 
   void ClaimUI();
   void ClaimButtonUI();
+  void CountUpReward();
   void ClaimClick(engine::Button* button);
   void OnRewardedAdFromClaim();
   void NoThanksClick();

@@ -301,6 +301,10 @@ std::u32string ArabicShaper::ToDisplayOrder(std::u32string_view text) {
   return out;
 }
 
+std::string ArabicShaper::ShapeLogical(std::string_view text) {
+  return engine::utf8::Encode(ShapeLetters(engine::utf8::Decode(text)));
+}
+
 std::string ArabicShaper::Shape(std::string_view text) {
   return engine::utf8::Encode(ToDisplayOrder(ShapeLetters(engine::utf8::Decode(text))));
 }

@@ -30,6 +30,8 @@ class ArabicShaper {
  public:
   // Logical-order UTF-8 in, display-order UTF-8 for a left-to-right widget out.
   static std::string Shape(std::string_view text);
+  // Contextual forms only, still in logical order: for a widget that orders lines itself.
+  static std::string ShapeLogical(std::string_view text);
 
   // Contextual forms, lam-alef ligatures and tashkeel, still in logical order.
   static std::u32string ShapeLetters(std::u32string_view text);

@@ -21,9 +21,13 @@ void ApplyDirection(LocalizedText& out, int language) {
     out.rightToLeft = true;
     out.zeroCharacterSpacing = true;
   } else if (language == Languagecontroller::kArabic) {
-    out.text = ArabicShaper::Shape(out.text);
+    out.text = ArabicShaper::ShapeLogical(out.text);
+    out.bidi = true;
   }
 }
+
+// Isolates keep a signed number one left-to-right piece whatever stands around it.
+constexpr std::string_view kLeftToRightIsolate = "\u2066", kPopIsolate = "\u2069";
 
 }  // namespace
 
@@ -68,9 +72,33 @@ LocalizedText Languagecontroller::LocalizeWithNumberMiddle(const Translation& tr
   return out;
 }
 
+LocalizedText Languagecontroller::Prepare(std::string_view text, int language) {
+  LocalizedText out;
+  out.text = FixRTLNumbers(text, language);
+  ApplyDirection(out, language);
+  return out;
+}
+
+std::string Languagecontroller::SignedNumber(std::string_view sign, int32_t amount, int language) {
+  std::string piece(sign);
+  piece += std::to_string(amount);
+  if (language == kHebrew) return ReverseString(piece);
+  if (language == kArabic) return std::string(kLeftToRightIsolate) + piece + std::string(kPopIsolate);
+  return piece;
+}
+
+LocalizedText Languagecontroller::LocalizeWithSignedNumber(const Translation& translate, std::string_view sign,
+                                                           int32_t amount, int language) {
+  LocalizedText out = Localize(translate, {}, language);
+  out.text += ' ';
+  out.text += SignedNumber(sign, amount, language);
+  return out;
+}
+
 void Languagecontroller::Apply(engine::Text& text, const LocalizedText& localized) {
   text.text = localized.text;
   text.rightToLeft = localized.rightToLeft;
+  text.bidi = localized.bidi;
   if (localized.zeroCharacterSpacing) text.characterSpacing = 0;
 }
 

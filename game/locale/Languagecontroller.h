@@ -3,8 +3,9 @@
 // immutable, and shared. Localize / LocalizeWithNumberMiddle turn a key into what a text widget
 // shows: the string plus the widget's writing direction. Hebrew is shown by the widget's
 // right-to-left flag (the widget then shows the characters in reverse), so FixRTLNumbers
-// pre-reverses digits and Latin words inside it; Arabic goes through the Arabic letter shaper and
-// stays left to right, because the shaper returns display order already.
+// pre-reverses digits and Latin words inside it; Arabic gets its letters' contextual forms from
+// the Arabic letter shaper and stays in logical order, with the widget's bidi flag, so the widget
+// breaks lines on the sentence before it orders each line.
 //
 // The core operations take the language index explicitly; the forms without it read the current
 // language through CurrentLanguage() (the player's `GameData.currentLanguage`).
@@ -29,6 +30,7 @@ namespace zintora {
 struct LocalizedText {
   std::string text;
   bool rightToLeft = false;           // always written: localising clears a previous flag
+  bool bidi = false;                  // likewise
   bool zeroCharacterSpacing = false;  // Hebrew: the widget's character spacing becomes 0
 };
 
@@ -98,6 +100,20 @@ class Languagecontroller {
     LocalizeWithNumberMiddle(text, translate, addOnText, amount, CurrentLanguage());
   }
   static void Apply(engine::Text& text, const LocalizedText& localized);
+
+  // A text from the content (a title, a name) made ready for a widget in `language`, like a
+  // localised key.
+  static LocalizedText Prepare(std::string_view text, int language);
+
+  // A number with its sign ("x3", "+15") as one left-to-right piece inside a localised text.
+  static std::string SignedNumber(std::string_view sign, int32_t amount, int language);
+  // The key's text, a space, then SignedNumber: the same layout on every button that offers one.
+  static LocalizedText LocalizeWithSignedNumber(const Translation& translate, std::string_view sign, int32_t amount,
+                                                int language);
+  static void LocalizeWithSignedNumber(engine::Text& text, const Translation& translate, std::string_view sign,
+                                       int32_t amount) {
+    Apply(text, LocalizeWithSignedNumber(translate, sign, amount, CurrentLanguage()));
+  }
 
   // Hebrew only: reverses each run of digits, unaccented Latin letters and "?.()" in advance, so
   // that a right-to-left widget shows them in their natural order. Other languages: unchanged.

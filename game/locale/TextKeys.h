@@ -161,5 +161,9 @@
   X(welcome_back_start_over) \
   X(start_over_description) \
   X(fail_tutorial) \
+  X(ad_stand_in_rewarded_title) \
+  X(ad_stand_in_advert_title) \
+  X(ad_stand_in_rewarded_note) \
+  X(ad_stand_in_advert_note) \
   /* end of keys */
 // clang-format on

@@ -2386,4 +2386,64 @@ const T Languagecontroller::fail_tutorial = {
     /* id */ "NYAWA HABIS, MAINKAN LEVEL LAIN SEKARANG",
 };
 
+const T Languagecontroller::ad_stand_in_rewarded_title = {
+    /* en */ "REWARDED VIDEO",
+    /* fr */ "VIDÉO RÉCOMPENSÉE",
+    /* de */ "BELOHNUNGSVIDEO",
+    /* es */ "VÍDEO CON RECOMPENSA",
+    /* pt */ "VÍDEO PREMIADO",
+    /* ru */ "ВИДЕО С НАГРАДОЙ",
+    /* pl */ "WIDEO Z NAGRODĄ",
+    /* it */ "VIDEO CON PREMIO",
+    /* he */ "סרטון עם פרס",
+    /* ar */ "فيديو بمكافأة",
+    /* ja */ "報酬付き動画",
+    /* id */ "VIDEO BERHADIAH",
+};
+
+const T Languagecontroller::ad_stand_in_advert_title = {
+    /* en */ "ADVERT",
+    /* fr */ "PUBLICITÉ",
+    /* de */ "WERBUNG",
+    /* es */ "ANUNCIO",
+    /* pt */ "ANÚNCIO",
+    /* ru */ "РЕКЛАМА",
+    /* pl */ "REKLAMA",
+    /* it */ "PUBBLICITÀ",
+    /* he */ "פרסומת",
+    /* ar */ "إعلان",
+    /* ja */ "広告",
+    /* id */ "IKLAN",
+};
+
+const T Languagecontroller::ad_stand_in_rewarded_note = {
+    /* en */ "Watch to the end to get your reward",
+    /* fr */ "Regardez jusqu'au bout pour obtenir votre récompense",
+    /* de */ "Bis zum Ende ansehen, um die Belohnung zu erhalten",
+    /* es */ "Mírala hasta el final para obtener tu recompensa",
+    /* pt */ "Assista até o fim para ganhar sua recompensa",
+    /* ru */ "Досмотрите до конца, чтобы получить награду",
+    /* pl */ "Obejrzyj do końca, aby otrzymać nagrodę",
+    /* it */ "Guarda fino alla fine per ottenere il premio",
+    /* he */ "צפו עד הסוף כדי לקבל את הפרס",
+    /* ar */ "شاهد حتى النهاية لتحصل على مكافأتك",
+    /* ja */ "最後まで見ると報酬がもらえます",
+    /* id */ "Tonton sampai selesai untuk mendapatkan hadiahmu",
+};
+
+const T Languagecontroller::ad_stand_in_advert_note = {
+    /* en */ "The advert ends when you close it",
+    /* fr */ "La publicité se termine quand vous la fermez",
+    /* de */ "Die Werbung endet, wenn du sie schließt",
+    /* es */ "El anuncio termina cuando lo cierras",
+    /* pt */ "O anúncio termina quando você o fecha",
+    /* ru */ "Реклама закончится, когда вы её закроете",
+    /* pl */ "Reklama kończy się, gdy ją zamkniesz",
+    /* it */ "La pubblicità finisce quando la chiudi",
+    /* he */ "הפרסומת נגמרת כשסוגרים אותה",
+    /* ar */ "ينتهي الإعلان عندما تغلقه",
+    /* ja */ "閉じると広告は終わります",
+    /* id */ "Iklan berakhir saat kamu menutupnya",
+};
+
 }  // namespace zintora

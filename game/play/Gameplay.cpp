@@ -25,7 +25,6 @@
 #include "game/data/SaveManager.h"
 #include "game/data/TextCodec.h"
 #include "game/data/Utilities.h"
-#include "game/locale/ArabicShaper.h"
 #include "game/locale/Languagecontroller.h"
 #include "game/notify/NotificationController.h"
 #include "game/play/AnswerLayout.h"
@@ -184,10 +183,8 @@ void Gameplay::LocalizeTexts() {
   if (view.backButton) L::Localize(*ui::ButtonLabel(view.backButton), L::settings_statistics_back_button);
   if (view.lifeBubbleText) L::Localize(*view.lifeBubbleText, L::fail_tutorial);
   if (view.claimButton) {
-    LocalizedText t = L::Localize(L::level_completed_claim_button,
-                                  " x" + std::to_string(FireStoreData::Instance().multiplePrize));
-    t.text = L::FixRTLNumbers(t.text);
-    L::Apply(*ui::ButtonLabel(view.claimButton), t);
+    L::LocalizeWithSignedNumber(*ui::ButtonLabel(view.claimButton), L::level_completed_claim_button, "x",
+                                FireStoreData::Instance().multiplePrize);
   }
   if (view.rateUsInline)
     if (Node* title = view.rateUsInline->Find("card/rate_us_title")) L::Localize(*title->GetBehaviour<Text>(), L::rate_us_title);
@@ -197,29 +194,23 @@ void Gameplay::ApplyLevelTitle(Text& text, const LevelProgress& level) {
   using L = Languagecontroller;
   const int language = CurrentLanguage();
   text.characterSpacing = 0;
-  if (level.isVip && level.titleLang) {
+  // Bonus levels, and extra levels that carry their titles per language.
+  if (level.titleLang && (level.isVip || !IsBlank(level.title))) {
     const std::string code(L::Text(L::language_code, language));
     if (const std::string* title = level.titleLang->Find(code)) {
-      if (language == L::kHebrew) {
-        text.text = L::FixRTLNumbers(*title, language);
-        text.rightToLeft = true;
-      } else if (language == L::kArabic) {
-        text.text = ArabicShaper::Shape(*title);
-        text.rightToLeft = false;
-      } else {
-        text.text = *title;
-        text.rightToLeft = false;
-      }
+      L::Apply(text, L::Prepare(*title, language));
+      text.characterSpacing = 0;
     } else {
       const std::string* en = level.titleLang->Find("en");
       text.text = en ? *en : std::string();
-      text.rightToLeft = false;
+      text.rightToLeft = text.bidi = false;
     }
     return;
   }
   if (!IsBlank(level.title)) {
     text.text = level.title;
     text.rightToLeft = GameData::Instance().extraCountryCode == "IL";
+    text.bidi = false;
     return;
   }
   LocalizedText t = L::Localize(L::level_title, " " + std::to_string(level.levelNum), language);

@@ -3,6 +3,7 @@
 // gift bar, the gift opening and claim — and the way on.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "engine/Backend.h"
 #include "engine/Button.h"
@@ -237,6 +238,13 @@ void Gameplay::FinishLevel3() {
         return;
       }
       view.giftShine->SetActive(true);
+      Node* shine = view.giftShine;
+      auto turned = std::make_shared<float>(0.f);
+      World::Get().scheduler().EveryFrame(shine, [shine, turned](float dt) {
+        *turned += dt;
+        shine->rect.rotation = std::fmod(*turned * 40.f, 360.f);
+        return true;
+      });
       World::Get().scheduler().After(node(), 1, [this] { PresentProgressFull(); });
     });
   });

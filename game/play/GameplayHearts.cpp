@@ -101,7 +101,7 @@ void LifeTimerController::TakeInternetTime() {
   Gameplay* g = Gameplay::Instance;
   if (!g || !g->questionProgress) return;
   QuestionProgress& q = *g->questionProgress;
-  if (timer) timer->rightToLeft = false;
+  if (timer) timer->rightToLeft = timer->bidi = false;
   const int64_t r = RefillInterval(FireStoreData::Instance().minToHeartsRefill);
   const HeartClock clock = HeartClock::Now();
   if (q.lifeNum < lifeNum && clock.state == InternetState::noInternet) {

@@ -200,8 +200,19 @@ void BuildCompletion(Gameplay* g, Node* screen) {
   ui::Panel(box, "ribbon", {0.5f, 0.5f}, {26, 120}, ui::kGoldLight, 6);
   ui::Panel(box, "lid", {0.5f, 1}, {150, 36}, ui::kRedDark, 12, {0, -10});
   v.giftBar->AddBehaviour<CanvasGroup>();
-  v.giftShine = ui::Panel(area, "giftShine", {0.5f, 1}, {300, 300}, ui::kGoldLight.WithAlpha(0.45f), 150, {305, -80});
+  // A full bar makes its box glow: soft light and rays centred on the box, behind the bar, fading
+  // out with it when the present takes over.
+  v.giftShine = v.giftBar->AddChild("giftShine");
+  v.giftShine->rect.Place({1, 0.5f}, {300, 300}, {-60, 0});
   v.giftShine->SetAsFirstSibling();
+  for (int i = 0; i < 6; ++i) {
+    Node* ray = ui::Panel(v.giftShine, "ray" + std::to_string(i), {0.5f, 0.5f}, {40, 300}, ui::kGoldLight.WithAlpha(0.6f), 20);
+    ray->rect.rotation = float(i) * 30.f;
+    ray->GetBehaviour<Image>()->raycastTarget = false;
+  }
+  ui::Panel(v.giftShine, "glow", {0.5f, 0.5f}, {190, 190}, ui::kGoldLight.WithAlpha(0.7f), 95)
+      ->GetBehaviour<Image>()->raycastTarget = false;
+  v.giftShine->SetActive(false);
 
   v.unlockPrompt = area->AddChild("unlockPrompt");
   v.unlockPrompt->rect.Place({0.5f, 1}, {1000, 90}, {0, -690});

@@ -45,6 +45,12 @@ void RegisterQuestionRound() {
     const QuestionProgress* q = Gameplay::Instance ? Gameplay::Instance->questionProgress : nullptr;
     return q && !q->isDone && q->lifeNum > 0;
   };
+  ShellHooks::screenBack = [] {
+    Gameplay* g = Gameplay::Instance;
+    if (!g || !g->isBigImageMode || !g->node()->ActiveInHierarchy()) return false;
+    g->ImageClick();
+    return true;
+  };
 
   if (const char* open = std::getenv("ZINTORA_OPEN_QUESTION")) {
     std::string request(open);

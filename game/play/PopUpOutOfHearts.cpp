@@ -51,7 +51,8 @@ PopUp* PopUpOutOfHearts::Create(Node* popUpParent) {
   timeOpt.color = ui::kTextDark;
   timeOpt.wrap = false;
   timeOpt.autoSize = false;
-  p->timeText = ui::AddText(w, "timeText", {0.5f, 1}, {400, 100}, "00:00", timeOpt, {0, -590});
+  timeOpt.minSize = 30;
+  p->timeText = ui::AddText(w, "timeText", {0.5f, 1}, {800, 100}, "00:00", timeOpt, {0, -590});
   ui::TextOptions body;
   body.fontSize = 46;
   p->descriptionText = ui::AddText(w, "descriptionText", {0.5f, 1}, {780, 130}, "", body, {0, -720});
@@ -90,9 +91,29 @@ void PopUpOutOfHearts::SetUp() {
   L::Localize(*refillText, L::out_of_hearts_refill_button);
   L::Localize(*videoText, L::out_of_hearts_video_button);
   time_ = LifeTimerController::instance ? LifeTimerController::instance->GetTime() : 0;
-  timeText->text = FormatMinutesSeconds(time_);
+  ShowTime();
   costText->text = std::to_string(refillCost);
   ShowCount();
+}
+
+bool PopUpOutOfHearts::Offline() {
+  return GameHelper::instance && GameHelper::instance->internetState == InternetState::noInternet;
+}
+
+void PopUpOutOfHearts::ShowTime() {
+  // Offline no countdown can be trusted: say what the heart panel behind says.
+  const bool offline = Offline();
+  if (timeLabel) timeLabel->node()->SetActive(!offline);
+  if (!timeText) return;
+  timeText->autoSize = offline;
+  timeText->maxSize = timeText->fontSize;
+  if (offline) {
+    Languagecontroller::Localize(*timeText, Languagecontroller::no_internet_title);
+  } else {
+    timeText->rightToLeft = timeText->bidi = false;
+    timeText->text = FormatMinutesSeconds(time_);
+  }
+  shownOffline_ = offline;
 }
 
 void PopUpOutOfHearts::ShowCount() {
@@ -101,12 +122,19 @@ void PopUpOutOfHearts::ShowCount() {
 
 void PopUpOutOfHearts::Update(float dt) {
   if (!isSetUp() || isClosing()) return;
-  if (GameHelper::instance && GameHelper::instance->internetState == InternetState::noInternet) return;
+  if (Offline()) {
+    if (!shownOffline_) ShowTime();
+    return;
+  }
+  if (shownOffline_) {
+    time_ = LifeTimerController::instance ? LifeTimerController::instance->GetTime() : time_;
+    ShowTime();
+  }
   oneSec += dt;
   if (oneSec < 1) return;
   oneSec = 0;
   time_ -= 1;
-  timeText->text = FormatMinutesSeconds(time_);
+  ShowTime();
   if (time_ <= 0) ClosePopUp();
 }
 

@@ -42,6 +42,8 @@ class PopUpOutOfHearts : public PopUp {
   static void OnRewardedAdFromVideo();
   // Shows the question's heart count.
   void ShowCount();
+  // The countdown, or offline the no-internet text of the heart panel.
+  void ShowTime();
 
   static PopUp* Create(engine::Node* popUpParent);
 
@@ -50,6 +52,10 @@ class PopUpOutOfHearts : public PopUp {
   void OnClosePopUp() override;
   void Update(float dt) override;
   void OnDestroy() override;
+
+ private:
+  static bool Offline();
+  bool shownOffline_ = false;
 };
 
 }  // namespace zintora

@@ -13,6 +13,7 @@
 #include "game/analytics/EventsManager.h"
 #include "game/content/GameHelper.h"
 #include "game/data/GameData.h"
+#include "game/locale/Languagecontroller.h"
 #include "game/shell/Ui.h"
 
 namespace zintora {
@@ -230,12 +231,14 @@ void ShowAdVideoPanel(bool rewarded, float seconds, std::function<void(bool comp
   title.fontSize = 58;
   title.color = ui::kTextLight;
   title.wrap = false;
-  ui::AddText(root, "title", {0.5f, 0.82f}, {1000, 100}, rewarded ? "REWARDED VIDEO" : "ADVERT", title);
+  using L = Languagecontroller;
+  L::Localize(*ui::AddText(root, "title", {0.5f, 0.82f}, {1000, 100}, "", title),
+              rewarded ? L::ad_stand_in_rewarded_title : L::ad_stand_in_advert_title);
   ui::TextOptions note = title;
   note.fontSize = 38;
   note.color = ui::kTextMuted;
-  ui::AddText(root, "note", {0.5f, 0.76f}, {1000, 70},
-              rewarded ? "Watch to the end to get your reward" : "Closing pays the reward", note);
+  L::Localize(*ui::AddText(root, "note", {0.5f, 0.76f}, {1000, 70}, "", note),
+              rewarded ? L::ad_stand_in_rewarded_note : L::ad_stand_in_advert_note);
   Node* bar = ui::Panel(root, "bar", {0.5f, 0.34f}, {900, 30}, ui::Rgb(70, 76, 100), 15);
   Node* fill = bar->AddChild("fill");
   fill->rect.Stretch();

@@ -195,6 +195,7 @@ void MainMenuController::OnKey(const std::string& key) {
     CloseStore();
     return;
   }
+  if (ShellHooks::screenBack && ShellHooks::screenBack()) return;
   if (topBarBack && topBarBack->ActiveInHierarchy()) {
     SoundClick();
     BackClick();

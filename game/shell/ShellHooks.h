@@ -26,6 +26,9 @@ struct ShellHooks {
   // Whether the question in play is unsolved with hearts left (a back tap then only asks to quit
   // the champion question).
   static inline std::function<bool()> championQuestionInPlay;
+  // A screen's own step back before the top bar's (the round's enlarged logo shrinks first): true
+  // when it took the press.
+  static inline std::function<bool()> screenBack;
 
   // Loads a scene by build index through the scene loader, behind its fade.
   static inline std::function<void(int sceneIndex)> loadScene;
@@ -44,6 +47,7 @@ struct ShellHooks {
     secondInit = nullptr;
     championQuestionInPlay = nullptr;
     loadScene = nullptr;
+    screenBack = nullptr;
   }
 };
 

@@ -90,7 +90,7 @@ LogoDesign ParseLogo(const Value& v, const std::string& where) {
   d.background = ParseColor(colors[3].GetString(), where);
   if (!OneOf(d.layout, {"stacked", "inline", "badge", "wordmark", "tile", "emblem"}))
     Fail(where, "unknown layout \"" + d.layout + "\"");
-  if (!OneOf(d.hide, {"gap", "pixel", "cover", "crop"})) Fail(where, "unknown hide \"" + d.hide + "\"");
+  if (!OneOf(d.hide, {"cover", "crop"})) Fail(where, "unknown hide \"" + d.hide + "\" (letters are hidden by \"cover\" or \"crop\")");
   // A close-up suits compositions read left to right; the others would lose their mark at
   // the picture's edge.
   if (d.hide == "crop" && d.layout != "inline" && d.layout != "wordmark")
@@ -118,9 +118,6 @@ Question ParseQuestion(const Value& v, const std::string& levelWhere) {
   CheckAnswer(q.answer, where);
   if (!OneOf(q.keyboard, {"en", "fr", "de", "es", "pt", "ru", "pl", "it", "he", "ar", "jp"}))
     Fail(where, "unknown keyboard \"" + q.keyboard + "\"");
-  // Joined Arabic letters have no clean boxes of their own: cover them or crop.
-  if (q.keyboard == "ar" && (q.logo.hide == "gap" || q.logo.hide == "pixel"))
-    Fail(where, "Arabic wordmarks hide letters by \"cover\" or \"crop\"");
   if (v.HasMember("server")) {
     const Value& s = v["server"];
     Rebrand r;

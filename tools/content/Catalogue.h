@@ -22,7 +22,7 @@ struct LogoDesign {
   std::string mark;       // a shape from the mark library
   std::string font;       // a face key of Fonts
   std::string textCase;   // upper, lower, title, none
-  std::string hide;       // how the partial logo hides letters: gap, pixel, cover, or crop
+  std::string hide;       // how the partial logo hides letters: cover or crop
                           // (inline and wordmark layouts; a two-line wordmark is covered)
   std::string text;       // wordmark as drawn; empty means the answer in textCase
   std::string glyph;      // letters inside a monogram mark; empty means the first letter

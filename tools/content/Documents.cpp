@@ -111,6 +111,11 @@ Document ExtraDocument(const Country& k, bool server) {
     m.AddMember("isVIP", l.vip, a);
     m.AddMember("order", l.order, a);
     m.AddMember("title", Str(l.title, a), a);
+    if (!l.titleLang.empty()) {
+      Value titles(rapidjson::kObjectType);
+      for (const auto& [code, title] : l.titleLang) titles.AddMember(Str(code, a), Str(title, a), a);
+      m.AddMember("title_lang", titles, a);
+    }
     m.AddMember("levelNum", l.levelNum, a);
     levels.PushBack(m, a);
     for (const Question& q : l.questions)

@@ -478,57 +478,52 @@ bool CropPartial(const Composition& c, const Canvas& full, Canvas& partial, std:
   return true;
 }
 
-// Hides the chosen letters in place: erased with a dash under each (gap), pixelated (pixel),
-// or under chips with a question mark per letter (cover).
-bool HidePartial(Fonts& fonts, const Composition& c, const std::string& hide, const std::vector<bool>& hidden, Canvas& partial,
+// Hides the chosen letters under chips, one chip per run of hidden letters on a line, with one
+// question mark per hidden letter spaced evenly along it: the marks count the letters, even
+// where narrow letters would have put two marks on top of each other.
+bool HidePartial(Fonts& fonts, const Composition& c, const std::vector<bool>& hidden, Canvas& partial, int& marks,
                  std::string& error) {
   const TextLayer& t = c.text;
   Canvas layer = t.layer.Copy();
   std::string extra;
   const double lh = t.lineHeight;
-  std::vector<Box> questionMarks;
+  struct Mark {
+    double cx, cy, size;
+  };
+  std::vector<Mark> questionMarks;
+  for (size_t i = 0; i < t.letters.size(); ++i)
+    if (hidden[i]) layer.Clear(Grow(t.letters[i].box, 0, 4));
+  auto sameRun = [&](size_t a, size_t b) { return hidden[a] && hidden[b] && t.letters[a].line == t.letters[b].line; };
   for (size_t i = 0; i < t.letters.size(); ++i) {
-    if (!hidden[i]) continue;
-    const Box& b = t.letters[i].box;
-    if (hide == "pixel") {
-      layer.Pixelate(Grow(b, 1, 2), std::max(6, static_cast<int>(lh / 3.2)));
-      continue;
+    if (!hidden[i] || (i > 0 && sameRun(i - 1, i))) continue;
+    size_t j = i;
+    while (j + 1 < t.letters.size() && sameRun(j, j + 1)) ++j;
+    double x0 = t.letters[i].box.x0, x1 = t.letters[i].box.x1, y0 = t.letters[i].box.y0, y1 = t.letters[i].box.y1;
+    for (size_t k = i; k <= j; ++k) {
+      const Box& b = t.letters[k].box;
+      x0 = std::min<double>(x0, b.x0), x1 = std::max<double>(x1, b.x1);
+      y0 = std::min<double>(y0, b.y0), y1 = std::max<double>(y1, b.y1);
     }
-    layer.Clear(Grow(b, 0, 4));
-    if (hide == "gap") {
-      const double h = std::max(5.0, lh * 0.08) / kScale, w = b.Width() * 0.6 / kScale;
-      extra += Rect((b.x0 + b.x1) / 2.0 / kScale - w / 2, b.y1 / double(kScale) - h, w, h, h / 2, c.textColor, 0.45);
-    } else {
-      questionMarks.push_back(b);
+    const int count = static_cast<int>(j - i + 1);
+    const double slot = lh * 0.46;  // the room one mark needs
+    if (x1 - x0 < slot * count) {
+      const double centre = (x0 + x1) / 2;
+      x0 = centre - slot * count / 2;
+      x1 = centre + slot * count / 2;
     }
-  }
-  if (hide == "cover") {
-    // One chip per run of hidden letters on a line.
-    auto sameRun = [&](size_t a, size_t b) { return hidden[a] && hidden[b] && t.letters[a].line == t.letters[b].line; };
-    for (size_t i = 0; i < t.letters.size(); ++i) {
-      if (!hidden[i] || (i > 0 && sameRun(i - 1, i))) continue;
-      size_t j = i;
-      while (j + 1 < t.letters.size() && sameRun(j, j + 1)) ++j;
-      const Box& a = t.letters[i].box;
-      const Box& z = t.letters[j].box;
-      double x0 = std::min(a.x0, z.x0), x1 = std::max(a.x1, z.x1);
-      const double narrowest = lh * 0.46;
-      if (x1 - x0 < narrowest) {
-        const double centre = (x0 + x1) / 2;
-        x0 = centre - narrowest / 2;
-        x1 = centre + narrowest / 2;
-      }
-      const double pad = lh * 0.1;
-      extra += Rect((x0 + pad * 0.3) / kScale, (a.y0 - pad) / kScale, (x1 - x0 - pad * 0.6) / kScale, (a.Height() + 2 * pad) / kScale,
-                    std::min(lh * 0.22, (x1 - x0) / 2) / kScale, c.chip);
-    }
+    const double pad = lh * 0.1;
+    extra += Rect((x0 + pad * 0.3) / kScale, (y0 - pad) / kScale, (x1 - x0 - pad * 0.6) / kScale, (y1 - y0 + 2 * pad) / kScale,
+                  std::min(lh * 0.22, (x1 - x0) / 2) / kScale, c.chip);
+    const double step = (x1 - x0) / count;
+    for (int m = 0; m < count; ++m) questionMarks.push_back({x0 + step * (m + 0.5), (y0 + y1) / 2.0, std::min(lh * 0.78, step * 1.6)});
   }
   Canvas picture = c.base.Copy();
   if (!extra.empty() && !picture.DrawSvg(SvgDocument(extra), error)) return false;
-  for (const Box& b : questionMarks)
-    if (!LetterGlyph(fonts, "sans-bold", "?", (b.x0 + b.x1) / 2.0, (b.y0 + b.y1) / 2.0, lh * 0.78, c.chipMark, picture, error)) return false;
+  for (const Mark& q : questionMarks)
+    if (!LetterGlyph(fonts, "sans-bold", "?", q.cx, q.cy, q.size, c.chipMark, picture, error)) return false;
   picture.Blend(layer, 0, 0);
   partial = picture.Resample(0, 0, kMaster, kMaster, kLogoSize, kLogoSize);
+  marks = static_cast<int>(questionMarks.size());
   return true;
 }
 
@@ -549,17 +544,26 @@ bool LogoPainter::Paint(const std::string& answer, const LogoDesign& d, uint32_t
 
   std::vector<bool> hidden;
   Canvas partial;
+  int marks = 0;
+  out.hiddenBy = "crop";
   // A wordmark on two lines cannot be cropped to its start; it is covered instead.
   if (d.hide != "crop" || !CropPartial(c, full, partial, hidden)) {
     hidden = ChooseHidden(c.text.letters, seed);
-    if (!HidePartial(fonts_, c, d.hide == "crop" ? "cover" : d.hide, hidden, partial, error)) return false;
+    out.hiddenBy = "cover";
+    if (!HidePartial(fonts_, c, hidden, partial, marks, error)) return false;
   }
+  out.marks = marks;
   out.full = full.Resample(0, 0, kMaster, kMaster, kLogoSize, kLogoSize);
   out.partial = std::move(partial);
   out.letters = static_cast<int>(std::count_if(c.text.letters.begin(), c.text.letters.end(), [](const Letter& l) { return !l.symbol; }));
   out.hidden = static_cast<int>(std::count(hidden.begin(), hidden.end(), true));
   if (out.hidden == 0) {
     error = "the partial logo of \"" + answer + "\" would show the whole name";
+    return false;
+  }
+  if (out.hiddenBy == "cover" && out.marks != out.hidden) {
+    error = "the partial logo of \"" + answer + "\" shows " + std::to_string(out.marks) + " marks for " +
+            std::to_string(out.hidden) + " hidden letters";
     return false;
   }
   return true;

@@ -1,6 +1,7 @@
 // Paints a brand's logo from its design: the full logo (mark and whole wordmark) and the
-// partial logo, which keeps the mark and the look but hides some letters of the name (gaps,
-// pixelation, covering chips or a close crop), so the brand is guessable but never spelled out.
+// partial logo, which keeps the mark and the look but hides some letters of the name (covering
+// chips with one mark per letter, or a close crop that shows no count), so the brand is
+// guessable but never spelled out.
 #pragma once
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@ namespace content {
 struct PaintedLogo {
   Canvas full, partial;  // kLogoSize square, opaque
   int letters = 0, hidden = 0;
+  std::string hiddenBy;  // "cover" or "crop", as painted
+  int marks = 0;         // question marks drawn: one per hidden letter when covered
 };
 
 constexpr int kLogoSize = 512;

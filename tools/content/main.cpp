@@ -111,6 +111,12 @@ bool PaintSome(const std::vector<PaintTask>& tasks, int worker, int workers, con
       error = t.image + ": " + error;
       return false;
     }
+    // How the partial hides its letters, for the tests that look at every logo.
+    const fs::path report = fs::path(o.out) / "logo-report" / (t.image + ".txt");
+    fs::create_directories(report.parent_path());
+    if (!WriteText(report, logo.hiddenBy + " " + std::to_string(logo.letters) + " " + std::to_string(logo.hidden) + " " +
+                               std::to_string(logo.marks) + "\n", error))
+      return false;
     const std::pair<const Canvas*, std::string> pictures[] = {{&logo.partial, t.image}, {&logo.full, "full_" + t.image}};
     for (const auto& [canvas, name] : pictures) {
       const fs::path first = (t.packaged ? images : server) / name;

@@ -36,11 +36,16 @@ TEST_F(LevelWindows, ACompletedLevelIsAnnouncedOnceAndPaysItsReward) {
   AnnounceCompletedLevel();
   ASSERT_NE(completed(), nullptr);
   EXPECT_EQ(GameData::Instance().levelCompleted, -1);
-  EXPECT_FALSE(Shown(std::string(kCompleted) + "/window/claimPanel"));
   auto& clips = backend_.recordingAudio().clips;
   clips.clear();
-  Seconds(3.1);
+  // The reward line is there from the start and counts up, so the card is never blank.
   EXPECT_TRUE(Shown(std::string(kCompleted) + "/window/claimPanel"));
+  EXPECT_EQ(Text(std::string(kCompleted) + "/window/claimPanel/coinAmount"), "+0");
+  Seconds(1);
+  const std::string counting = Text(std::string(kCompleted) + "/window/claimPanel/coinAmount");
+  EXPECT_NE(counting, "+0");
+  EXPECT_NE(counting, "+15");
+  Seconds(2.1);
   EXPECT_EQ(Text(std::string(kCompleted) + "/window/claimPanel/coinAmount"), "+15");
   EXPECT_EQ(std::count(clips.begin(), clips.end(), "Sounds/reward_anim"), 0)
       << "that sound is a coin reaching the counter, and no coin has flown yet";

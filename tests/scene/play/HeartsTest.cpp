@@ -190,6 +190,22 @@ TEST_F(HeartsTest, OfflineTheTimerSaysSoAndNoHeartIsAdded) {
   EXPECT_EQ(q.lifeNum, 8);
 }
 
+TEST_F(HeartsTest, OfflineTheWindowSaysSoInsteadOfACountdown) {
+  GameHelper::Get().internetState = InternetState::noInternet;
+  Open(0, 0);
+  OpenOutOfHearts();
+  const std::string window = "Main/PopUpManager/PopUpOutOfHearts/window/";
+  EXPECT_EQ(Text(window + "timeText"), "NO INTERNET");
+  EXPECT_FALSE(Find(window + "timeLabel")->activeSelf());
+  Seconds(2);
+  EXPECT_EQ(Text(window + "timeText"), "NO INTERNET");
+  // Back online the countdown returns.
+  GameHelper::Get().internetState = InternetState::noApiYeaInternet;
+  Seconds(0.2);
+  EXPECT_TRUE(Find(window + "timeLabel")->activeSelf());
+  EXPECT_EQ(Text(window + "timeText"), FormatMinutesSeconds(PopUpOutOfHearts::instance->time_));
+}
+
 class ChampionHeartsTest : public SceneDriver {
  protected:
   ChampionHeartsTest() { setup = SceneSetup::Round(); }

@@ -153,6 +153,20 @@ TEST_F(RoundTest, StepBackAndClearSkipGreenLetters) {
   EXPECT_TRUE(KeyAt(0)->IsKeyBoard());
 }
 
+TEST_F(RoundTest, EscapeShrinksTheEnlargedLogoBeforeLeaving) {
+  Open(0, 0);
+  Tap(Path("mainArea/logoHolder"));
+  ASSERT_TRUE(round().isBigImageMode);
+  Key("Escape");
+  EXPECT_FALSE(round().isBigImageMode);
+  Seconds(0.5);
+  EXPECT_TRUE(Shown(kRound));
+  EXPECT_EQ(Find(Path("mainArea/logoHolder"))->parent(), Find(Path("mainArea")));
+  Key("Escape");
+  Seconds(0.5);
+  EXPECT_FALSE(Shown(kRound));
+}
+
 TEST_F(RoundTest, TypingTapsTheFirstMatchingKey) {
   Open(0, 0);
   Type("a");

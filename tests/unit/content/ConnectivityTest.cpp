@@ -164,6 +164,7 @@ TEST_F(ConnectivityTest, FailedTimeRequestIsSettledByTheReachabilityCheck) {
   for (const auto& answer : bad) {
     for (const Check& check : checks) {
       SCOPED_TRACE(answer->body + " / " + check.event);
+      Connectivity::ResetBackoff();
       raised_ = 0;
       analytics_->Clear();
       http_->ClearRequests();
@@ -244,10 +245,73 @@ TEST_F(ConnectivityTest, CountryLookupAsksTheServiceAndEndsInEveryCase) {
 
   Connectivity::HandleCountryFlag([&] { ++done; });
   ASSERT_TRUE(http_->Answer(0, FakeHttp::Status(403, "the key is not valid")));
+  clock_->Advance(RetryBackoff::kFirstSeconds);
   Connectivity::HandleCountryFlag([&] { ++done; });
   ASSERT_TRUE(http_->Answer(0, FakeHttp::NetworkError()));
   EXPECT_EQ(done, 3);
   EXPECT_EQ(GameData::Instance().countryCode, "GB");
+}
+
+TEST(RetryBackoffTest, DoublesFromTwoSecondsToAMinuteAndResets) {
+  RetryBackoff b;
+  EXPECT_EQ(b.Remaining(0), 0);
+  const double waits[] = {2, 4, 8, 16, 32, 60, 60};
+  for (double w : waits) {
+    b.Failed(1000);
+    EXPECT_EQ(b.Wait(), w);
+  }
+  EXPECT_EQ(b.Remaining(1000 + 59'000), 1);
+  EXPECT_EQ(b.Remaining(1000 + 61'000), 0);
+  b.Reset();
+  EXPECT_EQ(b.Remaining(1000), 0);
+  b.Failed(1000);
+  EXPECT_EQ(b.Wait(), 2);
+}
+
+TEST_F(ConnectivityTest, FailedRequestsWaitBeforeTheNextTry) {
+  auto frames = [&](double seconds) {
+    for (int i = 0; i < int(seconds * 10 + 0.5); ++i) {
+      clock_->Advance(0.1);
+      app_->RunFrame(0.1);
+    }
+  };
+  // The time request: asks within the back-off become one try at its end.
+  Ask();
+  ASSERT_TRUE(http_->Answer(0, FakeHttp::Status(503, "busy")));
+  ASSERT_TRUE(http_->Answer(0, FakeHttp::NetworkError()));
+  Ask();
+  Ask();
+  frames(1.5);
+  EXPECT_EQ(TimeRequests(), 1);
+  frames(1);
+  EXPECT_EQ(TimeRequests(), 2);
+  ASSERT_TRUE(http_->Answer(0, FakeHttp::Status(200, "")));  // empty: a failure too
+  ASSERT_TRUE(http_->Answer(0, FakeHttp::NetworkError()));
+  Ask();
+  frames(3);
+  EXPECT_EQ(TimeRequests(), 2) << "the second wait is four seconds";
+  frames(1.5);
+  EXPECT_EQ(TimeRequests(), 3);
+  ASSERT_TRUE(http_->Answer(0, FakeHttp::Status(200, "1700000000")));
+  Ask();  // a good answer ends the waiting
+  EXPECT_EQ(TimeRequests(), 4);
+  ASSERT_TRUE(http_->Answer(0, FakeHttp::Status(200, "1700000000")));
+
+  // The country lookup: within the back-off it ends at once, as a failure, without asking.
+  const std::string& lookup = FireStoreData::Instance().ipLink;
+  int done = 0;
+  Connectivity::HandleCountryFlag([&] { ++done; });
+  ASSERT_TRUE(http_->Answer(0, FakeHttp::Status(404, "")));
+  Connectivity::HandleCountryFlag([&] { ++done; });
+  engine::MainThread::Drain();
+  EXPECT_EQ(done, 2);
+  EXPECT_EQ(http_->CountRequests(lookup), 1);
+  // Back in the foreground both may ask at once.
+  Connectivity::ResetBackoff();
+  Connectivity::HandleCountryFlag([&] { ++done; });
+  EXPECT_EQ(http_->CountRequests(lookup), 2);
+  ASSERT_TRUE(http_->Answer(0, FakeHttp::Status(200, "FR")));
+  EXPECT_EQ(done, 3);
 }
 
 TEST_F(ConnectivityTest, MissingFlagIsReportedOncePerRun) {

@@ -53,9 +53,38 @@ TEST(LocalizeTest, WritingDirectionFollowsTheLanguage) {
   EXPECT_TRUE(hebrew.rightToLeft);
   EXPECT_TRUE(hebrew.zeroCharacterSpacing);
 
+  // Arabic stays in logical order for the widget to break lines on; shown, it reads as the
+  // shaper's own display order.
   const auto arabic = LC::Localize(LC::level_title, " 3", LC::kArabic);
-  EXPECT_EQ(arabic.text, ArabicShaper::Shape("المستوى 3"));
+  EXPECT_EQ(arabic.text, ArabicShaper::ShapeLogical("المستوى 3"));
   EXPECT_FALSE(arabic.rightToLeft);
+  EXPECT_TRUE(arabic.bidi);
+  engine::Text widget;
+  widget.rightToLeft = true;
+  LC::Apply(widget, arabic);
+  EXPECT_FALSE(widget.rightToLeft);
+  EXPECT_EQ(widget.DisplayText(), ArabicShaper::Shape("المستوى 3"));
+}
+
+TEST(LocalizeWithSignedNumberTest, TheSignedNumberReadsTheSameInEveryLanguage) {
+  struct Case {
+    int language;
+    bool numberFirst;  // right-to-left: the number ends the sentence, on the left
+  };
+  for (const Case c : {Case{LC::kEnglish, false}, Case{LC::kHebrew, true}, Case{LC::kArabic, true},
+                       Case{LC::kJapanese, false}}) {
+    engine::Text widget;
+    LC::Apply(widget, LC::LocalizeWithSignedNumber(LC::level_completed_claim_button, "x", 3, c.language));
+    const std::string shown = widget.DisplayText();
+    if (c.numberFirst)
+      EXPECT_EQ(shown.substr(0, 3), "x3 ") << c.language;
+    else
+      EXPECT_EQ(shown.substr(shown.size() - 3), " x3") << c.language;
+    EXPECT_EQ(shown.find("3x"), std::string::npos) << c.language;
+  }
+  engine::Text plus;
+  LC::Apply(plus, LC::LocalizeWithSignedNumber(LC::level_completed_claim_button, "+", 15, LC::kArabic));
+  EXPECT_EQ(plus.DisplayText().substr(0, 4), "+15 ");
 }
 
 TEST(LocalizeTest, LanguageOutsideTheTableReadsEnglish) {
@@ -115,9 +144,10 @@ TEST(LocalizeWithNumberMiddleTest, HebrewNumberIsPreReversedAndShownRightToLeft)
 
 TEST(LocalizeWithNumberMiddleTest, ArabicIsShapedWithTheNumberInPlace) {
   const auto arabic = LC::LocalizeWithNumberMiddle(LC::champions_quiz_complete_info, "", 12, LC::kArabic);
-  EXPECT_EQ(arabic.text, ArabicShaper::Shape("العب 12 أسئلة أخرى اليوم!"));
-  EXPECT_FALSE(arabic.rightToLeft);
-  EXPECT_NE(arabic.text.find("12"), std::string::npos);  // digits keep their order
+  engine::Text widget;
+  LC::Apply(widget, arabic);
+  EXPECT_EQ(widget.DisplayText(), ArabicShaper::Shape("العب 12 أسئلة أخرى اليوم!"));
+  EXPECT_NE(widget.DisplayText().find("12"), std::string::npos);  // digits keep their order
 }
 
 TEST(ReverseStringTest, ReversesCharactersNotBytes) {

@@ -113,6 +113,36 @@ TEST_F(SdlBackendTest, SpritesAreTintedAndFitted) {
   EXPECT_EQ(shot->At(240, 95), kGreen);
 }
 
+TEST_F(SdlBackendTest, RoundedPicturesShowInsideAClipAtEverySize) {
+  // A level row's logo: a large picture, rounded, drawn small at fractional pixels in a list's clip.
+  struct Case {
+    const char* name;
+    int picture;
+    Rect where;
+    float radius;
+  };
+  const Case cases[] = {
+      {"small screen", 512, {23.3f, 40.7f, 64.7f, 64.7f}, 6.7f},
+      {"large screen", 512, {35, 40, 97, 97}, 10},
+      {"no reduction", 64, {150.5f, 60.2f, 100, 100}, 20},
+  };
+  auto red = backend().LoadTexture(SolidPng(512, 512, 0xFFFF0000));
+  auto small = backend().LoadTexture(SolidPng(64, 64, 0xFFFF0000));
+  for (const auto& c : cases) {
+    DrawList l = Background();
+    l.Add(Clip({13.3f, 27.7f, 280, 190}));
+    DrawCommand logo = Sprite(c.where, c.picture == 512 ? red : small, {1, 1, 1, 1});
+    logo.cornerRadius = c.radius;
+    l.Add(logo);
+    l.Add(Unclip());
+    auto shot = Shot(l);
+    const Rect& r = c.where;
+    EXPECT_EQ(shot->At(int(r.x + r.width / 2), int(r.y + r.height / 2)), kRed) << c.name;
+    EXPECT_EQ(shot->At(int(r.x + 1), int(r.y + r.height / 2)), kRed) << c.name << ": straight edge";
+    EXPECT_EQ(shot->At(int(r.x) + 1, int(r.y) + 1), kBlue) << c.name << ": cut corner";
+  }
+}
+
 TEST_F(SdlBackendTest, SvgIsRasterisedAtTheDrawnSize) {
   // A 10 × 10 drawing of a circle: drawn 200 px wide its edge must stay sharp.
   auto svg = backend().LoadTexture(

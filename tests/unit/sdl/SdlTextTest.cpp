@@ -2,6 +2,8 @@
 // inside what MeasureText reports, tinting, alignment and the text cache.
 #include "tests/unit/sdl/SdlFixture.h"
 
+#include "engine/sdl/SdlTextLayout.h"
+
 namespace sdltest {
 namespace {
 
@@ -74,6 +76,37 @@ TEST_F(SdlTextTest, WrapBreaksWithinTheWidth) {
   TextStyle loose = Style(20, false);
   loose.lineSpacing = 2;
   EXPECT_GT(Measure("one\ntwo", loose).y, Measure("one\ntwo", Style(20)).y + line.y * 0.7f);
+}
+
+TEST_F(SdlTextTest, WrappedRightToLeftTextStartsOnTheTopLine) {
+  sdl::SdlFontSet fonts;
+  struct Case {
+    const char* name;
+    TextDirection direction;
+    std::vector<std::string> words;
+    std::string firstLine;  // display order
+  };
+  const Case cases[] = {
+      {"hebrew, reversed", TextDirection::Reversed, {"אחת", "שתיים", "שלוש"}, "תחא"},
+      {"arabic, bidi", TextDirection::RightToLeft, {"واحد", "اثنان", "ثلاثة"}, "دحاو"},
+      {"bidi with a number", TextDirection::RightToLeft, {"שלב", "12", "עכשיו"}, "בלש"},
+  };
+  for (const auto& c : cases) {
+    TextStyle style = Style(20, true);
+    style.direction = c.direction;
+    std::string text;
+    float widest = 0;
+    for (const auto& w : c.words) {
+      text += (text.empty() ? "" : " ") + w;
+      widest = std::max(widest, Measure(w, Style(20)).x);
+    }
+    const sdl::TextLayout layout = sdl::LayOutText(fonts, text, style, widest + 4);
+    ASSERT_EQ(layout.lineWidths.size(), c.words.size()) << c.name;
+    std::string top;
+    for (const auto& piece : layout.pieces)
+      if (piece.line == 0) top += piece.utf8;
+    EXPECT_EQ(top, c.firstLine) << c.name;
+  }
 }
 
 TEST_F(SdlTextTest, EveryScriptFindsAFontThatHasIt) {

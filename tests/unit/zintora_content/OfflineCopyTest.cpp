@@ -138,7 +138,7 @@ TEST_F(OfflineCopy, LevelAndQuestionMapsHoldTheKeysTheReadersRequire) {
   }
 }
 
-TEST_F(OfflineCopy, BonusLevelsHaveTitlesInAllTwelveLanguages) {
+TEST_F(OfflineCopy, BonusAndExtraLevelsHaveTitlesInAllTwelveLanguages) {
   int bonus = 0, ordinary = 0;
   for (const auto& l : List(Doc("data_worldwide"), "levels").GetArray()) {
     if (!l["isVIP"].GetBool()) {
@@ -153,6 +153,12 @@ TEST_F(OfflineCopy, BonusLevelsHaveTitlesInAllTwelveLanguages) {
   }
   EXPECT_GE(ordinary, 12);
   EXPECT_GE(bonus, 2);
+  for (const char* country : {"WW", "FR", "DE", "ES", "IT", "BR", "PL", "JP", "MX", "GB"})
+    for (const auto& l : List(Doc(std::string("extra_") + country), "levels").GetArray()) {
+      ASSERT_TRUE(l.HasMember("title_lang") && l["title_lang"].IsObject()) << country;
+      for (const char* code : {"en", "fr", "de", "es", "pt", "ru", "pl", "it", "he", "ar", "ja", "id"})
+        EXPECT_FALSE(Str(l["title_lang"], code).empty()) << "extra level of " << country << " lacks " << code;
+    }
 }
 
 // Questions select their level by (levelNum, topicId); extra levels join the main list, so
@@ -287,6 +293,31 @@ TEST_F(OfflineCopy, EveryPictureTheContentNamesIsPackaged) {
       EXPECT_TRUE(image.empty() || std::filesystem::is_regular_file(PackagedPicture(image))) << name << " level " << image;
     }
   }
+}
+
+// A partial logo either covers its hidden letters with one mark each or crops them away, so no
+// logo suggests a different number of letters than its name has.
+TEST_F(OfflineCopy, EveryPartialLogoCountsItsHiddenLettersOrShowsNoCount) {
+  std::vector<std::pair<std::string, std::string>> docs = {{"data_worldwide", "questions_list"}};
+  for (const std::string& code : ExtraCountries()) docs.emplace_back("extra_" + code, "questions");
+  int logos = 0;
+  for (const auto& [name, key] : docs) {
+    for (const auto& q : List(Doc(name), key.c_str()).GetArray()) {
+      const std::string image = Str(q, "image");
+      std::ifstream report(kBinary / "logo-report" / (image + ".txt"));
+      std::string style;
+      int letters = 0, hidden = 0, marks = -1;
+      ASSERT_TRUE(report >> style >> letters >> hidden >> marks) << image;
+      ++logos;
+      EXPECT_GT(hidden, 0) << image;
+      EXPECT_LT(hidden, letters) << image;
+      if (style == "cover")
+        EXPECT_EQ(marks, hidden) << image;
+      else
+        EXPECT_TRUE(style == "crop" && marks == 0) << image << ": " << style << " with " << marks << " marks";
+    }
+  }
+  EXPECT_GT(logos, 100);
 }
 
 TEST(PackagedResources, NamesListsHoldSixtyPlainWordsEach) {
