@@ -12,7 +12,9 @@
 #include "game/locale/ui/PopUpLanguages.h"
 #include "game/play/PlayRegistration.h"
 #include "game/rewards/AdServiceController.h"
+#include "game/rewards/wheel/LuckyWheelRegistration.h"
 #include "game/shell/MainScene.h"
+#include "game/social/ChampionRegistration.h"
 
 namespace zintora {
 
@@ -25,6 +27,8 @@ void RegisterGame(engine::App& app, const std::string& serverBase, bool start) {
   world.RegisterScene(kPreloadSceneIndex, kPreloadSceneName, PreLoadScene::BuildScene);
   world.RegisterScene(kLoadingSceneIndex, kLoadingSceneName, LoaderController::BuildScene);
   RegisterLevelBrowsing();
+  RegisterLuckyWheel();
+  RegisterChampionsQuiz();
   RegisterLanguagePopUps();
   RegisterMainScene(world);
   if (!RunServiceHooks::initializeAds)

@@ -38,7 +38,7 @@ TEST_F(TextTableTest, EveryKeyHasTwelveTexts) {
     for (int lang = 0; lang < LC::kLanguageCount; ++lang)
       EXPECT_FALSE((*key.texts)[lang].empty()) << key.name << " in " << LC::language_code[lang];
   }
-  EXPECT_EQ(names.size(), 156u);
+  EXPECT_EQ(names.size(), 157u);
 }
 
 TEST_F(TextTableTest, TextsAreValidUtf8) {
