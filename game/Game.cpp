@@ -14,9 +14,11 @@
 #include "game/locale/ui/PopUpLanguages.h"
 #include "game/play/PlayRegistration.h"
 #include "game/rewards/AdServiceController.h"
+#include "game/rewards/wheel/LuckyWheelRegistration.h"
 #include "game/shell/MainScene.h"
 #include "game/shell/PopUpManager.h"
 #include "game/shell/ShellHooks.h"
+#include "game/social/ChampionRegistration.h"
 
 namespace zintora {
 
@@ -29,6 +31,8 @@ void RegisterGame(engine::App& app, const std::string& serverBase, bool start) {
   world.RegisterScene(kPreloadSceneIndex, kPreloadSceneName, PreLoadScene::BuildScene);
   world.RegisterScene(kLoadingSceneIndex, kLoadingSceneName, LoaderController::BuildScene);
   RegisterLevelBrowsing();
+  RegisterLuckyWheel();
+  RegisterChampionsQuiz();
   RegisterLanguagePopUps();
   RegisterMainScene(world);
   ShellHooks::loadScene = [](int sceneIndex) { SceneController::Get().Load(sceneIndex); };

@@ -21,6 +21,7 @@ LAYERS = [
     ["game/locale/ui"],
     ["game/content"],
     ["game/rewards", "game/notify"],
+    ["game/rewards/wheel"],
     ["game/play"],
     ["game/levels"],
     ["game/social"],

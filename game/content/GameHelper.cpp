@@ -1,6 +1,7 @@
 #include "game/content/GameHelper.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Clock.h"
 #include "engine/Image.h"
@@ -61,12 +62,24 @@ void GameHelper::OnDestroy() {
 }
 
 int64_t GameHelper::ServerNowUnixSeconds() const {
-  return currentDate.ToUnixSeconds() + (engine::Clock::UnixSeconds() - deltaDistance);
+  const int64_t wall = engine::Clock::UnixSeconds() - deltaDistance;
+  const auto steady = static_cast<int64_t>(
+      std::floor(engine::Clock::Get().RealtimeSeconds() - realtimeAtServerTime + 1e-6));
+  // A device clock set forward or back since the answer must not move the server's time: when the
+  // wall clock and the monotonic one disagree by more than a small drift, the monotonic one counts.
+  const int64_t elapsed = std::llabs(wall - steady) > kClockJumpSeconds ? steady : wall;
+  return currentDate.ToUnixSeconds() + elapsed;
 }
 
 void GameHelper::SetServerTime(int64_t unixSeconds) {
   currentDate = {engine::DateTime::FromUnixMillis(unixSeconds * 1000), 0};
   deltaDistance = engine::Clock::UnixSeconds();
+  realtimeAtServerTime = engine::Clock::Get().RealtimeSeconds();
+}
+
+void GameHelper::CheckDeleteChampion() {
+  LevelsDataBase* set = Utilities::GetCurrentDataBase();
+  if (set && set->championObject && set->championObject->needsToDelete) set->championObject.reset();
 }
 
 void GameHelper::GetInternetTime() {

@@ -59,17 +59,25 @@ class GameHelper : public engine::Behaviour {
   DateTimeOffset currentDate;
   // The device clock in Unix seconds when that answer arrived.
   int64_t deltaDistance = 0;
+  // The monotonic clock then: when the device's wall clock has jumped since, the estimate counts
+  // the seconds on this one, so setting the device clock does not move the server time.
+  double realtimeAtServerTime = 0;
+  static constexpr int64_t kClockJumpSeconds = 30;
   // Raised after each settled time check, on success and on failure.
   GameEvent takeInternetTime;
   bool isAlreadySentFlagEvent = false;
 
-  // Server now: the last server time plus the device seconds since it arrived.
+  // Server now: the last server time plus the device seconds elapsed since it arrived.
   int64_t ServerNowUnixSeconds() const;
   // Records a server time answer (Unix seconds) received now.
   void SetServerTime(int64_t unixSeconds);
   // Starts a server time request unless one is under way; the outcome is announced through
   // takeInternetTime. A good answer runs the day-change check first.
   void GetInternetTime();
+
+  // ---- Champions quiz ----
+  // Drops the current content set's champions quiz when the day ended on it (needsToDelete).
+  static void CheckDeleteChampion();
 
   // ---- Country ----
   // The start-up's country lookup: asks the service and takes its answer into GameData;

@@ -11,6 +11,7 @@
 #include "game/levels/LevelsScreen.h"
 #include "game/levels/LevelsScrollRect.h"
 #include "game/locale/Languagecontroller.h"
+#include "game/rewards/wheel/LuckyWheelButton.h"
 #include "game/shell/MainMenuController.h"
 #include "game/shell/Ui.h"
 
@@ -93,6 +94,7 @@ Node* LevelsScreen::Build(Node* screensParent) {
   Button* wheel = Entry(screen, "luckyWheelEntry", {0.5f, 1}, {492, kEntryHeight}, {258, rowY}, ui::kOrange,
                         ui::IconKind::Star, ui::kTextLight);
   wheel->AddListener([s] { s->LuckyWheelClick(); });
+  LuckyWheelButton::Attach(wheel);
   s->luckyWheelEntry = wheel->node();
 
   // ---- The list ----

@@ -152,6 +152,7 @@
   X(champions_quiz_complete_description) \
   X(champions_quiz_complete_info) \
   X(champions_quiz_complete_or_watch_video) \
+  X(luckyspin_wheel_title) \
   X(gameplay_progress) \
   X(select_difficulty_title) \
   X(select_difficulty_reward) \

@@ -2249,6 +2249,21 @@ const T Languagecontroller::champions_quiz_complete_or_watch_video = {
     /* id */ "ATAU MAINKAN 1 LAGI",
 };
 
+const T Languagecontroller::luckyspin_wheel_title = {
+    /* en */ "LUCKY WHEEL",
+    /* fr */ "ROUE DE LA CHANCE",
+    /* de */ "GLÜCKSRAD",
+    /* es */ "RULETA DE LA SUERTE",
+    /* pt */ "ROLETA DA SORTE",
+    /* ru */ "КОЛЕСО УДАЧИ",
+    /* pl */ "KOŁO FORTUNY",
+    /* it */ "RUOTA DELLA FORTUNA",
+    /* he */ "גלגל המזל",
+    /* ar */ "عجلة الحظ",
+    /* ja */ "ラッキーホイール",
+    /* id */ "RODA KEBERUNTUNGAN",
+};
+
 // ---- Kept for screens the game does not show
 
 const T Languagecontroller::gameplay_progress = {

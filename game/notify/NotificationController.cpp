@@ -88,6 +88,30 @@ void NotificationController::CancelPending(notificationId id) {
     if (p.data == kind) facility->Cancel(p.id);
 }
 
+void NotificationController::CreateWheelNotification(int64_t spinHoursInterval) {
+  using L = Languagecontroller;
+  CancelPending(notificationId::forgotWheel);
+  CancelPending(notificationId::wheel);
+  CreateNewGameNotification(LocalMoment(engine::Clock::UnixSeconds() + spinHoursInterval),
+                            std::string(L::Text(L::notification_lucky_wheel_title)),
+                            std::string(L::Text(L::notification_lucky_wheel_description)), notificationId::wheel, true);
+}
+
+void NotificationController::ResendForgotWheelNotification(int64_t notificationResendTimeSec) {
+  using L = Languagecontroller;
+  if (!GameData::Instance().isSpinAvailable) return;
+  CancelPending(notificationId::forgotWheel);
+  const int64_t wait = notificationResendTimeSec + FireStoreData::Instance().notificationForgotSpinTimer;
+  CreateNewGameNotification(LocalMoment(engine::Clock::UnixSeconds() + wait),
+                            std::string(L::Text(L::notification_lucky_wheel_reminder_title)),
+                            std::string(L::Text(L::notification_lucky_wheel_reminder_description)),
+                            notificationId::forgotWheel, false);
+}
+
+void NotificationController::ResendedNotifications(int64_t notificationResendTimeSec) {
+  ResendForgotWheelNotification(notificationResendTimeSec);
+}
+
 void NotificationController::ScheduleHeartReminder(int64_t timeToSend) {
   CreateNewGameNotification(LocalMoment(timeToSend),
                             std::string(Languagecontroller::Text(Languagecontroller::notification_hearts_refill_title)),

@@ -42,6 +42,16 @@ class NotificationController {
   // Cancels every pending reminder of a kind.
   static void CancelPending(notificationId id);
 
+  // After a spin: pending "wheel" and "forgotWheel" reminders give way to one "wheel" reminder
+  // when the next free spin is ready, in quiet hours.
+  static void CreateWheelNotification(int64_t spinHoursInterval);
+  // While a spin is ready (GameData::isSpinAvailable), the "forgotWheel" reminder moves on to
+  // resend + forgotten-spin seconds from now, outside quiet hours; repeated every resend, it only
+  // fires once the game has stopped running for that long.
+  static void ResendForgotWheelNotification(int64_t notificationResendTimeSec);
+  // The reminders pushed ahead at the start and every resend period while the game runs.
+  static void ResendedNotifications(int64_t notificationResendTimeSec);
+
   static void UpdateHeartNotification(int32_t id, int32_t topicId, int64_t timeToSend);
   static void DecreaseFromHeartNotification(int32_t id, int32_t topicId, int64_t timeToSend);
   static void RemoveFromHeartNotification(int32_t id, int32_t topicId);

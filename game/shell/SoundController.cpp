@@ -8,7 +8,7 @@
 namespace zintora {
 
 SoundController::SoundController() {
-  for (std::string_view id : {kClick, kCorrect, kError, kReward, kRewardAnim, kStar, kSocialMediaReward})
+  for (std::string_view id : {kClick, kCorrect, kError, kReward, kRewardAnim, kStar, kSocialMediaReward, kWheelTick})
     sounds.push_back({std::string(id), "Sounds/" + std::string(id)});
 }
 

@@ -31,6 +31,7 @@ class SoundController : public engine::Behaviour {
   static constexpr std::string_view kRewardAnim = "reward_anim";
   static constexpr std::string_view kStar = "star";
   static constexpr std::string_view kSocialMediaReward = "social_media_reward";
+  static constexpr std::string_view kWheelTick = "wheel_tick";  // a sector passing the wheel's pointer
 
   SoundController();
   ~SoundController() override;

@@ -110,6 +110,16 @@ Buffer Click() {
   return b;
 }
 
+// The wheel's pointer flicking past a peg: a short woody knock, dry enough to repeat 20 times a second.
+Buffer WheelTick() {
+  Buffer b = Silence(0.035);
+  Strike(b, 0.0, 1250, 0.8, 0.006, {{1, 1}, {2.7, 0.35}}, 0.0006);
+  Noise noise;
+  NoiseBurst(b, 0, 0.004, 0.3, 0.0015, noise, 0.3);
+  FadeEdges(b, 0, 0.008);
+  return b;
+}
+
 Buffer Correct() {
   Buffer b = Silence(0.95);
   const int notes[] = {84, 88, 91, 96};  // C6 E6 G6 C7
@@ -217,6 +227,7 @@ std::vector<SoundFile> SynthesiseSounds() {
       {"reward_anim.wav", ToPcm(RewardAnim(), -9)},
       {"star.wav", ToPcm(StarSparkle(), -4)},
       {"social_media_reward.wav", ToPcm(Fanfare(), -3)},
+      {"wheel_tick.wav", ToPcm(WheelTick(), -10)},
       {"music.wav", ToPcm(Music(), -6)},
   };
 }

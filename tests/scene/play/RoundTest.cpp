@@ -155,13 +155,13 @@ TEST_F(RoundTest, StepBackAndClearSkipGreenLetters) {
 
 TEST_F(RoundTest, EscapeShrinksTheEnlargedLogoBeforeLeaving) {
   Open(0, 0);
-  Tap(Path("mainArea/logoHolder"));
+  Tap(RoundPath("mainArea/logoHolder"));
   ASSERT_TRUE(round().isBigImageMode);
   Key("Escape");
   EXPECT_FALSE(round().isBigImageMode);
   Seconds(0.5);
   EXPECT_TRUE(Shown(kRound));
-  EXPECT_EQ(Find(Path("mainArea/logoHolder"))->parent(), Find(Path("mainArea")));
+  EXPECT_EQ(Find(RoundPath("mainArea/logoHolder"))->parent(), Find(RoundPath("mainArea")));
   Key("Escape");
   Seconds(0.5);
   EXPECT_FALSE(Shown(kRound));

@@ -349,7 +349,7 @@ TEST(PackagedResources, EverySoundIdHasAShortWavAndTheMusicLoops) {
     if (u16(20) != 1 || u16(34) != 16) return -1;  // 16-bit PCM
     return static_cast<double>(u32(40)) / (u32(24) * u16(22) * 2);
   };
-  for (const char* id : {"click", "correct", "error", "reward", "reward_anim", "star", "social_media_reward"}) {
+  for (const char* id : {"click", "correct", "error", "reward", "reward_anim", "star", "social_media_reward", "wheel_tick"}) {
     const double s = seconds(kAssets / "Sounds" / (std::string(id) + ".wav"));
     EXPECT_GT(s, 0.02) << id;
     EXPECT_LT(s, 2.0) << id;
