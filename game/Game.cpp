@@ -13,6 +13,7 @@
 #include "game/play/PlayRegistration.h"
 #include "game/rewards/AdServiceController.h"
 #include "game/shell/MainScene.h"
+#include "game/social/SocialRegistration.h"
 
 namespace zintora {
 
@@ -25,6 +26,7 @@ void RegisterGame(engine::App& app, const std::string& serverBase, bool start) {
   world.RegisterScene(kPreloadSceneIndex, kPreloadSceneName, PreLoadScene::BuildScene);
   world.RegisterScene(kLoadingSceneIndex, kLoadingSceneName, LoaderController::BuildScene);
   RegisterLevelBrowsing();
+  RegisterLeaderboards();
   RegisterLanguagePopUps();
   RegisterMainScene(world);
   if (!RunServiceHooks::initializeAds)

@@ -13,6 +13,9 @@
 
 using namespace testing_server;
 
+// Requests are spelled with designated initializers that leave the other fields at their defaults.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
 namespace {
 
 // Monday 2026-11-30 12:00 UTC: week 49 of 2026, November's last day.
