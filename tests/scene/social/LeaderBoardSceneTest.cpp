@@ -16,6 +16,7 @@
 #include "game/analytics/EventsManager.h"
 #include "game/content/GameHelper.h"
 #include "game/content/GameHelperRun.h"
+#include "game/levels/LevelsRegistration.h"
 #include "game/social/LeaderBoardScreen.h"
 #include "game/social/LeaderBoardScroll.h"
 #include "game/social/PopUpUserName.h"
@@ -102,6 +103,7 @@ class LeaderBoardScene : public ShellScene {
     GameHelper::instance = nullptr;
     GameHelperRun::instance = nullptr;
     TavrixApi::instance = nullptr;
+    RegisterLevelBrowsing();
     RegisterLeaderboards();
     ShellHooks::updateLeaderBoard = nullptr;  // the start-up upload has tests of its own
   }
@@ -308,6 +310,31 @@ TEST_F(FirstVisit, ARandomNameIsTwoWordsAndThreeDigitsInLowerCase) {
   EXPECT_TRUE(std::regex_match(Field().text(), std::regex("brave_otter[0-9]{3}"))) << Field().text();
   UserNamesData::loaded = false;
   UserNamesData::userData = {};
+}
+
+TEST_F(FirstVisit, TheStartUploadOnlyChecksIdsUntilANameIsChosen) {
+  board.ids = {{"4", "s2"}, {"5", "w2"}, {"6", "m2"}};
+  leaderboard::UpdateLeaderBoard();
+  Seconds(2);
+  EXPECT_EQ(board.posts, (Posts{{"getLeaderboardIdService:4", "getLeaderboardIdService:5", "getLeaderboardIdService:6"}}));
+  const GameData& gd = GameData::Instance();
+  EXPECT_EQ(gd.allTimeId, "s2");
+  EXPECT_EQ(gd.weekId, "w2");
+  EXPECT_EQ(gd.monthId, "m2");
+  EXPECT_EQ(gd.levelsDataBase[0].stars, 9) << "a new season keeps the player's stars";
+  EXPECT_EQ(gd.levelsDataBase[0].weekStars, 0);
+  EXPECT_EQ(gd.levelsDataBase[0].monthStars, 0);
+}
+
+TEST_F(LeaderBoardScene, TheStartUploadSendsTheScoresAndLearnsTheWeekPlace) {
+  board.userResult = 11;
+  leaderboard::UpdateLeaderBoard();
+  Seconds(3);
+  ASSERT_EQ(board.posts.size(), 2u);
+  EXPECT_EQ(board.posts[0], (std::vector<std::string>{"updateLeaderboardQuiz:4", "updateLeaderboardQuiz:5",
+                                                      "updateLeaderboardQuiz:6"}));
+  EXPECT_EQ(board.posts[1], (std::vector<std::string>{"getLocalLeaderboardQuiz:5"}));
+  EXPECT_EQ(TextOf("Main/Screens/LevelsScreen/leaderBoardEntry/placeText"), "#12 FRANCE");
 }
 
 TEST(LeaderBoardCellShine, TravelsByNameLength) {
