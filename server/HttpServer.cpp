@@ -1,5 +1,6 @@
 #include "server/HttpServer.h"
 
+#include <arpa/inet.h>
 #include <sys/resource.h>
 
 // Asio in Boost 1.74 uses std::exchange without including <utility> itself.
@@ -33,6 +34,21 @@ bool ConstantTimeEquals(std::string_view a, std::string_view b) {
     diff |= static_cast<unsigned>(x ^ y);
   }
   return diff == 0;
+}
+
+std::string ConnectionLimitKey(std::string_view address) {
+  std::string text(address);
+  unsigned char bytes[16];
+  if (inet_pton(AF_INET6, text.c_str(), bytes) != 1) return text;
+  static const unsigned char kMapped[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff};
+  char out[INET6_ADDRSTRLEN];
+  if (std::equal(kMapped, kMapped + 12, bytes)) {
+    inet_ntop(AF_INET, bytes + 12, out, sizeof out);
+    return out;
+  }
+  std::fill(bytes + 8, bytes + 16, 0);
+  inet_ntop(AF_INET6, bytes, out, sizeof out);
+  return std::string(out) + "/64";
 }
 
 namespace {
@@ -146,8 +162,8 @@ struct HttpServer::Impl {
 
   void Accept();
   void OnAccept(beast::error_code ec, tcp::socket socket);
-  bool Admit(const std::string& address);
-  void Release(uint64_t id, const std::string& address);
+  bool Admit(const std::string& key);
+  void Release(uint64_t id, const std::string& key);
   bool TryQueue() {
     if (queued.fetch_add(1) >= config.maxQueuedRequests) {
       queued.fetch_sub(1);
@@ -164,10 +180,10 @@ namespace {
 // connection's strand and has a deadline.
 class Session : public std::enable_shared_from_this<Session> {
  public:
-  Session(tcp::socket socket, HttpServer::Impl& server, std::string address, uint64_t id)
-      : stream_(std::move(socket)), server_(server), address_(std::move(address)), id_(id) {}
+  Session(tcp::socket socket, HttpServer::Impl& server, std::string address, std::string limitKey, uint64_t id)
+      : stream_(std::move(socket)), server_(server), address_(std::move(address)), limitKey_(std::move(limitKey)), id_(id) {}
   ~Session() {
-    if (id_) server_.Release(id_, address_);
+    if (id_) server_.Release(id_, limitKey_);
     else server_.refusing.fetch_sub(1);
   }
 
@@ -376,7 +392,7 @@ class Session : public std::enable_shared_from_this<Session> {
 
   beast::tcp_stream stream_;
   HttpServer::Impl& server_;
-  std::string address_;
+  std::string address_, limitKey_;
   uint64_t id_;  // 0: a refused connection, not counted
   beast::flat_buffer buffer_;
   std::optional<http::request_parser<http::string_body>> parser_;
@@ -390,12 +406,12 @@ class Session : public std::enable_shared_from_this<Session> {
 
 }  // namespace
 
-bool HttpServer::Impl::Admit(const std::string& address) {
+bool HttpServer::Impl::Admit(const std::string& key) {
   std::lock_guard lock(mutex);
   if (connections >= maxConnections) return false;
-  int& mine = perAddress[address];
+  int& mine = perAddress[key];
   if (mine >= config.maxConnectionsPerAddress) {
-    if (mine == 0) perAddress.erase(address);
+    if (mine == 0) perAddress.erase(key);
     return false;
   }
   ++mine;
@@ -403,10 +419,10 @@ bool HttpServer::Impl::Admit(const std::string& address) {
   return true;
 }
 
-void HttpServer::Impl::Release(uint64_t id, const std::string& address) {
+void HttpServer::Impl::Release(uint64_t id, const std::string& key) {
   std::lock_guard lock(mutex);
   sessions.erase(id);
-  if (auto it = perAddress.find(address); it != perAddress.end() && --it->second <= 0) perAddress.erase(it);
+  if (auto it = perAddress.find(key); it != perAddress.end() && --it->second <= 0) perAddress.erase(it);
   --connections;
   changed.notify_all();
 }
@@ -433,13 +449,14 @@ void HttpServer::Impl::OnAccept(beast::error_code ec, tcp::socket socket) {
   auto endpoint = socket.remote_endpoint(ec);
   if (!ec) {
     std::string address = endpoint.address().to_string();
-    if (Admit(address)) {
+    std::string key = ConnectionLimitKey(address);
+    if (Admit(key)) {
       uint64_t id;
       std::shared_ptr<Session> session;
       {
         std::lock_guard lock(mutex);
         id = ++nextId;
-        session = std::make_shared<Session>(std::move(socket), *this, address, id);
+        session = std::make_shared<Session>(std::move(socket), *this, address, key, id);
         sessions.emplace(id, session);
       }
       session->Start();
@@ -447,7 +464,7 @@ void HttpServer::Impl::OnAccept(beast::error_code ec, tcp::socket socket) {
       refusedWarning.Warn("connection limit reached: refusing connections (the last from " + ForLog(address) + ")");
       // A refused session counts itself down when it ends.
       if (refusing.fetch_add(1) < kMaxRefusing) {
-        std::make_shared<Session>(std::move(socket), *this, address, 0)->Refuse();
+        std::make_shared<Session>(std::move(socket), *this, address, key, 0)->Refuse();
       } else {
         refusing.fetch_sub(1);
         socket.close(ignored);

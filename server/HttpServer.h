@@ -3,7 +3,8 @@
 //     buffer, never a thread, however long it waits or trickles;
 //   - per connection: a deadline for the headers, one for a body or an answer, an idle one
 //     between kept-alive requests;
-//   - at most maxConnections in total and maxConnectionsPerAddress from one client address;
+//   - at most maxConnections in total and maxConnectionsPerAddress from one client address
+//     (an IPv6 client by its /64);
 //     past either, the connection is answered 503 and closed;
 //   - handlers that wait (store, disk) run on a bounded pool of workers; past
 //     maxQueuedRequests waiting, a request is answered 503 at once;
@@ -43,6 +44,10 @@ class HttpServer {
  private:
   std::unique_ptr<Impl> impl_;
 };
+
+// What the per-address limit counts a client by: an IPv4 address (also when IPv4-mapped), or
+// the /64 network of an IPv6 one, since one IPv6 client usually holds a whole /64.
+std::string ConnectionLimitKey(std::string_view address);
 
 // Equal strings, in time that depends only on their lengths.
 bool ConstantTimeEquals(std::string_view a, std::string_view b);

@@ -218,6 +218,21 @@ TEST(Countries, ClaimedCountryIsBelievedFromLoopbackOnly) {
   EXPECT_FALSE(ResolveCountry(t, "198.51.100.7", "FR", "").has_value());
 }
 
+TEST(ConnectionLimits, ClientsAreCountedByAddressOrIpv6Network) {
+  struct Case {
+    const char* address;
+    const char* key;
+  } cases[] = {
+      {"203.0.113.9", "203.0.113.9"},
+      {"::ffff:203.0.113.9", "203.0.113.9"},
+      {"2001:db8:1:2:aaaa:bbbb:cccc:dddd", "2001:db8:1:2::/64"},
+      {"2001:db8:1:2::1", "2001:db8:1:2::/64"},
+      {"::1", "::/64"},
+      {"not an address", "not an address"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ConnectionLimitKey(c.address), c.key) << c.address;
+}
+
 TEST(Secrets, ConstantTimeEquals) {
   EXPECT_TRUE(ConstantTimeEquals("abc", "abc"));
   EXPECT_TRUE(ConstantTimeEquals("", ""));
