@@ -97,7 +97,7 @@ LeaderBoardCell* LeaderBoardCell::Build(Node* cell) {
   // The shine travels from the start of the name; a soft light band over the letters.
   Node* shineHolder = cell->AddChild("shineHolder");
   PlaceLeft(shineHolder, {1, 90}, 272);
-  Node* shine = ui::Panel(shineHolder, "shine", {0.5f, 0.5f}, {46, 84}, ui::Rgb(255, 255, 255, 0.55f), 20);
+  Node* shine = ui::Panel(shineHolder, "shine", {0.5f, 0.5f}, {30, 80}, ui::Rgb(255, 255, 255, 0.4f), 14);
   shine->GetBehaviour<Image>()->raycastTarget = false;
   c->shine = shine;
 

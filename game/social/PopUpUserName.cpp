@@ -12,6 +12,7 @@
 #include "game/shell/MainMenuController.h"
 #include "game/shell/SoundController.h"
 #include "game/shell/Ui.h"
+#include "game/social/LeaderBoardScreen.h"
 #include "game/social/UserNamesData.h"
 
 namespace zintora {
@@ -85,6 +86,11 @@ void PopUpUserName::SetUp() {
     });
 }
 
+void PopUpUserName::OnClosePopUp() {
+  // The field goes with the window: keys must reach the screen again (Escape is back).
+  if (App* app = App::Current(); app && userNameText && userNameText->focused()) app->input().SetFocus(nullptr);
+}
+
 void PopUpUserName::OnValueChange(const std::string& value) {
   if (placeHolderBG && placeHolderBG->activeSelf()) placeHolderBG->SetActive(false);
   if (value.empty() || !userNameText) return;
@@ -114,9 +120,12 @@ void PopUpUserName::OKButton() {
     EventsManager::LogEventWithLanguageParameter(EventsManager::EventLeaderBoardOpen);
     gd.isEnterLeaderBoard = true;
   }
-  // Showing the screen again reloads it and uploads the scores under the new name.
-  if (MainMenuController* menu = MainMenuController::instance; menu && menu->currentScreen == Screens::leaderBoard)
-    menu->GoToScreen(Screens::leaderBoard);
+  // Showing the screen again reloads it and uploads the scores under the new name. Not a screen
+  // switch: that would make the leaderboard its own way back.
+  if (LeaderBoardScreen* screen = LeaderBoardScreen::Instance; screen && screen->node()->ActiveInHierarchy()) {
+    screen->node()->SetActive(false);
+    screen->node()->SetActive(true);
+  }
   ClosePopUp();
 }
 

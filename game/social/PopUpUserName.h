@@ -43,6 +43,7 @@ class PopUpUserName : public PopUp {
 
  protected:
   void SetUp() override;
+  void OnClosePopUp() override;
 };
 
 }  // namespace zintora

@@ -117,7 +117,7 @@ class LeaderboardServerTest : public ::testing::TestWithParam<std::string> {
 };
 
 INSTANTIATE_TEST_SUITE_P(Stores, LeaderboardServerTest, ::testing::Values("sqlite", "redis"),
-                         [](const auto& info) { return info.param; });
+                         [](const auto& store) { return store.param; });
 
 TEST_P(LeaderboardServerTest, PeriodIdsAndTheWrongIdAnswer) {
   const std::string week = CurrentId("5"), month = CurrentId("6"), all = CurrentId("4");

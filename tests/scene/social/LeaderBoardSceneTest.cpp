@@ -263,6 +263,9 @@ TEST_F(FirstVisit, TheNameWindowOpensFirstAndAConfirmedNameUploadsTheScores) {
   EXPECT_FALSE(Shown(kWindow));
   ASSERT_FALSE(board.posts.empty());
   EXPECT_EQ(board.posts[0].size(), 3u);
+  Key("Escape");
+  Frames(2);
+  EXPECT_EQ(controller().currentScreen, Screens::levels) << "back leaves the reloaded screen";
 }
 
 TEST_F(FirstVisit, ClosingTheFirstWindowLeavesTheScreenAndTheNextVisitAsksAgain) {
