@@ -19,6 +19,7 @@
 #include "game/shell/PopUpManager.h"
 #include "game/shell/ShellHooks.h"
 #include "game/social/ChampionRegistration.h"
+#include "game/social/SocialRegistration.h"
 
 namespace zintora {
 
@@ -33,6 +34,7 @@ void RegisterGame(engine::App& app, const std::string& serverBase, bool start) {
   RegisterLevelBrowsing();
   RegisterLuckyWheel();
   RegisterChampionsQuiz();
+  RegisterLeaderboards();
   RegisterLanguagePopUps();
   RegisterMainScene(world);
   ShellHooks::loadScene = [](int sceneIndex) { SceneController::Get().Load(sceneIndex); };

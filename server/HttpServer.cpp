@@ -121,8 +121,8 @@ struct HttpServer::Impl {
         context{config, store, documents},
         ioThreads(config.ioThreads > 0 ? config.ioThreads : std::max(1u, std::thread::hardware_concurrency())),
         workerThreads(config.threads > 0 ? config.threads : 8),
-        ioc(ioThreads),
-        acceptor(net::make_strand(ioc)),
+        contexts(MakeContexts(ioThreads)),
+        acceptor(net::make_strand(*contexts[0])),
         acceptRetry(acceptor.get_executor()),
         workers(static_cast<size_t>(workerThreads)) {
     // Some descriptors stay for the store, the log and the images being read.
@@ -155,7 +155,16 @@ struct HttpServer::Impl {
   bool stopRequested = false;  // under `mutex`
 
   // Declared last, destroyed first: pending handlers hold sessions, whose destructors use the above.
-  net::io_context ioc;
+  // One context per network thread, each run by that thread alone: a connection stays on one
+  // thread, so it needs no strand and the threads share no queue.
+  static std::vector<std::unique_ptr<net::io_context>> MakeContexts(int n) {
+    std::vector<std::unique_ptr<net::io_context>> v;
+    for (int i = 0; i < n; ++i) v.push_back(std::make_unique<net::io_context>(1));
+    return v;
+  }
+  net::io_context& NextContext() { return *contexts[nextContext++ % contexts.size()]; }
+  std::vector<std::unique_ptr<net::io_context>> contexts;
+  size_t nextContext = 0;  // used by the accepting strand only
   tcp::acceptor acceptor;
   net::steady_timer acceptRetry;
   net::thread_pool workers;
@@ -428,7 +437,7 @@ void HttpServer::Impl::Release(uint64_t id, const std::string& key) {
 }
 
 void HttpServer::Impl::Accept() {
-  acceptor.async_accept(net::make_strand(ioc), [this](beast::error_code ec, tcp::socket socket) {
+  acceptor.async_accept(NextContext(), [this](beast::error_code ec, tcp::socket socket) {
     OnAccept(ec, std::move(socket));
   });
 }
@@ -485,7 +494,7 @@ int HttpServer::Bind(std::string& error) {
   auto& acceptor = impl_->acceptor;
   std::string where = c.bind + ":" + std::to_string(c.port);
   beast::error_code ec;
-  tcp::resolver resolver(impl_->ioc);
+  tcp::resolver resolver(*impl_->contexts[0]);
   auto results = resolver.resolve(c.bind, std::to_string(c.port), tcp::resolver::passive | tcp::resolver::numeric_service, ec);
   if (ec || results.empty()) {
     error = "cannot listen on " + where + ": the address " + c.bind + " is not known";
@@ -526,10 +535,11 @@ bool HttpServer::Run() {
     std::lock_guard lock(s.mutex);
     if (s.stopRequested) return true;
   }
-  auto work = net::make_work_guard(s.ioc);
+  std::vector<net::executor_work_guard<net::io_context::executor_type>> work;
+  for (auto& c : s.contexts) work.push_back(net::make_work_guard(*c));
   net::post(s.acceptor.get_executor(), [&s] { s.Accept(); });
   std::vector<std::thread> threads;
-  for (int i = 0; i < s.ioThreads; ++i) threads.emplace_back([&s] { s.ioc.run(); });
+  for (auto& c : s.contexts) threads.emplace_back([&c] { c->run(); });
 
   std::unique_lock lock(s.mutex);
   s.changed.wait(lock, [&s] { return s.stopRequested; });
@@ -550,8 +560,8 @@ bool HttpServer::Run() {
   // Answers in progress finish; connections that only wait are closed by Shutdown.
   s.changed.wait_for(lock, kStopGrace, [&s] { return s.connections == 0; });
   lock.unlock();
-  work.reset();
-  s.ioc.stop();
+  work.clear();
+  for (auto& c : s.contexts) c->stop();
   for (auto& t : threads) t.join();
   s.workers.stop();
   s.workers.join();

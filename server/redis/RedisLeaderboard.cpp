@@ -161,13 +161,15 @@ std::string RedisLeaderboard::KeyPrefix(std::string_view period) {
 }
 
 int64_t RedisLeaderboard::Season() {
+  // Absent until an operator opens the second season: one GET, nothing written on a read.
   Lease c(*this);
-  Reply set = c->Command({"SET", kSeasonKey, "1", "NX"});
-  if (set->type == REDIS_REPLY_ERROR) throw StoreError("redis: " + Str(set.get()));
   Reply r = c->Command({"GET", kSeasonKey});
+  if (r->type == REDIS_REPLY_ERROR) throw StoreError("redis: " + Str(r.get()));
   int64_t season = 1;
-  std::string text = Str(r.get());
-  std::from_chars(text.data(), text.data() + text.size(), season);
+  if (r->type == REDIS_REPLY_STRING) {
+    std::string text = Str(r.get());
+    std::from_chars(text.data(), text.data() + text.size(), season);
+  }
   return season;
 }
 

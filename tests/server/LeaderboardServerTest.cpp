@@ -13,6 +13,9 @@
 
 using namespace testing_server;
 
+// Requests are spelled with designated initializers that leave the other fields at their defaults.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
 namespace {
 
 // Monday 2026-11-30 12:00 UTC: week 49 of 2026, November's last day.
@@ -114,7 +117,7 @@ class LeaderboardServerTest : public ::testing::TestWithParam<std::string> {
 };
 
 INSTANTIATE_TEST_SUITE_P(Stores, LeaderboardServerTest, ::testing::Values("sqlite", "redis"),
-                         [](const auto& info) { return info.param; });
+                         [](const auto& store) { return store.param; });
 
 TEST_P(LeaderboardServerTest, PeriodIdsAndTheWrongIdAnswer) {
   const std::string week = CurrentId("5"), month = CurrentId("6"), all = CurrentId("4");
