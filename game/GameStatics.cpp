@@ -31,6 +31,7 @@
 #include "game/shell/ShellHooks.h"
 #include "game/shell/SoundController.h"
 #include "game/shell/Ui.h"
+#include "game/social/TavrixApi.h"
 
 namespace zintora {
 
@@ -50,6 +51,7 @@ void ResetRunStatics() {
   Gameplay::Instance = nullptr;
   LifeTimerController::instance = nullptr;
   PopUpOutOfHearts::instance = nullptr;
+  TavrixApi::instance = nullptr;
   AdServiceController::Reset();
   LoaderCallbacks::Set(nullptr);
 

@@ -24,7 +24,11 @@
 #include "game/social/TavrixApi.h"
 #include "game/social/UserNamesData.h"
 #include "tests/fakes/FakeHttp.h"
-#include "tests/scene/shell/ShellSceneTest.h"
+#include "engine/Image.h"
+#include "game/shell/MainMenuController.h"
+#include "game/shell/PopUpManager.h"
+#include "game/shell/ShellHooks.h"
+#include "tests/scene/SceneDriver.h"
 
 namespace zintora::testing {
 namespace {
@@ -78,10 +82,11 @@ struct FakeBoard {
   }
 };
 
-class LeaderBoardScene : public ShellScene {
+class LeaderBoardScene : public SceneDriver {
  protected:
+  LeaderBoardScene() { setup = SceneSetup::Shell(); }
   void PrepareData(GameData& data) override {
-    ShellScene::PrepareData(data);
+    SceneDriver::PrepareData(data);
     data.levelsDataBase[0].stars = 9;
     data.levelsDataBase[0].weekStars = 5;
     data.levelsDataBase[0].monthStars = 7;
@@ -92,31 +97,23 @@ class LeaderBoardScene : public ShellScene {
     data.userName = "ZOE";
     data.isEnterLeaderBoard = true;
   }
-  void BeforeLoad() override {
-    http_ = std::make_shared<fakes::FakeHttp>();
+  void BeforeStart() override {
     http_->SetHandler([this](const engine::HttpRequest& r) -> std::optional<engine::HttpResponse> {
       if (r.url.find("/leaderboard") == std::string::npos) return std::nullopt;
       if (board.offline) return fakes::FakeHttp::NetworkError();
       return fakes::FakeHttp::Status(200, board.Answer(r.body));
     });
-    engine::Http::Set(http_);
-    GameHelper::instance = nullptr;
-    GameHelperRun::instance = nullptr;
-    TavrixApi::instance = nullptr;
     RegisterLevelBrowsing();
     RegisterLeaderboards();
     ShellHooks::updateLeaderBoard = nullptr;  // the start-up upload has tests of its own
   }
   void SetUp() override {
-    ShellScene::SetUp();
+    SceneDriver::SetUp();
     GameHelperRun::Get().deviceUdid = "me";
   }
   void TearDown() override {
-    ShellScene::TearDown();
-    GameHelper::instance = nullptr;
-    GameHelperRun::instance = nullptr;
+    SceneDriver::TearDown();
     TavrixApi::instance = nullptr;
-    engine::Http::Set(nullptr);
     engine::MainThread::Drain();
   }
 
@@ -136,16 +133,8 @@ class LeaderBoardScene : public ShellScene {
     return n ? n->GetBehaviour<LeaderBoardCell>() : nullptr;
   }
   engine::InputField& Field() { return *Find(std::string(kWindow) + "/window/userNameText")->GetBehaviour<engine::InputField>(); }
-  void Type(const std::string& text) {
-    engine::InputEvent e;
-    e.type = engine::InputEvent::Type::Text;
-    e.text = text;
-    app_->Inject(e);
-    Frames();
-  }
 
   FakeBoard board;
-  std::shared_ptr<fakes::FakeHttp> http_;
 };
 
 using Posts = std::vector<std::vector<std::string>>;
