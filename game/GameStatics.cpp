@@ -24,6 +24,8 @@
 #include "game/play/WordleGame.h"
 #include "game/rewards/AdServiceController.h"
 #include "game/rewards/AdsManager.h"
+#include "game/rewards/wheel/LuckyWheelButton.h"
+#include "game/rewards/wheel/LuckyWheelController.h"
 #include "game/shell/MainMenuController.h"
 #include "game/shell/MainScene.h"
 #include "game/shell/MusicBackround.h"
@@ -31,7 +33,12 @@
 #include "game/shell/ShellHooks.h"
 #include "game/shell/SoundController.h"
 #include "game/shell/Ui.h"
+#include "game/social/ChampionButton.h"
+#include "game/social/ChampionScreen.h"
+#include "game/social/LeaderBoardButton.h"
+#include "game/social/LeaderBoardScreen.h"
 #include "game/social/TavrixApi.h"
+#include "game/social/UserNamesData.h"
 
 namespace zintora {
 
@@ -52,6 +59,12 @@ void ResetRunStatics() {
   LifeTimerController::instance = nullptr;
   PopUpOutOfHearts::instance = nullptr;
   TavrixApi::instance = nullptr;
+  LeaderBoardScreen::Instance = nullptr;
+  LeaderBoardButton::Instance = nullptr;
+  ChampionScreen::instance = nullptr;
+  ChampionButton::instance = nullptr;
+  LuckyWheelController::instance = nullptr;
+  LuckyWheelButton::instance = nullptr;
   AdServiceController::Reset();
   LoaderCallbacks::Set(nullptr);
 
@@ -59,6 +72,8 @@ void ResetRunStatics() {
   Gameplay::finishFingerTutorial = false;
   CelebScreen::finishFingerTutorial = false;
   AdsManager::rewardedNotWorkCount = 0;
+  LeaderBoardButton::weekCountryPlace = -1;
+  LuckyWheelController::firstSpin = true;
   EventsManager::SetAnalyticsReady(false);
   WordleGame::question = nullptr;
   WordleGame::answerTxt.clear();
@@ -79,6 +94,8 @@ void ResetRunStatics() {
   Connectivity::ClearFlags();
   Connectivity::reachabilityUrl.clear();
   ui::ClearIconCache();
+  UserNamesData::userData = {};
+  UserNamesData::loaded = false;
   Utilities::SetAppVersion(std::nullopt);
   FireStoreData::SetServerBase(std::string(FireStoreDefaults::kServerBase));
   FireStoreData::SetCountryServiceKey(std::string(FireStoreDefaults::kCountryServiceKey));
