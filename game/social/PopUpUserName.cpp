@@ -39,11 +39,11 @@ PopUp* PopUpUserName::Create(Node* popUpParent) {
       ui::AddText(w, "description", {0.5f, 1}, {820, 150}, "", Opt(46, ui::kTextDark), {0, -270});
 
   // The field on a rounded plate; the warning plate lies under it and shows on a refusal.
-  Node* warn = ui::Panel(w, "placeHolderBG", {0.5f, 1}, {760, 150}, ui::kRed, 40, {-70, -460});
+  Node* warn = ui::Panel(w, "placeHolderBG", {0.5f, 1}, {730, 150}, ui::kRed, 40, {-85, -460});
   warn->GetBehaviour<Image>()->raycastTarget = false;
   warn->SetActive(false);
   p->placeHolderBG = warn;
-  Node* plate = ui::Panel(w, "userNameText", {0.5f, 1}, {740, 130}, ui::kBackground, 34, {-70, -460});
+  Node* plate = ui::Panel(w, "userNameText", {0.5f, 1}, {710, 130}, ui::kBackground, 34, {-85, -460});
   p->userNameText = plate->AddBehaviour<InputField>();
   p->userNameText->characterLimit = kMaxNameLength;
   ui::TextOptions field = Opt(54, ui::kTextDark, false);
@@ -55,7 +55,7 @@ PopUp* PopUpUserName::Create(Node* popUpParent) {
   blue.face = ui::kBlue;
   blue.cornerRadius = 40;
   blue.fontSize = 64;
-  p->randomButton = ui::RoundButton(w, "randomButton", {0.5f, 1}, {130, 130}, "🎲", blue, {400, -460});
+  p->randomButton = ui::RoundButton(w, "randomButton", {0.5f, 1}, {130, 130}, "🎲", blue, {365, -460});
   p->randomButton->AddListener([p] { p->GenerateRandomName(); });
 
   p->noteText = ui::AddText(w, "note", {0.5f, 1}, {820, 130}, "", Opt(36, ui::kTextMuted), {0, -640});
