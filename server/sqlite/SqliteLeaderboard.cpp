@@ -3,72 +3,16 @@
 #include <sqlite3.h>
 
 #include "server/Store.h"
+#include "server/sqlite/SqliteStatement.h"
 #include "server/sqlite/SqliteStore.h"
 
 namespace server {
 namespace {
 
-[[noreturn]] void Fail(sqlite3* db, const std::string& what) {
-  throw StoreError("sqlite: " + what + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
-}
-
-void Exec(sqlite3* db, const char* sql) {
-  char* message = nullptr;
-  if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-    std::string text = message ? message : "unknown error";
-    sqlite3_free(message);
-    throw StoreError(std::string("sqlite: ") + text);
-  }
-}
-
-class Stmt {
- public:
-  Stmt() = default;
-  Stmt(sqlite3* db, const char* sql) : db_(db) {
-    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr) != SQLITE_OK) Fail(db, "prepare");
-  }
-  Stmt(Stmt&& o) noexcept : db_(o.db_), stmt_(o.stmt_) { o.stmt_ = nullptr; }
-  Stmt& operator=(Stmt&& o) noexcept {
-    std::swap(db_, o.db_);
-    std::swap(stmt_, o.stmt_);
-    return *this;
-  }
-  ~Stmt() { sqlite3_finalize(stmt_); }
-  Stmt& Text(int i, std::string_view v) {
-    if (sqlite3_bind_text(stmt_, i, v.data(), static_cast<int>(v.size()), SQLITE_STATIC) != SQLITE_OK)
-      Fail(db_, "bind");
-    return *this;
-  }
-  Stmt& Int(int i, int64_t v) {
-    if (sqlite3_bind_int64(stmt_, i, v) != SQLITE_OK) Fail(db_, "bind");
-    return *this;
-  }
-  bool Step() {
-    int rc = sqlite3_step(stmt_);
-    if (rc == SQLITE_ROW) return true;
-    if (rc == SQLITE_DONE) return false;
-    Fail(db_, "step");
-  }
-  int64_t ColumnInt(int i) { return sqlite3_column_int64(stmt_, i); }
-  std::string ColumnText(int i) {
-    auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
-    return t ? std::string(t, static_cast<size_t>(sqlite3_column_bytes(stmt_, i))) : std::string();
-  }
-  void Reset() {
-    sqlite3_reset(stmt_);
-    sqlite3_clear_bindings(stmt_);
-  }
-
- private:
-  sqlite3* db_ = nullptr;
-  sqlite3_stmt* stmt_ = nullptr;
-};
-
-struct Use {
-  explicit Use(Stmt& s) : stmt(s) {}
-  ~Use() { stmt.Reset(); }
-  Stmt& stmt;
-};
+using sqlite::Exec;
+using sqlite::Fail;
+using sqlite::Use;
+using sqlite::Statement;
 
 // Created once and never edited: a later change is a new statement after these.
 const char kSchema[] =
@@ -90,7 +34,7 @@ const char kSchema[] =
 
 struct SqliteLeaderboard::Connection {
   sqlite3* db = nullptr;
-  Stmt season, nextSeason, upsert, top, topCountry, row, above, aboveCountry, players;
+  Statement season, nextSeason, upsert, top, topCountry, row, above, aboveCountry, players;
   ~Connection() {
     season = {};
     nextSeason = {};
@@ -145,27 +89,27 @@ std::unique_ptr<SqliteLeaderboard::Connection> SqliteLeaderboard::Open() {
     sqlite3_exec(c->db, "ROLLBACK", nullptr, nullptr, nullptr);
     throw;
   }
-  c->season = Stmt(c->db, "SELECT season FROM leaderboard_season WHERE id = 1");
-  c->nextSeason = Stmt(c->db, "UPDATE leaderboard_season SET season = season + 1 WHERE id = 1 RETURNING season");
+  c->season = Statement(c->db, "SELECT season FROM leaderboard_season WHERE id = 1");
+  c->nextSeason = Statement(c->db, "UPDATE leaderboard_season SET season = season + 1 WHERE id = 1 RETURNING season");
   // The rank score keeps the second the amount was first reached while the amount stays.
-  c->upsert = Stmt(c->db,
+  c->upsert = Statement(c->db,
       "INSERT INTO leaderboard_rows (period, player, country, amount, rank_score, metadata) "
       "VALUES (?1, ?2, ?3, ?4, ?5, ?6) "
       "ON CONFLICT (period, player) DO UPDATE SET country = excluded.country, metadata = excluded.metadata, "
       "rank_score = CASE WHEN amount = excluded.amount THEN rank_score ELSE excluded.rank_score END, "
       "amount = excluded.amount");
-  c->top = Stmt(c->db,
+  c->top = Statement(c->db,
       "SELECT player, amount, country, metadata FROM leaderboard_rows WHERE period = ?1 "
       "ORDER BY rank_score DESC, player DESC LIMIT ?2");
-  c->topCountry = Stmt(c->db,
+  c->topCountry = Statement(c->db,
       "SELECT player, amount, country, metadata FROM leaderboard_rows WHERE period = ?1 AND country = ?2 "
       "ORDER BY rank_score DESC, player DESC LIMIT ?3");
-  c->row = Stmt(c->db, "SELECT rank_score, country FROM leaderboard_rows WHERE period = ?1 AND player = ?2");
-  c->above = Stmt(c->db,
+  c->row = Statement(c->db, "SELECT rank_score, country FROM leaderboard_rows WHERE period = ?1 AND player = ?2");
+  c->above = Statement(c->db,
       "SELECT COUNT(*) FROM leaderboard_rows WHERE period = ?1 AND (rank_score, player) > (?2, ?3)");
-  c->aboveCountry = Stmt(c->db,
+  c->aboveCountry = Statement(c->db,
       "SELECT COUNT(*) FROM leaderboard_rows WHERE period = ?1 AND country = ?4 AND (rank_score, player) > (?2, ?3)");
-  c->players = Stmt(c->db, "SELECT COUNT(*) FROM leaderboard_rows WHERE period = ?1");
+  c->players = Statement(c->db, "SELECT COUNT(*) FROM leaderboard_rows WHERE period = ?1");
   return c;
 }
 
