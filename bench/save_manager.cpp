@@ -82,6 +82,33 @@ void BM_SaveLargePlayer(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveLargePlayer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// What a save costs the main thread: the text of both records built and handed to the writer.
+// The writer's work of the last round is waited for outside the timing.
+void BM_SaveHandOver(benchmark::State& state) {
+  TheSetup();
+  SaveManager& manager = *SaveManager::Instance();
+  for (auto _ : state) {
+    manager.SaveData();
+    state.PauseTiming();
+    manager.WaitForWrites();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_SaveHandOver)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Saves handed over faster than the disk takes them: the writer keeps only the newest text of
+// each record, so the main thread never waits and the disk writes at most one behind.
+void BM_SaveBurst(benchmark::State& state) {
+  TheSetup();
+  SaveManager& manager = *SaveManager::Instance();
+  const int before = manager.SupersededWrites();
+  for (auto _ : state) manager.SaveData();
+  manager.WaitForWrites();
+  state.counters["superseded"] =
+      benchmark::Counter(manager.SupersededWrites() - before, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_SaveBurst)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The same bytes, the same two flushed writes, renames and folder flushes: the disk's share.
 void BM_WriteSameBytes(benchmark::State& state) {
   TheSetup();

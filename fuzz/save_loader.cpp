@@ -126,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     EndRun();
     SaveManager::Create(false);
     if (auto doc = fields::ParseJson(input); doc && doc->IsObject()) FireStoreInit::ApplySettingsDocument(*doc);
-    SaveManager::Instance()->SaveData();
+    SaveManager::Instance()->SaveDataAndWait();
     const std::string saved = Utilities::ConvertToJsonString(FireStoreData::Instance().Save());
     EndRun();
     SaveManager::Create(false);
@@ -166,7 +166,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   const std::string loaded = StateText();
-  SaveManager::Instance()->SaveData();
+  SaveManager::Instance()->SaveDataAndWait();
   Check(fs->files[main] == fs->files[internal], "main and internal copy agree");
   EndRun();
   SaveManager::Create(encrypted);

@@ -1,6 +1,11 @@
 #include "game/data/SaveManager.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <utility>
 #include <charconv>
 #include <cstdio>
 #include <exception>
@@ -8,6 +13,7 @@
 #include "engine/Clock.h"
 #include "engine/Console.h"
 #include "engine/Files.h"
+#include "engine/MainThread.h"
 #include "engine/Utf8.h"
 #include "game/data/FireStoreData.h"
 #include "game/data/Crc32c.h"
@@ -49,9 +55,11 @@ SaveManager& SaveManager::Create(bool encryption) {
 }
 
 void SaveManager::Destroy() {
-  delete instance_;
+  delete instance_;  // its writer finishes what was handed to it
   instance_ = nullptr;
 }
+
+SaveManager::~SaveManager() = default;
 
 std::string SaveManager::GetSaveFilePath(const std::string& id) const {
   return saveFolderPath_ + "/" + id + ".json";
@@ -279,9 +287,8 @@ void SaveManager::Unregister(ISaveable& saveable) {
 }
 
 bool SaveManager::WriteDurably(const std::string& folder, const std::string& path, const std::string& tempPath,
-                               const std::string& text, const std::string& sum, std::string& error) {
+                               const std::string& text, const std::string& sum, bool internal, std::string& error) {
   auto& fs = Files::Get();
-  const bool internal = folder == saveFolderPathExtraAndroid_ && folder != saveFolderPath_;
   const std::string sumTemp = tempPath + kSumSuffix, sumPath = path + kSumSuffix;
   // The checksum follows its data file through each step, so at every moment one of the two
   // checksum files vouches for the data file in place.
@@ -309,39 +316,173 @@ bool SaveManager::WriteDurably(const std::string& folder, const std::string& pat
   return true;
 }
 
-bool SaveManager::Save(ISaveable& saveable) {
-  const std::string id = saveable.SaveId();
-  std::string error;
-  bool ok = false;
+SaveManager::WriteResult SaveManager::Perform(const WriteJob& job) {
+  WriteResult result{job.id, false, {}};
   try {
-    const std::string text = ToFileText(saveable.Save());
-    uint64_t& generation = nextGeneration_[id];
-    if (generation == 0) generation = 1;
-    const std::string sum = SumText(Crc32c(text), text.size(), generation++);
-    CreateSaveFolders();
-    ok = WriteDurably(saveFolderPath_, GetSaveFilePath(id), GetSaveFilePathNew(id), text, sum, error) &&
-         WriteDurably(saveFolderPathExtraAndroid_, GetSaveFilePathExtraAndroid(id),
-                      saveFolderPathExtraAndroid_ + "/" + id + newPathFolder + ".json", text, sum, error);
+    const std::string text = job.wrap ? Utilities::EncryptData(job.json) : job.json;
+    const std::string sum = SumText(Crc32c(text), text.size(), job.generation);
+    auto& fs = Files::Get();
+    for (const auto& folder : {job.saveFolder, job.internalFolder})
+      if (!fs.Exists(folder)) fs.CreateDirectories(folder);
+    const bool separate = job.internalFolder != job.saveFolder;
+    const std::string main = job.saveFolder + "/" + job.id + ".json";
+    const std::string internal = job.internalFolder + "/" + job.id + ".json";
+    const std::string temp = "/" + job.id + job.newSuffix + ".json";
+    result.ok = WriteDurably(job.saveFolder, main, job.saveFolder + temp, text, sum, false, result.error) &&
+                WriteDurably(job.internalFolder, internal, job.internalFolder + temp, text, sum, separate, result.error);
   } catch (const std::exception& e) {
-    error = e.what();
-    ok = false;
+    result.error = e.what();
+    result.ok = false;
   }
-  if (ok) return true;
-  if (reports.writeFailed) reports.writeFailed(error);
-  Console::Error("An exception occured while saving " + id);
-  Console::Exception(error);
-  return false;
+  return result;
+}
+
+// One thread that writes the records handed to it, in order. A record handed over again before
+// its write began replaces the waiting text: only the newest state is worth the disk's time.
+class SaveManager::Writer {
+ public:
+  Writer() : thread_([this] { Run(); }) {}
+  ~Writer() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();  // the queued writes finish first: they are the player's progress
+  }
+
+  void Add(WriteJob job) {
+    {
+      std::lock_guard lock(mutex_);
+      for (WriteJob& waiting : pending_)
+        if (waiting.id == job.id) {
+          waiting = std::move(job);
+          ++superseded_;
+          return;
+        }
+      pending_.push_back(std::move(job));
+    }
+    wake_.notify_all();
+  }
+
+  void Wait() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return pending_.empty() && !busy_; });
+  }
+
+  std::vector<WriteResult> TakeResults() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(results_, {});
+  }
+
+  int Superseded() {
+    std::lock_guard lock(mutex_);
+    return superseded_;
+  }
+
+ private:
+  void Run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return stopping_ || !pending_.empty(); });
+      if (pending_.empty()) return;
+      WriteJob job = std::move(pending_.front());
+      pending_.pop_front();
+      busy_ = true;
+      lock.unlock();
+      WriteResult result = Perform(job);
+      lock.lock();
+      results_.push_back(std::move(result));
+      busy_ = false;
+      if (pending_.empty()) idle_.notify_all();
+      // Failures reach the player and the event log on the main thread.
+      engine::MainThread::Post([] {
+        if (SaveManager* manager = SaveManager::Instance()) manager->DeliverResults();
+      });
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_, idle_;
+  std::deque<WriteJob> pending_;
+  std::vector<WriteResult> results_;
+  bool busy_ = false, stopping_ = false;
+  int superseded_ = 0;
+  std::thread thread_;  // last: it starts once the rest is in place
+};
+
+void SaveManager::Queue(ISaveable& saveable) {
+  const std::string id = saveable.SaveId();
+  WriteJob job;
+  job.id = id;
+  try {
+    job.json = Utilities::ConvertToJsonString(saveable.Save());
+  } catch (const std::exception& e) {
+    Deliver({id, false, e.what()});
+    return;
+  }
+  job.wrap = enableEncryption;
+  uint64_t& generation = nextGeneration_[id];
+  if (generation == 0) generation = 1;
+  job.generation = generation++;
+  job.saveFolder = saveFolderPath_;
+  job.internalFolder = saveFolderPathExtraAndroid_;
+  job.newSuffix = newPathFolder;
+  if (!writer_) writer_ = std::make_unique<Writer>();
+  writer_->Add(std::move(job));
+}
+
+void SaveManager::Deliver(const WriteResult& result) {
+  lastWriteOk_[result.id] = result.ok;
+  if (!result.ok) {
+    if (reports.writeFailed) reports.writeFailed(result.error);
+    Console::Error("An exception occured while saving " + result.id);
+    Console::Exception(result.error);
+  }
+  if (reports.writeFinished) reports.writeFinished(result.ok);
+}
+
+void SaveManager::DeliverResults() {
+  if (!writer_) return;
+  for (const WriteResult& result : writer_->TakeResults()) Deliver(result);
+}
+
+bool SaveManager::WaitForWrites() {
+  if (writer_) writer_->Wait();
+  bool ok = true;
+  if (writer_)
+    for (const WriteResult& result : writer_->TakeResults()) {
+      Deliver(result);
+      ok = ok && result.ok;
+    }
+  return ok;
+}
+
+int SaveManager::SupersededWrites() const { return writer_ ? writer_->Superseded() : 0; }
+
+bool SaveManager::Save(ISaveable& saveable) {
+  Queue(saveable);
+  WaitForWrites();
+  auto it = lastWriteOk_.find(saveable.SaveId());
+  return it != lastWriteOk_.end() && it->second;
 }
 
 void SaveManager::SaveData() {
   const std::vector<ISaveable*> list = saveables;  // a save may not change the list, but be safe
-  for (ISaveable* s : list) Save(*s);
+  for (ISaveable* s : list) Queue(*s);
 }
 
+bool SaveManager::SaveDataAndWait() {
+  SaveData();
+  return WaitForWrites();
+}
+
+// The app may be stopped at any moment once in the background, and ends after its quit: both
+// return only once the records are on the disk.
 void SaveManager::OnApplicationPause(bool paused) {
-  if (paused) SaveData();
+  if (paused) SaveDataAndWait();
 }
 
-void SaveManager::OnApplicationQuit() { SaveData(); }
+void SaveManager::OnApplicationQuit() { SaveDataAndWait(); }
 
 }  // namespace zintora

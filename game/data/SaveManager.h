@@ -13,12 +13,14 @@
 // cannot be read is passed over for the next one, and when none can be read the unreadable
 // files are renamed aside so that the fresh state saved next overwrites none of them.
 //
-// Saves happen on OnApplicationPause(true), OnApplicationQuit() and SaveData(); all on the main
-// thread, synchronously. Not a scene object: the app owns its lifetime through Create/Destroy.
+// Saves happen on OnApplicationPause(true), OnApplicationQuit() and SaveData(). The main thread
+// builds the text; one background writer does the file steps in order, and the pause and the
+// quit wait for it. Not a scene object: the app owns its lifetime through Create/Destroy.
 #pragma once
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,6 +40,8 @@ class SaveManager {
   struct Reports {
     std::function<void(LoadSource source)> readFallback;
     std::function<void(const std::string& error)> writeFailed;
+    // Every finished write of a record, on the main thread: whether it reached the disk.
+    std::function<void(bool written)> writeFinished;
   };
   // Set by the layer above before Create, which reads the records; unset parts report nothing.
   static inline Reports reports;
@@ -60,10 +64,22 @@ class SaveManager {
   std::optional<LoadedSave> LoadSave(ISaveable& saveable);
   void Unregister(ISaveable& saveable);
 
-  // Writes every registered saveable, in registration order.
+  // Builds the text of every registered saveable, in registration order, and hands it to the
+  // background writer; returns at once. Results are reported on the main thread.
   void SaveData();
-  // Writes one saveable; false when the write failed (already reported and logged).
+  // The same, then waits until every handed-over record is on the disk; false when a write failed.
+  bool SaveDataAndWait();
+  // Builds one saveable's text and hands it to the writer.
+  void Queue(ISaveable& saveable);
+  // Waits for the writer to finish what it was handed; reports the results; false on a failure.
+  bool WaitForWrites();
+  // Writes one saveable and waits for it; false when the write failed (already reported).
   bool Save(ISaveable& saveable);
+  // Texts replaced before their write began by a newer one of the same record.
+  int SupersededWrites() const;
+  // Reports the writes finished since the last call (the frame loop calls it through the
+  // main-thread queue).
+  void DeliverResults();
 
   std::string GetSaveFilePath(const std::string& id) const;
   std::string GetSaveFilePathNew(const std::string& id) const;
@@ -85,6 +101,21 @@ class SaveManager {
 
  private:
   explicit SaveManager(bool encryption);
+  ~SaveManager();
+  struct WriteJob {
+    std::string id, json;
+    bool wrap = false;
+    uint64_t generation = 0;
+    std::string saveFolder, internalFolder, newSuffix;
+  };
+  struct WriteResult {
+    std::string id;
+    bool ok = false;
+    std::string error;
+  };
+  class Writer;
+  static WriteResult Perform(const WriteJob& job);
+  void Deliver(const WriteResult& result);
   struct Sum {
     uint32_t crc = 0;
     uint64_t size = 0;
@@ -94,8 +125,8 @@ class SaveManager {
   static std::string SumText(uint32_t crc, size_t size, uint64_t generation);
   static std::optional<Sum> ParseSum(const std::string& text);
 
-  bool WriteDurably(const std::string& folder, const std::string& path, const std::string& tempPath,
-                    const std::string& text, const std::string& sum, std::string& error);
+  static bool WriteDurably(const std::string& folder, const std::string& path, const std::string& tempPath,
+                           const std::string& text, const std::string& sum, bool internal, std::string& error);
   struct ReadResult {
     LoadedSave save;
     std::vector<std::string> lost;  // keys of the record lists that did not parse
@@ -108,6 +139,8 @@ class SaveManager {
   static inline std::string saveFolderPathExtraAndroid_;
   std::map<std::string, LoadSource> lastSource_;
   std::map<std::string, uint64_t> nextGeneration_;  // by save id: above every checksum seen
+  std::map<std::string, bool> lastWriteOk_;
+  std::unique_ptr<Writer> writer_;  // started by the first save
 };
 
 }  // namespace zintora

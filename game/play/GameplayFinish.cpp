@@ -289,6 +289,9 @@ void Gameplay::PresentAnimFinish() {
 }
 
 void Gameplay::ClaimUI() {
+  // The gift is offered once its save is on the disk. The writer took it seconds ago, so this
+  // waits only on a very slow disk.
+  if (SaveManager* saver = SaveManager::Instance()) saver->WaitForWrites();
   if (auto* cg = view.overlay->GetBehaviour<CanvasGroup>()) Utilities::FadeOut(cg, 0.3f, 0.3f, true);
   LocalizeTexts();
   view.claimPanel->SetActive(true);

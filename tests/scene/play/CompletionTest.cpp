@@ -69,6 +69,7 @@ TEST_F(CompletionTest, EverySixthSolveOpensTheGift) {
     Open(0, 1);
     Solve();
     EXPECT_EQ(round().giftPending(), c.gift);
+    SaveManager::Instance()->WaitForWrites();  // handed to the writer at the solve
     EXPECT_EQ(std::filesystem::exists(saveFile), c.gift) << "a gift is saved at once";
     const int coins = data.coins;
     Seconds(kToClaim);

@@ -104,7 +104,7 @@ TEST_F(RemoteSettings, ANewerDocumentAppliesEveryValueConverted) {
   EXPECT_EQ(cloud_->requests.at(0).document, "generalData");
 
   // Saved under the save keys, read back on the next start.
-  SaveManager::Instance()->SaveData();
+  SaveManager::Instance()->SaveDataAndWait();
   StartRun();
   EXPECT_EQ(settings().minToHeartsRefill, 1799);
   EXPECT_FALSE(settings().championsQuizIsOn);
@@ -254,7 +254,7 @@ TEST_F(RemoteSettings, RelativeAddressesOfADocumentAreHeldAgainstTheServerBase) 
   EXPECT_EQ(*s.socialLinks.Find("youtube"), "http://127.0.0.1:7000/y");
   EXPECT_EQ(s.leaderboardGoldNames, "/ab") << "not an address";
   // Saved resolved, so a later start with the record alone keeps them.
-  SaveManager::Instance()->SaveData();
+  SaveManager::Instance()->SaveDataAndWait();
   StartRun();
   EXPECT_EQ(settings().timerURL, "http://127.0.0.1:7000/get_time");
 }

@@ -49,7 +49,7 @@ class SaveChecksumTest : public DataTest {
 TEST_F(SaveChecksumTest, EveryCopyHasAChecksumFileOfItsBytes) {
   StartRun();
   GameData::Instance().coins = 9;
-  SaveManager::Instance()->SaveData();
+  SaveManager::Instance()->SaveDataAndWait();
   const std::string text = ReadText(Main());
   char hex[9];
   std::snprintf(hex, sizeof hex, "%08x", Crc32c(text));
@@ -59,7 +59,7 @@ TEST_F(SaveChecksumTest, EveryCopyHasAChecksumFileOfItsBytes) {
   EXPECT_EQ(ReadText(SumOf(Internal())), expected);
   // Each save is newer than every copy seen at start.
   StartRun();
-  SaveManager::Instance()->SaveData();
+  SaveManager::Instance()->SaveDataAndWait();
   EXPECT_NE(ReadText(SumOf(Main())).find("\"generation\":2}"), std::string::npos);
 }
 
@@ -70,7 +70,7 @@ TEST_F(SaveChecksumTest, NoChangedByteEverReachesTheOtherCopy) {
   engine::Files::Set(memory);
   StartRun();
   Play(GameData::Instance());
-  SaveManager::Instance()->SaveData();
+  SaveManager::Instance()->SaveDataAndWait();
   const std::string good = Text();
   const auto pristine = memory->files;
   const std::string main = Main().string(), internal = Internal().string();
@@ -85,7 +85,7 @@ TEST_F(SaveChecksumTest, NoChangedByteEverReachesTheOtherCopy) {
         StartRun();
         ++tried;
         const bool loadedGood = Text() == good;
-        SaveManager::Instance()->SaveData();
+        SaveManager::Instance()->SaveDataAndWait();
         const bool bothGood = memory->files.at(main) == good && memory->files.at(internal) == good;
         if (!loadedGood || !bothGood) {
           ++damaged;
@@ -103,7 +103,7 @@ TEST_F(SaveChecksumTest, NoChangedByteEverReachesTheOtherCopy) {
 TEST_F(SaveChecksumTest, ADamagedCopyThatStillReadsIsKeptAsideAndTheGoodOneLoads) {
   StartRun();
   Play(GameData::Instance());
-  SaveManager::Instance()->SaveData();
+  SaveManager::Instance()->SaveDataAndWait();
   const std::string good = ReadText(Main());
   std::string damaged = good;
   damaged.replace(damaged.find("\\\"isDone\\\""), 10, "\\\"isDoue\\\"");  // still parses
@@ -154,7 +154,7 @@ TEST_F(SaveChecksumTest, NoCopyWholeSalvagesTheFieldsThatRead) {
   StartRun();
   Play(GameData::Instance());
   GameData::Instance().heartNotificationObjects.push_back({});
-  SaveManager::Instance()->SaveData();
+  SaveManager::Instance()->SaveDataAndWait();
   std::string broken = ReadText(Main());
   const std::string key = "\"level_data_base\":\"[";
   broken.insert(broken.find(key) + key.size(), "{");
@@ -171,7 +171,7 @@ TEST_F(SaveChecksumTest, NoCopyWholeSalvagesTheFieldsThatRead) {
   EXPECT_EQ(SaveManager::Instance()->LastLoadSource("game_data"), SaveManager::LoadSource::Main);
 
   // The next save writes the salvaged state; the damaged files stay as they were.
-  SaveManager::Instance()->SaveData();
+  SaveManager::Instance()->SaveDataAndWait();
   EXPECT_EQ(ReadText(Main()), Text());
   int kept = 0;
   for (const auto& folder : {SaveFolder(), InternalFolder()})

@@ -58,7 +58,7 @@ TEST_F(SaveManagerTest, SaveWritesMainAndInternalCopyAndLeavesNoTemporaryFile) {
   StartRun();
   EXPECT_TRUE(analytics_->events.empty());  // first start: no folder, so no lost-save event
   GameData::Instance().coins = 777;
-  SaveManager::Instance()->SaveData();
+  SaveManager::Instance()->SaveDataAndWait();
   EXPECT_EQ(ReadText(Main()), SaveTextWithCoins(777));
   EXPECT_EQ(ReadText(Internal()), ReadText(Main()));
   EXPECT_EQ(ReadText(Internal("firestore_data")), ReadText(Main("firestore_data")));
@@ -172,7 +172,7 @@ TEST_F(SaveManagerTest, NoReadableCopyStartsFreshAndKeepsTheFilesAside) {
   ASSERT_EQ(UnreadableCopies(InternalFolder()).size(), 1u);
 
   // The fresh state saved next overwrites none of them.
-  SaveManager::Instance()->SaveData();
+  SaveManager::Instance()->SaveDataAndWait();
   EXPECT_EQ(ReadText(Main()), SaveTextWithCoins(100));
   EXPECT_EQ(ReadText(InternalFolder() / UnreadableCopies(InternalFolder())[0]), "{\"coins\":");
   std::vector<std::string> kept;
@@ -222,7 +222,7 @@ TEST_F(SaveManagerTest, AbsentKeysKeepTheirValuesAndUnknownOnesAreIgnored) {
 
 TEST_F(SaveManagerTest, EmptyContentListSavesAsTheTextOfAnEmptyArray) {
   StartRun();
-  SaveManager::Instance()->SaveData();
+  SaveManager::Instance()->SaveDataAndWait();
   EXPECT_NE(ReadText(Main()).find(R"("level_data_base":"[]")"), std::string::npos);
 }
 
@@ -238,7 +238,7 @@ TEST_F(SaveManagerTest, AFailedStepLosesOnlyThatWrite) {
     StartRun();
     GameData::Instance().coins = 111;
     FireStoreData::Instance().hintCost = 60;
-    SaveManager::Instance()->SaveData();
+    SaveManager::Instance()->SaveDataAndWait();
 
     StartRun();
     analytics_->Clear();
@@ -248,7 +248,7 @@ TEST_F(SaveManagerTest, AFailedStepLosesOnlyThatWrite) {
     auto faulty = std::make_shared<FaultyFileSystem>();
     faulty->failAt = failAt;
     engine::Files::Set(faulty);
-    SaveManager::Instance()->SaveData();
+    SaveManager::Instance()->SaveDataAndWait();
 
     // One failure, reported once, and the other record still written.
     ASSERT_EQ(analytics_->Count("error_while_saving"), 1);
@@ -282,14 +282,14 @@ TEST_F(SaveManagerTest, PowerLossAtAnyStepKeepsALoadableSave) {
     engine::Files::Set(nullptr);
     StartRun();
     GameData::Instance().coins = 111;
-    SaveManager::Instance()->SaveData();
+    SaveManager::Instance()->SaveDataAndWait();
 
     StartRun();
     GameData::Instance().coins = 222;
     auto faulty = std::make_shared<FaultyFileSystem>();
     faulty->powerLossAt = lossAt;
     engine::Files::Set(faulty);
-    SaveManager::Instance()->SaveData();
+    SaveManager::Instance()->SaveDataAndWait();
     faulty->PowerLoss();
 
     engine::Files::Set(nullptr);
@@ -326,7 +326,7 @@ TEST(SaveWrapping, KnownValuesAndRoundTrip) {
 TEST_F(SaveManagerTest, WrappedFilesRoundTripAndEitherFormReads) {
   StartRun(/*encryption=*/true);
   GameData::Instance().coins = 321;
-  SaveManager::Instance()->SaveData();
+  SaveManager::Instance()->SaveDataAndWait();
   const std::string file = ReadText(Main());
   EXPECT_EQ(Utilities::DecryptData(file), SaveTextWithCoins(321));
   EXPECT_EQ(file.find('{'), std::string::npos);
@@ -339,7 +339,7 @@ TEST_F(SaveManagerTest, WrappedFilesRoundTripAndEitherFormReads) {
   StartRun(false);
   EXPECT_EQ(GameData::Instance().coins, 321);
   EXPECT_TRUE(ConsoleHas(ConsoleKind::Warning, "stored in the other form"));
-  SaveManager::Instance()->SaveData();
+  SaveManager::Instance()->SaveDataAndWait();
   EXPECT_EQ(ReadText(Main()), SaveTextWithCoins(321));
   StartRun(true);
   EXPECT_EQ(GameData::Instance().coins, 321);
