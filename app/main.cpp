@@ -2,6 +2,8 @@
 // frame loop until the window closes, the script quits, the run time ends or a signal arrives —
 // each of them the app's quit, so the game's quit handling always runs.
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -31,6 +33,33 @@
 namespace {
 std::atomic<bool> stopRequested{false};
 void OnSignal(int) { stopRequested = true; }
+
+// Whether the player's files can be written under `dataDir` (made where missing): each folder a
+// save goes to is created and a small file written, flushed and removed in it. Playing on
+// without this would lose the whole session in silence.
+bool DataDirWritable(const std::string& dataDir, std::string& reason) {
+  std::error_code ec;
+  for (const std::string& folder : {dataDir, engine::Files::Join(dataDir, "persistent"),
+                                    engine::Files::Join(dataDir, "internal")}) {
+    if (std::filesystem::exists(folder, ec) && !std::filesystem::is_directory(folder, ec)) {
+      reason = folder == dataDir ? "it is a file, not a folder" : folder + " is a file, not a folder";
+      return false;
+    }
+    std::filesystem::create_directories(folder, ec);
+    if (!std::filesystem::is_directory(folder, ec)) {
+      reason = "the folder " + folder + " cannot be made" + (ec ? ": " + ec.message() : std::string());
+      return false;
+    }
+    const std::string probe = engine::Files::Join(folder, ".zintora-write-check");
+    if (!engine::MakeRealFileSystem()->WriteFile(probe, "ok", /*durable=*/true)) {
+      reason = "nothing can be written in " + folder + ": " + std::strerror(errno);
+      std::filesystem::remove(probe, ec);
+      return false;
+    }
+    std::filesystem::remove(probe, ec);
+  }
+  return true;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -50,6 +79,11 @@ int main(int argc, char** argv) {
   if (!std::filesystem::is_directory(options->assetsDir, ec)) {
     std::fprintf(stderr, "zintora: the assets folder was not found at %s (build the game first, or pass --assets-dir)\n",
                  options->assetsDir.c_str());
+    return 2;
+  }
+  if (std::string reason; !DataDirWritable(options->dataDir, reason)) {
+    std::fprintf(stderr, "zintora: the data folder %s cannot be used, so progress could not be saved (%s); "
+                 "choose another with --data-dir\n", options->dataDir.c_str(), reason.c_str());
     return 2;
   }
   std::optional<engine::Script> script;

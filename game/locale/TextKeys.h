@@ -166,5 +166,6 @@
   X(ad_stand_in_advert_title) \
   X(ad_stand_in_rewarded_note) \
   X(ad_stand_in_advert_note) \
+  X(save_failed_notice) \
   /* end of keys */
 // clang-format on

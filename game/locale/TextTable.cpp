@@ -2461,4 +2461,19 @@ const T Languagecontroller::ad_stand_in_advert_note = {
     /* id */ "Iklan berakhir saat kamu menutupnya",
 };
 
+const T Languagecontroller::save_failed_notice = {
+    /* en */ "PROGRESS COULD NOT BE SAVED",
+    /* fr */ "LA PROGRESSION N'A PAS PU ÊTRE ENREGISTRÉE",
+    /* de */ "DER FORTSCHRITT KONNTE NICHT GESPEICHERT WERDEN",
+    /* es */ "NO SE PUDO GUARDAR EL PROGRESO",
+    /* pt */ "NÃO FOI POSSÍVEL SALVAR O PROGRESSO",
+    /* ru */ "НЕ УДАЛОСЬ СОХРАНИТЬ ПРОГРЕСС",
+    /* pl */ "NIE UDAŁO SIĘ ZAPISAĆ POSTĘPÓW",
+    /* it */ "IMPOSSIBILE SALVARE I PROGRESSI",
+    /* he */ "לא ניתן היה לשמור את ההתקדמות",
+    /* ar */ "تعذر حفظ التقدم",
+    /* ja */ "進行状況を保存できませんでした",
+    /* id */ "PROGRES TIDAK DAPAT DISIMPAN",
+};
+
 }  // namespace zintora

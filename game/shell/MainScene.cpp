@@ -10,6 +10,7 @@
 #include "game/shell/CanvasAdjust.h"
 #include "game/shell/CoinController.h"
 #include "game/shell/MainMenuController.h"
+#include "game/shell/SaveNotice.h"
 #include "game/shell/MusicBackround.h"
 #include "game/shell/PopUp.h"
 #include "game/shell/PopUpManager.h"
@@ -158,6 +159,7 @@ void RegisterMainScene(World& world) {
 Node* EnsureRunObjects() {
   World& w = World::Get();
   if (Node* existing = w.Find("Audio")) return existing;
+  SaveNotice::Connect();
   Node* audio = w.CreateRoot("Audio", -100);
   w.DontDestroyOnLoad(audio);
   Node* sounds = audio->AddChild("SoundController");
