@@ -151,7 +151,7 @@ void Gameplay::OnQuit() {
   // again, since the app's own save on quit may already have run.
   if (!giftPending_) return;
   GetCoinsClaim(coinsAnountPresent, false);
-  if (SaveManager* saver = SaveManager::Instance()) saver->SaveData();
+  if (SaveManager* saver = SaveManager::Instance()) saver->SaveDataAndWait();
 }
 
 void Gameplay::OnBackground() {
