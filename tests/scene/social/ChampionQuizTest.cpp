@@ -1,0 +1,240 @@
+// The champions quiz as a player meets it: the lock at the threshold, entering and continuing a
+// quiz, the rewards of a finished quiz, the day's countdown, quitting a question, buying another
+// quiz, and what needs the server's time.
+#include <string>
+#include <vector>
+
+#include "engine/Clock.h"
+#include "game/content/GameHelper.h"
+#include "game/content/GameHelperRun.h"
+#include "game/data/FireStoreData.h"
+#include "game/play/Gameplay.h"
+#include "game/shell/MainMenuController.h"
+#include "game/social/ChampionButton.h"
+#include "game/social/ChampionRegistration.h"
+#include "game/social/ChampionScreen.h"
+#include "tests/scene/SceneDriver.h"
+
+namespace zintora::testing {
+namespace {
+
+constexpr const char* kScreen = "Main/Screens/ChampionScreen/";
+constexpr const char* kEntry = "Main/Screens/LevelsScreen/championEntry";
+
+// Twelve levels of ten questions (120 ordinary questions), the player one star short.
+void ChampionPlayer(GameData& data) {
+  data.isFingerTutorial = true;
+  data.isFinishTutorial = true;
+  data.isLifeTutorial = true;
+  LevelsDataBase s;
+  s.dataBase = DataBase::data_worldwide;
+  const char* answers[] = {"ABCD", "BALL", "MOON", "STAR", "LAMP"};
+  for (int l = 0; l < 12; ++l) {
+    LevelProgress level;
+    level.levelNum = l + 1;
+    level.order = l;
+    for (int q = 0; q < 10; ++q)
+      level.levels.push_back(players::Question(l * 10 + q + 1, answers[q % 5], u"ABCDLMNOST"));
+    s.levelProgresses.push_back(level);
+  }
+  s.stars = 119;
+  data.levelsDataBase = {s};
+  data.currentDataBase = int32_t(DataBase::data_worldwide);
+}
+
+class ChampionQuizTest : public SceneDriver {
+ protected:
+  ChampionQuizTest() {
+    setup = SceneSetup::Browsing();
+    setup.serverTime = true;
+    setup.player = ChampionPlayer;
+  }
+  void BeforeStart() override {
+    RegisterChampionsQuiz();
+    FireStoreData::Instance().championsQuizQuestionsAmount = 10;
+    FireStoreData::Instance().championsQuizExtraQuestionsAmount = 5;
+    FireStoreData::Instance().championsQuizExtraQuestionsPrice = 100;
+  }
+  std::string C(const std::string& rest) const { return std::string(kScreen) + rest; }
+  ChampionObject* quiz() { return set().championObject ? &*set().championObject : nullptr; }
+  void TapEntry() {
+    Tap(kEntry);
+    Seconds(0.6);
+  }
+  void Enter() {
+    TapEntry();
+    Tap(C("enterScreen/enterButton"));
+    Seconds(0.8);
+  }
+  // Solves the champion question on screen and goes on with the next button.
+  void SolveAndNext() {
+    Solve();
+    ASSERT_TRUE(RunUntil([&] { return Shown(RoundPath("completionArea/nextButtons/nextButton")); }, 15));
+    Tap(RoundPath("completionArea/nextButtons/nextButton"));
+    Seconds(0.8);
+  }
+};
+
+TEST_F(ChampionQuizTest, TheQuizOpensAtTheContentSetsQuestionCount) {
+  TapEntry();
+  EXPECT_TRUE(Shown(C("lockScreen")));
+  EXPECT_FALSE(Shown(C("enterScreen")));
+  EXPECT_EQ(Text(C("lockScreen/starsBadge/starsToUnlockChampionText")), "120");
+  Back();
+  Seconds(0.6);
+  EXPECT_EQ(Text(std::string(kEntry) + "/starBG/starsToUnlockChampionText"), "120");
+  set().stars = 120;
+  TapEntry();
+  EXPECT_TRUE(Shown(C("enterScreen")));
+  EXPECT_FALSE(Shown(C("lockScreen")));
+}
+
+TEST_F(ChampionQuizTest, AQuizOfTenContinuesAtItsFourthQuestionAfterThree) {
+  set().stars = 120;
+  Enter();
+  ASSERT_NE(quiz(), nullptr);
+  EXPECT_EQ(quiz()->levelProgress.levels.size(), 10u);
+  ASSERT_EQ(controller().currentScreen, Screens::gamePlay);
+  EXPECT_TRUE(controller().isChampionEnter);
+  for (int i = 0; i < 3; ++i) SolveAndNext();
+  Back();
+  Seconds(0.3);
+  ASSERT_EQ(PopUpsNamed("PopUpQuitChampion"), 1);
+  Key("Escape");  // closes the window: keep playing
+  Seconds(0.5);
+  EXPECT_EQ(controller().currentScreen, Screens::gamePlay);
+  // Leave by the quit window this time, then look at the entry.
+  Back();
+  Seconds(0.3);
+  Tap("Main/PopUpManager/PopUpQuitChampion/window/quitButton");
+  Seconds(0.8);
+  ASSERT_EQ(controller().currentScreen, Screens::levels);
+  EXPECT_EQ(Text(std::string(kEntry) + "/starBG/starsToUnlockChampionText"), "3/10");
+  TapEntry();
+  ASSERT_EQ(controller().currentScreen, Screens::gamePlay);
+  EXPECT_EQ(&question(), &quiz()->levelProgress.levels[3]);
+}
+
+TEST_F(ChampionQuizTest, ABoughtQuizPaysTheLevelRewardAndAVideoQuestionDoesNot) {
+  set().stars = 120;
+  ChampionObject finished;
+  finished.levelProgress.levels = {players::Question(1, "ABCD", u"ABCDLMNOST")};
+  finished.levelProgress.levels[0].isDone = true;
+  finished.questionSolved = 1;
+  set().championObject = finished;
+  GameData::Instance().coins = 150;
+  TapEntry();
+  ASSERT_TRUE(Shown(C("doneScreen")));
+  Tap(C("doneScreen/card/buyButton"));
+  Seconds(0.8);
+  ASSERT_NE(quiz(), nullptr);
+  EXPECT_EQ(quiz()->levelProgress.levels.size(), 5u);
+  EXPECT_EQ(GameData::Instance().coins, 50);
+  for (int i = 0; i < 5; ++i) SolveAndNext();
+  // The last one leads to the levels screen, whose entry opens the quiz screen with the reward.
+  ASSERT_TRUE(RunUntil([&] { return controller().currentScreen == Screens::championQuiz; }, 5));
+  Seconds(0.5);
+  EXPECT_EQ(PopUpsNamed("PopUpLevelCompleted"), 1);
+  EXPECT_FALSE(quiz()->needsToTakePrize);
+
+  // A question won by a video pays nothing at its end.
+  popUps().CurrentPopUp()->ClosePopUp();
+  Seconds(0.5);
+  ChampionScreen::instance->OnRewardedAdFromVideo();
+  Seconds(0.8);
+  ASSERT_TRUE(quiz()->isFromVideo);
+  SolveAndNext();
+  ASSERT_TRUE(RunUntil([&] { return controller().currentScreen == Screens::championQuiz; }, 5));
+  Seconds(0.5);
+  EXPECT_EQ(PopUpsNamed("PopUpLevelCompleted"), 0);
+  EXPECT_FALSE(quiz()->isFromVideo);
+}
+
+TEST_F(ChampionQuizTest, TheDaysCountdownEndsTheQuizAtUtcMidnight) {
+  set().stars = 120;
+  ChampionObject finished;
+  finished.levelProgress.levels = {players::Question(1, "ABCD", u"ABCDLMNOST")};
+  finished.levelProgress.levels[0].isDone = true;
+  finished.questionSolved = 1;
+  set().championObject = finished;
+  // 23:59:30 UTC.
+  const int64_t now = GameHelper::Get().ServerNowUnixSeconds();
+  GameHelper::Get().SetServerTime(now - now % 86400 + 86400 - 30);
+  TapEntry();
+  ASSERT_TRUE(Shown(C("doneScreen")));
+  EXPECT_EQ(Text(C("doneScreen/timerPanel/timer")), "00:00:30");
+  Seconds(31);
+  EXPECT_EQ(controller().currentScreen, Screens::levels);
+  EXPECT_EQ(quiz(), nullptr);
+  TapEntry();
+  EXPECT_TRUE(Shown(C("enterScreen")));
+}
+
+TEST_F(ChampionQuizTest, QuittingWithThreeHeartsLeavesTwoOnEveryQuestion) {
+  set().stars = 120;
+  Enter();
+  ASSERT_NE(quiz(), nullptr);
+  for (QuestionProgress& q : quiz()->levelProgress.levels) q.lifeNum = 3;
+  question().lifeNum = 3;
+  Back();
+  Seconds(0.3);
+  Tap("Main/PopUpManager/PopUpQuitChampion/window/quitButton");
+  Seconds(0.8);
+  EXPECT_EQ(controller().currentScreen, Screens::levels);
+  EXPECT_FALSE(controller().isChampionEnter);
+  ASSERT_NE(quiz(), nullptr);
+  for (const QuestionProgress& q : quiz()->levelProgress.levels) EXPECT_EQ(q.lifeNum, 2);
+}
+
+TEST_F(ChampionQuizTest, BuyingNeedsThePriceAndExactlyThePriceIsEnough) {
+  set().stars = 120;
+  ChampionObject finished;
+  finished.levelProgress.levels = {players::Question(1, "ABCD", u"ABCDLMNOST")};
+  finished.levelProgress.levels[0].isDone = true;
+  finished.questionSolved = 1;
+  set().championObject = finished;
+  GameData& data = GameData::Instance();
+  data.coins = 99;
+  TapEntry();
+  Tap(C("doneScreen/card/buyButton"));
+  Frames(2);
+  EXPECT_EQ(data.coins, 99);
+  EXPECT_EQ(quiz()->levelProgress.levels.size(), 1u);
+  EXPECT_TRUE(store_->activeSelf());
+  controller().CloseStore();
+  data.coins = 100;
+  const int32_t spent = data.totalCoinsSpend;
+  Tap(C("doneScreen/card/buyButton"));
+  Seconds(0.8);
+  EXPECT_EQ(data.coins, 0);
+  EXPECT_EQ(data.totalCoinsSpend, spent + 100);
+  EXPECT_EQ(quiz()->levelProgress.levels.size(), 5u);
+  EXPECT_EQ(controller().currentScreen, Screens::gamePlay);
+}
+
+TEST_F(ChampionQuizTest, WithoutServerTimeTheEntryOnlySaysSo) {
+  set().stars = 120;
+  GameHelper::Get().internetState = InternetState::noApiYeaInternet;
+  TapEntry();
+  EXPECT_EQ(PopUpsNamed("PopUpNoInternet"), 1);
+  EXPECT_EQ(controller().currentScreen, Screens::levels);
+}
+
+TEST_F(ChampionQuizTest, TheDayChangeDropsTheQuizOrMarksItInTheRound) {
+  set().stars = 120;
+  Enter();
+  ASSERT_EQ(controller().currentScreen, Screens::gamePlay);
+  GameData::Instance().dayOfYear -= 1;
+  GameHelperRun::Get().HandleDayPass();
+  ASSERT_NE(quiz(), nullptr);
+  EXPECT_TRUE(quiz()->needsToDelete);
+  Back();
+  Seconds(0.3);
+  Tap("Main/PopUpManager/PopUpQuitChampion/window/quitButton");
+  Seconds(0.8);
+  EXPECT_EQ(quiz(), nullptr);
+  EXPECT_EQ(set().championQuestionSolvedDay, 0);
+}
+
+}  // namespace
+}  // namespace zintora::testing
