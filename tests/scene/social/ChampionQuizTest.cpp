@@ -10,6 +10,8 @@
 #include "game/data/FireStoreData.h"
 #include "game/play/Gameplay.h"
 #include "game/shell/MainMenuController.h"
+#include "game/shell/PopUp.h"
+#include "game/shell/PopUpManager.h"
 #include "game/social/ChampionButton.h"
 #include "game/social/ChampionRegistration.h"
 #include "game/social/ChampionScreen.h"
