@@ -80,7 +80,7 @@ TEST_F(LuckyWheelTest, AServerTimedSpinRestsOnItsPieceAndPaysIt) {
   EXPECT_FLOAT_EQ(wheel().startAngle, LuckyWheelSpin::RestAngle(LuckyWheelSpin::kSectorsAngles[size_t(won)]));
   EXPECT_EQ(LuckyWheelSpin::PieceAtAngle(int32_t(wheel().WheelAngle())), won);
   const PieceFeatures& piece = LuckyWheelSpin::kPiecesOfWheel[size_t(won)];
-  if (piece.rewardCategory == RewardEnum::Coins) EXPECT_EQ(data.coins, coins + piece.originalReward);
+  EXPECT_EQ(data.coins, coins + (piece.rewardCategory == RewardEnum::Coins ? piece.originalReward : 0));
   EXPECT_FALSE(Shown(W("imageBlock")));
   EXPECT_TRUE(Shown(W("watchVideoButton")));
   EXPECT_FALSE(Shown(W("spinButton")));
@@ -190,7 +190,7 @@ TEST_F(LuckyWheelTest, LeavingDuringASpinStillPaysIt) {
   const int32_t won = wheel().rewardIndex;
   ASSERT_GE(won, 0);
   const PieceFeatures& piece = LuckyWheelSpin::kPiecesOfWheel[size_t(won)];
-  if (piece.rewardCategory == RewardEnum::Coins) EXPECT_EQ(GameData::Instance().coins, coins + piece.originalReward);
+  EXPECT_EQ(GameData::Instance().coins, coins + (piece.rewardCategory == RewardEnum::Coins ? piece.originalReward : 0));
   EXPECT_TRUE(wheel().turnButton->interactable);
 }
 

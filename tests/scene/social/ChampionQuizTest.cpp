@@ -28,6 +28,8 @@ void ChampionPlayer(GameData& data) {
   data.isFingerTutorial = true;
   data.isFinishTutorial = true;
   data.isLifeTutorial = true;
+  // Rated already: otherwise the rating window opens on the third solve and covers the next button.
+  data.isRateUs = true;
   LevelsDataBase s;
   s.dataBase = DataBase::data_worldwide;
   const char* answers[] = {"ABCD", "BALL", "MOON", "STAR", "LAMP"};
@@ -68,10 +70,17 @@ class ChampionQuizTest : public SceneDriver {
     Tap(C("enterScreen/enterButton"));
     Seconds(0.8);
   }
-  // Solves the champion question on screen and goes on with the next button.
+  // Solves the champion question on screen, declines the coin gift of every few solves, and goes
+  // on with the next button.
   void SolveAndNext() {
     Solve();
-    ASSERT_TRUE(RunUntil([&] { return Shown(RoundPath("completionArea/nextButtons/nextButton")); }, 15));
+    const std::string next = RoundPath("completionArea/nextButtons/nextButton");
+    const std::string noThanks = RoundPath("completionArea/claimPanel/noThanksButton");
+    ASSERT_TRUE(RunUntil([&] { return Shown(next) || Shown(noThanks); }, 15));
+    if (Shown(noThanks)) {
+      Tap(noThanks);
+      ASSERT_TRUE(RunUntil([&] { return Shown(next); }, 5));
+    }
     Tap(RoundPath("completionArea/nextButtons/nextButton"));
     Seconds(0.8);
   }
