@@ -173,6 +173,8 @@ class IDeviceInfo {
   virtual std::string Platform() = 0;   // "desktop", "android", "ios"
   virtual std::string AppVersion() = 0;
   virtual int RefreshRate() = 0;
+  // The decimal separator of the device's number format ("." or ",").
+  virtual std::string DecimalSeparator() { return "."; }
 };
 
 // The run's services. Pointers are owned here; tests install fakes, the app desktop ones.

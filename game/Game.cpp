@@ -13,8 +13,11 @@
 #include "game/levels/LevelsRegistration.h"
 #include "game/locale/ui/PopUpLanguages.h"
 #include "game/play/PlayRegistration.h"
+#include "game/rating/RatingRegistration.h"
 #include "game/rewards/AdServiceController.h"
 #include "game/rewards/wheel/LuckyWheelRegistration.h"
+#include "game/rewards/RewardsRegistration.h"
+#include "game/settings/SettingsRegistration.h"
 #include "game/shell/MainScene.h"
 #include "game/shell/PopUpManager.h"
 #include "game/shell/ShellHooks.h"
@@ -36,6 +39,9 @@ void RegisterGame(engine::App& app, const std::string& serverBase, bool start) {
   RegisterChampionsQuiz();
   RegisterLeaderboards();
   RegisterLanguagePopUps();
+  RegisterSettingsPopUps();
+  RegisterRatingPopUps();
+  RegisterRewards();
   RegisterMainScene(world);
   ShellHooks::loadScene = [](int sceneIndex) { SceneController::Get().Load(sceneIndex); };
   if (!RunServiceHooks::initializeAds)

@@ -72,6 +72,12 @@ class GameData final : public SaveableManager<GameData> {
   std::string monthId = "0";
   std::string gameVersion = "1.0.0";
   std::string gameFirstVersion = "none";
+  // Accessibility switches; saves from before them read as off.
+  bool isColorBlindOn = false;
+  bool isReducedMotionOn = false;
+  bool isBigTextOn = false;
+  // The UTC year of watchVideoLastConnectDay, so a new year's same day counts as a new day.
+  int32_t watchVideoLastConnectYear = 0;
 
   static constexpr auto SaveFields() {
     using fields::Embedded;
@@ -127,6 +133,10 @@ class GameData final : public SaveableManager<GameData> {
         F("month_id", &G::monthId),
         F("game_version", &G::gameVersion),
         F("game_first_version", &G::gameFirstVersion),
+        F("is_color_blind_on", &G::isColorBlindOn),
+        F("is_reduced_motion_on", &G::isReducedMotionOn),
+        F("is_big_text_on", &G::isBigTextOn),
+        F("watch_video_last_year", &G::watchVideoLastConnectYear),
     };
   }
 };

@@ -12,6 +12,7 @@
 #include "game/levels/LevelsScrollRect.h"
 #include "game/locale/Languagecontroller.h"
 #include "game/rewards/wheel/LuckyWheelButton.h"
+#include "game/rating/FlowingRateUs.h"
 #include "game/shell/MainMenuController.h"
 #include "game/shell/Ui.h"
 
@@ -47,30 +48,9 @@ Button* Entry(Node* parent, const std::string& name, Vec2 anchor, Vec2 size, Vec
 }
 
 void BuildRateUsSlot(LevelsScrollRect* list, Node* screen) {
-  // The inline rating prompt comes with the rating prompts; until then a friendly card with a
-  // close button holds its place and behaviour.
-  Node* slot = screen->AddChild("rateUs");
-  slot->rect.Place({0.5f, 1}, {1008, 205}, {0, -484 - 114});
-  Node* card = ui::Card(slot, "card", {0.5f, 0.5f}, {1008, 205});
-  ui::TextOptions o;
-  o.fontSize = 54;
-  o.wrap = false;
-  ui::AddText(card, "title", {0.5f, 0.5f}, {760, 80}, "", o, {-40, 34});
-  for (int i = 0; i < 5; ++i)
-    ui::Icon(card, "star" + std::to_string(i), ui::IconKind::Star, {0.5f, 0.5f}, {70, 70}, ui::kStar,
-             {-200.f + 80.f * float(i), -48});
-  ui::ButtonStyle grey;
-  grey.face = ui::kGrey;
-  grey.cornerRadius = 40;
-  grey.edgeDepth = 6;
-  Button* close = ui::RoundButton(card, "closeButton", {1, 1}, {80, 80}, "", grey, {-60, -60});
-  ui::Icon(close->node(), "icon", ui::IconKind::Close, {0.5f, 0.5f}, {40, 40});
-  close->AddListener([list] {
-    if (MainMenuController* menu = MainMenuController::instance) menu->canOpenRateUsMenu = false;
-    list->ScrollRectPaddingFix();
-  });
-  slot->SetActive(false);
-  list->rateUs = slot;
+  FlowingRateUs* prompt = FlowingRateUs::Build(screen, "rateUs", {0.5f, 1}, {1008, 205}, {0, -484 - 114}, false);
+  prompt->restoreListSpacing = [list] { list->ScrollRectPaddingFix(); };
+  list->rateUs = prompt->node();
 }
 
 }  // namespace
@@ -132,8 +112,7 @@ void LevelsScreen::Localize() {
   set(leaderBoardEntry, L::leaderboard_title);
   set(luckyWheelEntry, L::luckyspin_spin_title);
   if (list && list->rateUs)
-    if (Node* title = list->rateUs->Find("card/title"))
-      if (auto* t = title->GetBehaviour<Text>()) L::Localize(*t, L::rate_us_title);
+    if (auto* prompt = list->rateUs->GetBehaviour<FlowingRateUs>()) prompt->TextsLocalize();
 }
 
 }  // namespace zintora

@@ -17,6 +17,7 @@
 #include "game/data/Utilities.h"
 #include "game/locale/Languagecontroller.h"
 #include "game/rewards/AdsManager.h"
+#include "game/shell/Accessibility.h"
 #include "game/shell/MainMenuController.h"
 #include "game/shell/SoundController.h"
 #include "game/shell/Ui.h"
@@ -149,7 +150,7 @@ void PopUpLevelCompleted::ClaimUI() {
   if (claimPanel) {
     claimPanel->SetActive(true);
     claimPanel->rect.scale = {0.6f, 0.6f};
-    World::Get().tweens().ScaleTo(claimPanel, {1, 1}, 0.35f, Ease::OutBack);
+    Accessibility::PopIn(claimPanel, {1, 1}, 0.35f);
   }
   Utilities::WaitFunction(node(), kClaimButtonDelay, [this] { ClaimButtonUI(); });
 }

@@ -167,5 +167,15 @@
   X(ad_stand_in_rewarded_note) \
   X(ad_stand_in_advert_note) \
   X(save_failed_notice) \
+  X(settings_color_blind) \
+  X(settings_reduced_motion) \
+  X(settings_big_text) \
+  X(settings_copied) \
+  X(store_follow_community) \
+  X(store_follow_photos) \
+  X(store_follow_short_videos) \
+  X(store_follow_channel) \
+  X(store_follow_button) \
+  X(watch_video_new_offers_in) \
   /* end of keys */
 // clang-format on

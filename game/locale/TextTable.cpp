@@ -2459,6 +2459,160 @@ const T Languagecontroller::ad_stand_in_advert_note = {
     /* ar */ "ينتهي الإعلان عندما تغلقه",
     /* ja */ "閉じると広告は終わります",
     /* id */ "Iklan berakhir saat kamu menutupnya",
+// ---- Settings switches, follow cards and video offers ----
+
+// The colour-blind switch of settings.
+const T Languagecontroller::settings_color_blind = {
+    /* en */ "COLOR-BLIND COLORS",
+    /* fr */ "COULEURS DALTONIENS",
+    /* de */ "FARBENBLIND-FARBEN",
+    /* es */ "COLORES PARA DALTÓNICOS",
+    /* pt */ "CORES PARA DALTÔNICOS",
+    /* ru */ "ЦВЕТА ДЛЯ ДАЛЬТОНИКОВ",
+    /* pl */ "KOLORY DLA DALTONISTÓW",
+    /* it */ "COLORI PER DALTONICI",
+    /* he */ "צבעים לעיוורי צבעים",
+    /* ar */ "ألوان لعمى الألوان",
+    /* ja */ "色覚サポート",
+    /* id */ "WARNA BUTA WARNA",
+};
+
+const T Languagecontroller::settings_reduced_motion = {
+    /* en */ "REDUCED MOTION",
+    /* fr */ "MOUVEMENTS RÉDUITS",
+    /* de */ "WENIGER BEWEGUNG",
+    /* es */ "MOVIMIENTO REDUCIDO",
+    /* pt */ "MOVIMENTO REDUZIDO",
+    /* ru */ "МЕНЬШЕ ДВИЖЕНИЯ",
+    /* pl */ "OGRANICZ RUCH",
+    /* it */ "MOVIMENTO RIDOTTO",
+    /* he */ "הפחתת תנועה",
+    /* ar */ "تقليل الحركة",
+    /* ja */ "動きを減らす",
+    /* id */ "KURANGI GERAKAN",
+};
+
+const T Languagecontroller::settings_big_text = {
+    /* en */ "BIGGER TEXT",
+    /* fr */ "TEXTE PLUS GRAND",
+    /* de */ "GRÖSSERER TEXT",
+    /* es */ "TEXTO MÁS GRANDE",
+    /* pt */ "TEXTO MAIOR",
+    /* ru */ "КРУПНЫЙ ТЕКСТ",
+    /* pl */ "WIĘKSZY TEKST",
+    /* it */ "TESTO PIÙ GRANDE",
+    /* he */ "טקסט גדול יותר",
+    /* ar */ "نص أكبر",
+    /* ja */ "文字を大きく",
+    /* id */ "TEKS LEBIH BESAR",
+};
+
+// Shown when the version text copied the install's id.
+const T Languagecontroller::settings_copied = {
+    /* en */ "COPIED",
+    /* fr */ "COPIÉ",
+    /* de */ "KOPIERT",
+    /* es */ "COPIADO",
+    /* pt */ "COPIADO",
+    /* ru */ "СКОПИРОВАНО",
+    /* pl */ "SKOPIOWANO",
+    /* it */ "COPIATO",
+    /* he */ "הועתק",
+    /* ar */ "تم النسخ",
+    /* ja */ "コピーしました",
+    /* id */ "DISALIN",
+};
+
+// The coin panel's follow cards, under neutral names of the kinds of page.
+const T Languagecontroller::store_follow_community = {
+    /* en */ "COMMUNITY PAGE",
+    /* fr */ "PAGE COMMUNAUTÉ",
+    /* de */ "COMMUNITY-SEITE",
+    /* es */ "PÁGINA DE LA COMUNIDAD",
+    /* pt */ "PÁGINA DA COMUNIDADE",
+    /* ru */ "СТРАНИЦА СООБЩЕСТВА",
+    /* pl */ "STRONA SPOŁECZNOŚCI",
+    /* it */ "PAGINA DELLA COMMUNITY",
+    /* he */ "עמוד הקהילה",
+    /* ar */ "صفحة المجتمع",
+    /* ja */ "コミュニティページ",
+    /* id */ "HALAMAN KOMUNITAS",
+};
+
+const T Languagecontroller::store_follow_photos = {
+    /* en */ "PHOTO PAGE",
+    /* fr */ "PAGE PHOTOS",
+    /* de */ "FOTO-SEITE",
+    /* es */ "PÁGINA DE FOTOS",
+    /* pt */ "PÁGINA DE FOTOS",
+    /* ru */ "СТРАНИЦА С ФОТО",
+    /* pl */ "STRONA ZE ZDJĘCIAMI",
+    /* it */ "PAGINA FOTO",
+    /* he */ "עמוד התמונות",
+    /* ar */ "صفحة الصور",
+    /* ja */ "フォトページ",
+    /* id */ "HALAMAN FOTO",
+};
+
+const T Languagecontroller::store_follow_short_videos = {
+    /* en */ "SHORT VIDEOS",
+    /* fr */ "VIDÉOS COURTES",
+    /* de */ "KURZVIDEOS",
+    /* es */ "VIDEOS CORTOS",
+    /* pt */ "VÍDEOS CURTOS",
+    /* ru */ "КОРОТКИЕ ВИДЕО",
+    /* pl */ "KRÓTKIE FILMY",
+    /* it */ "VIDEO BREVI",
+    /* he */ "סרטונים קצרים",
+    /* ar */ "مقاطع قصيرة",
+    /* ja */ "ショート動画",
+    /* id */ "VIDEO PENDEK",
+};
+
+const T Languagecontroller::store_follow_channel = {
+    /* en */ "VIDEO CHANNEL",
+    /* fr */ "CHAÎNE VIDÉO",
+    /* de */ "VIDEOKANAL",
+    /* es */ "CANAL DE VIDEOS",
+    /* pt */ "CANAL DE VÍDEOS",
+    /* ru */ "ВИДЕОКАНАЛ",
+    /* pl */ "KANAŁ WIDEO",
+    /* it */ "CANALE VIDEO",
+    /* he */ "ערוץ הווידאו",
+    /* ar */ "قناة الفيديو",
+    /* ja */ "動画チャンネル",
+    /* id */ "KANAL VIDEO",
+};
+
+const T Languagecontroller::store_follow_button = {
+    /* en */ "FOLLOW",
+    /* fr */ "SUIVRE",
+    /* de */ "FOLGEN",
+    /* es */ "SEGUIR",
+    /* pt */ "SEGUIR",
+    /* ru */ "ПОДПИСАТЬСЯ",
+    /* pl */ "OBSERWUJ",
+    /* it */ "SEGUI",
+    /* he */ "עקבו",
+    /* ar */ "تابع",
+    /* ja */ "フォロー",
+    /* id */ "IKUTI",
+};
+
+// Above the countdown to the next day's video offers.
+const T Languagecontroller::watch_video_new_offers_in = {
+    /* en */ "NEW OFFERS IN:",
+    /* fr */ "NOUVELLES OFFRES DANS :",
+    /* de */ "NEUE ANGEBOTE IN:",
+    /* es */ "NUEVAS OFERTAS EN:",
+    /* pt */ "NOVAS OFERTAS EM:",
+    /* ru */ "НОВЫЕ ПРЕДЛОЖЕНИЯ ЧЕРЕЗ:",
+    /* pl */ "NOWE OFERTY ZA:",
+    /* it */ "NUOVE OFFERTE TRA:",
+    /* he */ "מבצעים חדשים בעוד:",
+    /* ar */ "عروض جديدة خلال:",
+    /* ja */ "次のオファーまで：",
+    /* id */ "PENAWARAN BARU DALAM:",
 };
 
 const T Languagecontroller::save_failed_notice = {

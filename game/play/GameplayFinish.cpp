@@ -23,7 +23,9 @@
 #include "game/notify/NotificationController.h"
 #include "game/play/Gameplay.h"
 #include "game/play/Letter.h"
+#include "game/rating/PopUpRateUs.h"
 #include "game/rewards/AdsManager.h"
+#include "game/shell/Accessibility.h"
 #include "game/shell/FadeInAndOut.h"
 #include "game/shell/MainMenuController.h"
 #include "game/shell/PopUpManager.h"
@@ -32,6 +34,10 @@
 #include "game/shell/UiEffects.h"
 
 namespace zintora {
+namespace {
+// The rating window after a solve lets its exit buttons appear only after this long.
+constexpr float kRateUsExitDelay = 2.5f;
+}  // namespace
 using namespace engine;
 
 namespace {
@@ -264,8 +270,7 @@ void Gameplay::PresentAnimStart() {
   view.presentAnim->SetActive(true);
   view.presentAnim->rect.scale = {0.6f, 0.6f};
   // The box pops in and shakes until it opens.
-  auto& tweens = World::Get().tweens();
-  tweens.ScaleTo(view.presentAnim, {1, 1}, 0.4f, Ease::OutBack);
+  Accessibility::PopIn(view.presentAnim, {1, 1}, 0.4f);
   auto wiggle = std::make_shared<float>(0.f);
   Node* box = view.presentAnim;
   World::Get().scheduler().EveryFrame(node(), [box, wiggle](float dt) {
@@ -282,7 +287,7 @@ void Gameplay::PresentAnimFinish() {
   view.coinPresentText->text = std::to_string(coinsAnountPresent);
   view.coinPresent->SetActive(true);
   view.coinPresent->rect.scale = {0.3f, 0.3f};
-  World::Get().tweens().ScaleTo(view.coinPresent, {1, 1}, 0.35f, Ease::OutBack);
+  Accessibility::PopIn(view.coinPresent, {1, 1}, 0.35f);
   view.presentAnim->SetActive(false);
   view.giftShine->SetActive(false);
   World::Get().scheduler().After(node(), 0.6f, [this] { ClaimUI(); });
@@ -397,7 +402,7 @@ void Gameplay::NextClickUI() {
   if (!set) return;
   if (set->questionSolved >= threshold && !data.isRateUs && (set->questionSolved - threshold) % 15 == 0 &&
       PopUpManager::Instance)
-    PopUpManager::Instance->Show(PopUpManager::kRateUs);
+    PopUpRateUs::Open(kRateUsExitDelay);
   auto* mm = MainMenuController::instance;
   if (giftRemainder_ == 0 && !data.isRateUs && set->questionSolved >= threshold && mm && mm->canOpenRateUsGamePlay)
     World::Get().scheduler().After(node(), 0.5f, [this] { RateUsNext(); });
@@ -434,7 +439,7 @@ void Gameplay::SkipAnimationButton() {
   view.coinPresent->SetParent(view.completionArea);
   view.coinPresent->SetActive(true);
   view.coinPresent->rect.scale = {0.3f, 0.3f};
-  World::Get().tweens().ScaleTo(view.coinPresent, {1, 1}, 0.35f, Ease::OutBack);
+  Accessibility::PopIn(view.coinPresent, {1, 1}, 0.35f);
   for (Node* panel : {view.giftBar, view.presentAnim, view.giftShine, view.overlay}) panel->SetActive(false);
   LocalizeTexts();
   view.claimPanel->SetActive(true);

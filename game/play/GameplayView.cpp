@@ -15,6 +15,7 @@
 #include "engine/Text.h"
 #include "game/play/Gameplay.h"
 #include "game/play/LifeTimerController.h"
+#include "game/rating/FlowingRateUs.h"
 #include "game/shell/FadeInAndOut.h"
 #include "game/shell/MainMenuController.h"
 #include "game/shell/Ui.h"
@@ -272,27 +273,8 @@ void BuildCompletion(Gameplay* g, Node* screen) {
     }
   });
 
-  // The inline rating prompt; its stars come with the rating windows.
-  v.rateUsInline = area->AddChild("rateUsInline");
-  v.rateUsInline->rect.Place({0.5f, 1}, {900, 160}, {0, -470});
-  Node* rateCard = ui::Card(v.rateUsInline, "card", {0.5f, 0.5f}, {900, 160});
-  ui::AddText(rateCard, "rate_us_title", {0.5f, 0.5f}, {700, 110}, "", Opt(56));
-  ui::ButtonStyle closeStyle;
-  closeStyle.face = ui::kGrey;
-  closeStyle.cornerRadius = 36;
-  closeStyle.edgeDepth = 6;
-  Button* rateClose = ui::RoundButton(rateCard, "closeButton", {1, 0.5f}, {72, 72}, "", closeStyle, {-60, 0});
-  ui::Icon(rateClose->node(), "icon", ui::IconKind::Close, {0.5f, 0.5f}, {36, 36}, ui::kTextLight, {0, 3});
-  Node* rateNode = v.rateUsInline;
-  rateClose->AddListener([rateNode] {
-    if (auto* mm = MainMenuController::instance) {
-      mm->canOpenRateUsGamePlay = false;
-      mm->SoundClick();
-    }
-    if (auto* fade = rateNode->GetBehaviour<FadeInAndOut>()) fade->FadeOut(true);
-    else rateNode->SetActive(false);
-  });
-  Fades(v.rateUsInline);
+  // The inline rating prompt.
+  v.rateUsInline = FlowingRateUs::Build(area, "rateUsInline", {0.5f, 1}, {900, 200}, {0, -470}, true)->node();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/Text.h"
 #include "game/data/TextCodec.h"
 #include "game/play/Gameplay.h"
+#include "game/shell/Accessibility.h"
 #include "game/shell/SoundController.h"
 #include "game/shell/Ui.h"
 
@@ -29,6 +30,16 @@ void Letter::CreateLetter(int32_t index, char16_t character) {
   letterColorLetterState = ColorLetterState::white;
   Paint(ui::kTileWhite, ui::kTextDark);
   if (edge) edge->color = ui::kTileBorder;
+  Accessibility::SetMark(node(), Accessibility::Mark::None, {}, {});
+  if (label) {
+    const float scale = Accessibility::TextScale();
+    label->fontSize = kLabelSize * scale;
+    label->maxSize = kLabelMaxSize * scale;
+    label->minSize = kLabelMinSize * scale;
+    // Bigger letters take the key's whole face.
+    const float inset = scale > 1 ? 2.f : 6.f;
+    label->node()->rect.Stretch(inset, 10, inset, 2);
+  }
   isKeyBoard = true;
 }
 
@@ -44,12 +55,16 @@ void Letter::SetGreen() {
   // Green keys keep their full colour: the disabled tint is for grey keys only.
   if (button) button->disabledTint = engine::Color{1, 1, 1, 1};
   letterColorLetterState = ColorLetterState::green;
-  Paint(ui::kTileGreen, ui::kTextLight);
+  Paint(Accessibility::RightPlaceColor(), ui::kTextLight);
+  Accessibility::SetMark(node(), Accessibility::Mark::Dot, ui::kTextLight, Accessibility::RightPlaceColor());
 }
 
 void Letter::SetYellow() {
   letterColorLetterState = ColorLetterState::yellow;
-  Paint(ui::kTileYellow, ui::kTextDark);
+  // Dark letters read on yellow, light ones on the colour-blind blue.
+  const engine::Color text = Accessibility::ColorBlind() ? ui::kTextLight : ui::kTextDark;
+  Paint(Accessibility::WrongPlaceColor(), text);
+  Accessibility::SetMark(node(), Accessibility::Mark::Ring, text, Accessibility::WrongPlaceColor());
 }
 
 void Letter::DisableLetter() {
@@ -80,12 +95,12 @@ Letter* MakeKey(engine::Node* parent, const std::string& name) {
   face->raycastTarget = false;
   auto* button = n->AddBehaviour<engine::Button>();
   ui::TextOptions opt;
-  opt.fontSize = 64;
-  opt.minSize = 20;
+  opt.fontSize = Letter::kLabelSize;
+  opt.minSize = Letter::kLabelMinSize;
   opt.wrap = false;
   engine::Text* label = ui::FillText(n, "label", "", opt, 6);
   label->node()->rect.Stretch(6, 10, 6, 2);
-  label->maxSize = 88;
+  label->maxSize = Letter::kLabelMaxSize;
   auto* letter = n->AddBehaviour<Letter>();
   letter->label = label;
   letter->image = face;

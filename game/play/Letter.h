@@ -20,6 +20,9 @@ namespace zintora {
 
 class Letter : public engine::Behaviour {
  public:
+  // The letter's size bounds before the player's text scale.
+  static constexpr float kLabelSize = 64, kLabelMinSize = 20, kLabelMaxSize = 88;
+
   int32_t tileIndex = -1;
   int32_t keyBoardindex = 0;
   bool isKeyBoard = true;

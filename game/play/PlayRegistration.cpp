@@ -8,6 +8,7 @@
 #include "game/play/Gameplay.h"
 #include "game/play/PopUpOutOfHearts.h"
 #include "game/rewards/PopUpNoAds.h"
+#include "game/rewards/PopUpWatchVideo.h"
 #include "game/shell/MainMenuController.h"
 #include "game/shell/MainScene.h"
 #include "game/shell/PopUp.h"
@@ -15,31 +16,15 @@
 #include "game/shell/ShellHooks.h"
 
 namespace zintora {
-namespace {
-
-// A window id without a window of its own (the rating windows): it closes as soon as it is shown.
-class PopUpPlaceholder : public PopUp {
- protected:
-  void SetUp() override {
-    engine::World::Get().scheduler().After(node(), 0, [this] { ClosePopUp(); });
-  }
-};
-
-void RegisterPlaceholder(std::string_view id) {
-  for (const auto& info : PopUpManager::RegisteredTemplates())
-    if (info.popupId == id) return;
-  PopUpManager::RegisterTemplate(std::string(id), [](engine::Node* parent) -> PopUp* {
-    return PopUp::CreateWindow<PopUpPlaceholder>(parent, "PopUpPlaceholder", {600, 400});
-  });
-}
-
-}  // namespace
 
 void RegisterQuestionRound() {
   MainMenuController::RegisterScreen(Screens::gamePlay, BuildGameplayScreen);
   PopUpManager::RegisterTemplate(std::string(PopUpManager::kOutOfHearts), PopUpOutOfHearts::Create);
   RegisterRewardedVideoPopUps();
-  RegisterPlaceholder(PopUpManager::kRateUs);
+  // A stage bonus of the video offer pays hints: the round on screen shows them at once.
+  PopUpWatchVideo::onFreeHintsChanged = [] {
+    if (Gameplay::Instance && Gameplay::Instance->node()->ActiveInHierarchy()) Gameplay::Instance->HintHandle();
+  };
   // A back tap in a champion question only asks to quit while it can still be played.
   ShellHooks::championQuestionInPlay = [] {
     const QuestionProgress* q = Gameplay::Instance ? Gameplay::Instance->questionProgress : nullptr;

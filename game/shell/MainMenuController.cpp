@@ -169,7 +169,10 @@ void MainMenuController::BackClick() {
 void MainMenuController::OpenStore() {
   if (storeScreen) {
     storeScreen->SetActive(true);
+    // Over the screens and the top bar, under the windows, so a window opened from it shows.
     storeScreen->SetAsLastSibling();
+    if (PopUpManager::Instance && PopUpManager::Instance->node()->parent() == storeScreen->parent())
+      PopUpManager::Instance->node()->SetAsLastSibling();
   }
 }
 

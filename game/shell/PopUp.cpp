@@ -2,6 +2,7 @@
 
 #include "engine/Image.h"
 #include "engine/World.h"
+#include "game/shell/Accessibility.h"
 #include "game/shell/PopUpManager.h"
 #include "game/shell/SoundController.h"
 #include "game/shell/Ui.h"
@@ -68,6 +69,7 @@ void PopUp::Start() {
   setUp_ = true;
   if (canClosePopUp && closePopUpBlackButton) closePopUpBlackButton->AddListener([this] { ClosePopUp(); });
   SetUp();
+  if (window) Accessibility::ScaleBodyTexts(window);
   PlayShowAnimation();
 }
 
@@ -75,7 +77,7 @@ void PopUp::PlayShowAnimation() {
   auto& tweens = World::Get().tweens();
   if (canvasGroup)
     tweens.Value(node(), canvasGroup->alpha, 1, kShowTime * 0.7f, Ease::OutQuad, [this](float a) { canvasGroup->alpha = a; });
-  if (window) {
+  if (window && !Accessibility::ReducedMotion()) {
     window->rect.scale = {0.86f, 0.86f};
     tweens.ScaleTo(window, {1, 1}, kShowTime, Ease::OutBack);
   }
@@ -83,7 +85,7 @@ void PopUp::PlayShowAnimation() {
 
 void PopUp::PlayHideAnimation() {
   auto& tweens = World::Get().tweens();
-  if (window) tweens.ScaleTo(window, {0.88f, 0.88f}, kHideTime, Ease::InQuad);
+  if (window && !Accessibility::ReducedMotion()) tweens.ScaleTo(window, {0.88f, 0.88f}, kHideTime, Ease::InQuad);
   float from = canvasGroup ? canvasGroup->alpha : 1;
   tweens.Value(
       node(), from, 0, kHideTime, Ease::InQuad,

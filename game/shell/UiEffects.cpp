@@ -12,6 +12,7 @@
 #include "game/data/FireStoreData.h"
 #include "game/data/GameData.h"
 #include "game/data/Random.h"
+#include "game/shell/Accessibility.h"
 #include "game/shell/FlyingObjects.h"
 #include "game/shell/Ui.h"
 
@@ -80,6 +81,10 @@ void CoinAnim(Node* objToAnim, Vec2 startScreenPoint, Node* target, int64_t amou
   Vec2 start = objToAnim->ScreenToAnchoredPosition(startScreenPoint);
   Vec2 scatter = start + Vec2{dx, dy};
   Vec2 end = objToAnim->ScreenToAnchoredPosition(ScreenPoint(target));
+  if (Accessibility::ReducedMotion()) {
+    Accessibility::CrossFadeAt(objToAnim, end, [anim, amountPerAnim] { anim->OnMoveComplete(amountPerAnim); });
+    return;
+  }
   float time = Uniform(1.f, 1.7f);
   World::Get().tweens().MovePath(objToAnim, {start, scatter, scatter, end}, time, Ease::Linear,
                                  [anim, amountPerAnim] { anim->OnMoveComplete(amountPerAnim); });
@@ -106,6 +111,10 @@ void StarAnim(Node* objToAnim, Node* parent, Node* target, int64_t amountPerAnim
   Vec2 start = objToAnim->rect.anchoredPosition;
   Vec2 via = objToAnim->ScreenToAnchoredPosition(centre);
   Vec2 end = objToAnim->ScreenToAnchoredPosition(ScreenPoint(target));
+  if (Accessibility::ReducedMotion()) {
+    Accessibility::CrossFadeAt(objToAnim, end, [anim, amountPerAnim] { anim->OnMoveComplete(amountPerAnim); });
+    return;
+  }
   w.tweens().MovePath(objToAnim, {start, via, end}, kStarFlightTime, Ease::InOutQuad,
                       [anim, amountPerAnim] { anim->OnMoveComplete(amountPerAnim); }, PathType::CatmullRom);
 }

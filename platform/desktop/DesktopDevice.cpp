@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
+#include <locale>
+#include <set>
 #include <random>
 #include <sstream>
 
@@ -53,6 +55,29 @@ std::string DesktopDevice::DeviceId() {
   id_ = hex.str();
   fs.WriteFile(idFile_, id_ + "\n", true);
   return id_;
+}
+
+std::string DesktopDevice::DecimalSeparatorOf(const std::string& localeName) {
+  if (localeName.empty() || localeName == "C" || localeName == "POSIX" || localeName.rfind("C.", 0) == 0) return ".";
+  try {
+    std::locale loc(localeName);
+    return std::string(1, std::use_facet<std::numpunct<char>>(loc).decimal_point());
+  } catch (const std::exception&) {
+    // Not installed here: languages whose numbers use a decimal comma.
+    static const std::set<std::string> comma = {"az", "be", "bg", "ca", "cs", "da", "de", "el", "es", "et",
+                                                "eu", "fi", "fr", "gl", "hr", "hu", "id", "is", "it", "ka", "kk",
+                                                "lt", "lv", "mk", "nb", "nl", "nn", "no", "pl", "pt", "ro", "ru",
+                                                "sk", "sl", "sq", "sr", "sv", "tr", "uk", "uz", "vi"};
+    std::string lang = localeName.substr(0, localeName.find_first_of("_.@"));
+    std::transform(lang.begin(), lang.end(), lang.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return comma.count(lang) ? "," : ".";
+  }
+}
+
+std::string DesktopDevice::DecimalSeparator() {
+  for (const char* name : {"LC_ALL", "LC_NUMERIC", "LANG"})
+    if (const char* value = std::getenv(name); value && *value) return DecimalSeparatorOf(value);
+  return ".";
 }
 
 }  // namespace desktop

@@ -22,9 +22,14 @@ class DesktopDevice final : public engine::IDeviceInfo {
   std::string Platform() override { return "desktop"; }
   std::string AppVersion() override { return ZINTORA_APP_VERSION_DEFAULT; }
   int RefreshRate() override { return 60; }
+  // From the environment's numeric locale (LC_ALL, LC_NUMERIC, LANG).
+  std::string DecimalSeparator() override;
 
   // Maps a code or name to the engine's language name ("he" → "Hebrew"); unknown → "Unknown".
   static std::string LanguageName(const std::string& codeOrName);
+  // The separator of a locale name such as "de_DE.UTF-8", by its language when the locale is not
+  // installed; "." for "C", "POSIX" and unknown languages.
+  static std::string DecimalSeparatorOf(const std::string& localeName);
 
  private:
   std::string idFile_;

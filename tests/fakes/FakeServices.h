@@ -62,6 +62,7 @@ class FakeDeviceInfo final : public engine::IDeviceInfo {
   std::string Platform() override { return platform; }
   std::string AppVersion() override { return appVersion; }
   int RefreshRate() override { return refreshRate; }
+  std::string DecimalSeparator() override { return decimalSeparator; }
 
   std::string deviceId = "test-device-0001";
   std::string language = "English";
@@ -70,6 +71,7 @@ class FakeDeviceInfo final : public engine::IDeviceInfo {
   std::string platform = "desktop";
   std::string appVersion = "1.0";
   int refreshRate = 60;
+  std::string decimalSeparator = ".";
 };
 
 class FakeCloudPlatform final : public engine::ICloudPlatform {

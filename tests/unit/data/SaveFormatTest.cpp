@@ -98,6 +98,7 @@ TEST(SaveFormat, EveryFieldSurvivesWriteAndRead) {
   original.totalLTV = 0.125f;
   original.userName = "Player \"One\" \\ ünï";
   original.currentLanguage = 8;
+  original.isColorBlindOn = original.isReducedMotionOn = original.isBigTextOn = true;
 
   const std::string text = Utilities::ConvertToJsonString(original.Save());
   auto doc = fields::ParseJson(text);
@@ -113,8 +114,22 @@ TEST(SaveFormat, EveryFieldSurvivesWriteAndRead) {
   EXPECT_EQ(loaded.spinAvailableUnixTime, 9'000'000'000);
   EXPECT_EQ(loaded.totalLTV, 0.125f);
   EXPECT_EQ(loaded.userName, original.userName);
+  EXPECT_TRUE(loaded.isColorBlindOn && loaded.isReducedMotionOn && loaded.isBigTextOn);
   EXPECT_EQ(loaded.levelsDataBase[0].levelProgresses[0].levels[0].word->at(1), u'\0');
   EXPECT_EQ(Utilities::ConvertToJsonString(loaded.Save()), text);
+}
+
+TEST(SaveFormat, ASaveFromBeforeTheAccessibilitySwitchesLoadsWithThemOff) {
+  auto doc = fields::ParseJson(Fixture("game_data_before_accessibility.json"));
+  ASSERT_TRUE(doc);
+  GameData loaded;
+  ASSERT_TRUE(loaded.IsUsableSave(*doc));
+  loaded.LoadSaveData(true, &*doc);
+  EXPECT_FALSE(loaded.isColorBlindOn);
+  EXPECT_FALSE(loaded.isReducedMotionOn);
+  EXPECT_FALSE(loaded.isBigTextOn);
+  // The next save writes the file in the new form.
+  EXPECT_EQ(Utilities::ConvertToJsonString(loaded.Save()), Fixture("game_data_fresh.json"));
 }
 
 TEST(SaveFormat, FloatsAreShortDecimalTextAndNeverInvalidJson) {

@@ -1,0 +1,168 @@
+// Both rating prompts as a player meets them: stars, the minimum that decides between ending and
+// the review, the delayed exit buttons, the review service and its store-page stand-in, the flags
+// that keep prompts away, and the stars counted from the right on a right-to-left device.
+#include <gtest/gtest.h>
+
+#include "engine/Text.h"
+#include "game/analytics/EventsManager.h"
+#include "game/rating/FlowingRateUs.h"
+#include "game/rating/PopUpRateUs.h"
+#include "game/rating/RateUsStars.h"
+#include "game/rating/RatingRegistration.h"
+#include "game/rating/ReviewFlow.h"
+#include "tests/fakes/FakeAnalytics.h"
+#include "tests/scene/shell/ShellSceneTest.h"
+
+namespace zintora::testing {
+namespace {
+
+constexpr const char* kWindow = "Main/PopUpManager/PopUpRateUs/window/";
+
+class Rating : public ShellScene {
+ protected:
+  void BeforeLoad() override {
+    RegisterRatingPopUps();
+    services_.Install();
+    analytics_ = std::make_shared<fakes::FakeAnalytics>();
+    EventsManager::SetAnalyticsReady(true);
+    engine::Services::Get().analytics = analytics_;
+    engine::Services::Get().web = web_;
+    FireStoreData::Instance().minimumRateUsStars = 4;
+  }
+  void TearDown() override {
+    EventsManager::SetAnalyticsReady(false);
+    fakes::ClearServices();
+    ShellScene::TearDown();
+  }
+  PopUpRateUs* OpenWindow(float delay) {
+    PopUpRateUs* p = PopUpRateUs::Open(delay);
+    Frames(2);
+    return p;
+  }
+  FlowingRateUs* Inline(bool isGameplay) {
+    FlowingRateUs* f = FlowingRateUs::Build(controller().mainCanvas, "inlinePrompt", {0.5f, 0.5f}, {900, 200},
+                                            {0, -400}, isGameplay);
+    f->restoreListSpacing = [this] { ++spacingRestored_; };
+    f->node()->SetActive(true);
+    Frames(2);
+    return f;
+  }
+  std::string CountOf(const char* event) {
+    const auto* e = analytics_->Last(event);
+    if (!e) return "<none>";
+    for (const auto& p : e->params)
+      if (p.name == "count") return p.value;
+    return "<no count>";
+  }
+  fakes::FakeServiceSet services_;
+  std::shared_ptr<fakes::FakeAnalytics> analytics_;
+  int spacingRestored_ = 0;
+};
+
+TEST_F(Rating, BelowTheMinimumTheWindowEndsAfterItsExitButtonsWaited) {
+  PopUpRateUs* p = OpenWindow(2.5f);
+  EXPECT_FALSE(Shown(std::string(kWindow) + "exitButton"));
+  EXPECT_FALSE(Shown(std::string(kWindow) + "notThanksButton"));
+  EXPECT_FALSE(p->submitButton->interactable);
+  Tap(std::string(kWindow) + "submitButton");
+  EXPECT_FALSE(GameData::Instance().isRateUs);
+  Seconds(2.6);
+  EXPECT_TRUE(Shown(std::string(kWindow) + "exitButton"));
+  EXPECT_TRUE(Shown(std::string(kWindow) + "notThanksButton"));
+
+  Tap(std::string(kWindow) + "stars/Star3");
+  EXPECT_TRUE(p->submitButton->interactable);
+  EXPECT_FLOAT_EQ(p->starAnimator->filled[2]->color.a, 1);
+  EXPECT_FLOAT_EQ(p->starAnimator->filled[3]->color.a, 0);
+  Tap(std::string(kWindow) + "submitButton");
+  EXPECT_TRUE(GameData::Instance().isRateUs);
+  EXPECT_EQ(CountOf(EventsManager::EventRateUs), "3");
+  EXPECT_EQ(services_.review->requests, 0);
+  Seconds(0.5);
+  EXPECT_EQ(Find("Main/PopUpManager/PopUpRateUs"), nullptr);
+  EXPECT_TRUE(web_->opened.empty());
+}
+
+TEST_F(Rating, NoThanksLeavesTheFlagSoTheWindowMayComeAgain) {
+  OpenWindow(0);
+  EXPECT_TRUE(Shown(std::string(kWindow) + "notThanksButton"));
+  Tap(std::string(kWindow) + "notThanksButton");
+  Seconds(0.5);
+  EXPECT_EQ(Find("Main/PopUpManager/PopUpRateUs"), nullptr);
+  EXPECT_FALSE(GameData::Instance().isRateUs);
+}
+
+TEST_F(Rating, AHighRatingReachesTheReviewOrTheStorePage) {
+  for (bool available : {true, false}) {
+    GameData::Instance().isRateUs = false;
+    services_.review->available = available;
+    web_->opened.clear();
+    OpenWindow(0);
+    Tap(std::string(kWindow) + "stars/Star5");
+    Tap(std::string(kWindow) + "submitButton");
+    EXPECT_TRUE(Shown(std::string(kWindow) + "loader"));
+    Frames(2);
+    Seconds(0.5);
+    EXPECT_EQ(Find("Main/PopUpManager/PopUpRateUs"), nullptr) << available;
+    EXPECT_TRUE(GameData::Instance().isRateUs);
+    EXPECT_EQ(CountOf(EventsManager::EventRateUs), "5");
+    if (available)
+      EXPECT_TRUE(web_->opened.empty());
+    else
+      EXPECT_EQ(web_->opened, std::vector<std::string>{ReviewFlow::StorePageUrl()});
+  }
+  EXPECT_EQ(services_.review->requests, 2);
+}
+
+TEST_F(Rating, ALowInlineRatingOpensTheWindowAndHidesThePromptForTheRun) {
+  FlowingRateUs* f = Inline(false);
+  Tap(f->node()->Find("card/stars/Star3"));
+  Frames(2);
+  EXPECT_TRUE(Shown("Main/PopUpManager/PopUpRateUs"));
+  EXPECT_TRUE(Shown(std::string(kWindow) + "exitButton"));  // at once
+  EXPECT_FALSE(f->node()->activeSelf());
+  EXPECT_EQ(spacingRestored_, 1);
+  EXPECT_FALSE(controller().canOpenRateUsMenu);
+  EXPECT_TRUE(controller().canOpenRateUsGamePlay);
+  EXPECT_FALSE(GameData::Instance().isRateUs);
+  EXPECT_EQ(analytics_->Count(EventsManager::EventRateUs), 0);
+}
+
+TEST_F(Rating, AHighInlineRatingReviewsBehindTheWaitingOverlay) {
+  services_.review->available = false;
+  FlowingRateUs* f = Inline(true);
+  Tap(f->node()->Find("card/stars/Star4"));
+  EXPECT_TRUE(GameData::Instance().isRateUs);
+  EXPECT_EQ(CountOf(EventsManager::EventRateUs), "4");
+  EXPECT_TRUE(Shown("LoadingHelper"));
+  Frames(2);
+  Seconds(0.5);
+  EXPECT_FALSE(Shown("LoadingHelper"));
+  EXPECT_EQ(web_->opened, std::vector<std::string>{ReviewFlow::StorePageUrl()});
+  EXPECT_FALSE(f->node()->activeSelf());
+  EXPECT_TRUE(controller().canOpenRateUsGamePlay);  // rated, not dismissed
+}
+
+TEST_F(Rating, ClosingTheInlinePromptClearsTheFlagOfItsPlace) {
+  FlowingRateUs* round = Inline(true);
+  Tap(round->node()->Find("card/closeButton"));
+  Seconds(0.5);
+  EXPECT_FALSE(round->node()->activeSelf());
+  EXPECT_FALSE(controller().canOpenRateUsGamePlay);
+  EXPECT_TRUE(controller().canOpenRateUsMenu);
+  EXPECT_EQ(spacingRestored_, 0);
+}
+
+TEST_F(Rating, OnAHebrewDeviceStarOneIsTheRightmostInBothPrompts) {
+  services_.device->language = "Hebrew";  // the game itself speaks English
+  OpenWindow(0);
+  FlowingRateUs* f = Inline(false);
+  for (engine::Node* row : {Find(std::string(kWindow) + "stars"), f->node()->Find("card/stars")}) {
+    ASSERT_NE(row, nullptr);
+    EXPECT_GT(row->Find("Star1")->WorldCenter().x, row->Find("Star5")->WorldCenter().x);
+    EXPECT_GT(row->Find("Star2")->WorldCenter().x, row->Find("Star4")->WorldCenter().x);
+  }
+}
+
+}  // namespace
+}  // namespace zintora::testing
