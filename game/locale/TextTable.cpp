@@ -2459,6 +2459,8 @@ const T Languagecontroller::ad_stand_in_advert_note = {
     /* ar */ "ينتهي الإعلان عندما تغلقه",
     /* ja */ "閉じると広告は終わります",
     /* id */ "Iklan berakhir saat kamu menutupnya",
+};
+
 // ---- Settings switches, follow cards and video offers ----
 
 // The colour-blind switch of settings.

@@ -4,17 +4,23 @@
 #include <gtest/gtest.h>
 
 #include "engine/Image.h"
+#include "game/play/Gameplay.h"
+#include "game/play/Letter.h"
 #include "game/shell/Accessibility.h"
 #include "game/shell/CoinController.h"
-#include "game/shell/UiEffects.h"
+#include "game/shell/MainMenuController.h"
+#include "game/shell/PopUp.h"
+#include "game/shell/PopUpManager.h"
 #include "game/shell/Ui.h"
-#include "tests/scene/play/PlaySceneTest.h"
+#include "game/shell/UiEffects.h"
+#include "tests/scene/SceneDriver.h"
 
 namespace zintora::testing {
 namespace {
 
-class AccessibilityTest : public PlayScene {
+class AccessibilityTest : public SceneDriver {
  protected:
+  AccessibilityTest() { setup = SceneSetup::Round(); }
   Letter* KeyOf(char16_t c) {
     for (Letter* k : round().keyboardObjects)
       if (k->GetLetter() == c) return k;
@@ -29,7 +35,7 @@ TEST_F(AccessibilityTest, JudgedKeysCarryTheirShapeAndColourBlindColours) {
   for (bool colorBlind : {false, true}) {
     SCOPED_TRACE(colorBlind);
     GameData::Instance().isColorBlindOn = colorBlind;
-    Record(0, 0) = Question(1, "ABCD", u"DXACYBZQWV");
+    Record(0, 0) = players::Question(1, "ABCD", u"DXACYBZQWV");
     Open(0, 0);
     TapLetters(u"ABDC");
     Seconds(1.05);

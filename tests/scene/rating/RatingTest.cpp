@@ -3,36 +3,30 @@
 // that keep prompts away, and the stars counted from the right on a right-to-left device.
 #include <gtest/gtest.h>
 
+#include "engine/Image.h"
 #include "engine/Text.h"
 #include "game/analytics/EventsManager.h"
+#include "game/data/FireStoreData.h"
 #include "game/rating/FlowingRateUs.h"
 #include "game/rating/PopUpRateUs.h"
 #include "game/rating/RateUsStars.h"
 #include "game/rating/RatingRegistration.h"
 #include "game/rating/ReviewFlow.h"
+#include "game/shell/MainMenuController.h"
 #include "tests/fakes/FakeAnalytics.h"
-#include "tests/scene/shell/ShellSceneTest.h"
+#include "tests/scene/SceneDriver.h"
 
 namespace zintora::testing {
 namespace {
 
 constexpr const char* kWindow = "Main/PopUpManager/PopUpRateUs/window/";
 
-class Rating : public ShellScene {
+class Rating : public SceneDriver {
  protected:
-  void BeforeLoad() override {
+  Rating() { setup = SceneSetup::Shell(); }
+  void BeforeStart() override {
     RegisterRatingPopUps();
-    services_.Install();
-    analytics_ = std::make_shared<fakes::FakeAnalytics>();
-    EventsManager::SetAnalyticsReady(true);
-    engine::Services::Get().analytics = analytics_;
-    engine::Services::Get().web = web_;
     FireStoreData::Instance().minimumRateUsStars = 4;
-  }
-  void TearDown() override {
-    EventsManager::SetAnalyticsReady(false);
-    fakes::ClearServices();
-    ShellScene::TearDown();
   }
   PopUpRateUs* OpenWindow(float delay) {
     PopUpRateUs* p = PopUpRateUs::Open(delay);
@@ -54,8 +48,6 @@ class Rating : public ShellScene {
       if (p.name == "count") return p.value;
     return "<no count>";
   }
-  fakes::FakeServiceSet services_;
-  std::shared_ptr<fakes::FakeAnalytics> analytics_;
   int spacingRestored_ = 0;
 };
 
@@ -80,7 +72,7 @@ TEST_F(Rating, BelowTheMinimumTheWindowEndsAfterItsExitButtonsWaited) {
   EXPECT_EQ(services_.review->requests, 0);
   Seconds(0.5);
   EXPECT_EQ(Find("Main/PopUpManager/PopUpRateUs"), nullptr);
-  EXPECT_TRUE(web_->opened.empty());
+  EXPECT_TRUE(services_.web->opened.empty());
 }
 
 TEST_F(Rating, NoThanksLeavesTheFlagSoTheWindowMayComeAgain) {
@@ -96,7 +88,7 @@ TEST_F(Rating, AHighRatingReachesTheReviewOrTheStorePage) {
   for (bool available : {true, false}) {
     GameData::Instance().isRateUs = false;
     services_.review->available = available;
-    web_->opened.clear();
+    services_.web->opened.clear();
     OpenWindow(0);
     Tap(std::string(kWindow) + "stars/Star5");
     Tap(std::string(kWindow) + "submitButton");
@@ -107,9 +99,9 @@ TEST_F(Rating, AHighRatingReachesTheReviewOrTheStorePage) {
     EXPECT_TRUE(GameData::Instance().isRateUs);
     EXPECT_EQ(CountOf(EventsManager::EventRateUs), "5");
     if (available)
-      EXPECT_TRUE(web_->opened.empty());
+      EXPECT_TRUE(services_.web->opened.empty());
     else
-      EXPECT_EQ(web_->opened, std::vector<std::string>{ReviewFlow::StorePageUrl()});
+      EXPECT_EQ(services_.web->opened, std::vector<std::string>{ReviewFlow::StorePageUrl()});
   }
   EXPECT_EQ(services_.review->requests, 2);
 }
@@ -138,7 +130,7 @@ TEST_F(Rating, AHighInlineRatingReviewsBehindTheWaitingOverlay) {
   Frames(2);
   Seconds(0.5);
   EXPECT_FALSE(Shown("LoadingHelper"));
-  EXPECT_EQ(web_->opened, std::vector<std::string>{ReviewFlow::StorePageUrl()});
+  EXPECT_EQ(services_.web->opened, std::vector<std::string>{ReviewFlow::StorePageUrl()});
   EXPECT_FALSE(f->node()->activeSelf());
   EXPECT_TRUE(controller().canOpenRateUsGamePlay);  // rated, not dismissed
 }

@@ -4,39 +4,36 @@
 
 #include "engine/Text.h"
 #include "game/analytics/EventsManager.h"
+#include "game/data/FireStoreData.h"
 #include "game/rewards/RewardsRegistration.h"
 #include "game/rewards/StoreScreen.h"
+#include "game/shell/MainScene.h"
+#include "game/shell/PopUpManager.h"
 #include "tests/fakes/FakeAnalytics.h"
-#include "tests/scene/shell/ShellSceneTest.h"
+#include "tests/scene/SceneDriver.h"
+#include "tests/scene/shell/TestPopUp.h"
 
 namespace zintora::testing {
 namespace {
 
 constexpr const char* kPanel = "Main/StoreScreen/safeArea/content/";
 
-class Store : public ShellScene {
+class Store : public SceneDriver {
  protected:
-  void BeforeLoad() override {
+  Store() { setup = SceneSetup::Shell(); }
+  void BeforeStart() override {
     RegisterRewards();
-    analytics_ = std::make_shared<fakes::FakeAnalytics>();
-    EventsManager::SetAnalyticsReady(true);
     engine::Services::Get().analytics = analytics_;
     FireStoreData::Instance().socialLinks = OrderedMap<std::string>{{"facebook", "https://pages.example/zintora"},
                                                                    {"instagram", "https://photos.example/zintora"},
                                                                    {"tiktok", "https://shorts.example/zintora"},
                                                                    {"youtube", "https://channel.example/zintora"}};
   }
-  void TearDown() override {
-    EventsManager::SetAnalyticsReady(false);
-    engine::Services::Get().analytics.reset();
-    ShellScene::TearDown();
-  }
   void OpenPanel() {
     Tap("Main/TopBar/CoinController");
     Seconds(0.4);
     ASSERT_TRUE(Shown("Main/StoreScreen"));
   }
-  std::shared_ptr<fakes::FakeAnalytics> analytics_;
 };
 
 TEST_F(Store, AFirstTapOpensThePageAndPaysOnceATenthOfASecondLater) {
@@ -45,7 +42,7 @@ TEST_F(Store, AFirstTapOpensThePageAndPaysOnceATenthOfASecondLater) {
   const int32_t coins = data.coins;
   Tap(std::string(kPanel) + "instagramFollow/instagramFollowButton");
   Tap(std::string(kPanel) + "instagramFollow");  // the card itself, right after
-  EXPECT_EQ(web_->opened, (std::vector<std::string>{"https://photos.example/zintora", "https://photos.example/zintora"}));
+  EXPECT_EQ(services_.web->opened, (std::vector<std::string>{"https://photos.example/zintora", "https://photos.example/zintora"}));
   EXPECT_EQ(data.coins, coins);
   Seconds(0.15);
   EXPECT_EQ(data.coins, coins + 100);

@@ -3,10 +3,15 @@
 // with their hints (also on the round's badge), the no-video replacement and a new day's window.
 #include <gtest/gtest.h>
 
+#include "engine/Clock.h"
 #include "engine/Text.h"
+#include "game/analytics/EventsManager.h"
+#include "game/data/Utilities.h"
+#include "game/play/Gameplay.h"
 #include "game/rewards/PopUpWatchVideo.h"
 #include "game/rewards/WatchVideoOffer.h"
-#include "tests/scene/play/PlaySceneTest.h"
+#include "game/shell/PopUpManager.h"
+#include "tests/scene/SceneDriver.h"
 
 namespace zintora::testing {
 namespace {
@@ -74,11 +79,12 @@ TEST(WatchVideoDay, CountdownToMidnightUtc) {
   EXPECT_EQ(Offer::FormatCountdown(Offer::SecondsToMidnightUtc(Utc(2026, 12, 24, 9, 5, 7))), "14:54:53");
 }
 
-class WatchVideo : public PlayScene {
+class WatchVideo : public SceneDriver {
  protected:
+  WatchVideo() { setup = SceneSetup::Round(); }
   static constexpr const char* kWindow = "Main/PopUpManager/PopUpWatchVideo";
   void SetUp() override {
-    PlayScene::SetUp();
+    SceneDriver::SetUp();
     PopUpManager::Instance->Register(std::string(PopUpManager::kWatchVideo), PopUpWatchVideo::Create);
     LoadAds();
   }

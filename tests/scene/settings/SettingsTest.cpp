@@ -14,29 +14,22 @@
 #include "game/rating/RatingRegistration.h"
 #include "game/settings/GameStatistics.h"
 #include "game/settings/SettingsRegistration.h"
+#include "game/shell/MainScene.h"
 #include "game/shell/MusicBackround.h"
-#include "tests/scene/shell/ShellSceneTest.h"
+#include "game/shell/PopUpManager.h"
+#include "tests/scene/SceneDriver.h"
 
 namespace zintora::testing {
 namespace {
 
 constexpr const char* kSettings = "Main/PopUpManager/PopUpSettings";
 
-class Settings : public ShellScene {
+class Settings : public SceneDriver {
  protected:
-  void BeforeLoad() override {
-    RegisterShellPopUps();
+  Settings() { setup = SceneSetup::Shell(); }
+  void BeforeStart() override {
     RegisterSettingsPopUps();
     RegisterRatingPopUps();
-    device_ = std::make_shared<fakes::FakeDeviceInfo>();
-    clipboard_ = std::make_shared<fakes::FakeClipboard>();
-    engine::Services::Get().device = device_;
-    engine::Services::Get().clipboard = clipboard_;
-  }
-  void TearDown() override {
-    engine::Services::Get().device.reset();
-    engine::Services::Get().clipboard.reset();
-    ShellScene::TearDown();
   }
   void OpenSettings() {
     Tap("Main/TopBar/topBarSettings");
@@ -48,8 +41,6 @@ class Settings : public ShellScene {
     auto* t = n ? n->GetBehaviour<engine::Text>() : nullptr;
     return t ? t->text : "<none>";
   }
-  std::shared_ptr<fakes::FakeDeviceInfo> device_;
-  std::shared_ptr<fakes::FakeClipboard> clipboard_;
 };
 
 TEST_F(Settings, SoundClicksOnlyWhenGoingOff) {
@@ -136,12 +127,12 @@ TEST_F(Settings, LegalPagesOpenInTheBrowserAndTheVersionCopiesTheInstallId) {
   OpenSettings();
   Tap(std::string(kSettings) + "/window/termsOfUseButton");
   Tap(std::string(kSettings) + "/window/privacyPolicyButton");
-  ASSERT_EQ(web_->opened.size(), 2u);
-  EXPECT_NE(web_->opened[0].find("terms-of-use"), std::string::npos);
-  EXPECT_NE(web_->opened[1].find("privacy-policy"), std::string::npos);
+  ASSERT_EQ(services_.web->opened.size(), 2u);
+  EXPECT_NE(services_.web->opened[0].find("terms-of-use"), std::string::npos);
+  EXPECT_NE(services_.web->opened[1].find("privacy-policy"), std::string::npos);
   EXPECT_EQ(TextOf(std::string(kSettings) + "/window/versionButton/version"), "V" + Utilities::AppVersion());
   Tap(std::string(kSettings) + "/window/versionButton");
-  EXPECT_EQ(clipboard_->text, device_->deviceId);
+  EXPECT_EQ(services_.clipboard->text, services_.device->deviceId);
   EXPECT_TRUE(Shown(std::string(kSettings) + "/window/copiedText"));
 }
 
@@ -166,7 +157,7 @@ class Statistics : public Settings {
 };
 
 TEST_F(Statistics, ShowTheSetsFiguresWithTheDevicesDecimalComma) {
-  device_->decimalSeparator = ",";
+  services_.device->decimalSeparator = ",";
   popUps().OpenStatisticsPopup();
   Seconds(0.4);
   const std::string w = "Main/PopUpManager/PopUpStatistics/window/";
@@ -236,7 +227,6 @@ class Reset : public Settings {
 };
 
 TEST_F(Reset, StartsTheSetOverKeepsTheRestSavesAndReloads) {
-  SaveManager::Create();
   OpenReset();
   Tap("Main/PopUpManager/PopUpResetGame/window/resetButton");
 
@@ -281,7 +271,6 @@ TEST_F(Reset, StartsTheSetOverKeepsTheRestSavesAndReloads) {
 
   Seconds(1.5);
   EXPECT_EQ(loadingBuilt_, 1);
-  SaveManager::Destroy();
 }
 
 TEST_F(Reset, NoButtonOnlyCloses) {
