@@ -8,6 +8,10 @@ string(JSON prizeInterval ERROR_VARIABLE noPrize GET "${settings}" prizeInterval
 if(noPrize)
   set(prizeInterval 6)
 endif()
+string(JSON ratingAfter ERROR_VARIABLE noRating GET "${settings}" ratingDialogQuestions)
+if(noRating)
+  set(ratingAfter 3)
+endif()
 
 # The first level of the list is the one with the lowest order.
 string(JSON levelCount LENGTH "${world}" levels)
@@ -54,6 +58,19 @@ foreach(typed IN LISTS answers)
     # shows about 9.5 s after the solve, a chain of a dozen timed steps that each end on a frame:
     # a slow machine needs the margin.
     string(APPEND lines "wait 7\ntap ${round}/claimPanel/noThanksButton\nwait 2\n")
+  endif()
+  math(EXPR sinceRating "${solved} - ${ratingAfter}")
+  if(sinceRating GREATER_EQUAL 0)
+    math(EXPR ratingDue "${sinceRating} % 15")
+    if(ratingDue EQUAL 0)
+      # The rating window opens 2.5 s after the solve; its exit buttons appear 2.5 s later.
+      if(solved EQUAL ratingAfter)
+        string(APPEND lines "wait 1.5\nscreenshot SHOTS/07_rate_us.png\n")
+      else()
+        string(APPEND lines "wait 1.5\n")
+      endif()
+      string(APPEND lines "tap Main/PopUpManager/PopUpRateUs/window/notThanksButton\nwait 1\n")
+    endif()
   endif()
   string(APPEND lines "tap ${round}/nextButtons/nextButton\nwait 1.5\n")
   if(solved EQUAL opensAt AND solved LESS total)
