@@ -38,6 +38,7 @@ struct TextStyle {
   float characterSpacing = 0;  // extra pixels between characters
   float lineSpacing = 1;       // multiple of the font's line height
   TextDirection direction = TextDirection::LeftToRight;
+  bool operator==(const TextStyle&) const = default;
 };
 
 struct DrawCommand {
@@ -51,6 +52,8 @@ struct DrawCommand {
   bool preserveAspect = false;    // Sprite: fit inside rect keeping the picture's aspect
   std::string text;               // Text: UTF-8, logical order (see style.direction)
   TextStyle style;                // Text
+  // Same picture object, same look: pictures are never changed in place.
+  bool operator==(const DrawCommand&) const = default;
 };
 
 class DrawList {
@@ -59,6 +62,7 @@ class DrawList {
   void Add(DrawCommand c) { commands_.push_back(std::move(c)); }
   const std::vector<DrawCommand>& Commands() const { return commands_; }
   size_t Size() const { return commands_.size(); }
+  bool operator==(const DrawList&) const = default;
 
  private:
   std::vector<DrawCommand> commands_;

@@ -60,7 +60,6 @@ SdlBackend::~SdlBackend() {
   painter_.reset();
   fonts_.reset();
   if (frame_) SDL_DestroyTexture(frame_);
-  SDL_FreeSurface(lastFrame_);
   life_->alive = false;  // pictures still held elsewhere must not touch the renderer now
   SDL_DestroyRenderer(renderer_);
   SDL_FreeSurface(memory_);
@@ -189,9 +188,15 @@ void SdlBackend::PollEvents(std::vector<InputEvent>& out) {
             break;
           case SDL_WINDOWEVENT_RESTORED:
           case SDL_WINDOWEVENT_MAXIMIZED:
+            redraw_ = true;
             ToForeground(out);
             break;
+          case SDL_WINDOWEVENT_SHOWN:
+          case SDL_WINDOWEVENT_EXPOSED:
+            redraw_ = true;
+            break;
           case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            redraw_ = true;
             InputEvent e;
             e.type = InputEvent::Type::Resize;
             e.position = WindowSize();
@@ -201,6 +206,10 @@ void SdlBackend::PollEvents(std::vector<InputEvent>& out) {
           default:
             break;
         }
+        break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET:
+        redraw_ = true;
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
@@ -313,8 +322,16 @@ bool SdlBackend::Visible(const Rect& r) const {
 }
 
 void SdlBackend::Render(const DrawList& list) {
-  bool targeted = EnsureFrame();
-  SDL_SetRenderTarget(renderer_, targeted ? frame_ : nullptr);
+  // An idle screen costs nothing to show: the window still holds this very frame.
+  if (!redraw_ && list == shown_) return;
+  shown_ = list;
+  redraw_ = false;
+  SDL_SetRenderTarget(renderer_, nullptr);
+  Paint(shown_);
+  SDL_RenderPresent(renderer_);
+}
+
+void SdlBackend::Paint(const DrawList& list) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
@@ -349,20 +366,6 @@ void SdlBackend::Render(const DrawList& list) {
     }
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
-  if (targeted) {
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
-  } else {
-    // No render targets: keep a copy of the frame for screenshots before it is presented.
-    Vec2 size = WindowSize();
-    if (!lastFrame_ || lastFrame_->w != int(size.x) || lastFrame_->h != int(size.y)) {
-      SDL_FreeSurface(lastFrame_);
-      lastFrame_ = SDL_CreateRGBSurfaceWithFormat(0, int(size.x), int(size.y), 32, SDL_PIXELFORMAT_ARGB8888);
-    }
-    if (lastFrame_)
-      SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, lastFrame_->pixels, lastFrame_->pitch);
-  }
-  SDL_RenderPresent(renderer_);
 }
 
 void SdlBackend::DrawSprite(const DrawCommand& c) {
@@ -447,14 +450,14 @@ bool SdlBackend::Screenshot(const std::string& path) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, int(size.x), int(size.y), 32, SDL_PIXELFORMAT_ARGB8888);
   if (!s) return false;
   SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 0, 255));
-  bool read = false;
-  if (EnsureFrame()) {
-    SDL_SetRenderTarget(renderer_, frame_);
-    read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
-    SDL_SetRenderTarget(renderer_, nullptr);
-  } else if (lastFrame_) {
-    read = SDL_BlitSurface(lastFrame_, nullptr, s, nullptr) == 0;
-  }
+  // The shown frame is drawn again for the picture, so frames need no copy kept for this.
+  bool targeted = EnsureFrame();
+  SDL_SetRenderTarget(renderer_, targeted ? frame_ : nullptr);
+  Paint(shown_);
+  bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
+  SDL_SetRenderTarget(renderer_, nullptr);
+  // Without targets the back buffer now holds the picture, not what is on screen.
+  if (!targeted) redraw_ = true;
   if (!read) Console::Warning(std::string("The frame could not be read back: ") + SDL_GetError());
   // A frame is opaque; blending may leave partial alpha in the target.
   for (int y = 0; y < s->h; ++y) {

@@ -14,7 +14,9 @@
 //    arrows/Tab, quit, background/foreground (app events and minimise/restore), resize
 //    (the new size in `position`);
 //  - audio through SDL_mixer, silent when there is no device;
-//  - screenshots of the last rendered frame (the frame is drawn into a target texture).
+//  - a frame equal to the one on screen is not drawn again (the window keeps its picture; an
+//    expose or resize redraws it);
+//  - screenshots of the last rendered frame, drawn again into a target texture when asked.
 #pragma once
 #include <SDL.h>
 
@@ -60,6 +62,7 @@ class SdlBackend : public IBackend {
  private:
   void CreateRenderer(int width, int height, const std::string& title);
   bool EnsureFrame();
+  void Paint(const DrawList& list);
   void DrawText(const DrawCommand& c);
   void DrawSprite(const DrawCommand& c);
   void ApplyClip();
@@ -71,8 +74,9 @@ class SdlBackend : public IBackend {
   SDL_Window* window_ = nullptr;
   SDL_Surface* memory_ = nullptr;  // target of the renderer when there is no window
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* frame_ = nullptr;   // the last rendered frame
-  SDL_Surface* lastFrame_ = nullptr;  // read back each frame only when targets are not supported
+  SDL_Texture* frame_ = nullptr;   // screenshots are drawn here
+  DrawList shown_;                 // what the window shows now
+  bool redraw_ = true;             // the window lost its picture (exposed, resized, reset)
   std::shared_ptr<RendererLife> life_;
   std::unique_ptr<SdlFontSet> fonts_;
   std::unique_ptr<SdlTextCache> texts_;

@@ -39,6 +39,33 @@ TEST_F(SdlBackendTest, ScreenshotIsADecodablePngOfTheLastFrame) {
   EXPECT_EQ(shot->At(5, 5), kBlue);
 }
 
+// Frames equal to the shown one are not drawn again; any change of a command must still show.
+TEST_F(SdlBackendTest, RepeatedFramesKeepThePictureAndEveryChangeShows) {
+  auto texture = backend().LoadTexture(SolidPng(4, 4, 0xFF00FF00));
+  auto other = backend().LoadTexture(SolidPng(4, 4, 0xFFFF0000));
+  struct Step {
+    const char* what;
+    DrawCommand command;
+    Rgb expected;
+  };
+  const Step steps[] = {
+      {"first frame", Quad({100, 50, 60, 40}, kRedC), kRed},
+      {"same frame again", Quad({100, 50, 60, 40}, kRedC), kRed},
+      {"colour only", Quad({100, 50, 60, 40}, kGreenC), kGreen},
+      {"rect only", Quad({90, 50, 60, 40}, kGreenC), kGreen},
+      {"picture", Sprite({100, 50, 60, 40}, texture), kGreen},
+      {"other picture, same rect", Sprite({100, 50, 60, 40}, other), kRed},
+  };
+  for (const Step& step : steps) {
+    DrawList l = Background();
+    l.Add(step.command);
+    auto shot = Shot(l);
+    EXPECT_EQ(shot->At(130, 70), step.expected) << step.what;
+  }
+  DrawList shorter = Background();
+  EXPECT_EQ(Shot(shorter)->At(130, 70), kBlue) << "fewer commands";
+}
+
 TEST_F(SdlBackendTest, LaterCommandsPaintOverEarlierOnesAndAlphaBlends) {
   DrawList l = Background();
   l.Add(Quad({0, 0, 100, 100}, kRedC));

@@ -203,8 +203,12 @@ TEST_F(SdlTextTest, AStaticScreenIsServedFromTheCache) {
   for (int i = 0; i < 20; ++i) l.Add(Label({0, float(i) * 12, 320, 12}, "Level " + std::to_string(i), Style(10)));
   backend().Render(l);
   size_t misses = backend().TextCache().misses, hits = backend().TextCache().hits;
-  backend().Render(l);
-  backend().Render(l);
+  // Something else on the screen moves, so the texts are drawn again.
+  for (float x : {1.f, 2.f}) {
+    DrawList moved = l;
+    moved.Add(Quad({x, 0, 10, 10}, {1, 0, 0, 1}));
+    backend().Render(moved);
+  }
   EXPECT_EQ(backend().TextCache().misses, misses);
   EXPECT_GE(backend().TextCache().hits, hits + 40);
   // Measuring what is drawn shares the entry.
