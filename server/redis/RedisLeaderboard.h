@@ -7,20 +7,17 @@
 // A write and a read are one script each (one round trip, atomic per player); the write moves
 // the player between country sets when the country changed.
 #pragma once
-#include <condition_variable>
-#include <memory>
-#include <mutex>
 #include <string>
-#include <vector>
 
 #include "server/LeaderboardStore.h"
-#include "server/redis/RedisStore.h"
+#include "server/redis/RedisConnection.h"
 
 namespace server {
 
 class RedisLeaderboard final : public LeaderboardStore {
  public:
-  RedisLeaderboard(RedisAddress address, int connections);
+  // On the Redis store's connections.
+  explicit RedisLeaderboard(redis::Pool& pool);
   ~RedisLeaderboard() override;
 
   int64_t Season() override;
@@ -34,14 +31,7 @@ class RedisLeaderboard final : public LeaderboardStore {
   static std::string KeyPrefix(std::string_view period);
 
  private:
-  struct Connection;
-  class Lease;
-  std::unique_ptr<Connection> Connect();
-
-  RedisAddress address_;
-  std::mutex mutex_;
-  std::condition_variable available_;
-  std::vector<std::unique_ptr<Connection>> idle_;
+  redis::Pool& pool_;
 };
 
 }  // namespace server

@@ -3,33 +3,21 @@
 // Keys. A document is one hash, "zt:doc:{<collection>/<name>}", with the fields "json" and
 // "version". The braces are a Redis Cluster hash tag: the document's key and any key added for
 // the same document later land in one slot, while different documents spread over the cluster.
-// Leaderboard keys will tag by period and scope the same way ("zt:lb:{<period>}:<scope>").
+// Leaderboards, links and push messages keep their own keys (see their files beside this one).
 //
 // Writes are one Lua script that compares the version and writes in one step, so conditional
-// writes need no WATCH round trips. Connections come from a pool; a broken one is reopened on
-// its next use.
+// writes need no WATCH round trips. All parts share one pool of connections; a broken one is
+// reopened on its next use.
 #pragma once
-#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <vector>
 
 #include "server/LeaderboardStore.h"
 #include "server/Store.h"
-
-struct redisContext;
+#include "server/redis/RedisConnection.h"
 
 namespace server {
-
-struct RedisAddress {
-  std::string host = "127.0.0.1";
-  int port = 6379;
-  std::string password;  // empty: no AUTH
-  int database = 0;
-};
-// Reads "redis://[[user]:password@]host[:port][/db]"; nullopt when malformed.
-std::optional<RedisAddress> ParseRedisUrl(std::string_view url);
 
 class RedisStore final : public Store {
  public:
@@ -48,18 +36,10 @@ class RedisStore final : public Store {
   static std::string DocumentKey(std::string_view collection, std::string_view name);
 
  private:
-  int poolSize_ = 1;
+  RedisAddress address_;
+  redis::Pool pool_;
   std::once_flag leaderboardsOnce_;
   std::unique_ptr<LeaderboardStore> leaderboards_;
-  struct Connection;
-  class Lease;
-
-  std::unique_ptr<Connection> Connect();
-
-  RedisAddress address_;
-  std::mutex mutex_;
-  std::condition_variable available_;
-  std::vector<std::unique_ptr<Connection>> idle_;  // null entries: to be (re)connected
 };
 
 }  // namespace server

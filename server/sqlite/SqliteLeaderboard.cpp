@@ -49,29 +49,8 @@ struct SqliteLeaderboard::Connection {
   }
 };
 
-class SqliteLeaderboard::Lease {
- public:
-  explicit Lease(SqliteLeaderboard& s) : s_(s) {
-    std::unique_lock lock(s_.mutex_);
-    s_.available_.wait(lock, [&] { return !s_.idle_.empty(); });
-    c_ = std::move(s_.idle_.back());
-    s_.idle_.pop_back();
-  }
-  ~Lease() {
-    std::lock_guard lock(s_.mutex_);
-    s_.idle_.push_back(std::move(c_));
-    s_.available_.notify_one();
-  }
-  Connection* operator->() { return c_.get(); }
-
- private:
-  SqliteLeaderboard& s_;
-  std::unique_ptr<Connection> c_;
-};
-
-SqliteLeaderboard::SqliteLeaderboard(std::string path, int connections) : path_(std::move(path)) {
-  for (int i = 0; i < std::max(1, connections); ++i) idle_.push_back(Open());
-}
+SqliteLeaderboard::SqliteLeaderboard(std::string path, int connections)
+    : path_(std::move(path)), pool_(connections, connections, [this] { return Open(); }) {}
 
 SqliteLeaderboard::~SqliteLeaderboard() = default;
 
@@ -114,13 +93,13 @@ std::unique_ptr<SqliteLeaderboard::Connection> SqliteLeaderboard::Open() {
 }
 
 int64_t SqliteLeaderboard::Season() {
-  Lease c(*this);
+  Pool::Lease c(pool_);
   Use use(c->season);
   return use.stmt.Step() ? use.stmt.ColumnInt(0) : 1;
 }
 
 int64_t SqliteLeaderboard::OpenNewSeason() {
-  Lease c(*this);
+  Pool::Lease c(pool_);
   Use use(c->nextSeason);
   if (!use.stmt.Step()) throw StoreError("sqlite: the season row is missing");
   int64_t season = use.stmt.ColumnInt(0);
@@ -130,7 +109,7 @@ int64_t SqliteLeaderboard::OpenNewSeason() {
 
 void SqliteLeaderboard::Submit(std::string_view period, std::string_view playerId, std::string_view country,
                                int64_t amount, std::string_view metadata, int64_t now) {
-  Lease c(*this);
+  Pool::Lease c(pool_);
   Use use(c->upsert);
   use.stmt.Text(1, period).Text(2, playerId).Text(3, country).Int(4, amount).Int(5, RankScore(amount, now)).Text(6, metadata);
   while (use.stmt.Step()) {}
@@ -138,7 +117,7 @@ void SqliteLeaderboard::Submit(std::string_view period, std::string_view playerI
 
 LeaderboardPage SqliteLeaderboard::Read(std::string_view period, std::optional<std::string_view> country,
                                         std::string_view playerId, int limit) {
-  Lease c(*this);
+  Pool::Lease c(pool_);
   LeaderboardPage page;
   {
     Use use(country ? c->topCountry : c->top);
@@ -166,7 +145,7 @@ LeaderboardPage SqliteLeaderboard::Read(std::string_view period, std::optional<s
 }
 
 int64_t SqliteLeaderboard::Players(std::string_view period) {
-  Lease c(*this);
+  Pool::Lease c(pool_);
   Use use(c->players);
   use.stmt.Text(1, period);
   return use.stmt.Step() ? use.stmt.ColumnInt(0) : 0;

@@ -2,12 +2,10 @@
 // the rank score indexed per period and per period and country, so the top rows are an index
 // walk and a place is a count over the index range above the player, never a scan of the period.
 #pragma once
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <vector>
 
+#include "server/ConnectionPool.h"
 #include "server/LeaderboardStore.h"
 
 namespace server {
@@ -28,13 +26,11 @@ class SqliteLeaderboard final : public LeaderboardStore {
 
  private:
   struct Connection;
-  class Lease;
+  using Pool = ConnectionPool<Connection>;
   std::unique_ptr<Connection> Open();
 
   std::string path_;
-  std::mutex mutex_;
-  std::condition_variable available_;
-  std::vector<std::unique_ptr<Connection>> idle_;
+  Pool pool_;
 };
 
 }  // namespace server

@@ -49,36 +49,16 @@ struct SqliteStore::Connection {
   }
 };
 
-class SqliteStore::Lease {
- public:
-  explicit Lease(SqliteStore& store) : store_(store) {
-    std::unique_lock lock(store_.mutex_);
-    store_.available_.wait(lock, [&] { return !store_.idle_.empty(); });
-    connection_ = std::move(store_.idle_.back());
-    store_.idle_.pop_back();
-  }
-  ~Lease() {
-    std::lock_guard lock(store_.mutex_);
-    store_.idle_.push_back(std::move(connection_));
-    store_.available_.notify_one();
-  }
-  Connection* operator->() { return connection_.get(); }
-
- private:
-  SqliteStore& store_;
-  std::unique_ptr<Connection> connection_;
-};
-
 SqliteStore::SqliteStore(std::string path, int connections) : poolSize_(connections), path_(std::move(path)) {
-  auto first = Open();
-  Migrate(*first);
-  Prepare(*first);
-  idle_.push_back(std::move(first));
-  for (int i = 1; i < connections; ++i) {
+  {
+    auto first = Open();
+    Migrate(*first);
+  }
+  pool_ = std::make_unique<Pool>(connections, connections, [this] {
     auto c = Open();
     Prepare(*c);
-    idle_.push_back(std::move(c));
-  }
+    return c;
+  });
 }
 
 SqliteStore::~SqliteStore() = default;
@@ -134,7 +114,7 @@ void SqliteStore::Prepare(Connection& c) {
 }
 
 std::optional<StoredDocument> SqliteStore::Get(std::string_view collection, std::string_view name) {
-  Lease c(*this);
+  Pool::Lease c(*pool_);
   Use use(c->get);
   use.stmt.Text(1, collection).Text(2, name);
   if (!use.stmt.Step()) return std::nullopt;
@@ -143,7 +123,7 @@ std::optional<StoredDocument> SqliteStore::Get(std::string_view collection, std:
 
 WriteOutcome SqliteStore::Put(std::string_view collection, std::string_view name, std::string_view json,
                               Expect expect) {
-  Lease c(*this);
+  Pool::Lease c(*pool_);
   Statement* stmt = &c->upsert;
   if (expect.kind == Expect::Kind::Absent) stmt = &c->insertIfAbsent;
   if (expect.kind == Expect::Kind::Version) stmt = &c->updateIfVersion;

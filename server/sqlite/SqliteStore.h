@@ -2,12 +2,11 @@
 // writer, prepared statements only, a small pool of connections (one per concurrent request).
 // The schema is created and migrated on open; `schema_version` holds the level reached.
 #pragma once
-#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <vector>
 
+#include "server/ConnectionPool.h"
 #include "server/LeaderboardStore.h"
 #include "server/Store.h"
 
@@ -35,16 +34,14 @@ class SqliteStore final : public Store {
   std::once_flag leaderboardsOnce_;
   std::unique_ptr<LeaderboardStore> leaderboards_;
   struct Connection;
-  class Lease;
+  using Pool = ConnectionPool<Connection>;
 
   std::unique_ptr<Connection> Open();
   void Migrate(Connection& connection);
   static void Prepare(Connection& connection);
 
   std::string path_;
-  std::mutex mutex_;
-  std::condition_variable available_;
-  std::vector<std::unique_ptr<Connection>> idle_;
+  std::unique_ptr<Pool> pool_;
 };
 
 }  // namespace server

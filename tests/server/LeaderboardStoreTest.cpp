@@ -2,32 +2,21 @@
 // beyond the rows read, country sets that follow a player who moves, seasons, and the periods.
 #include <gtest/gtest.h>
 
-#include "Processes.h"
+#include "StoreKinds.h"
 #include "server/LeaderboardPeriods.h"
 #include "server/LeaderboardStore.h"
 #include "server/Store.h"
 
 using namespace server;
-using testing_server::RedisProcess;
-using testing_server::TempDir;
+using namespace testing_server;
 
 namespace {
-
-struct SqliteKind {
-  TempDir dir;
-  std::unique_ptr<Store> Open() { return OpenStore({"sqlite", dir.path(), "", 2}); }
-};
-
-struct RedisKind {
-  RedisProcess redis;
-  std::unique_ptr<Store> Open() { return OpenStore({"redis", "", redis.url(), 2}); }
-};
 
 template <typename Kind>
 class LeaderboardStoreTest : public ::testing::Test {
  protected:
   Kind kind;
-  std::unique_ptr<Store> store = kind.Open();
+  std::unique_ptr<Store> store = kind.Open(2);
   LeaderboardStore& boards = store->Leaderboards();
 
   std::vector<std::string> Ids(const LeaderboardPage& page) {
@@ -37,15 +26,7 @@ class LeaderboardStoreTest : public ::testing::Test {
   }
 };
 
-using Kinds = ::testing::Types<SqliteKind, RedisKind>;
-class KindNames {
- public:
-  template <typename T>
-  static std::string GetName(int) {
-    return std::is_same_v<T, SqliteKind> ? "Sqlite" : "Redis";
-  }
-};
-TYPED_TEST_SUITE(LeaderboardStoreTest, Kinds, KindNames);
+TYPED_TEST_SUITE(LeaderboardStoreTest, StoreKinds, StoreKindNames);
 
 constexpr int64_t T0 = 1'800'000'000;
 

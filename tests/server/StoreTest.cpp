@@ -5,25 +5,14 @@
 #include <atomic>
 #include <thread>
 
-#include "Processes.h"
+#include "StoreKinds.h"
 #include "server/redis/RedisStore.h"
 #include "server/sqlite/SqliteStore.h"
 
 using namespace server;
-using testing_server::RedisProcess;
-using testing_server::TempDir;
+using namespace testing_server;
 
 namespace {
-
-struct SqliteKind {
-  TempDir dir;
-  std::unique_ptr<Store> Open() { return OpenStore({"sqlite", dir.path(), "", 4}); }
-};
-
-struct RedisKind {
-  RedisProcess redis;
-  std::unique_ptr<Store> Open() { return OpenStore({"redis", "", redis.url(), 4}); }
-};
 
 template <typename Kind>
 class StoreTest : public ::testing::Test {
@@ -32,15 +21,7 @@ class StoreTest : public ::testing::Test {
   std::unique_ptr<Store> store = kind.Open();
 };
 
-using Kinds = ::testing::Types<SqliteKind, RedisKind>;
-class KindNames {
- public:
-  template <typename T>
-  static std::string GetName(int) {
-    return std::is_same_v<T, SqliteKind> ? "Sqlite" : "Redis";
-  }
-};
-TYPED_TEST_SUITE(StoreTest, Kinds, KindNames);
+TYPED_TEST_SUITE(StoreTest, StoreKinds, StoreKindNames);
 
 TYPED_TEST(StoreTest, AbsentDocumentReadsAsNothing) {
   EXPECT_FALSE(this->store->Get("General", "generalData").has_value());
