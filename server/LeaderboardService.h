@@ -11,6 +11,7 @@
 #include <string>
 
 #include "server/LeaderboardStore.h"
+#include "server/ServerClock.h"
 
 namespace server {
 
@@ -24,7 +25,7 @@ struct LeaderboardLimits {
 class LeaderboardService {
  public:
   static constexpr size_t kMaxBatch = 32;
-  using Clock = std::function<int64_t()>;  // Unix seconds
+  using Clock = ServerClock;
 
   LeaderboardService(LeaderboardStore& store, Clock clock, LeaderboardLimits limits = {});
 
@@ -39,9 +40,5 @@ class LeaderboardService {
   Clock clock_;
   LeaderboardLimits limits_;
 };
-
-// The server's clock: the system's, or, for tests, the Unix seconds written in a file that is
-// read again on every call (so a test moves the server through a week without waiting).
-LeaderboardService::Clock MakeServerClock(const std::string& clockFile);
 
 }  // namespace server

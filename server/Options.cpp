@@ -1,6 +1,7 @@
 #include "server/Options.h"
 
 #include <charconv>
+#include <utility>
 #include <cstdlib>
 #include <map>
 
@@ -23,7 +24,7 @@ std::string Usage() {
   return "usage:\n"
          "  zintora-server serve [--port P] [--bind HOST] [--data-dir DIR] [--images-dir DIR]\n"
          "                       [--store sqlite|redis] [--redis URL] [--redis-volatile]\n"
-         "                       [--country-key K] [--admin-token T] [--public-base URL]\n"
+         "                       [--country-key K] [--admin-token T] [--public-base URL] [--web-base URL]\n"
          "                       [--default-country CC] [--country-ranges FILE] [--threads N]\n"
          "                       [--io-threads N] [--max-connections N] [--max-connections-per-address N]\n"
          "                       [--header-timeout S] [--idle-timeout S] [--max-body BYTES] [--no-access-log]\n"
@@ -66,6 +67,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
     text["--default-country"] = &out.serve.defaultCountry;
     text["--country-ranges"] = &out.countryRangesFile;
     text["--public-base"] = &out.serve.publicBase;
+    text["--web-base"] = &out.serve.webBase;
     text["--test-clock-file"] = &out.serve.testClockFile;
   } else {
     text["--content"] = &out.contentDir;
@@ -155,11 +157,12 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
     out.serve.maxBodyBytes = static_cast<size_t>(n);
   }
   out.serve.dataDir = out.store.dataDir;
-  while (!out.serve.publicBase.empty() && out.serve.publicBase.back() == '/') out.serve.publicBase.pop_back();
-  if (serve && !out.serve.publicBase.empty() && out.serve.publicBase.rfind("http://", 0) != 0 &&
-      out.serve.publicBase.rfind("https://", 0) != 0) {
-    error = "--public-base must be an http:// or https:// address, for example https://play.example.org";
-    return false;
+  for (auto [option, base] : {std::pair{"--public-base", &out.serve.publicBase}, std::pair{"--web-base", &out.serve.webBase}}) {
+    while (!base->empty() && base->back() == '/') base->pop_back();
+    if (serve && !base->empty() && base->rfind("http://", 0) != 0 && base->rfind("https://", 0) != 0) {
+      error = std::string(option) + " must be an http:// or https:// address, for example https://play.example.org";
+      return false;
+    }
   }
   if (out.store.kind != "sqlite" && out.store.kind != "redis") {
     error = "--store must be sqlite or redis";

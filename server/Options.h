@@ -1,7 +1,8 @@
 // The command line of zintora-server:
 //   zintora-server serve [--port P] [--bind HOST] [--data-dir DIR] [--images-dir DIR]
 //                        [--store sqlite|redis] [--redis URL] [--redis-volatile]
-//                        [--country-key K] [--admin-token T] [--public-base URL] [--default-country CC]
+//                        [--country-key K] [--admin-token T] [--public-base URL] [--web-base URL]
+//                        [--default-country CC]
 //                        [--country-ranges FILE] [--threads N] [--io-threads N] [--max-connections N]
 //                        [--max-connections-per-address N] [--header-timeout S] [--idle-timeout S]
 //                        [--max-body BYTES] [--no-access-log]

@@ -7,6 +7,7 @@ void RegisterRoutes(Router& router, RouteContext& context) {
   AddDocumentRoutes(router, context);
   AddLegalRoutes(router, context);
   AddLeaderboardRoutes(router, context);
+  AddLinkRoutes(router, context);
 }
 
 }  // namespace server

@@ -26,5 +26,7 @@ void AddDocumentRoutes(Router& router, RouteContext& context);
 void AddLegalRoutes(Router& router, RouteContext& context);
 // POST /leaderboard
 void AddLeaderboardRoutes(Router& router, RouteContext& context);
+// POST /v1/links, GET /l/<code>
+void AddLinkRoutes(Router& router, RouteContext& context);
 
 }  // namespace server

@@ -16,6 +16,8 @@ struct ServerConfig {
   // Put before the relative addresses of the settings it serves ("http://host:port", no
   // trailing slash). Empty: the listening address, unless that is a wildcard.
   std::string publicBase;
+  // Short links may point only at or below this address (the game's web page); empty: publicBase.
+  std::string webBase;
   std::string countryKey;        // empty: the country lookup refuses every caller
   std::string adminToken;        // empty: no admin writes over HTTP
   std::string defaultCountry;    // answer when neither the table nor X-Country decides

@@ -1,8 +1,8 @@
 // The server's storage: documents by collection and name, each with a version that rises by one
 // on every write, and one atomic compare-and-set write that everything else (merges, access
 // checks, conditional writes from clients) is built on. Two implementations: SQLite for one
-// machine, Redis for more. Leaderboard storage joins this interface when the leaderboard
-// protocol is served, so that one configured store holds both.
+// machine, Redis for more. Leaderboards, short links and push messages are parts of the same
+// store (Leaderboards(), Links(), ...), so that one configured store holds everything.
 //
 // All methods are safe to call from many threads at once. A failure of the store itself (I/O,
 // lost connection) throws StoreError; "absent" and "version moved on" are ordinary results.
@@ -51,6 +51,7 @@ struct DurabilityReport {
 };
 
 class LeaderboardStore;
+class LinkStore;
 
 class Store {
  public:
@@ -63,6 +64,8 @@ class Store {
   virtual std::string Describe() const = 0;
   // The leaderboard rows kept beside the documents (server/LeaderboardStore.h).
   virtual LeaderboardStore& Leaderboards() { throw StoreError("this store keeps no leaderboards"); }
+  // The short links (server/LinkStore.h).
+  virtual LinkStore& Links() { throw StoreError("this store keeps no short links"); }
   // Asks the store how it keeps data; the server refuses to serve from one that keeps nothing.
   virtual DurabilityReport Durability() { return {}; }
 };

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "server/LeaderboardStore.h"
+#include "server/LinkStore.h"
 #include "server/Store.h"
 #include "server/redis/RedisConnection.h"
 
@@ -30,6 +31,7 @@ class RedisStore final : public Store {
                    Expect expect) override;
   std::string Describe() const override;
   LeaderboardStore& Leaderboards() override;  // in the leaderboard file beside this one
+  LinkStore& Links() override;                // in RedisLinks.cpp
   // From CONFIG GET appendonly / appendfsync / save.
   DurabilityReport Durability() override;
 
@@ -40,6 +42,8 @@ class RedisStore final : public Store {
   redis::Pool pool_;
   std::once_flag leaderboardsOnce_;
   std::unique_ptr<LeaderboardStore> leaderboards_;
+  std::once_flag linksOnce_;
+  std::unique_ptr<LinkStore> links_;
 };
 
 }  // namespace server

@@ -1,5 +1,5 @@
-// The SQLite helpers both stores share: errors as StoreError, plain statements, and a prepared
-// statement that binds, steps and resets itself after each use.
+// The SQLite helpers the store's parts share: errors as StoreError, plain statements, a prepared
+// statement that binds, steps and resets itself after each use, and a write transaction.
 #pragma once
 
 #include <sqlite3.h>
@@ -78,6 +78,25 @@ struct Use {
   explicit Use(Statement& s) : stmt(s) {}
   ~Use() { stmt.Reset(); }
   Statement& stmt;
+};
+
+// BEGIN IMMEDIATE (the write lock at once, so a read-then-write cannot be overtaken), rolled
+// back unless Commit() is reached.
+class Transaction {
+ public:
+  explicit Transaction(sqlite3* db) : db_(db) { Exec(db_, "BEGIN IMMEDIATE"); }
+  ~Transaction() {
+    if (db_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+  void Commit() {
+    Exec(db_, "COMMIT");
+    db_ = nullptr;
+  }
+
+ private:
+  sqlite3* db_;
 };
 
 }  // namespace server::sqlite

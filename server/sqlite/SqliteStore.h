@@ -8,6 +8,7 @@
 
 #include "server/ConnectionPool.h"
 #include "server/LeaderboardStore.h"
+#include "server/LinkStore.h"
 #include "server/Store.h"
 
 struct sqlite3;
@@ -25,6 +26,7 @@ class SqliteStore final : public Store {
                    Expect expect) override;
   std::string Describe() const override;
   LeaderboardStore& Leaderboards() override;  // in the leaderboard file beside this one
+  LinkStore& Links() override;                // in SqliteLinks.cpp
 
   static constexpr const char* kFileName = "zintora.sqlite3";
   static constexpr int kSchemaVersion = 1;
@@ -33,6 +35,8 @@ class SqliteStore final : public Store {
   int poolSize_ = 1;
   std::once_flag leaderboardsOnce_;
   std::unique_ptr<LeaderboardStore> leaderboards_;
+  std::once_flag linksOnce_;
+  std::unique_ptr<LinkStore> links_;
   struct Connection;
   using Pool = ConnectionPool<Connection>;
 
