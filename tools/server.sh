@@ -76,7 +76,8 @@ zintora_server_start() {
     nohup "$bin" serve --port "${ZINTORA_SERVER_PORT:-0}" --data-dir "$data" "${images[@]}" \
     ${ZINTORA_DEFAULT_COUNTRY:+--default-country "$ZINTORA_DEFAULT_COUNTRY"} \
     >"$data/server.out" 2>>"$data/server.log" </dev/null &
-  echo $! >"$data/server.pid"
+  local pid=$!
+  echo "$pid" >"$data/server.pid"
 
   local i
   for ((i = 0; i < 100; i++)); do
@@ -84,7 +85,8 @@ zintora_server_start() {
       zintora_server_url "$data"
       return
     fi
-    _zs_running_pid "$data" >/dev/null || break
+    # Not _zs_running_pid: until the child has exec'd the server, its command line is still ours.
+    [ -d "/proc/$pid" ] || break
     sleep 0.1
   done
   echo "zintora-server did not start; see $data/server.log" >&2
