@@ -1,6 +1,7 @@
 #include "engine/Script.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -11,6 +12,10 @@
 #include "engine/Utf8.h"
 
 namespace engine {
+
+namespace {
+constexpr double kMaxFrames = 1e9;
+}  // namespace
 
 std::optional<Script> Script::Parse(const std::string& text, std::string* error) {
   Script script;
@@ -35,8 +40,10 @@ std::optional<Script> Script::Parse(const std::string& text, std::string* error)
     if (verb == "wait" || verb == "frames") {
       char* end = nullptr;
       double v = std::strtod(arg.c_str(), &end);
-      if (!needArg() || (end && *end != '\0' && *end != ' ') || v < 0)
+      // NaN and infinity are not numbers of seconds or frames; a frame count must fit its counter.
+      if (!needArg() || (end && *end != '\0' && *end != ' ') || !(v >= 0) || !std::isfinite(v))
         return fail("'" + verb + "' needs a non-negative number");
+      if (verb == "frames" && v > kMaxFrames) return fail("'frames' needs a count of at most 1000000000");
       step.kind = verb == "wait" ? ScriptStep::Kind::Wait : ScriptStep::Kind::Frames;
       step.number = v;
     } else if (verb == "idle") {
@@ -45,7 +52,8 @@ std::optional<Script> Script::Parse(const std::string& text, std::string* error)
       if (needArg()) {
         char* end = nullptr;
         double v = std::strtod(arg.c_str(), &end);
-        if ((end && *end != '\0' && *end != ' ') || v < 0) return fail("'idle' takes a non-negative number of seconds");
+        if ((end && *end != '\0' && *end != ' ') || !(v >= 0) || !std::isfinite(v))
+          return fail("'idle' takes a non-negative number of seconds");
         step.number = v;
       }
     } else if (verb == "tap") {

@@ -22,6 +22,11 @@ TEST(Script, ParseErrorsNameTheLine) {
       {"quit now\n", "line 1: unknown step 'quit now'"},
       {"idle soon\n", "line 1: 'idle' takes a non-negative number of seconds"},
       {"idle -1\n", "line 1: 'idle' takes a non-negative number of seconds"},
+      {"idle inf\n", "line 1: 'idle' takes a non-negative number of seconds"},
+      {"wait nan\n", "line 1: 'wait' needs a non-negative number"},
+      {"wait inf\n", "line 1: 'wait' needs a non-negative number"},
+      {"frames 31e308\n", "line 1: 'frames' needs a non-negative number"},
+      {"frames 1e10\n", "line 1: 'frames' needs a count of at most 1000000000"},
   };
   for (auto& c : cases) {
     std::string error;
