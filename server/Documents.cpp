@@ -1,6 +1,9 @@
 #include "server/Documents.h"
 
+#include <cmath>
 #include <set>
+
+#include "engine/Utf8.h"
 
 namespace server {
 
@@ -39,6 +42,23 @@ int Depth(std::string_view text) {
 }
 }  // namespace
 
+namespace {
+// What the server's own writer can write back as it was read: the parser turns an out-of-range
+// number into infinity, which the writer cannot write, and an escaped lone surrogate ("\udc00")
+// into bytes that are not UTF-8, which the next read refuses. Depth is bounded before this runs.
+bool Storable(const engine::json::Value& v) {
+  if (v.IsDouble()) return std::isfinite(v.GetDouble());
+  if (v.IsString()) return engine::utf8::IsValid(std::string_view(v.GetString(), v.GetStringLength()));
+  if (v.IsArray())
+    for (const auto& e : v.GetArray())
+      if (!Storable(e)) return false;
+  if (v.IsObject())
+    for (const auto& m : v.GetObject())
+      if (!Storable(m.name) || !Storable(m.value)) return false;
+  return true;
+}
+}  // namespace
+
 std::optional<engine::json::Document> ParseObject(std::string_view text, std::string& error) {
   // The depth check keeps the recursive writer and comparisons off deep input; the parser itself
   // is iterative.
@@ -46,14 +66,28 @@ std::optional<engine::json::Document> ParseObject(std::string_view text, std::st
     error = "the document is nested too deeply";
     return std::nullopt;
   }
+  constexpr unsigned kFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag;
   engine::json::Document doc;
-  doc.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag>(text.data(), text.size());
+  doc.Parse<kFlags>(text.data(), text.size());
   if (doc.HasParseError()) {
     error = "the body is not valid JSON";
     return std::nullopt;
   }
   if (!doc.IsObject()) {
     error = "the body must be a JSON object";
+    return std::nullopt;
+  }
+  // This parse tells an out-of-range number by infinity; RapidJSON's full-precision one gives a
+  // wrong finite value for some of those, so it only runs on text that passed.
+  if (!Storable(doc)) {
+    error = "the body holds a number out of range or text that is not UTF-8";
+    return std::nullopt;
+  }
+  // The fast parse can miss a double by a unit in the last place, and a stored document would
+  // then change its numbers each time it is written back.
+  doc.Parse<kFlags | rapidjson::kParseFullPrecisionFlag>(text.data(), text.size());
+  if (doc.HasParseError() || !doc.IsObject()) {
+    error = "the body is not valid JSON";
     return std::nullopt;
   }
   std::set<std::string_view> names;

@@ -149,6 +149,12 @@ TEST(Bodies, OnlyJsonObjectsGetThrough) {
       {"{\"a\":1", false},
       {R"({"a":1} trailing)", false},
       {R"({"a":NaN})", false},
+      {R"({"a":1e309})", false},                   // no double holds it: stored, it could not be written back
+      {R"({"a":{"b":[907051.0009391e309]}})", false},
+      {R"({"a":1.7976931348623157e308})", true},
+      {R"({"a":"\udc00"})", false},                // a lone surrogate is no character
+      {R"({"\ud800x":1})", false},
+      {R"({"a":"\ud83c\udfb0 \u00e9"})", true},   // a pair and a plain escape
       {"{\"a\":\"\xff\xfe\"}", false},            // not UTF-8
       {R"({"a":1,"a":2})", false},                 // repeated field
       {std::string(100, '[') + std::string(100, ']'), false},
@@ -162,6 +168,21 @@ TEST(Bodies, OnlyJsonObjectsGetThrough) {
     if (!c.ok) {
       EXPECT_FALSE(error.empty());
     }
+  }
+}
+
+TEST(Bodies, StoredNumbersReadBackAsTheyWereWritten) {
+  // Each write stores the server's own text of the parsed body; read back, it must give the same
+  // numbers, or every rewrite of a document would change them a little.
+  for (const char* number : {"92147483648007190719922517444748360993", "900739333333.3393209933", "0.1",
+                             "2.2250738585072011e-308", "1.7976931348623157e308", "9007199254740993"}) {
+    std::string error;
+    auto first = ParseObject(std::string("{\"n\":") + number + "}", error);
+    ASSERT_TRUE(first) << number << ": " << error;
+    const std::string stored = engine::json::Stringify(*first);
+    auto again = ParseObject(stored, error);
+    ASSERT_TRUE(again) << stored;
+    EXPECT_EQ(engine::json::Stringify(*again), stored) << number;
   }
 }
 
