@@ -2,9 +2,9 @@
 
 #include "engine/Console.h"
 #include "engine/Services.h"
+#include "game/content/DocumentText.h"
 #include "game/content/LevelsContent.h"
 #include "game/content/LoaderCallbacks.h"
-#include "game/data/FieldCodec.h"
 #include "game/data/FireStoreData.h"
 #include "game/data/GameData.h"
 #include "game/data/Utilities.h"
@@ -45,7 +45,7 @@ void HandleGeneralData(const engine::DocumentResult& result) {
     Console::Error("The settings document does not exist; the offline settings are used");
     return;
   }
-  auto doc = fields::ParseJson(result.json);
+  auto doc = ParseDocumentText(result.json);
   if (!doc || !doc->IsObject()) {
     Faulted();
     Console::Error("The settings document is not a JSON object; the offline settings are used");
@@ -79,7 +79,7 @@ void HandleLevelsData(const engine::DocumentResult& result, bool isNew, const st
   }
   LevelsContent::Document content;
   std::string error = "the document is not JSON";
-  auto doc = fields::ParseJsonTerminated(result.json.c_str(), result.json.size());
+  auto doc = ParseDocumentText(result.json);
   if (!doc || !LevelsContent::ReadDocument(*doc, LevelsContent::Kind::Main, content, error)) {
     ContentReadFailed("The content document " + name + " is not usable (" + error + "); the offline content is used");
     return;
@@ -124,7 +124,7 @@ void HandleExtraDocument(const engine::DocumentResult& result, const std::string
   }
   LevelsContent::Document content;
   std::string error = "the document is not JSON";
-  auto doc = fields::ParseJsonTerminated(result.json.c_str(), result.json.size());
+  auto doc = ParseDocumentText(result.json);
   if (!doc || !LevelsContent::ReadDocument(*doc, LevelsContent::Kind::Extra, content, error)) {
     Console::Error("The extra-levels document " + name + " is not usable (" + error + "); the offline content is used");
     LoaderCallbacks::FirestoreDataFailed();

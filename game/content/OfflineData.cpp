@@ -2,10 +2,10 @@
 
 #include "engine/Console.h"
 #include "engine/Resources.h"
+#include "game/content/DocumentText.h"
 #include "game/content/FireStoreInit.h"
 #include "game/content/LevelsContent.h"
 #include "game/content/LoaderCallbacks.h"
-#include "game/data/FieldCodec.h"
 #include "game/data/GameData.h"
 #include "game/data/Utilities.h"
 
@@ -75,7 +75,7 @@ void OfflineData::OfflineMode(const std::string& dataBaseStr) {
   const engine::json::Value emptyGeneral(rapidjson::kObjectType);
   const auto text = engine::Resources::Load(kResource);
   std::optional<engine::json::Document> db;
-  if (text) db = fields::ParseJsonTerminated(text->c_str(), text->size());
+  if (text) db = ParseDocumentText(*text);
   const engine::json::Value* general = db && db->IsObject() ? engine::json::Member(*db, "General") : nullptr;
   if (!general || !general->IsObject()) {
     Console::Error(std::string("The offline copy \"") + kResource +

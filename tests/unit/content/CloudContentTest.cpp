@@ -137,7 +137,12 @@ TEST_F(CloudContent, MissingCatalogueEntriesAndUnusableDocumentsCountAsFailedRea
   for (const Case& c : {Case{"no entry for the set", {{"extra_FR", 1}}, MainDoc(), {}},
                         Case{"a question without answerTxt", {{"data_worldwide", 2}, {"extra_FR", 1}}, noAnswer,
                              {"data_worldwide"}},
-                        Case{"not JSON", {{"data_worldwide", 2}, {"extra_FR", 1}}, "{\"levels\":[", {"data_worldwide"}}}) {
+                        Case{"not JSON", {{"data_worldwide", 2}, {"extra_FR", 1}}, "{\"levels\":[", {"data_worldwide"}},
+                        // Texts of the set reach the save file, whose reader refuses what is not UTF-8.
+                        Case{"a byte that is not UTF-8", {{"data_worldwide", 2}, {"extra_FR", 1}}, MainDoc("AL\xffPHA"),
+                             {"data_worldwide"}},
+                        Case{"an escaped lone surrogate", {{"data_worldwide", 2}, {"extra_FR", 1}},
+                             MainDoc("AL\\udc00PHA"), {"data_worldwide"}}}) {
     SCOPED_TRACE(c.name);
     GameData::DestroyInstance();
     data().extraCountryCode = "FR";

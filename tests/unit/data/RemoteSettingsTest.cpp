@@ -223,6 +223,23 @@ TEST_F(RemoteSettings, ASavedRecordWithoutAKeyKeepsTheDefault) {
   EXPECT_EQ(settings().multiplePrize, 9);
 }
 
+TEST_F(RemoteSettings, ADocumentWithTextThatIsNotUtf8IsAFaultAndTheSaveStaysReadable) {
+  for (const std::string& bad : {std::string("ab\xC3"), std::string("\\udc00")}) {
+    SCOPED_TRACE(bad);
+    faulted_ = levels_ = 0;
+    std::string doc = Document(3);
+    doc.replace(doc.find("\"abc\""), 5, "\"" + bad + "\"");
+    cloud_->Put("General", "generalData", doc);
+    Read();
+    EXPECT_EQ(faulted_, 1);
+    EXPECT_EQ(levels_, 0);
+    EXPECT_EQ(settings().generalDBVersion, 0) << "nothing of it applied";
+    SaveManager::Instance()->SaveData();
+    StartRun();
+    EXPECT_EQ(SaveManager::Instance()->LastLoadSource("firestore_data"), SaveManager::LoadSource::Main);
+  }
+}
+
 TEST(RemoteSettingsAddresses, OnlyAPathResolvesAgainstTheServerBase) {
   FireStoreData::SetServerBase("http://127.0.0.1:9/");
   const struct {
