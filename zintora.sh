@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Zintora's two set-up commands: `play` and `test`. Each installs what a fresh Debian 12
-# machine lacks, builds incrementally, then plays or tests.
+# machine lacks, builds incrementally, then plays or tests. `test --sanitize` builds with clang,
+# AddressSanitizer, UndefinedBehaviorSanitizer and the fuzz targets into build-sanitize/, runs
+# the unit, scene and server tests there, then each fuzz target briefly.
 set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$(pwd)
@@ -17,6 +19,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fontconfig libfontconfig-dev fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji
   wrk python3
+  clang libclang-rt-14-dev
 )
 
 install_missing() {
@@ -41,12 +44,23 @@ _progress() {  # DONE TOTAL
   fi
 }
 
+# CI builds treat warnings as errors; elsewhere a warning must not stop a player's build.
+WERROR=OFF
+[ "${CI:-}" = true ] && WERROR=ON
+
 build() {
   local log=$BUILD/build.log line started=0 status
   mkdir -p "$BUILD"
   if [ ! -f "$BUILD/build.ninja" ]; then
     echo "zintora: setting up the build in $BUILD" >&2
-    if ! cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >"$log" 2>&1; then
+    if ! cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DZINTORA_WERROR=$WERROR $EXTRA_CMAKE >"$log" 2>&1; then
+      echo "zintora: setting up the build failed; the last lines of $log:" >&2
+      tail -n 20 "$log" >&2
+      exit 1
+    fi
+  elif ! grep -q "^ZINTORA_WERROR:BOOL=$WERROR\$" "$BUILD/CMakeCache.txt"; then
+    if ! cmake "$BUILD" -DZINTORA_WERROR=$WERROR >"$log" 2>&1; then
       echo "zintora: setting up the build failed; the last lines of $log:" >&2
       tail -n 20 "$log" >&2
       exit 1
@@ -73,6 +87,7 @@ build() {
   fi
 }
 
+EXTRA_CMAKE=""
 cmd=${1:-}
 case "$cmd" in
   play)
@@ -84,11 +99,19 @@ case "$cmd" in
   test)
     shift
     install_missing
+    if [ "${1:-}" = "--sanitize" ]; then
+      shift
+      BUILD=${ZINTORA_SANITIZE_BUILD:-$ROOT/build-sanitize}
+      export CC=clang CXX=clang++
+      EXTRA_CMAKE="-DZINTORA_SANITIZE=ON -DZINTORA_FUZZ=ON -DZINTORA_BENCH=OFF"
+      build
+      exec "$ROOT/tools/test.sh" --sanitize "$BUILD" "$@"
+    fi
     build
     exec "$ROOT/tools/test.sh" "$BUILD" "$@"
     ;;
   *)
-    echo "usage: ./zintora.sh play|test" >&2
+    echo "usage: ./zintora.sh play [game options] | test [--sanitize] [ctest options]" >&2
     exit 2
     ;;
 esac

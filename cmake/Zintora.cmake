@@ -1,6 +1,13 @@
 # Shared build helpers: warnings and the per-folder library rule.
 
 set(ZINTORA_WARNINGS -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Wno-unused-parameter)
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  # RapidJSON 1.1's member iterators compare only one way round, which C++20 rules call ambiguous.
+  list(APPEND ZINTORA_WARNINGS -Wno-ambiguous-reversed-operator)
+endif()
+if(ZINTORA_WERROR)
+  list(APPEND ZINTORA_WARNINGS -Werror)
+endif()
 
 # zintora_library(NAME DIR [DEPS...]): a static library of DIR/*.cpp (not recursive),
 # public include root = the source root, so includes read "engine/Node.h".

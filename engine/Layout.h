@@ -50,7 +50,6 @@ class DrawContext {
   float scaleFactor_;
   Node* node_ = nullptr;
   float alpha_ = 1;
-  bool visible_ = true;  // false when the node is fully clipped away
 };
 
 class Layout {

@@ -14,6 +14,7 @@
 #include "engine/Files.h"
 #include "engine/Services.h"
 #include "game/analytics/EventsManager.h"
+#include "game/content/DocumentText.h"
 #include "game/content/FireStoreInit.h"
 #include "game/data/FieldCodec.h"
 #include "game/data/FireStoreData.h"
@@ -125,7 +126,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The settings document.
     EndRun();
     SaveManager::Create(false);
-    if (auto doc = fields::ParseJson(input); doc && doc->IsObject()) FireStoreInit::ApplySettingsDocument(*doc);
+    // As the game reads a settings document: text that is not UTF-8 is refused before it is applied.
+    if (auto doc = ParseDocumentText(input); doc && doc->IsObject()) FireStoreInit::ApplySettingsDocument(*doc);
     SaveManager::Instance()->SaveDataAndWait();
     const std::string saved = Utilities::ConvertToJsonString(FireStoreData::Instance().Save());
     EndRun();

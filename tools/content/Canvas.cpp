@@ -13,9 +13,6 @@ namespace {
 inline uint32_t* Row(SDL_Surface* s, int y) {
   return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
 }
-inline const uint32_t* Row(const SDL_Surface* s, int y) {
-  return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
-}
 // ARGB8888: a in the top byte.
 inline uint32_t Pack(int a, int r, int g, int b) {
   return (uint32_t(a) << 24) | (uint32_t(r) << 16) | (uint32_t(g) << 8) | uint32_t(b);

@@ -7,7 +7,7 @@
 
 namespace {
 
-std::string Be(uint32_t v, int bytes) {
+std::string Be(uint64_t v, int bytes) {
   std::string out;
   for (int i = bytes - 1; i >= 0; --i) out.push_back(char((v >> (8 * i)) & 0xFF));
   return out;
