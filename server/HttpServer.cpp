@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/Console.h"
+#include "engine/Cores.h"
 #include "server/DocumentService.h"
 #include "server/Routes.h"
 
@@ -119,7 +120,7 @@ struct HttpServer::Impl {
         store(s),
         documents(s),
         context{config, store, documents},
-        ioThreads(config.ioThreads > 0 ? config.ioThreads : std::max(1u, std::thread::hardware_concurrency())),
+        ioThreads(config.ioThreads > 0 ? config.ioThreads : engine::UsableCores()),
         workerThreads(config.threads > 0 ? config.threads : 8),
         contexts(MakeContexts(ioThreads)),
         acceptor(net::make_strand(*contexts[0])),

@@ -24,6 +24,7 @@
 #include <thread>
 
 #include "Processes.h"
+#include "engine/Cores.h"
 #include "server/HttpServer.h"
 
 using namespace testing_server;
@@ -36,7 +37,7 @@ bool LongRun() {
   return v && *v && std::string(v) != "0";
 }
 
-int Cores() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
+int Cores() { return engine::UsableCores(); }
 
 // Raises this process's descriptor limit and returns it.
 int FileLimit() {
