@@ -13,6 +13,17 @@ namespace zintora::fields {
 namespace {
 constexpr unsigned kFlags = rapidjson::kParseIterativeFlag;
 constexpr unsigned kValidatingFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag;
+
+// Whether a lead byte among the last three announces more bytes than follow it.
+bool EndsInsideACharacter(const char* text, size_t size) {
+  for (size_t back = 1; back <= 3 && back <= size; ++back) {
+    const auto c = static_cast<unsigned char>(text[size - back]);
+    if (c < 0xC0) continue;
+    const size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+    return length > back;
+  }
+  return false;
+}
 }  // namespace
 
 std::optional<engine::json::Document> ParseJson(std::string_view text, bool validateUtf8) {
@@ -24,8 +35,10 @@ std::optional<engine::json::Document> ParseJson(std::string_view text, bool vali
 }
 
 std::optional<engine::json::Document> ParseJsonTerminated(const char* text, size_t size, bool validateUtf8) {
-  // The terminated form reads faster, but would stop at a NUL inside the text.
-  if (std::memchr(text, 0, size)) return ParseJson(std::string_view(text, size), validateUtf8);
+  // The terminated form reads faster, but would stop at a NUL inside the text; and validating, it
+  // takes all the bytes a lead byte announces, past the NUL when the text ends in a cut character.
+  if (std::memchr(text, 0, size) || (validateUtf8 && EndsInsideACharacter(text, size)))
+    return ParseJson(std::string_view(text, size), validateUtf8);
   engine::json::Document doc;
   if (validateUtf8) doc.Parse<kValidatingFlags>(text);
   else doc.Parse<kFlags>(text);

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <memory>
 
 #include "game/data/FieldCodec.h"
 #include "game/data/Utilities.h"
@@ -228,6 +230,17 @@ TEST(SaveFormat, StringEscapesMatchTheJsonWriter) {
     out.String(s);
     EXPECT_EQ(viaOut, mine);
   }
+}
+
+TEST(SaveFormat, ValidatingParseOfATextEndingInACutCharacterReadsNoFurther) {
+  // The buffers are exactly text plus NUL: the sanitizer build sees any read past them.
+  for (const std::string text : {"\"\xC3", "\"ab\xEB", "\"\xEB\x80", "\"\xF0", "\"\xF0\x9F\x98", "[\"\xF4\x8F"}) {
+    auto buffer = std::make_unique<char[]>(text.size() + 1);
+    std::memcpy(buffer.get(), text.c_str(), text.size() + 1);
+    EXPECT_FALSE(fields::ParseJsonTerminated(buffer.get(), text.size(), /*validateUtf8=*/true)) << text;
+  }
+  const std::string whole = "[\"\xC3\xA9\xF0\x9F\x98\x80\"]";
+  EXPECT_TRUE(fields::ParseJsonTerminated(whole.c_str(), whole.size(), /*validateUtf8=*/true));
 }
 
 }  // namespace
