@@ -99,8 +99,11 @@ std::optional<int64_t> GetInt(const Value& object, std::string_view key) {
   const Value* v = Member(object, key);
   if (!v || !v->IsNumber()) return std::nullopt;
   if (v->IsInt64()) return v->GetInt64();
-  if (v->IsUint64()) return static_cast<int64_t>(v->GetUint64());
-  return static_cast<int64_t>(v->GetDouble());
+  if (v->IsUint64()) return std::nullopt;  // past INT64_MAX
+  // Converting a double outside int64's range is undefined; 2^63 itself is already outside.
+  const double d = v->GetDouble();
+  if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0)) return std::nullopt;
+  return static_cast<int64_t>(d);
 }
 
 std::optional<double> GetNumber(const Value& object, std::string_view key) {

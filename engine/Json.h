@@ -59,6 +59,7 @@ class Writer {
 // Typed reads that tolerate a missing or mistyped member.
 const Value* Member(const Value& object, std::string_view key);
 std::optional<std::string> GetString(const Value& object, std::string_view key);
+// A number as int64, a fraction cut off; none when it does not fit.
 std::optional<int64_t> GetInt(const Value& object, std::string_view key);
 std::optional<double> GetNumber(const Value& object, std::string_view key);
 std::optional<bool> GetBool(const Value& object, std::string_view key);
