@@ -1,11 +1,13 @@
 #include "game/social/TavrixApi.h"
 
 #include <map>
+#include <set>
 
 #include "engine/Console.h"
 #include "engine/Http.h"
 #include "engine/Node.h"
 #include "engine/World.h"
+#include "game/content/DocumentText.h"
 #include "game/content/GameHelperRun.h"
 #include "game/data/FireStoreData.h"
 #include "game/data/GameData.h"
@@ -129,17 +131,20 @@ void TavrixApi::UploadC(std::vector<Request> batch) {
       failAll();
       return;
     }
-    auto doc = engine::json::Parse(response.body);
+    // Answers hold ids the save keeps: text that is not UTF-8 would make every later save unreadable.
+    auto doc = ParseDocumentText(response.body);
     if (!doc || !doc->IsArray()) {
       engine::Console::Warning("The leaderboard server's answer is not a list of answers");
       failAll();
       return;
     }
     try {
+      std::set<std::string> answered;
       for (const auto& element : doc->GetArray()) {
         std::string id;
         auto it = IdText(element, id) ? callbacks->find(id) : callbacks->end();
         if (it == callbacks->end()) throw std::runtime_error("an answer for a request that was not sent");
+        if (!answered.insert(id).second) throw std::runtime_error("a second answer for one request");
         if (it->second) it->second(element, engine::json::Member(element, "errorId") != nullptr);
       }
     } catch (const std::exception& e) {

@@ -6,9 +6,9 @@
 //
 // Callback contract: on_finish(dataJson, error). On an answer, dataJson is the request's own
 // element and error says whether it carries "errorId"; on any failure of the exchange (network,
-// time-out, a body that is not an array of answers, an unknown id) every callback of the batch
-// gets the JSON string "error" and true, also those already called. A request the answer does
-// not mention is never called back.
+// time-out, a body that is not an array of answers or not UTF-8, an unknown id, a second answer
+// for one request) every callback of the batch gets the JSON string "error" and true, also those
+// already called. A request the answer does not mention is never called back.
 //
 // Lives on a persistent root "TavrixApi", created by Get(); queued requests are not saved.
 #pragma once

@@ -169,15 +169,21 @@ TEST_F(TavrixApiTest, RequestObjectsCarryTheirKeysInOrder) {
 TEST_F(TavrixApiTest, FailedExchangesCallEveryCallbackWithError) {
   struct Case {
     const char* name;
-    std::optional<engine::HttpResponse> answer;  // nullopt: the 10-second time-out
+    std::optional<engine::HttpResponse> answer;  // nullopt: the 10-second time-out; FIRST: the first request's id
+    size_t firstCalls;  // a known id before the fault is delivered first, then called again with the error
   };
   const Case cases[] = {
-      {"offline", FakeHttp::NetworkError()},
-      {"time-out", FakeHttp::TimedOut()},
-      {"plain text", FakeHttp::Status(200, "Service temporarily unavailable")},
-      {"an object, not an array", FakeHttp::Status(200, R"({"id":"0"})")},
-      {"an unknown id", FakeHttp::Status(200, R"([{"id":"0","data":{}},{"id":"99","data":{}}])")},
-      {"an error page", FakeHttp::Status(500, "<html></html>")},
+      {"offline", FakeHttp::NetworkError(), 1},
+      {"time-out", FakeHttp::TimedOut(), 1},
+      {"plain text", FakeHttp::Status(200, "Service temporarily unavailable"), 1},
+      {"an object, not an array", FakeHttp::Status(200, R"({"id":"0"})"), 1},
+      {"an unknown id", FakeHttp::Status(200, R"([{"id":"FIRST","data":{}},{"id":"99","data":{}}])"), 2},
+      {"an id answered twice", FakeHttp::Status(200, R"([{"id":"FIRST","data":{}},{"id":"FIRST","data":{}}])"), 2},
+      {"text that is not UTF-8",
+       FakeHttp::Status(200, "[{\"id\":\"FIRST\",\"data\":{\"message\":\"wrong leaderboard id\",\"leaderboardId\":\"w\x93\"}}]"), 1},
+      {"an escaped lone surrogate",
+       FakeHttp::Status(200, R"([{"id":"FIRST","data":{"message":"wrong leaderboard id","leaderboardId":"w\udc00"}}])"), 1},
+      {"an error page", FakeHttp::Status(500, "<html></html>"), 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -189,9 +195,7 @@ TEST_F(TavrixApiTest, FailedExchangesCallEveryCallbackWithError) {
     Frames(61);
     ASSERT_EQ(http_->HeldCount(), 1);
     engine::HttpResponse answer = *c.answer;
-    // A known id before the bad one is delivered first, then called again with the error.
-    if (std::string(c.name) == "an unknown id")
-      answer.body = R"([{"id":")" + firstId + R"(","data":{}},{"id":"99","data":{}}])";
+    for (size_t at; (at = answer.body.find("FIRST")) != std::string::npos;) answer.body.replace(at, 5, firstId);
     http_->Answer(0, answer);
     ASSERT_FALSE(second.empty());
     EXPECT_EQ(second.back().data, "error");
@@ -199,7 +203,7 @@ TEST_F(TavrixApiTest, FailedExchangesCallEveryCallbackWithError) {
     ASSERT_FALSE(first.empty());
     EXPECT_EQ(first.back().data, "error");
     EXPECT_TRUE(first.back().error);
-    EXPECT_EQ(first.size(), std::string(c.name) == "an unknown id" ? 2u : 1u);
+    EXPECT_EQ(first.size(), c.firstCalls);
   }
 }
 
