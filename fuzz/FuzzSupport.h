@@ -1,5 +1,5 @@
 // Shared pieces of the fuzz targets: files in memory, a quiet console, invariant checks that
-// stop the run, and the game's save manager over the memory files.
+// stop the run, and the check that a record still saves as text the save loader reads back.
 #pragma once
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +12,8 @@
 #include "engine/Clock.h"
 #include "engine/Console.h"
 #include "engine/Files.h"
+#include "game/data/FieldCodec.h"
+#include "game/data/Utilities.h"
 
 namespace zintora::fuzz {
 
@@ -67,6 +69,20 @@ inline std::shared_ptr<MemoryFileSystem> QuietWorld() {
   engine::Files::Set(fs);
   engine::Files::SetDataDir("/fuzz");
   return fs;
+}
+
+// What a document or an answer left in a record must save as JSON that loads back to the same
+// text: anything else would make the next save unreadable and cost the player's progress.
+template <class Record>
+void CheckSavesAndLoadsBack(const Record& record, const char* what) {
+  const std::string text = Utilities::ConvertToJsonString(record.Save());
+  // Read back as the save loader reads a copy.
+  auto doc = fields::ParseJsonTerminated(text.c_str(), text.size(), /*validateUtf8=*/true);
+  Check(doc && doc->IsObject(), what);
+  Record again;
+  Check(again.IsUsableSave(*doc), what);
+  again.LoadSaveData(true, &*doc);
+  Check(Utilities::ConvertToJsonString(again.Save()) == text, what);
 }
 
 }  // namespace zintora::fuzz

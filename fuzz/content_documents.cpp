@@ -20,18 +20,7 @@ namespace {
 
 using namespace zintora;
 using fuzz::Check;
-
-template <class Record>
-void CheckSavesAndLoadsBack(const Record& record, const char* what) {
-  const std::string text = Utilities::ConvertToJsonString(record.Save());
-  // Read back as the save loader reads a copy.
-  auto doc = fields::ParseJsonTerminated(text.c_str(), text.size(), /*validateUtf8=*/true);
-  Check(doc && doc->IsObject(), what);
-  Record again;
-  Check(again.IsUsableSave(*doc), what);
-  again.LoadSaveData(true, &*doc);
-  Check(Utilities::ConvertToJsonString(again.Save()) == text, what);
-}
+using fuzz::CheckSavesAndLoadsBack;
 
 // A small set with progress, as a player who solved a question of the first level has it.
 LevelsDataBase PlayedSet() {
