@@ -17,6 +17,7 @@
 #include "game/rewards/AdsManager.h"
 #include "game/rewards/wheel/LuckyWheelTimer.h"
 #include "game/rewards/wheel/PieceObject.h"
+#include "game/shell/Accessibility.h"
 #include "game/shell/MainMenuController.h"
 #include "game/shell/PopUpManager.h"
 #include "game/shell/SoundController.h"
@@ -146,6 +147,7 @@ void LuckyWheelController::TurnWheel(Button* button) {
 
   for (PieceObject* piece : pieces) piece->SetLight(0);
   currentLerpRotationTime = 0;
+  spinSeconds = Accessibility::WheelSpinSeconds(maxLerpRotationTime);
   const LuckyWheelSpin::Draw draw = LuckyWheelSpin::DrawSpin();
   randomChange = draw.randomChange;
   if (firstSpin) {
@@ -161,13 +163,13 @@ void LuckyWheelController::TurnWheel(Button* button) {
 
 bool LuckyWheelController::TurnRoutine(float dt) {
   if (!isStarted) return false;
-  const float t = currentLerpRotationTime / maxLerpRotationTime;
+  const float t = currentLerpRotationTime / spinSeconds;
   const float angle = LuckyWheelSpin::RotationAt(startAngle, finalAngle, randomChange, t);
   SetWheelAngle(angle);
   Tick(angle);
   currentLerpRotationTime += dt;
-  if (currentLerpRotationTime <= maxLerpRotationTime) return true;
-  currentLerpRotationTime = maxLerpRotationTime;
+  if (currentLerpRotationTime <= spinSeconds) return true;
+  currentLerpRotationTime = spinSeconds;
   isStarted = false;
   turnStep_ = 0;
   startAngle = LuckyWheelSpin::RestAngle(finalAngle);
@@ -237,7 +239,7 @@ void LuckyWheelController::FinishAtOnce() {
     World::Get().scheduler().Cancel(turnStep_);
     turnStep_ = 0;
     isStarted = false;
-    currentLerpRotationTime = maxLerpRotationTime;
+    currentLerpRotationTime = spinSeconds;
     startAngle = LuckyWheelSpin::RestAngle(finalAngle);
     SetWheelAngle(startAngle);
     const auto piece = LuckyWheelSpin::PieceAtAngle(int32_t(startAngle));

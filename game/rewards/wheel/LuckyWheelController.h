@@ -65,6 +65,8 @@ class LuckyWheelController : public engine::Behaviour {
   float finalAngle = 0;
   float currentLerpRotationTime = 0;
   float maxLerpRotationTime = LuckyWheelSpin::kMaxLerpRotationTime;
+  // The running spin's length: maxLerpRotationTime, or shorter with reduced motion.
+  float spinSeconds = LuckyWheelSpin::kMaxLerpRotationTime;
   int32_t randomChange = 0;
   int32_t rewardIndex = -1;
   bool isStarted = false;

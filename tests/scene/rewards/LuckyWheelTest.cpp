@@ -95,6 +95,27 @@ TEST_F(LuckyWheelTest, TheWheelIsSilentWithTheSoundOff) {
   EXPECT_EQ(Played("Sounds/wheel_tick"), 0u);
 }
 
+TEST_F(LuckyWheelTest, WithReducedMotionTheWheelStillTurnsButLandsInOneAndAHalfSeconds) {
+  GameData& data = GameData::Instance();
+  data.isReducedMotionOn = true;
+  OpenWheel();
+  const int32_t coins = data.coins;
+  Tap(W("spinButton"));
+  ASSERT_TRUE(wheel().isStarted);
+  const float from = wheel().WheelAngle();
+  Seconds(0.75);
+  EXPECT_TRUE(wheel().isStarted);
+  EXPECT_NE(wheel().WheelAngle(), from);
+  Seconds(0.85);
+  EXPECT_FALSE(wheel().isStarted);
+  const int32_t won = wheel().rewardIndex;
+  ASSERT_GE(won, 0);
+  EXPECT_EQ(LuckyWheelSpin::PieceAtAngle(int32_t(wheel().WheelAngle())), won);
+  Seconds(LuckyWheelController::kLightTime + 0.3);
+  const PieceFeatures& piece = LuckyWheelSpin::kPiecesOfWheel[size_t(won)];
+  EXPECT_EQ(data.coins, coins + (piece.rewardCategory == RewardEnum::Coins ? piece.originalReward : 0));
+}
+
 TEST_F(LuckyWheelTest, WithTheServerUnreachableTheSpinIsTimedOnTheDeviceOnly) {
   FireStoreData::Instance().spinHoursInterval = 600;
   Connectivity(InternetState::noApiYeaInternet);
