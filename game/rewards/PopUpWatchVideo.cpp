@@ -36,7 +36,7 @@ constexpr float kBarStepSeconds = 1;
 }  // namespace
 
 PopUp* PopUpWatchVideo::Create(Node* popUpParent) {
-  auto* p = PopUp::CreateWindow<PopUpWatchVideo>(popUpParent, "PopUpWatchVideo", {900, 1160});
+  auto* p = PopUp::CreateWindow<PopUpWatchVideo>(popUpParent, "PopUpWatchVideo", {900, 1280});
   p->watch_video_title = p->AddHeader();
   p->AddExitButton();
   Node* w = p->window;
@@ -47,16 +47,16 @@ PopUp* PopUpWatchVideo::Create(Node* popUpParent) {
   p->watch_video_description = ui::AddText(w, "watch_video_description", {0.5f, 1}, {780, 170}, "", body, {0, -490});
 
   // The stage bar, with the present of the stage's bonus at its end.
-  p->bar = StageBarView::Build(w, {0.5f, 1}, {600, 70}, {-60, -680});
+  p->bar = StageBarView::Build(w, {0.5f, 1}, {600, 70}, {-60, -790});
   Node* present = w->AddChild("present");
-  present->rect.Place({0.5f, 1}, {150, 150}, {300, -670});
+  present->rect.Place({0.5f, 1}, {150, 150}, {300, -780});
   present->AddBehaviour<Image>()->color = {0, 0, 0, 0};
   ui::SvgIcon(present, "icon", art::kPresent, {0.5f, 0.5f}, {140, 140}, ui::kGold);
   present->AddBehaviour<Button>()->AddListener([p] { p->BubbleActive(); });
   p->presentPos = present;
 
-  // The bubble over the present: "+50 (coin) +1 (bulb)".
-  Node* bubble = ui::Panel(w, "bubble", {0.5f, 1}, {330, 110}, ui::kTopBarDark, 40, {230, -555});
+  // The bubble over the present, between the description and the bar: "+50 (coin) +1 (bulb)".
+  Node* bubble = ui::Panel(w, "bubble", {0.5f, 1}, {330, 110}, ui::kTopBarDark, 40, {230, -648});
   bubble->GetBehaviour<Image>()->raycastTarget = false;
   bubble->AddBehaviour<CanvasGroup>()->blocksRaycasts = false;
   auto* fade = bubble->AddBehaviour<FadeInAndOut>();

@@ -1,5 +1,6 @@
 // Our own icon art of the reward screens (SVG bodies on a 100 × 100 box, 'C' is the colour): the
-// present, the hint bulb and the neutral pictures of the four kinds of follow page.
+// present, the hint bulb and the neutral pictures of the four kinds of follow page, whose details
+// ('D') take the colour of the disc they sit on.
 #pragma once
 
 namespace zintora::art {
@@ -20,16 +21,16 @@ inline constexpr const char* kCommunity =
 // A camera: a photo page.
 inline constexpr const char* kPhotos =
     "<rect x='8' y='26' width='84' height='58' rx='12' fill='C'/><rect x='32' y='16' width='36' height='16' rx='5' "
-    "fill='C'/><circle cx='50' cy='55' r='19' fill='#ffffff'/><circle cx='50' cy='55' r='11' fill='C'/>";
+    "fill='C'/><circle cx='50' cy='55' r='19' fill='D'/><circle cx='50' cy='55' r='11' fill='C'/>";
 // A film clapper: short videos.
 inline constexpr const char* kShortVideos =
     "<rect x='10' y='40' width='80' height='48' rx='8' fill='C'/>"
     "<path d='M10 24 L86 14 L89 30 L13 40 Z' fill='C'/>"
-    "<path d='M30 21 L40 36 M52 18 L62 33 M74 15 L84 30' stroke='#ffffff' stroke-width='6'/>";
+    "<path d='M30 21 L40 36 M52 18 L62 33 M74 15 L84 30' stroke='D' stroke-width='6'/>";
 // A television with its antenna: a video channel.
 inline constexpr const char* kChannel =
     "<rect x='8' y='28' width='84' height='58' rx='10' fill='C'/>"
     "<path d='M34 8 L50 26 L66 8' fill='none' stroke='C' stroke-width='6' stroke-linecap='round'/>"
-    "<rect x='18' y='38' width='64' height='38' rx='5' fill='#ffffff'/>";
+    "<rect x='18' y='38' width='64' height='38' rx='5' fill='D'/>";
 
 }  // namespace zintora::art

@@ -162,8 +162,8 @@ void StoreScreen::Build(Node* root) {
   watchStyle.fontSize = 46;
   Button* watch = ui::RoundButton(video, "watchButton", {0.5f, 0.5f}, {320, 150}, "", watchStyle, {dir * 310, 0});
   store->watchButtonLabel_ = ui::ButtonLabel(watch);
-  store->watchButtonLabel_->node()->rect.Stretch(86, 16, 20, 6);
-  ui::Icon(watch->node(), "icon", ui::IconKind::Play, {0, 0.5f}, {60, 60}, ui::kTextLight, {60, 5});
+  store->watchButtonLabel_->node()->rect.Stretch(106, 16, 18, 6);
+  ui::Icon(watch->node(), "icon", ui::IconKind::Play, {0, 0.5f}, {60, 60}, ui::kTextLight, {58, 5});
   watch->AddListener([] {
     SoundController::PlaySound(SoundController::kClick);
     if (PopUpManager::Instance) PopUpManager::Instance->OpenWatchVideo();
@@ -177,7 +177,7 @@ void StoreScreen::Build(Node* root) {
     cardButton->pressedScale = 0.99f;
     Node* disc = ui::Panel(card, "iconDisc", {0.5f, 0.5f}, {150, 150}, look.color, 40, {-dir * 405, 0});
     disc->GetBehaviour<Image>()->raycastTarget = false;
-    ui::SvgIcon(disc, "icon", look.art, {0.5f, 0.5f}, {100, 100}, ui::kTextLight);
+    ui::SvgIcon(disc, "icon", look.art, {0.5f, 0.5f}, {100, 100}, ui::kTextLight, {0, 0}, look.color);
     ui::TextOptions label;
     label.fontSize = 46;
     label.wrap = false;

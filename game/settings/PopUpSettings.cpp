@@ -118,10 +118,12 @@ PopUp* PopUpSettings::Create(Node* popUpParent) {
   p->settings_title = p->AddHeader();
   p->AddExitButton();
   Node* w = p->window;
+  // Rows of buttons read from the right in right-to-left languages.
+  const float dir = RightToLeftLanguage() ? -1.f : 1.f;
 
-  p->soundButton = PictureSwitch(w, "soundButton", -290, &p->soundIconImage);
+  p->soundButton = PictureSwitch(w, "soundButton", -290 * dir, &p->soundIconImage);
   p->musicButton = PictureSwitch(w, "musicButton", 0, &p->musicIconImage);
-  p->vibrationButton = PictureSwitch(w, "vibrationButton", 290, &p->vibrationIconImage);
+  p->vibrationButton = PictureSwitch(w, "vibrationButton", 290 * dir, &p->vibrationIconImage);
   p->soundButton->AddListener([p] { p->SoundClick(); });
   p->musicButton->AddListener([p] { p->MusicClick(); });
   p->vibrationButton->AddListener([p] { p->VibrationClick(); });
@@ -134,18 +136,18 @@ PopUp* PopUpSettings::Create(Node* popUpParent) {
   p->bigTextSwitch.button->AddListener([p] { p->BigTextClick(); });
 
   const Vec2 half{410, 130};
-  NavButton(w, "languageButton", {-215, -885}, half, ui::kBlue, &p->choose_language_title)
+  NavButton(w, "languageButton", {-215 * dir, -885}, half, ui::kBlue, &p->choose_language_title)
       ->AddListener([p] { p->ChooseLanguage(); });
-  NavButton(w, "countryButton", {215, -885}, half, ui::kBlue, &p->chooseCountryText)
+  NavButton(w, "countryButton", {215 * dir, -885}, half, ui::kBlue, &p->chooseCountryText)
       ->AddListener([p] { p->CountryClick(); });
-  NavButton(w, "statisticsButton", {-215, -1035}, half, ui::kGreen, &p->settings_statistics)
+  NavButton(w, "statisticsButton", {-215 * dir, -1035}, half, ui::kGreen, &p->settings_statistics)
       ->AddListener([p] { p->StatisticClick(); });
-  NavButton(w, "rateUsButton", {215, -1035}, half, ui::kOrange, &p->rate_us)->AddListener([p] { p->RateUs(); });
+  NavButton(w, "rateUsButton", {215 * dir, -1035}, half, ui::kOrange, &p->rate_us)->AddListener([p] { p->RateUs(); });
   NavButton(w, "resetGameButton", {0, -1185}, {kRowWidth, 130}, ui::kRed, &p->settings_reset_game)
       ->AddListener([p] { p->ResetGameClick(); });
 
-  LinkButton(w, "termsOfUseButton", {-215, -1305}, &p->settings_terms_of_use)->AddListener([p] { p->OpenTermOfUse(); });
-  LinkButton(w, "privacyPolicyButton", {215, -1305}, &p->settings_privacy_policy)
+  LinkButton(w, "termsOfUseButton", {-215 * dir, -1305}, &p->settings_terms_of_use)->AddListener([p] { p->OpenTermOfUse(); });
+  LinkButton(w, "privacyPolicyButton", {215 * dir, -1305}, &p->settings_privacy_policy)
       ->AddListener([p] { p->OpenPrivacyPolicy(); });
 
   Node* versionNode = w->AddChild("versionButton");

@@ -23,17 +23,17 @@ std::string Hex(Color c) {
 }
 }  // namespace
 
-std::shared_ptr<Texture> SvgTexture(const std::string& body, Color color) {
+std::shared_ptr<Texture> SvgTexture(const std::string& body, Color color, Color detail) {
   if (!World::Exists() || !World::Get().backend()) return nullptr;
-  static std::map<std::tuple<std::string, std::string, IBackend*>, std::shared_ptr<Texture>> cache;
+  static std::map<std::tuple<std::string, std::string, std::string, IBackend*>, std::shared_ptr<Texture>> cache;
   IBackend* backend = World::Get().backend();
-  auto key = std::make_tuple(body, Hex(color), backend);
+  auto key = std::make_tuple(body, Hex(color), Hex(detail), backend);
   if (auto it = cache.find(key); it != cache.end()) return it->second;
   std::string art;
-  const std::string hex = "'" + Hex(color) + "'";
+  const std::string hex = "'" + Hex(color) + "'", detailHex = "'" + Hex(detail) + "'";
   for (size_t i = 0; i < body.size(); ++i) {
-    if (body.compare(i, 3, "'C'") == 0) {
-      art += hex;
+    if (body.compare(i, 3, "'C'") == 0 || body.compare(i, 3, "'D'") == 0) {
+      art += body[i + 1] == 'C' ? hex : detailHex;
       i += 2;
     } else {
       art += body[i];
@@ -45,20 +45,20 @@ std::shared_ptr<Texture> SvgTexture(const std::string& body, Color color) {
   return tex;
 }
 
-void SetSvgIcon(Image* image, const std::string& body, Color color) {
+void SetSvgIcon(Image* image, const std::string& body, Color color, Color detail) {
   if (!image) return;
-  image->sprite = SvgTexture(body, color);
+  image->sprite = SvgTexture(body, color, detail);
   image->color = image->sprite ? Color{1, 1, 1, color.a} : Color{0, 0, 0, 0};
 }
 
 Image* SvgIcon(Node* parent, std::string name, const std::string& body, Vec2 anchor, Vec2 size, Color color,
-               Vec2 offset) {
+               Vec2 offset, Color detail) {
   Node* n = parent->AddChild(std::move(name));
   n->rect.Place(anchor, size, offset);
   auto* img = n->AddBehaviour<Image>();
   img->preserveAspect = true;
   img->raycastTarget = false;
-  SetSvgIcon(img, body, color);
+  SetSvgIcon(img, body, color, detail);
   return img;
 }
 
