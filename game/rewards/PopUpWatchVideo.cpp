@@ -110,9 +110,9 @@ void PopUpWatchVideo::TextsLocalize() {
   LocalizedText description = L::Localize(L::watch_video_description);
   description.text = L::FixRTLNumbers(description.text);
   L::Apply(*watch_video_description, description);
-  LocalizedText button = L::Localize(L::watch_video_button, "+" + std::to_string(WatchVideoOffer::kCoinsPerVideo));
-  button.text = L::FixRTLNumbers(button.text);
-  L::Apply(*watch_video_button, button);
+  // The key ends in a space; the signed number reads "+25" in every direction.
+  L::Localize(*watch_video_button, L::watch_video_button,
+              L::SignedNumber("+", WatchVideoOffer::kCoinsPerVideo, CurrentLanguage()));
   L::Localize(*newOffersText, L::watch_video_new_offers_in);
 }
 

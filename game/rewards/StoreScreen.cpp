@@ -14,6 +14,7 @@
 #include "game/locale/Languagecontroller.h"
 #include "game/rewards/RewardsArt.h"
 #include "game/rewards/WatchVideoBar.h"
+#include "game/rewards/WatchVideoOffer.h"
 #include "game/shell/Accessibility.h"
 #include "game/shell/CoinController.h"
 #include "game/shell/MainMenuController.h"
@@ -237,9 +238,9 @@ void StoreScreen::TextLocalize() {
   }
   L::Localize(*watchTitle_, L::watch_video_title);
   L::Localize(*newOffersText_, L::watch_video_new_offers_in);
-  LocalizedText watch = L::Localize(L::watch_video_button, "+25");
-  watch.text = L::FixRTLNumbers(watch.text);
-  L::Apply(*watchButtonLabel_, watch);
+  // The key ends in a space; the signed number reads "+25" in every direction.
+  L::Localize(*watchButtonLabel_, L::watch_video_button,
+              L::SignedNumber("+", WatchVideoOffer::kCoinsPerVideo, CurrentLanguage()));
 }
 
 void StoreScreen::OnShow() {

@@ -17,13 +17,13 @@ using namespace engine;
 using L = Languagecontroller;
 
 PopUp* PopUpResetGame::Create(Node* popUpParent) {
-  auto* p = PopUp::CreateWindow<PopUpResetGame>(popUpParent, "PopUpResetGame", {900, 900});
+  auto* p = PopUp::CreateWindow<PopUpResetGame>(popUpParent, "PopUpResetGame", {900, 1000});
   p->settings_reset_game_headline = p->AddHeader();
   p->AddExitButton();
   Node* w = p->window;
   ui::TextOptions body;
   body.fontSize = 52;
-  p->settings_reset_game_description = ui::AddText(w, "description", {0.5f, 0.5f}, {760, 260}, "", body, {0, 140});
+  p->settings_reset_game_description = ui::AddText(w, "description", {0.5f, 0.5f}, {760, 290}, "", body, {0, 140});
   ui::ButtonStyle red;
   red.face = ui::kRed;
   p->resetButton = ui::RoundButton(w, "resetButton", {0.5f, 0}, {560, 140}, "", red, {0, 290});
