@@ -22,7 +22,9 @@ std::string Usage() {
          "  --run-seconds S         quit after S seconds\n"
          "  --script FILE           run the steps of FILE (wait, frames, tap, type, key, back, screenshot, quit)\n"
          "  --demo                  show the engine's test scene\n"
-         "  --verbose               show the engine's messages, not only warnings and errors\n";
+         "  --verbose               show the engine's messages, not only warnings and errors\n"
+         "  --deliver-reminders     show the reminders that fell due while the game was closed, and exit\n"
+         "  --list-reminders        print the pending reminders with their moments, and exit\n";
 }
 
 std::string DefaultDataDir() {
@@ -51,6 +53,10 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
       o.headless = true;
     } else if (a == "--verbose") {
       o.verbose = true;
+    } else if (a == "--deliver-reminders") {
+      o.deliverReminders = true;
+    } else if (a == "--list-reminders") {
+      o.listReminders = true;
     } else if (a == "--demo") {
       o.demo = true;
     } else if (a == "--help" || a == "-h") {

@@ -20,6 +20,8 @@ struct Options {
   std::string scriptPath;
   bool help = false;
   bool verbose = false;        // the engine's plain messages on stderr too
+  bool deliverReminders = false;  // show the reminders that fell due while the game was closed, then exit
+  bool listReminders = false;     // print the pending reminders, then exit
 };
 
 // Parses argv; on error returns nullopt with a one-line message in `error`.

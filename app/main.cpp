@@ -28,6 +28,8 @@
 #include "platform/desktop/DesktopAds.h"
 #include "platform/desktop/DesktopCloudDocuments.h"
 #include "platform/desktop/DesktopDevice.h"
+#include "platform/desktop/DesktopNotifications.h"
+#include "platform/desktop/DesktopPush.h"
 #include "platform/desktop/DesktopServices.h"
 
 namespace {
@@ -60,6 +62,27 @@ bool DataDirWritable(const std::string& dataDir, std::string& reason) {
   }
   return true;
 }
+
+std::string RemindersFile() { return engine::Files::Join(engine::Files::PersistentDataPath(), "pending_reminders.json"); }
+
+// --list-reminders and --deliver-reminders: the reminders without the game.
+int RunReminderCommand(const app::Options& options) {
+  engine::Console::SetVerbose(true);
+  engine::Files::SetDataDir(options.dataDir);
+  desktop::DesktopNotifications reminders(RemindersFile(), [] { return engine::Clock::UnixSeconds(); });
+  if (options.listReminders) {
+    const std::string list = reminders.ListText(engine::Clock::Get().UtcOffsetMinutes());
+    std::fputs(list.empty() ? "No reminders are pending.\n" : list.c_str(), stdout);
+    return 0;
+  }
+  if (!reminders.HoldRunLock()) {
+    std::puts("The game is running and shows its own reminders.");
+    return 0;
+  }
+  const int shown = reminders.Poll();
+  std::printf("%d %s shown.\n", shown, shown == 1 ? "reminder" : "reminders");
+  return reminders.lastWriteOk() ? 0 : 1;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -86,6 +109,7 @@ int main(int argc, char** argv) {
                  "choose another with --data-dir\n", options->dataDir.c_str(), reason.c_str());
     return 2;
   }
+  if (options->deliverReminders || options->listReminders) return RunReminderCommand(*options);
   std::optional<engine::Script> script;
   if (!options->scriptPath.empty()) {
     script = engine::Script::Load(options->scriptPath, &error);
@@ -151,8 +175,15 @@ int main(int argc, char** argv) {
   });
   services.ads = ads;
   auto notifications = std::make_shared<desktop::DesktopNotifications>(
-      engine::Files::Join(persistent, "pending_reminders.json"), [] { return engine::Clock::UnixSeconds(); });
+      RemindersFile(), [] { return engine::Clock::UnixSeconds(); });
+  // While the game runs it shows its reminders itself; the timer's delivery waits for it.
+  if (!notifications->HoldRunLock())
+    engine::Console::Warning("Another game uses this data folder; both may show the same reminders.");
   services.notifications = notifications;
+  auto push = std::make_shared<desktop::DesktopPush>(options->server, services.device->DeviceId(),
+                                                     engine::Files::Join(persistent, "push_token"),
+                                                     [] { return engine::Clock::UnixSeconds(); });
+  services.push = push;
   services.clipboard = std::make_shared<desktop::DesktopClipboard>();
   services.share = std::make_shared<desktop::DesktopShareSheet>(services.clipboard);
   services.web = std::make_shared<desktop::DesktopWebOpener>();
@@ -169,7 +200,10 @@ int main(int argc, char** argv) {
   double frameTime = backend->FixedFrameTime();
   application.beforeFrame = [&] {
     if (stopRequested) application.Quit();
-    if (application.world().frameCount() % 60 == 0) notifications->Poll();
+    if (application.world().frameCount() % 60 == 0) {
+      notifications->Poll();
+      push->Tick();
+    }
     if (frameClock && frameTime > 0) frameClock->Advance(frameTime);
     if (script) {
       script->BeforeFrame(application);

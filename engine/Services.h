@@ -92,6 +92,7 @@ struct LocalNotification {
   std::string text;
   int64_t fireUnixSeconds = 0;
   std::string data;  // game's own payload
+  bool reschedule = false;  // the game asks for it to be delivered even when its moment was missed
 };
 class ILocalNotifications {
  public:
@@ -102,18 +103,34 @@ class ILocalNotifications {
   virtual void Cancel(int id) = 0;
   virtual void CancelAll() = 0;
   virtual std::vector<LocalNotification> Pending() = 0;
+  // Cancels every pending notification whose payload is `data`.
+  virtual void CancelByData(const std::string& data) {
+    for (const auto& n : Pending())
+      if (n.data == data) Cancel(n.id);
+  }
+  // Removes the game's notifications that have been shown and still sit in the system bar.
+  virtual void RemoveDelivered() {}
   // The notification the app was opened from, if any (payload `data`), consumed by the call.
   virtual std::string TakeOpenedFrom() = 0;
 };
 
 // ---- Push messages ----
+struct PushMessage {
+  std::string id;      // the service's id, for Acknowledge; may be empty
+  std::string sender;
+  std::map<std::string, std::string> data;
+};
 class IPushMessages {
  public:
   virtual ~IPushMessages() = default;
   virtual void Initialize(std::function<void(const std::string& token)> onToken,
-                          std::function<void(const std::string& from,
-                                             const std::map<std::string, std::string>& data)> onMessage) = 0;
+                          std::function<void(const PushMessage& message)> onMessage) = 0;
   virtual void GetToken(std::function<void(const std::string& token)> done) = 0;
+  // Asks the service for waiting messages now (the app is back in the foreground).
+  virtual void Refresh() {}
+  // The game has acted on these messages; the service may forget them. Until then a service
+  // that keeps messages delivers them again in a later run.
+  virtual void Acknowledge(const std::vector<std::string>& ids) { (void)ids; }
 };
 
 // ---- Short links and incoming links ----

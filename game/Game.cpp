@@ -12,12 +12,18 @@
 #include "game/data/FireStoreData.h"
 #include "game/levels/LevelsRegistration.h"
 #include "game/locale/ui/PopUpLanguages.h"
+#include "game/notify/FirebaseNotificationController.h"
+#include "game/notify/NotifyRegistration.h"
+#include "game/notify/PopUpNotification.h"
+#include "game/levels/LevelsScreen.h"
+#include "game/play/Gameplay.h"
 #include "game/play/PlayRegistration.h"
 #include "game/rating/RatingRegistration.h"
 #include "game/rewards/AdServiceController.h"
 #include "game/rewards/wheel/LuckyWheelRegistration.h"
 #include "game/rewards/RewardsRegistration.h"
 #include "game/settings/SettingsRegistration.h"
+#include "game/shell/MainMenuController.h"
 #include "game/shell/MainScene.h"
 #include "game/shell/PopUpManager.h"
 #include "game/shell/ShellHooks.h"
@@ -26,7 +32,18 @@
 
 namespace zintora {
 
-void ConnectSubsystems() { EventsManager::ConnectSaveReports(); }
+void ConnectSubsystems() {
+  EventsManager::ConnectSaveReports();
+  PopUpNotification::refreshHintButton = [] {
+    if (Gameplay::Instance) Gameplay::Instance->HintHandle();
+  };
+  // A grant that arrives while the levels screen is on show opens the bonus window there and then.
+  FirebaseNotificationController::onGrant = [] {
+    MainMenuController* menu = MainMenuController::instance;
+    if (menu && menu->currentScreen == Screens::levels && LevelsScreen::Instance)
+      LevelsScreen::Instance->CheckIfNeedsToOpenNotificationPopUp();
+  };
+}
 
 void RegisterGame(engine::App& app, const std::string& serverBase, bool start) {
   if (!serverBase.empty()) FireStoreData::SetServerBase(serverBase);
@@ -36,6 +53,7 @@ void RegisterGame(engine::App& app, const std::string& serverBase, bool start) {
   world.RegisterScene(kLoadingSceneIndex, kLoadingSceneName, LoaderController::BuildScene);
   RegisterLevelBrowsing();
   RegisterLuckyWheel();
+  RegisterNotifications();
   RegisterChampionsQuiz();
   RegisterLeaderboards();
   RegisterLanguagePopUps();

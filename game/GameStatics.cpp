@@ -18,6 +18,8 @@
 #include "game/levels/CelebScreen.h"
 #include "game/levels/LevelsScreen.h"
 #include "game/levels/LevelsScrollRect.h"
+#include "game/notify/FirebaseNotificationController.h"
+#include "game/notify/PopUpNotification.h"
 #include "game/play/Gameplay.h"
 #include "game/play/LifeTimerController.h"
 #include "game/play/PopUpOutOfHearts.h"
@@ -75,6 +77,8 @@ void ResetRunStatics() {
   LeaderBoardButton::weekCountryPlace = -1;
   LuckyWheelController::firstSpin = true;
   EventsManager::SetAnalyticsReady(false);
+  FirebaseNotificationController::Reset();
+  PopUpNotification::refreshHintButton = nullptr;
   WordleGame::question = nullptr;
   WordleGame::answerTxt.clear();
   WordleGame::answerArray.clear();

@@ -25,7 +25,9 @@ void RunServiceHooks::Reset() {
   initializePush = nullptr;
   checkIfNeedsToTakePrize = nullptr;
   initImagesData = nullptr;
+  retentionNotifications = nullptr;
   scheduleReminders = nullptr;
+  refreshPush = nullptr;
   cancelWaitingNotifications = nullptr;
   examineChampionQuiz = nullptr;
   keepScreenOn = nullptr;
@@ -67,6 +69,7 @@ void GameHelperRun::InitGameHelper() {
   if (RunServiceHooks::keepScreenOn) RunServiceHooks::keepScreenOn(true);
   // Haptics follow GameData::isVibrationOn at every use (Utilities::Haptic), so nothing to switch.
   Call(RunServiceHooks::cancelWaitingNotifications);
+  Call(RunServiceHooks::retentionNotifications);
   Call(RunServiceHooks::scheduleReminders);
   Call(RunServiceHooks::examineChampionQuiz);
 }
@@ -127,6 +130,7 @@ void GameHelperRun::OnForeground() {
     engine::World::Get().scheduler().EndOfFrame(node(), [] {
       if (GameHelper::instance) GameHelper::instance->GetInternetTime();
       Call(RunServiceHooks::cancelWaitingNotifications);
+      Call(RunServiceHooks::refreshPush);
     });
   }
   helper.pauseFromAds = false;

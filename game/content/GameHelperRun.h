@@ -24,7 +24,9 @@ struct RunServiceHooks {
   static inline std::function<void()> initializePush;          // push messaging
   static inline std::function<void()> checkIfNeedsToTakePrize; // invitation reward check
   static inline std::function<void()> initImagesData;          // image store
+  static inline std::function<void()> retentionNotifications;  // return bonuses and reminders, once a start
   static inline std::function<void()> scheduleReminders;       // reminders (re)scheduled
+  static inline std::function<void()> refreshPush;             // back in the foreground: waiting push messages
   static inline std::function<void()> cancelWaitingNotifications;
   static inline std::function<void()> examineChampionQuiz;     // delete a stale champions quiz
   static inline std::function<void(bool on)> keepScreenOn;

@@ -1,6 +1,7 @@
 #include "game/notify/NotificationController.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "engine/Console.h"
 #include "engine/Services.h"
@@ -10,6 +11,8 @@
 
 namespace zintora {
 namespace {
+
+constexpr int64_t kDaySeconds = 24 * 3600;
 
 engine::ILocalNotifications* Facility() { return engine::Services::Get().notifications.get(); }
 
@@ -77,15 +80,14 @@ void NotificationController::CreateNewGameNotification(const DateTimeOffset& tim
   n.text = body;
   n.fireUnixSeconds = DateTimeOffset{when, time.offsetMinutes}.ToUnixSeconds();
   n.data = std::string(NotificationKindName(id));
+  n.reschedule = true;
   facility->Schedule(n);
 }
 
 void NotificationController::CancelPending(notificationId id) {
   auto* facility = Facility();
   if (!facility) return;
-  const std::string_view kind = NotificationKindName(id);
-  for (const auto& p : facility->Pending())
-    if (p.data == kind) facility->Cancel(p.id);
+  facility->CancelByData(std::string(NotificationKindName(id)));
 }
 
 void NotificationController::CreateWheelNotification(int64_t spinHoursInterval) {
@@ -108,8 +110,82 @@ void NotificationController::ResendForgotWheelNotification(int64_t notificationR
                             notificationId::forgotWheel, false);
 }
 
-void NotificationController::ResendedNotifications(int64_t notificationResendTimeSec) {
+void NotificationController::ResendedNotifications(int64_t notificationResendTimeSec, bool isFirstSession) {
+  using L = Languagecontroller;
+  if (isFirstSession) {
+    CancelPending(notificationId::day0);
+    const int64_t moment = engine::Clock::UnixSeconds() + RetentionNotificationTimes::day0TimeSpan + notificationResendTimeSec;
+    CreateNewGameNotification(LocalMoment(moment), std::string(L::Text(L::notification_onboarding_15min_title)),
+                              std::string(L::Text(L::notification_onboarding_15min_description)), notificationId::day0,
+                              true);
+    // The bonus is due from the moment asked for, even when quiet hours deliver it later.
+    GameData::Instance().retentionNotificationObjects[0].timeToTake = moment;
+  }
   ResendForgotWheelNotification(notificationResendTimeSec);
+}
+
+bool NotificationController::RetentionNotifications(bool isFirstSession) {
+  using L = Languagecontroller;
+  auto& records = GameData::Instance().retentionNotificationObjects;
+  const int64_t now = engine::Clock::UnixSeconds();
+  bool due = false;
+  for (auto& r : records) {
+    if (r.timeToTake <= now && !r.isTookBonus) {
+      r.isNeedToTake = true;
+      due = true;
+    }
+  }
+
+  struct Onboarding {
+    int64_t timeOfDay;  // seconds after midnight
+    int daysIfBefore;   // days ahead when now is before that time of day, else one more
+    const Languagecontroller::Translation* title;
+    const Languagecontroller::Translation* body;
+  };
+  if (isFirstSession) {
+    const engine::DateTime local = engine::Clock::LocalNow();
+    const int64_t h = int64_t(local.hour) * 3600 + int64_t(local.minute) * 60;
+    const Onboarding series[3] = {
+        {RetentionNotificationTimes::day1TimeSpan, 0, &L::notification_onboarding_day1_title, &L::notification_onboarding_day1_description},
+        {RetentionNotificationTimes::day2TimeSpan, 1, &L::notification_onboarding_day2_title, &L::notification_onboarding_day2_description},
+        {RetentionNotificationTimes::day3TimeSpan, 2, &L::notification_onboarding_day3_title, &L::notification_onboarding_day3_description},
+    };
+    for (int i = 0; i < 3; ++i) {
+      const Onboarding& o = series[i];
+      const int days = h < o.timeOfDay ? o.daysIfBefore : o.daysIfBefore + 1;
+      const int64_t moment = now + (o.timeOfDay - h) + int64_t(days) * kDaySeconds;
+      CreateNewGameNotification(LocalMoment(moment), std::string(L::Text(*o.title)), std::string(L::Text(*o.body)),
+                                notificationId::retentionBoarding, false);
+      records[size_t(i) + 1].timeToTake = moment;
+    }
+  }
+
+  CancelPending(notificationId::retention);
+  CreateNewGameNotification(LocalMoment(now + 7 * kDaySeconds), std::string(L::Text(L::notification_day7ghost_title)),
+                            std::string(L::Text(L::notification_day7ghost_description)), notificationId::retention,
+                            false);
+  CreateNewGameNotification(LocalMoment(now + 30 * kDaySeconds),
+                            std::string(L::Text(L::notification_day30ghost_title)),
+                            std::string(L::Text(L::notification_day30ghost_description)), notificationId::retention,
+                            false);
+  records[4].timeToTake = now + 7 * kDaySeconds;
+  records[5].timeToTake = now + 30 * kDaySeconds;
+  return due;
+}
+
+int32_t NotificationController::TakeDueBonuses() {
+  int64_t coins = 0;
+  for (auto& r : GameData::Instance().retentionNotificationObjects) {
+    if (!r.isNeedToTake) continue;
+    coins += r.bonusCoins;
+    r.isNeedToTake = false;
+    r.isTookBonus = !r.isRepeat;
+  }
+  return int32_t(std::min<int64_t>(coins, INT32_MAX));
+}
+
+void NotificationController::CancelNotificationsFromBar() {
+  if (auto* facility = Facility()) facility->RemoveDelivered();
 }
 
 void NotificationController::ScheduleHeartReminder(int64_t timeToSend) {

@@ -9,8 +9,13 @@
 // Update after a lost heart, Decrease after a heart won by video and Remove after a coin refill
 // or a solve. Times are Unix seconds.
 //
+// Return bonuses: the six retention records of GameData are tied to reminders ("Day0" the 15-minute
+// one, "Day1".."Day3" the onboarding series of the first session, "Day7"/"Day30" the return
+// reminders); a record whose moment has passed is marked due at the next start and paid by the
+// bonus window (PopUpNotification).
+//
 // All static; every operation does nothing when no notification facility is installed, apart
-// from keeping the heart entries.
+// from keeping the heart entries and the retention records.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -32,6 +37,15 @@ enum class notificationId : int32_t {
 // "retention", "wheel", "hearts", ... — the data text of a reminder of that kind.
 std::string_view NotificationKindName(notificationId id);
 
+// The moments of the retention reminders: the 15-minute reminder's delay, and the times of day
+// (seconds after local midnight) of the onboarding series.
+struct RetentionNotificationTimes {
+  static constexpr int64_t day0TimeSpan = 15 * 60;
+  static constexpr int64_t day1TimeSpan = 10 * 3600 + 50 * 60;
+  static constexpr int64_t day2TimeSpan = 10 * 3600 + 35 * 60;
+  static constexpr int64_t day3TimeSpan = 10 * 3600 + 15 * 60;
+};
+
 class NotificationController {
  public:
   // Schedules one reminder at a local date and time; `isTimeLimited` applies quiet hours.
@@ -49,8 +63,18 @@ class NotificationController {
   // resend + forgotten-spin seconds from now, outside quiet hours; repeated every resend, it only
   // fires once the game has stopped running for that long.
   static void ResendForgotWheelNotification(int64_t notificationResendTimeSec);
-  // The reminders pushed ahead at the start and every resend period while the game runs.
-  static void ResendedNotifications(int64_t notificationResendTimeSec);
+  // The reminders pushed ahead at the start and every resend period while the game runs: in the
+  // first session the 15-minute reminder ("day0"), and the forgotten-spin one while a spin is ready.
+  static void ResendedNotifications(int64_t notificationResendTimeSec, bool isFirstSession);
+  // Once per start: marks the retention records that fell due (true when one did, so the levels
+  // screen opens the bonus window), schedules the onboarding series in the first session and
+  // moves the return reminders to 7 and 30 days from now.
+  static bool RetentionNotifications(bool isFirstSession);
+  // Pays the due retention records: their coins summed, each no longer due, a one-time bonus
+  // closed for good. What the bonus window collects.
+  static int32_t TakeDueBonuses();
+  // Clears the game's shown notifications from the system bar.
+  static void CancelNotificationsFromBar();
 
   static void UpdateHeartNotification(int32_t id, int32_t topicId, int64_t timeToSend);
   static void DecreaseFromHeartNotification(int32_t id, int32_t topicId, int64_t timeToSend);

@@ -5,8 +5,7 @@
 //   DesktopShareSheet      puts the text and link on the clipboard and says so
 //   DesktopReview          "not available", so the game opens its store page instead
 //   DesktopHaptics         nothing to shake
-//   DesktopNotifications   pending reminders kept in a file of the data folder (they outlive the
-//                          game) and shown on the console when they fall due while it runs
+// The local notifications facility is DesktopNotifications.h.
 #pragma once
 #include <functional>
 #include <string>
@@ -56,29 +55,6 @@ class DesktopReview final : public engine::IReview {
 class DesktopHaptics final : public engine::IHaptics {
  public:
   void Play(engine::HapticPreset) override {}
-};
-
-class DesktopNotifications final : public engine::ILocalNotifications {
- public:
-  // `file` keeps the pending entries; `now` gives Unix seconds (the engine clock).
-  DesktopNotifications(std::string file, std::function<int64_t()> now);
-  bool PermissionGranted() override { return true; }
-  void RequestPermission(std::function<void(bool)> done) override;
-  void Schedule(const engine::LocalNotification& notification) override;
-  void Cancel(int id) override;
-  void CancelAll() override;
-  std::vector<engine::LocalNotification> Pending() override;
-  std::string TakeOpenedFrom() override;
-  // Delivers what has fallen due (call once a frame or so).
-  void Poll();
-
- private:
-  void Load();
-  void Store();
-  std::string file_;
-  std::function<int64_t()> now_;
-  std::vector<engine::LocalNotification> pending_;
-  std::string openedFrom_;
 };
 
 }  // namespace desktop

@@ -38,6 +38,8 @@ void FakeLocalNotifications::Cancel(int id) {
   std::erase_if(pending, [id](const engine::LocalNotification& n) { return n.id == id; });
 }
 
+void FakeLocalNotifications::RemoveDelivered() { ++barClears; }
+
 std::string FakeLocalNotifications::TakeOpenedFrom() {
   std::string data = std::move(openedFrom);
   openedFrom.clear();
@@ -55,10 +57,15 @@ void FakePushMessages::GetToken(TokenHandler done) {
   if (done) MainThread::Post([done = std::move(done), t = token] { done(t); });
 }
 
-bool FakePushMessages::Deliver(const std::string& from, const std::map<std::string, std::string>& data) {
+bool FakePushMessages::Deliver(const std::string& from, const std::map<std::string, std::string>& data,
+                               const std::string& id) {
   if (!onMessage) return false;
-  onMessage(from, data);
+  onMessage(engine::PushMessage{id, from, data});
   return true;
+}
+
+void FakePushMessages::Acknowledge(const std::vector<std::string>& ids) {
+  acknowledged.insert(acknowledged.end(), ids.begin(), ids.end());
 }
 
 void FakePushMessages::RefreshToken(const std::string& newToken) {

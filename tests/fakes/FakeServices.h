@@ -95,11 +95,13 @@ class FakeLocalNotifications final : public engine::ILocalNotifications {
   void Cancel(int id) override;
   void CancelAll() override { pending.clear(); }
   std::vector<engine::LocalNotification> Pending() override { return pending; }
+  void RemoveDelivered() override;
   std::string TakeOpenedFrom() override;
 
   bool granted = true;
   bool grantOnRequest = true;  // what the player answers when asked
   int permissionRequests = 0;
+  int barClears = 0;  // RemoveDelivered calls
   std::vector<engine::LocalNotification> pending;
   std::string openedFrom;  // payload of the notification the app was opened from
 };
@@ -107,19 +109,22 @@ class FakeLocalNotifications final : public engine::ILocalNotifications {
 class FakePushMessages final : public engine::IPushMessages {
  public:
   using TokenHandler = std::function<void(const std::string& token)>;
-  using MessageHandler =
-      std::function<void(const std::string& from, const std::map<std::string, std::string>& data)>;
+  using MessageHandler = std::function<void(const engine::PushMessage& message)>;
 
   void Initialize(TokenHandler onToken, MessageHandler onMessage) override;
   void GetToken(TokenHandler done) override;
+  void Refresh() override { ++refreshes; }
+  void Acknowledge(const std::vector<std::string>& ids) override;
 
   // A message arrives (the handler runs now); false before Initialize.
-  bool Deliver(const std::string& from, const std::map<std::string, std::string>& data);
+  bool Deliver(const std::string& from, const std::map<std::string, std::string>& data, const std::string& id = "");
   // The platform hands out a new token (the handler runs now).
   void RefreshToken(const std::string& newToken);
 
   std::string token = "test-push-token";
   bool initialized = false;
+  int refreshes = 0;
+  std::vector<std::string> acknowledged;
   TokenHandler onToken;
   MessageHandler onMessage;
 };

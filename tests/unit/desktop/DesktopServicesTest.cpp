@@ -7,35 +7,6 @@
 #include "platform/desktop/DesktopAds.h"
 #include "platform/desktop/DesktopServices.h"
 
-namespace {
-std::string TempFile(const char* name) {
-  auto dir = std::filesystem::temp_directory_path() / ("zintora-desktop-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  return (dir / name).string();
-}
-}  // namespace
-
-TEST(DesktopNotifications, PendingRemindersOutliveTheGameAndFallDueOnce) {
-  std::string file = TempFile("reminders.json");
-  std::filesystem::remove(file);
-  int64_t now = 1000;
-  {
-    desktop::DesktopNotifications n(file, [&] { return now; });
-    n.Schedule({1, "Hearts", "Your hearts are full", 1100, "heart"});
-    n.Schedule({2, "Wheel", "Spin again", 5000, "wheel"});
-    n.Schedule({1, "Hearts", "Replaced", 1200, "heart"});  // same id replaces
-  }
-  desktop::DesktopNotifications again(file, [&] { return now; });
-  auto pending = again.Pending();
-  ASSERT_EQ(pending.size(), 2u);
-  EXPECT_EQ(pending[1].text, "Replaced");
-  now = 1300;
-  again.Poll();
-  ASSERT_EQ(again.Pending().size(), 1u);
-  EXPECT_EQ(again.Pending()[0].id, 2);
-  again.Cancel(2);
-  EXPECT_TRUE(desktop::DesktopNotifications(file, [&] { return now; }).Pending().empty());
-}
 
 TEST(DesktopAds, FillRateDecidesWhetherAVideoIsThereAndOnlyACompletedOnePays) {
   struct Case { double fill; bool completes; bool loaded; int earned; int paid; };

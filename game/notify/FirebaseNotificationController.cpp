@@ -1,0 +1,101 @@
+#include "game/notify/FirebaseNotificationController.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "engine/Console.h"
+#include "engine/MainThread.h"
+#include "game/content/GameHelper.h"
+#include "game/content/GameHelperRun.h"
+
+namespace zintora {
+namespace {
+engine::IPushMessages* Service() { return engine::Services::Get().push.get(); }
+}  // namespace
+
+void FirebaseNotificationController::InitializeNotification() {
+  auto* push = Service();
+  if (!push) return;
+  // The service may call from a thread of its own: the game's state changes on the main thread.
+  push->Initialize(
+      [](const std::string& token) { engine::MainThread::Post([token] { OnTokenReceived(token); }); },
+      [](const engine::PushMessage& message) { engine::MainThread::Post([message] { OnMessageReceived(message); }); });
+}
+
+void FirebaseNotificationController::OnTokenReceived(const std::string& token) {
+  engine::Console::Log("Received a new push registration token.");
+  token_ = token;
+}
+
+std::optional<int32_t> FirebaseNotificationController::ParseAmount(std::string_view text) {
+  if (text.empty() || text.size() > 7) return std::nullopt;
+  int32_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  if (value > kMaxGrant) return std::nullopt;
+  return value;
+}
+
+void FirebaseNotificationController::OnMessageReceived(const engine::PushMessage& message) {
+  engine::Console::Log("Received a new message from : " + message.sender);
+  if (!message.id.empty() && !seen_.insert(message.id).second) return;  // already counted in this run
+  const auto type = message.data.find("type");
+  if (message.sender != sender_ || message.data.empty() || type == message.data.end()) {
+    Acknowledge(message.id);
+    return;
+  }
+  int32_t* grant = type->second == "coins" ? &coins : type->second == "hints" ? &hints : nullptr;
+  const auto amountText = message.data.find("data");
+  const std::optional<int32_t> amount =
+      grant && amountText != message.data.end() ? ParseAmount(amountText->second) : std::nullopt;
+  if (!amount || *amount == 0) {
+    if (grant && !amount) engine::Console::Warning("A push message with an amount that is not a whole number was ignored.");
+    Acknowledge(message.id);
+    return;
+  }
+  *grant = int32_t(std::min<int64_t>(int64_t(*grant) + *amount, INT32_MAX));
+  if (!message.id.empty()) unpaid_.push_back(message.id);
+  if (GameHelperRun::instance) GameHelperRun::instance->isNeedToOpenNotification = true;
+  if (onGrant) onGrant();
+}
+
+void FirebaseNotificationController::GetTokenAsync() {
+  if (GameHelper::instance && GameHelper::instance->internetState == InternetState::noInternet) return;
+  auto* push = Service();
+  if (!push) return;
+  push->GetToken([](const std::string& token) {
+    engine::MainThread::Post([token] {
+      if (token.empty()) return;
+      token_ = token;
+      if (auto clipboard = engine::Services::Get().clipboard) clipboard->SetText(token);
+    });
+  });
+}
+
+void FirebaseNotificationController::Refresh() {
+  if (auto* push = Service()) push->Refresh();
+}
+
+void FirebaseNotificationController::AcknowledgePaid() {
+  if (unpaid_.empty()) return;
+  if (auto* push = Service()) push->Acknowledge(unpaid_);
+  unpaid_.clear();
+}
+
+void FirebaseNotificationController::Acknowledge(const std::string& id) {
+  if (id.empty()) return;
+  if (auto* push = Service()) push->Acknowledge({id});
+}
+
+void FirebaseNotificationController::Reset() {
+  coins = 0;
+  hints = 0;
+  onGrant = nullptr;
+  token_.clear();
+  seen_.clear();
+  unpaid_.clear();
+}
+
+}  // namespace zintora

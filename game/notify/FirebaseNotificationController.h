@@ -1,0 +1,70 @@
+// Push messages that grant coins or free hints. Registers the game's handlers with the platform's
+// push service once per run; a message from the game's own push sender whose data is
+// {"type": "coins"|"hints", "data": "<whole number>"} adds to `coins` or `hints`, which wait in
+// memory until the bonus window (PopUpNotification) pays them and asks the levels screen to open
+// it. Every other message grants nothing.
+//
+// Messages are acknowledged to the service only once the bonus window has paid them, so a grant
+// not paid before the game quits comes again at the next start; the ids seen in this run keep a
+// message delivered twice from granting twice. Messages that grant nothing are acknowledged at once.
+//
+// The push token is a secret of the device: it reaches the clipboard (the settings window's
+// version text) and the service, never the console. All state changes run on the main thread.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Services.h"
+
+#ifndef ZINTORA_PUSH_SENDER_DEFAULT
+#define ZINTORA_PUSH_SENDER_DEFAULT "zintora-push"
+#endif
+
+namespace zintora {
+
+class FirebaseNotificationController {
+ public:
+  static constexpr int32_t kMaxGrant = 1'000'000;
+
+  // The grants received and not yet paid.
+  static inline int32_t coins = 0;
+  static inline int32_t hints = 0;
+  // Runs after a grant, on the main thread (the game opens the bonus window when the levels
+  // screen is on show).
+  static inline std::function<void()> onGrant;
+
+  static void InitializeNotification();
+  static void OnTokenReceived(const std::string& token);
+  static void OnMessageReceived(const engine::PushMessage& message);
+  // Requests the token and copies it to the clipboard (nothing without internet or a token).
+  static void GetTokenAsync();
+  // The token received in this run; empty before one has come.
+  static const std::string& Token() { return token_; }
+  // The app is back in the foreground: ask for waiting messages.
+  static void Refresh();
+  // The bonus window has paid the grants: the messages behind them may go.
+  static void AcknowledgePaid();
+
+  // The sender the game accepts messages from (configuration).
+  static void SetPushSender(std::string sender) { sender_ = std::move(sender); }
+  static const std::string& PushSender() { return sender_; }
+  // A grant amount: decimal digits only, 0 to kMaxGrant.
+  static std::optional<int32_t> ParseAmount(std::string_view text);
+
+  // The run is over (tests, a new run).
+  static void Reset();
+
+ private:
+  static void Acknowledge(const std::string& id);
+  static inline std::string token_;
+  static inline std::string sender_ = ZINTORA_PUSH_SENDER_DEFAULT;
+  static inline std::set<std::string> seen_;
+  static inline std::vector<std::string> unpaid_;
+};
+
+}  // namespace zintora

@@ -1,0 +1,30 @@
+#include "game/notify/NotifyRegistration.h"
+
+#include <string>
+
+#include "game/content/GameHelperRun.h"
+#include "game/notify/FirebaseNotificationController.h"
+#include "game/notify/NotificationController.h"
+#include "game/notify/PopUpNotification.h"
+#include "game/shell/PopUpManager.h"
+
+namespace zintora {
+
+void RegisterNotifications() {
+  PopUpManager::RegisterTemplate(std::string(PopUpManager::kNotifications), PopUpNotification::Create);
+  RunServiceHooks::cancelWaitingNotifications = NotificationController::CancelNotificationsFromBar;
+  RunServiceHooks::retentionNotifications = [] {
+    GameHelperRun* run = GameHelperRun::instance;
+    if (NotificationController::RetentionNotifications(run && run->isFirstSession) && run)
+      run->isNeedToOpenNotification = true;
+  };
+  RunServiceHooks::scheduleReminders = [] {
+    GameHelperRun* run = GameHelperRun::instance;
+    const float resend = run ? run->notificationResendTimeSec : 900;
+    NotificationController::ResendedNotifications(static_cast<int64_t>(resend), run && run->isFirstSession);
+  };
+  RunServiceHooks::initializePush = FirebaseNotificationController::InitializeNotification;
+  RunServiceHooks::refreshPush = FirebaseNotificationController::Refresh;
+}
+
+}  // namespace zintora

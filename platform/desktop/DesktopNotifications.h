@@ -1,0 +1,98 @@
+// The desktop's local notifications facility. Implements engine::ILocalNotifications:
+//   - pending reminders (title, body, delivery moment, data text, reschedule mark) live in a JSON
+//     file of the player's data folder, replaced atomically (temporary file, fsync, rename, fsync
+//     of the folder) at every change, so they outlive the game and survive a kill mid-write;
+//   - Poll() shows the reminders that have fallen due through a Presenter and drops them from the
+//     file; the ids the presenter gave are kept, so RemoveDelivered() can take them off the
+//     desktop again;
+//   - cancel by id, by data text, or all; list.
+// Presenters: the desktop's notification service over D-Bus (org.freedesktop.Notifications on
+// the session bus) when it answers, else one console line per reminder.
+//
+// One process delivers at a time: the running game holds the file's lock (HoldRunLock), and
+// `zintora --deliver-reminders` (run by a systemd user timer) leaves the reminders to it.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Services.h"
+
+namespace desktop {
+
+class Presenter {
+ public:
+  virtual ~Presenter() = default;
+  // Shows one reminder; the id the desktop gave it when it can be taken off again.
+  virtual std::optional<uint32_t> Show(const std::string& title, const std::string& body) = 0;
+  virtual void Close(uint32_t id) = 0;
+};
+
+// Writes each reminder as a console line; nothing to take off.
+class ConsolePresenter final : public Presenter {
+ public:
+  std::optional<uint32_t> Show(const std::string& title, const std::string& body) override;
+  void Close(uint32_t) override {}
+};
+
+// The desktop's notification service over D-Bus; falls back to the console when no session bus
+// or no notification service answers. `busAddress` empty: the user's session bus.
+class DbusPresenter final : public Presenter {
+ public:
+  explicit DbusPresenter(std::string busAddress = "") : address_(std::move(busAddress)) {}
+  std::optional<uint32_t> Show(const std::string& title, const std::string& body) override;
+  void Close(uint32_t id) override;
+  // Whether a session bus can be reached at all.
+  static bool SessionBusAvailable(const std::string& busAddress = "");
+
+ private:
+  std::string address_;
+  ConsolePresenter console_;
+};
+
+class DesktopNotifications final : public engine::ILocalNotifications {
+ public:
+  // `file` keeps the pending entries; `now` gives Unix seconds (the engine clock); `presenter`
+  // defaults to D-Bus with the console as fall-back.
+  DesktopNotifications(std::string file, std::function<int64_t()> now, std::shared_ptr<Presenter> presenter = nullptr);
+  ~DesktopNotifications() override;
+
+  bool PermissionGranted() override { return true; }
+  void RequestPermission(std::function<void(bool)> done) override;
+  void Schedule(const engine::LocalNotification& notification) override;
+  void Cancel(int id) override;
+  void CancelAll() override;
+  void CancelByData(const std::string& data) override;
+  void RemoveDelivered() override;
+  std::vector<engine::LocalNotification> Pending() override;
+  std::string TakeOpenedFrom() override;
+
+  // Shows what has fallen due; returns how many were shown.
+  int Poll();
+  // Takes the delivery lock for this process's lifetime; false when another process has it.
+  bool HoldRunLock();
+  // The pending reminders, one line each, soonest first, with their local moments.
+  std::string ListText(int utcOffsetMinutes) const;
+  // False when the last change could not be written (the file keeps the previous list).
+  bool lastWriteOk() const { return writeOk_; }
+
+ private:
+  void Load();
+  void Store();
+  std::string file_;
+  std::function<int64_t()> now_;
+  std::shared_ptr<Presenter> presenter_;
+  std::vector<engine::LocalNotification> pending_;
+  std::vector<uint32_t> shown_;
+  int lockFd_ = -1;
+  bool writeOk_ = true;
+};
+
+// Replaces `path` with `bytes` so that a reader finds either the old or the new whole file, even
+// after a kill or a power cut in the middle.
+bool WriteFileAtomically(const std::string& path, const std::string& bytes);
+
+}  // namespace desktop
