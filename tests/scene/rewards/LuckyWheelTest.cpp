@@ -12,6 +12,7 @@
 #include "game/data/FireStoreData.h"
 #include "game/data/Random.h"
 #include "game/notify/NotificationController.h"
+#include "game/notify/NotifyRegistration.h"
 #include "game/rewards/LuckyWheelSpin.h"
 #include "game/rewards/wheel/LuckyWheelController.h"
 #include "game/rewards/wheel/LuckyWheelRegistration.h"
@@ -26,7 +27,10 @@ constexpr const char* kWheel = "Main/Screens/LuckyWheelController/";
 class LuckyWheelTest : public SceneDriver {
  protected:
   LuckyWheelTest() { setup = SceneSetup::Round(); }
-  void BeforeStart() override { RegisterLuckyWheel(); }
+  void BeforeStart() override {
+    RegisterLuckyWheel();
+    RegisterNotifications();  // the resend hook
+  }
 
   LuckyWheelController& wheel() { return *LuckyWheelController::instance; }
   std::string W(const std::string& rest) const { return std::string(kWheel) + rest; }
