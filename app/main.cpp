@@ -98,6 +98,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   engine::Console::SetVerbose(options->verbose);
+  // The reminders need neither the assets nor a window.
+  if (options->deliverReminders || options->listReminders) return RunReminderCommand(*options);
   std::error_code ec;
   if (!std::filesystem::is_directory(options->assetsDir, ec)) {
     std::fprintf(stderr, "zintora: the assets folder was not found at %s (build the game first, or pass --assets-dir)\n",
@@ -109,7 +111,6 @@ int main(int argc, char** argv) {
                  "choose another with --data-dir\n", options->dataDir.c_str(), reason.c_str());
     return 2;
   }
-  if (options->deliverReminders || options->listReminders) return RunReminderCommand(*options);
   std::optional<engine::Script> script;
   if (!options->scriptPath.empty()) {
     script = engine::Script::Load(options->scriptPath, &error);

@@ -50,9 +50,10 @@ std::string Svg(const std::string& body) {
 
 std::string CoinsSvg() { return Svg(Coin(62, 128, 1.3f) + Coin(138, 128, 1.3f) + Coin(100, 78, 1.5f)); }
 std::string HintsSvg() { return Svg("<g transform='translate(25 22) scale(1.5)'>" + std::string(kBulb) + "</g>"); }
+// Coins first, as the amount text reads: "coins + hints".
 std::string CoinsHintsSvg() {
-  return Svg("<g transform='translate(12 24) scale(1.2)'>" + std::string(kBulb) + "</g>" + Coin(140, 138, 1.25f) +
-             Coin(150, 84, 1.05f));
+  return Svg(Coin(60, 138, 1.25f) + Coin(50, 84, 1.05f) + "<g transform='translate(68 24) scale(1.2)'>" +
+             std::string(kBulb) + "</g>");
 }
 
 std::shared_ptr<Texture> Picture(const std::string& svg) {
@@ -65,19 +66,19 @@ int32_t Add(int32_t a, int32_t b) { return int32_t(std::min<int64_t>(int64_t(a) 
 }  // namespace
 
 PopUp* PopUpNotification::Create(Node* popUpParent) {
-  auto* p = PopUp::CreateWindow<PopUpNotification>(popUpParent, "PopUpNotification", {880, 1080});
+  auto* p = PopUp::CreateWindow<PopUpNotification>(popUpParent, "PopUpNotification", {880, 1160});
   p->titleText = p->AddHeader();
   Node* w = p->window;
 
   ui::TextOptions body;
   body.fontSize = 58;
   body.color = ui::kTextDark;
-  p->descriptionText = ui::AddText(w, "descriptionText", {0.5f, 1}, {780, 130}, "", body, {0, -260});
+  p->descriptionText = ui::AddText(w, "descriptionText", {0.5f, 1}, {780, 130}, "", body, {0, -250});
 
-  Node* glow = ui::Panel(w, "glow", {0.5f, 0.5f}, {470, 470}, ui::kGoldLight.WithAlpha(0.45f), 235, {0, 40});
+  Node* glow = ui::Panel(w, "glow", {0.5f, 0.5f}, {400, 400}, ui::kGoldLight.WithAlpha(0.45f), 200, {0, 20});
   glow->GetBehaviour<Image>()->raycastTarget = false;
   Node* picture = glow->AddChild("mainImage");
-  picture->rect.Place({0.5f, 0.5f}, {420, 420});
+  picture->rect.Place({0.5f, 0.5f}, {360, 360});
   p->mainImage = picture->AddBehaviour<Image>();
   p->mainImage->raycastTarget = false;
   p->mainImage->preserveAspect = true;
@@ -89,9 +90,9 @@ PopUp* PopUpNotification::Create(Node* popUpParent) {
   amount.fontSize = 96;
   amount.color = ui::kGoldDark;
   amount.wrap = false;
-  p->AmountText = ui::AddText(w, "AmountText", {0.5f, 0}, {760, 130}, "", amount, {0, 330});
+  p->AmountText = ui::AddText(w, "AmountText", {0.5f, 0}, {760, 120}, "", amount, {0, 300});
 
-  p->collectButton = ui::RoundButton(w, "collectButton", {0.5f, 0}, {560, 160}, "", {}, {0, 110});
+  p->collectButton = ui::RoundButton(w, "collectButton", {0.5f, 0}, {560, 160}, "", {}, {0, 130});
   p->collectButton->AddListener([p] { p->ClosePopUp(); });
   return p;
 }
