@@ -61,15 +61,16 @@ void FirebaseNotificationController::OnMessageReceived(const engine::PushMessage
   if (onGrant) onGrant();
 }
 
-void FirebaseNotificationController::GetTokenAsync() {
+void FirebaseNotificationController::GetTokenAsync(std::function<void()> copied) {
   if (GameHelper::instance && GameHelper::instance->internetState == InternetState::noInternet) return;
   auto* push = Service();
   if (!push) return;
-  push->GetToken([](const std::string& token) {
-    engine::MainThread::Post([token] {
+  push->GetToken([copied = std::move(copied)](const std::string& token) {
+    engine::MainThread::Post([token, copied] {
       if (token.empty()) return;
       token_ = token;
       if (auto clipboard = engine::Services::Get().clipboard) clipboard->SetText(token);
+      if (copied) copied();
     });
   });
 }

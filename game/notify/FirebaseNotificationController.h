@@ -41,8 +41,9 @@ class FirebaseNotificationController {
   static void InitializeNotification();
   static void OnTokenReceived(const std::string& token);
   static void OnMessageReceived(const engine::PushMessage& message);
-  // Requests the token and copies it to the clipboard (nothing without internet or a token).
-  static void GetTokenAsync();
+  // Requests the token and copies it to the clipboard, then runs `copied` (nothing without
+  // internet or a token).
+  static void GetTokenAsync(std::function<void()> copied = nullptr);
   // The token received in this run; empty before one has come.
   static const std::string& Token() { return token_; }
   // The app is back in the foreground: ask for waiting messages.

@@ -12,6 +12,7 @@
 #include "game/data/Utilities.h"
 #include "game/locale/Languagecontroller.h"
 #include "game/locale/ui/PopUpLanguages.h"
+#include "game/notify/FirebaseNotificationController.h"
 #include "game/rating/PopUpRateUs.h"
 #include "game/settings/SettingsArt.h"
 #include "game/shell/MusicBackround.h"
@@ -291,13 +292,28 @@ void PopUpSettings::OpenPrivacyPolicy() {
 }
 
 void PopUpSettings::VersionClickTokenCopy() {
-  // Push tokens come with push messages; until then the install's id is what support asks for.
+  // The push token is what a tester addresses a message to; it is copied once the service has it.
+  if (Services::Get().push) {
+    SoundController::PlaySound(SoundController::kClick);
+    FirebaseNotificationController::GetTokenAsync([] {
+      PopUpManager* popUps = PopUpManager::Instance;
+      if (auto* settings = popUps ? dynamic_cast<PopUpSettings*>(popUps->CurrentPopUp()) : nullptr)
+        settings->ShowCopied();
+    });
+    return;
+  }
+  // Without a push service the install's id is what support asks for.
   std::string id = GameHelperRun::instance ? GameHelperRun::instance->deviceUdid : std::string();
   if (id.empty())
     if (auto& device = Services::Get().device) id = device->DeviceId();
   if (id.empty()) return;
   SoundController::PlaySound(SoundController::kClick);
   if (auto& clipboard = Services::Get().clipboard) clipboard->SetText(id);
+  ShowCopied();
+}
+
+void PopUpSettings::ShowCopied() {
+  if (!copiedText) return;
   copiedText->node()->SetActive(true);
   Utilities::WaitFunction(copiedText->node(), 1.5f, [t = copiedText] { t->node()->SetActive(false); });
 }

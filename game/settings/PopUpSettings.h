@@ -4,7 +4,7 @@
 // at the next save. Its buttons lead on to the statistics, the reset, the rating window, the
 // language and country choices (each opens its window, then this one closes, so the next shows as
 // soon as this one starts to hide) and to the two legal pages; a tap on the version text copies
-// the install's id to the clipboard.
+// the device's push token to the clipboard (the install's id where there is no push service).
 //
 // Lifecycle: built by Create (the registered template); SetUp localises every text and shows
 // each switch's state when the window is first shown.
@@ -67,6 +67,8 @@ class PopUpSettings : public PopUp {
   void OpenTermOfUse();
   void OpenPrivacyPolicy();
   void VersionClickTokenCopy();
+  // The "copied" note under the version text, for a moment.
+  void ShowCopied();
 
   static PopUp* Create(engine::Node* popUpParent);
 

@@ -8,6 +8,7 @@
 
 #include "engine/Text.h"
 #include "engine/World.h"
+#include "game/content/GameHelper.h"
 #include "game/data/SaveManager.h"
 #include "game/data/Utilities.h"
 #include "game/locale/ui/PopUpLanguages.h"
@@ -123,7 +124,7 @@ TEST_F(Settings, EachButtonOpensItsWindowAndClosesSettings) {
   }
 }
 
-TEST_F(Settings, LegalPagesOpenInTheBrowserAndTheVersionCopiesTheInstallId) {
+TEST_F(Settings, LegalPagesOpenInTheBrowserAndTheVersionCopiesThePushToken) {
   OpenSettings();
   Tap(std::string(kSettings) + "/window/termsOfUseButton");
   Tap(std::string(kSettings) + "/window/privacyPolicyButton");
@@ -131,6 +132,21 @@ TEST_F(Settings, LegalPagesOpenInTheBrowserAndTheVersionCopiesTheInstallId) {
   EXPECT_NE(services_.web->opened[0].find("terms-of-use"), std::string::npos);
   EXPECT_NE(services_.web->opened[1].find("privacy-policy"), std::string::npos);
   EXPECT_EQ(TextOf(std::string(kSettings) + "/window/versionButton/version"), "V" + Utilities::AppVersion());
+  // Without internet nothing is copied.
+  GameHelper::Get().internetState = InternetState::noInternet;
+  Tap(std::string(kSettings) + "/window/versionButton");
+  Frames(2);
+  EXPECT_TRUE(services_.clipboard->text.empty());
+  GameHelper::Get().internetState = InternetState::yesApi;
+  Tap(std::string(kSettings) + "/window/versionButton");
+  Frames(2);
+  EXPECT_EQ(services_.clipboard->text, services_.push->token);
+  EXPECT_TRUE(Shown(std::string(kSettings) + "/window/copiedText"));
+}
+
+TEST_F(Settings, WithoutAPushServiceTheVersionCopiesTheInstallId) {
+  engine::Services::Get().push.reset();
+  OpenSettings();
   Tap(std::string(kSettings) + "/window/versionButton");
   EXPECT_EQ(services_.clipboard->text, services_.device->deviceId);
   EXPECT_TRUE(Shown(std::string(kSettings) + "/window/copiedText"));
