@@ -12,12 +12,8 @@ constexpr std::string_view kPrefix = "/v1/documents/";
 
 // False (and the answer set) when the caller presented a token that is not the admin token.
 bool ReadCaller(const ServerConfig& config, const Request& req, Response& res, Caller& caller) {
-  if (const std::string* auth = req.Header("Authorization")) {
-    constexpr std::string_view bearer = "Bearer ";
-    std::string_view a = *auth;
-    bool ok = !config.adminToken.empty() && a.size() > bearer.size() && a.substr(0, bearer.size()) == bearer &&
-              ConstantTimeEquals(a.substr(bearer.size()), config.adminToken);
-    if (!ok) {
+  if (req.Header("Authorization")) {
+    if (!HasAdminToken(config, req)) {
       res.Error(403, "the admin token is not valid");
       return false;
     }

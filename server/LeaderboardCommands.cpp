@@ -10,6 +10,7 @@
 #include "server/LeaderboardPeriods.h"
 #include "server/LeaderboardService.h"
 #include "server/LeaderboardStore.h"
+#include "server/Options.h"
 #include "server/Store.h"
 
 namespace server {
@@ -59,20 +60,7 @@ std::optional<int> RunLeaderboardCommand(const std::vector<std::string>& args) {
     options["--period"] = &period;
     options["--country"] = &country;
   }
-  for (size_t i = first; i < args.size(); ++i) {
-    std::string name = args[i], value;
-    if (auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
-      value = name.substr(eq + 1);
-      name = name.substr(0, eq);
-    } else if (i + 1 < args.size()) {
-      value = args[++i];
-    } else {
-      return Usage("the option " + name + " needs a value");
-    }
-    auto it = options.find(name);
-    if (it == options.end()) return Usage("unknown option \"" + name + "\"");
-    *it->second = value;
-  }
+  if (std::string error; !ReadOptions(args, first, options, error)) return Usage(error);
   if (action == "top" && period != "week" && period != "month" && period != "all")
     return Usage("--period must be week, month or all");
   if (!country.empty() && (country.size() != 2 || !std::isupper(static_cast<unsigned char>(country[0])) ||

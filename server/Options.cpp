@@ -5,6 +5,11 @@
 #include <cstdlib>
 #include <map>
 
+// The build's setting (CMakeLists.txt), which the game is built with too.
+#ifndef ZINTORA_PUSH_SENDER_DEFAULT
+#define ZINTORA_PUSH_SENDER_DEFAULT "zintora-push"
+#endif
+
 namespace server {
 namespace {
 
@@ -20,6 +25,41 @@ std::string FromEnvironment(const char* name) {
 
 }  // namespace
 
+bool ReadOptions(const std::vector<std::string>& args, size_t first,
+                 const std::map<std::string, std::string*>& options, std::string& error) {
+  for (size_t i = first; i < args.size(); ++i) {
+    std::string name = args[i], value;
+    if (auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+      value = name.substr(eq + 1);
+      name = name.substr(0, eq);
+    } else if (i + 1 < args.size()) {
+      value = args[++i];
+    } else {
+      error = "the option " + name + " needs a value";
+      return false;
+    }
+    auto it = options.find(name);
+    if (it == options.end()) {
+      error = "unknown option \"" + name + "\"";
+      return false;
+    }
+    *it->second = value;
+  }
+  return true;
+}
+
+std::string DefaultPushSender() {
+  std::string sender = FromEnvironment("ZINTORA_PUSH_SENDER");
+  return sender.empty() ? ZINTORA_PUSH_SENDER_DEFAULT : sender;
+}
+
+bool ValidPushSender(std::string_view sender) {
+  if (sender.empty() || sender.size() > 128) return false;
+  for (char ch : sender)
+    if (ch < 0x20 || ch >= 0x7f) return false;
+  return true;
+}
+
 std::string Usage() {
   return "usage:\n"
          "  zintora-server serve [--port P] [--bind HOST] [--data-dir DIR] [--images-dir DIR]\n"
@@ -28,12 +68,14 @@ std::string Usage() {
          "                       [--default-country CC] [--country-ranges FILE] [--threads N]\n"
          "                       [--io-threads N] [--max-connections N] [--max-connections-per-address N]\n"
          "                       [--header-timeout S] [--idle-timeout S] [--max-body BYTES] [--no-access-log]\n"
-         "                       [--leaderboard-max-amount N]\n"
+         "                       [--leaderboard-max-amount N] [--push-sender S]\n"
          "  zintora-server seed --content DIR [--data-dir DIR] [--store sqlite|redis] [--redis URL]\n"
          "  zintora-server leaderboard top --period week|month|all [--country CC] [store options]\n"
          "  zintora-server leaderboard new-season [store options]\n"
          "  zintora-server stats [store options]\n"
-         "The key and the token may also be set in ZINTORA_COUNTRY_KEY and ZINTORA_ADMIN_TOKEN.\n"
+         "  zintora-server push --token T --type coins|hints --data AMOUNT [--push-sender S] [store options]\n"
+         "The key, the token and the push sender may also be set in ZINTORA_COUNTRY_KEY,\n"
+         "ZINTORA_ADMIN_TOKEN and ZINTORA_PUSH_SENDER.\n"
          "--redis-volatile serves from a Redis that keeps nothing on disk (acknowledged writes are\n"
          "lost when Redis stops); without it such a Redis is refused.\n";
 }
@@ -55,6 +97,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
   }
   out.serve.countryKey = FromEnvironment("ZINTORA_COUNTRY_KEY");
   out.serve.adminToken = FromEnvironment("ZINTORA_ADMIN_TOKEN");
+  out.serve.pushSender = DefaultPushSender();
 
   // Options of both commands, then those of one.
   std::map<std::string, std::string*> text = {
@@ -68,6 +111,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
     text["--country-ranges"] = &out.countryRangesFile;
     text["--public-base"] = &out.serve.publicBase;
     text["--web-base"] = &out.serve.webBase;
+    text["--push-sender"] = &out.serve.pushSender;
     text["--test-clock-file"] = &out.serve.testClockFile;
   } else {
     text["--content"] = &out.contentDir;
@@ -178,6 +222,10 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
   }
   if (serve && !out.serve.defaultCountry.empty() && !ValidCountryCode(out.serve.defaultCountry)) {
     error = "--default-country must be two capital letters, for example FR";
+    return false;
+  }
+  if (serve && !ValidPushSender(out.serve.pushSender)) {
+    error = "--push-sender must be 1 to 128 printable characters";
     return false;
   }
   if (seed && out.contentDir.empty()) {

@@ -2,16 +2,18 @@
 //   zintora-server serve [--port P] [--bind HOST] [--data-dir DIR] [--images-dir DIR]
 //                        [--store sqlite|redis] [--redis URL] [--redis-volatile]
 //                        [--country-key K] [--admin-token T] [--public-base URL] [--web-base URL]
-//                        [--default-country CC]
+//                        [--default-country CC] [--push-sender S]
 //                        [--country-ranges FILE] [--threads N] [--io-threads N] [--max-connections N]
 //                        [--max-connections-per-address N] [--header-timeout S] [--idle-timeout S]
 //                        [--max-body BYTES] [--no-access-log]
 //   zintora-server seed --content DIR [--data-dir DIR] [--store sqlite|redis] [--redis URL]
-// Options take "--name value" or "--name=value". The key and the token may come from the
-// environment instead (ZINTORA_COUNTRY_KEY, ZINTORA_ADMIN_TOKEN), which keeps them out of the
-// process list.
+// Options take "--name value" or "--name=value". The key, the token and the push sender may come
+// from the environment instead (ZINTORA_COUNTRY_KEY, ZINTORA_ADMIN_TOKEN, ZINTORA_PUSH_SENDER),
+// which keeps them out of the process list.
 #pragma once
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "server/ServerConfig.h"
@@ -32,5 +34,15 @@ struct CommandLine {
 bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error);
 
 std::string Usage();
+
+// Reads "--name value" and "--name=value" from args[first...] into the named strings. False,
+// with `error` a sentence for the user, on an unknown option or a missing value.
+bool ReadOptions(const std::vector<std::string>& args, size_t first,
+                 const std::map<std::string, std::string*>& options, std::string& error);
+
+// The push sender when no option names one: ZINTORA_PUSH_SENDER, else the game's own default.
+std::string DefaultPushSender();
+// 1 to 128 printable ASCII characters.
+bool ValidPushSender(std::string_view sender);
 
 }  // namespace server

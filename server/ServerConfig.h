@@ -20,6 +20,7 @@ struct ServerConfig {
   std::string webBase;
   std::string countryKey;        // empty: the country lookup refuses every caller
   std::string adminToken;        // empty: no admin writes over HTTP
+  std::string pushSender;        // the sender of every push message (the game checks it)
   std::string defaultCountry;    // answer when neither the table nor X-Country decides
   CountryTable countries;
   bool accessLog = true;

@@ -52,6 +52,7 @@ struct DurabilityReport {
 
 class LeaderboardStore;
 class LinkStore;
+class PushStore;
 
 class Store {
  public:
@@ -66,6 +67,8 @@ class Store {
   virtual LeaderboardStore& Leaderboards() { throw StoreError("this store keeps no leaderboards"); }
   // The short links (server/LinkStore.h).
   virtual LinkStore& Links() { throw StoreError("this store keeps no short links"); }
+  // The push tokens and inboxes (server/PushStore.h).
+  virtual PushStore& Push() { throw StoreError("this store keeps no push messages"); }
   // Asks the store how it keeps data; the server refuses to serve from one that keeps nothing.
   virtual DurabilityReport Durability() { return {}; }
 };

@@ -14,6 +14,7 @@
 #include "server/HttpServer.h"
 #include "server/LeaderboardCommands.h"
 #include "server/Options.h"
+#include "server/PushCommand.h"
 #include "server/Seed.h"
 
 namespace {
@@ -126,6 +127,7 @@ int Seed(const server::CommandLine& cl) {
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (auto status = server::RunLeaderboardCommand(args)) return *status;
+  if (auto status = server::RunPushCommand(args)) return *status;
   server::CommandLine cl;
   std::string error;
   if (!server::ParseCommandLine(args, cl, error)) {

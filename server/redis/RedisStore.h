@@ -15,6 +15,7 @@
 
 #include "server/LeaderboardStore.h"
 #include "server/LinkStore.h"
+#include "server/PushStore.h"
 #include "server/Store.h"
 #include "server/redis/RedisConnection.h"
 
@@ -32,6 +33,7 @@ class RedisStore final : public Store {
   std::string Describe() const override;
   LeaderboardStore& Leaderboards() override;  // in the leaderboard file beside this one
   LinkStore& Links() override;                // in RedisLinks.cpp
+  PushStore& Push() override;                 // in RedisPush.cpp
   // From CONFIG GET appendonly / appendfsync / save.
   DurabilityReport Durability() override;
 
@@ -44,6 +46,8 @@ class RedisStore final : public Store {
   std::unique_ptr<LeaderboardStore> leaderboards_;
   std::once_flag linksOnce_;
   std::unique_ptr<LinkStore> links_;
+  std::once_flag pushOnce_;
+  std::unique_ptr<PushStore> push_;
 };
 
 }  // namespace server

@@ -9,6 +9,7 @@
 #include "server/ConnectionPool.h"
 #include "server/LeaderboardStore.h"
 #include "server/LinkStore.h"
+#include "server/PushStore.h"
 #include "server/Store.h"
 
 struct sqlite3;
@@ -27,6 +28,7 @@ class SqliteStore final : public Store {
   std::string Describe() const override;
   LeaderboardStore& Leaderboards() override;  // in the leaderboard file beside this one
   LinkStore& Links() override;                // in SqliteLinks.cpp
+  PushStore& Push() override;                 // in SqlitePush.cpp
 
   static constexpr const char* kFileName = "zintora.sqlite3";
   static constexpr int kSchemaVersion = 1;
@@ -37,6 +39,8 @@ class SqliteStore final : public Store {
   std::unique_ptr<LeaderboardStore> leaderboards_;
   std::once_flag linksOnce_;
   std::unique_ptr<LinkStore> links_;
+  std::once_flag pushOnce_;
+  std::unique_ptr<PushStore> push_;
   struct Connection;
   using Pool = ConnectionPool<Connection>;
 
