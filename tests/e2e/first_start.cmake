@@ -58,6 +58,10 @@ foreach(typed IN LISTS answers)
     # shows about 9.5 s after the solve, a chain of a dozen timed steps that each end on a frame:
     # a slow machine needs the margin.
     string(APPEND lines "wait 7\ntap ${round}/claimPanel/noThanksButton\nwait 2\n")
+    if(solved EQUAL prizeInterval AND solved GREATER_EQUAL ratingAfter)
+      # The round's inline rating prompt follows a gift once the player may be asked.
+      string(APPEND lines "screenshot SHOTS/07_round_rate_us_inline.png\n")
+    endif()
   endif()
   math(EXPR sinceRating "${solved} - ${ratingAfter}")
   if(sinceRating GREATER_EQUAL 0)

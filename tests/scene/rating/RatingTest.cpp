@@ -156,5 +156,31 @@ TEST_F(Rating, OnAHebrewDeviceStarOneIsTheRightmostInBothPrompts) {
   }
 }
 
+// The levels list offers its slot on its own (the round's prompts are in the completion tests),
+// to a player who has not rated and never to one who has.
+class RatedOrNot : public SceneDriver, public ::testing::WithParamInterface<bool> {
+ protected:
+  RatedOrNot() {
+    setup = SceneSetup::Browsing();
+    setup.player = [](GameData& data) {
+      players::TwelveLevels(data);
+      data.isRateUs = GetParam();
+    };
+  }
+  void BeforeStart() override { RegisterRatingPopUps(); }
+};
+
+TEST_P(RatedOrNot, ARatingStopsTheListsSlot) {
+  const bool offered = !GetParam();
+  EXPECT_EQ(Shown("Main/Screens/LevelsScreen/rateUs"), offered);
+  // And again on the way back from a level.
+  Go(Screens::celebs);
+  Go(Screens::levels);
+  EXPECT_EQ(Shown("Main/Screens/LevelsScreen/rateUs"), offered);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rating, RatedOrNot, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Rated" : "NotRated"; });
+
 }  // namespace
 }  // namespace zintora::testing
