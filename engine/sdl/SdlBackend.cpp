@@ -71,9 +71,15 @@ SdlBackend::~SdlBackend() {
 void SdlBackend::CreateRenderer(int width, int height, const std::string& title) {
   width = std::max(1, width);
   height = std::max(1, height);
+  // Nobody sees an off-screen window: a software GL there costs ~130 MB and more CPU than
+  // SDL's own software renderer drawing straight into the window's memory.
+  const bool unseen = HeadlessDriver() && !SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (unseen) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                              SDL_WINDOW_RESIZABLE);
-  if (window_) {
+  if (window_ && unseen) {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  } else if (window_) {
     Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
     if (!HeadlessDriver()) flags |= SDL_RENDERER_PRESENTVSYNC;
     renderer_ = SDL_CreateRenderer(window_, -1, flags);

@@ -1,7 +1,8 @@
 // The SDL2 backend: a real portrait window, also under SDL_VIDEODRIVER=offscreen with no display.
 // What it implements:
 //  - window: resizable, default 540 × 960; accelerated renderer, else software, else a software
-//    renderer on a memory surface (no window at all);
+//    renderer on a memory surface (no window at all); under the offscreen driver SDL's software
+//    renderer unless SDL_RENDER_DRIVER names one;
 //  - draw list in order: quads with alpha, rotation and anti-aliased rounded corners; sprites
 //    tinted, rotated about their centre, fitted with preserveAspect, rounded; nested clips
 //    (intersected); text;

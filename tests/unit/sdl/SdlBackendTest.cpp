@@ -166,7 +166,9 @@ TEST_F(SdlBackendTest, RoundedPicturesShowInsideAClipAtEverySize) {
     const Rect& r = c.where;
     EXPECT_EQ(shot->At(int(r.x + r.width / 2), int(r.y + r.height / 2)), kRed) << c.name;
     EXPECT_EQ(shot->At(int(r.x + 1), int(r.y + r.height / 2)), kRed) << c.name << ": straight edge";
-    EXPECT_EQ(shot->At(int(r.x) + 1, int(r.y) + 1), kBlue) << c.name << ": cut corner";
+    // Renderers blend the cut edge slightly differently; the corner must still be background.
+    Rgb corner = shot->At(int(r.x) + 1, int(r.y) + 1);
+    EXPECT_TRUE(corner.Near(kBlue, 12)) << c.name << ": cut corner " << corner;
   }
 }
 
