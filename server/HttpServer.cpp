@@ -488,6 +488,8 @@ HttpServer::HttpServer(ServerConfig config, Store& store) : impl_(std::make_uniq
 
 HttpServer::~HttpServer() = default;
 
+size_t HttpServer::QueuedRequests() const { return impl_->queued.load(); }
+
 Router& HttpServer::router() { return impl_->router; }
 
 int HttpServer::Bind(std::string& error) {

@@ -38,6 +38,8 @@ class HttpServer {
   void Stop();
 
   Router& router();
+  // Requests taken for the store workers and not yet answered (running and waiting).
+  size_t QueuedRequests() const;
 
   struct Impl;  // opaque; public so the connections in HttpServer.cpp can reach it
 

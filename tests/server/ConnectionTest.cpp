@@ -375,6 +375,11 @@ TEST(ServerConnections, AStalledStoreStallsNeitherPingsNorTheQueueLimit) {
     waiting.back().Send(read);
   }
   EXPECT_TRUE(store.WaitFor(2)) << "both workers took a request";
+  // The four are read by the network threads in their own time; the fifth must come after them.
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (http.QueuedRequests() < 4 && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  EXPECT_EQ(http.QueuedRequests(), 4u);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(FreshPing(port), 200) << "pings do not wait for the store";
   Socket over = ConnectFrom("127.0.0.1", port);
   over.Send(read);
