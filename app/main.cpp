@@ -146,7 +146,10 @@ int main(int argc, char** argv) {
       const int n = http->InFlight();
       return n == 0 ? std::string() : std::to_string(n) + (n == 1 ? " web request" : " web requests") + " in flight";
     });
-    if (!options->demo) script->AddBusyCheck(zintora::GameBusyReason);
+    if (!options->demo) {
+      script->AddBusyCheck(zintora::GameBusyReason);
+      script->AddText("answer", zintora::OpenQuestionAnswer);
+    }
   }
 
   engine::Files::SetDataDir(options->dataDir);

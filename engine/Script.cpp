@@ -161,8 +161,16 @@ void Script::BeforeFrame(App& app) {
         return;  // let the tap land before the next step
       }
       case ScriptStep::Kind::Type: {
+        std::string t = step.arg;
+        if (t.size() > 1 && t[0] == '$') {
+          auto named = texts_.find(t.substr(1));
+          t = named == texts_.end() ? std::string() : named->second();
+          if (t.empty()) {
+            error_ = "line " + std::to_string(step.line) + ": nothing to type for " + step.arg;
+            return;
+          }
+        }
         // One event per character, as a keyboard sends them.
-        const std::string& t = step.arg;
         for (size_t i = 0; i < t.size();) {
           size_t len = utf8::SequenceLength(static_cast<unsigned char>(t[i]));
           InputEvent e;

@@ -2,7 +2,8 @@
 // as a player would act (taps go through hit-testing, so a covered button is not tapped):
 //   wait SECONDS | frames N | idle [SECONDS] | tap NODE_PATH | type TEXT | key NAME | back |
 //   screenshot FILE | quit
-// Blank lines and lines starting with # are ignored.
+// Blank lines and lines starting with # are ignored. `type $NAME` types a text the app names
+// (AddText), read when the step runs: `type $answer` types the open question's answer.
 //
 // `idle` waits, at most SECONDS of real time (10 without a number), until nothing is busy: no
 // scene load is pending and every busy check the app added reports nothing (web requests in
@@ -10,6 +11,7 @@
 // cannot run ahead of real answers. When the limit passes it says what was still busy and goes on.
 #pragma once
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,6 +40,8 @@ class Script {
 
   // A check for `idle`: what is busy ("a web request in flight"), or empty when nothing is.
   void AddBusyCheck(std::function<std::string()> check) { busyChecks_.push_back(std::move(check)); }
+  // A text `type $name` types; empty when there is nothing to type now (the step then fails).
+  void AddText(std::string name, std::function<std::string()> text) { texts_[std::move(name)] = std::move(text); }
   // Real time for `idle` (seconds of a monotonic clock) and the pause of a busy frame; tests
   // replace them.
   std::function<double()> realSeconds;
@@ -59,6 +63,7 @@ class Script {
   double idleUntil_ = 0;
   int idleFrames_ = 0;
   std::vector<std::function<std::string()>> busyChecks_;
+  std::map<std::string, std::function<std::string()>> texts_;
   std::string error_;
 
   std::string Busy(App& app) const;

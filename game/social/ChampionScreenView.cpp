@@ -95,7 +95,8 @@ Node* ChampionScreen::Build(Node* screensParent) {
   t.autoSize = false;
   c->timer = ui::FillText(clock, "timer", "00:00:00", t, 10);
   Node* card = ui::Card(done, "card", {0.5f, 1}, {960, 800}, {0, -890});
-  c->completeInfo = ui::AddText(card, "completeInfo", {0.5f, 1}, {860, 140}, "", Opt(50, ui::kTextDark, true), {0, -100});
+  // One line, shrunk to fit: wrapped, a Japanese sentence left its last two characters alone.
+  c->completeInfo = ui::AddText(card, "completeInfo", {0.5f, 1}, {880, 140}, "", Opt(50, ui::kTextDark), {0, -100});
   c->buyButton = BigButton(card, "buyButton", ui::kGreen, -280, {520, 160});
   if (Text* label = ui::ButtonLabel(c->buyButton)) label->node()->SetActive(false);
   ui::Icon(c->buyButton->node(), "coin", ui::IconKind::Coin, {0.5f, 0.5f}, {100, 100}, ui::kCoin, {-80, 6});

@@ -115,3 +115,41 @@ TEST(Script, TapsThroughHitTestingAndFailsOnAMissingNode) {
   ASSERT_TRUE(script->failed());
   EXPECT_EQ(script->error(), "line 5: no active node at Main/missing");
 }
+
+// `type $name` types the app's text as it is when the step runs; a name with nothing to type
+// (unknown, or empty now) stops the script on its line.
+TEST(Script, TypesANamedTextReadWhenTheStepRuns) {
+  struct Case {
+    const char* script;
+    const char* typed;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"type $answer\n", "LAMP", ""},
+      {"type $answer\ntype $missing\n", "LAMP", "line 2: nothing to type for $missing"},
+      {"type $empty\n", "", "line 1: nothing to type for $empty"},
+      {"type $\n", "$", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    TestApp t;
+    Node* root = t.world().CreateRoot("Main");
+    std::string typed;
+    t.app.input().AddKeyListener(root, [&](const InputEvent& e) {
+      if (e.type == InputEvent::Type::Text) typed += e.text;
+    });
+    std::string error;
+    auto script = Script::Parse(c.script, &error);
+    ASSERT_TRUE(script) << error;
+    std::string answer = "BALL";
+    script->AddText("answer", [&] { return answer; });
+    script->AddText("empty", [] { return std::string(); });
+    answer = "LAMP";
+    for (int i = 0; i < 20 && !script->done() && !script->failed(); ++i) {
+      script->BeforeFrame(t.app);
+      t.Frames();
+    }
+    EXPECT_EQ(typed, c.typed);
+    EXPECT_EQ(script->error(), c.error);
+  }
+}
