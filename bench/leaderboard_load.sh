@@ -77,8 +77,8 @@ for i in range(start, end):
             cmd("HSET", prefix + "rows", p, "%d|%s|%s" % (amount, country, meta)))
     rows.append((week, p, country, amount, score, meta))
     if len(rows) >= 50000:
-        con.executemany("INSERT OR REPLACE INTO leaderboard_rows VALUES (?,?,?,?,?,?)", rows); con.commit(); rows = []
-con.executemany("INSERT OR REPLACE INTO leaderboard_rows VALUES (?,?,?,?,?,?)", rows); con.commit()
+        con.executemany("INSERT INTO leaderboard_rows VALUES (?,?,?,?,?,?)", rows); con.commit(); rows = []
+con.executemany("INSERT INTO leaderboard_rows VALUES (?,?,?,?,?,?)", rows); con.commit()
 EOF
   FILLED=$1
 }

@@ -30,6 +30,73 @@ const char kSchema[] =
     "CREATE TABLE IF NOT EXISTS leaderboard_season (id INTEGER PRIMARY KEY CHECK (id = 1), season INTEGER NOT NULL);"
     "INSERT OR IGNORE INTO leaderboard_season (id, season) VALUES (1, 1);";
 
+// Place counts: a count of the period's rank scores per 6-bit prefix at each of nine levels (54
+// bits hold the 53 of a rank score), for the world (scope '') and for each country. The rows
+// above a score are the counts of its greater siblings at each level, at most 63 rows each, so a
+// place costs nine short index ranges whatever the period's size. Triggers keep the counts in the
+// same transaction as the row, whoever writes it.
+const char kPlaceCounts[] =
+    "CREATE TABLE leaderboard_rank_levels (level INTEGER PRIMARY KEY, shift INTEGER NOT NULL);"
+    "INSERT INTO leaderboard_rank_levels VALUES (1, 48), (2, 42), (3, 36), (4, 30), (5, 24), (6, 18), (7, 12),"
+    "  (8, 6), (9, 0);"
+    "CREATE TABLE leaderboard_rank_counts ("
+    "  period TEXT NOT NULL, scope TEXT NOT NULL, level INTEGER NOT NULL, prefix INTEGER NOT NULL,"
+    "  n INTEGER NOT NULL, PRIMARY KEY (period, scope, level, prefix)) WITHOUT ROWID;"
+    "CREATE TRIGGER leaderboard_rank_counts_insert AFTER INSERT ON leaderboard_rows BEGIN"
+    "  INSERT INTO leaderboard_rank_counts (period, scope, level, prefix, n)"
+    "    SELECT NEW.period, s.scope, l.level, NEW.rank_score >> l.shift, 1"
+    "    FROM leaderboard_rank_levels l, (SELECT '' AS scope UNION ALL SELECT NEW.country) s WHERE true"
+    "    ON CONFLICT DO UPDATE SET n = n + 1;"
+    "END;"
+    "CREATE TRIGGER leaderboard_rank_counts_delete AFTER DELETE ON leaderboard_rows BEGIN"
+    "  UPDATE leaderboard_rank_counts SET n = n - 1 WHERE period = OLD.period AND scope IN ('', OLD.country)"
+    "    AND (level, prefix) IN (SELECT level, OLD.rank_score >> shift FROM leaderboard_rank_levels);"
+    "  DELETE FROM leaderboard_rank_counts WHERE period = OLD.period AND scope IN ('', OLD.country) AND n = 0"
+    "    AND (level, prefix) IN (SELECT level, OLD.rank_score >> shift FROM leaderboard_rank_levels);"
+    "END;"
+    // A move touches only the levels where the old and the new score differ (all of them when the
+    // country changes, which leaves the world's shared levels at the same count).
+    "CREATE TRIGGER leaderboard_rank_counts_update AFTER UPDATE OF rank_score, country ON leaderboard_rows"
+    "  WHEN OLD.rank_score != NEW.rank_score OR OLD.country != NEW.country BEGIN"
+    "  UPDATE leaderboard_rank_counts SET n = n - 1 WHERE period = OLD.period AND scope IN ('', OLD.country)"
+    "    AND (level, prefix) IN (SELECT level, OLD.rank_score >> shift FROM leaderboard_rank_levels"
+    "      WHERE OLD.country != NEW.country OR OLD.rank_score >> shift != NEW.rank_score >> shift);"
+    "  DELETE FROM leaderboard_rank_counts WHERE period = OLD.period AND scope IN ('', OLD.country) AND n = 0"
+    "    AND (level, prefix) IN (SELECT level, OLD.rank_score >> shift FROM leaderboard_rank_levels"
+    "      WHERE OLD.country != NEW.country OR OLD.rank_score >> shift != NEW.rank_score >> shift);"
+    "  INSERT INTO leaderboard_rank_counts (period, scope, level, prefix, n)"
+    "    SELECT NEW.period, s.scope, l.level, NEW.rank_score >> l.shift, 1"
+    "    FROM leaderboard_rank_levels l, (SELECT '' AS scope UNION ALL SELECT NEW.country) s"
+    "    WHERE OLD.country != NEW.country OR OLD.rank_score >> l.shift != NEW.rank_score >> l.shift"
+    "    ON CONFLICT DO UPDATE SET n = n + 1;"
+    "END;"
+    // Rows written before the counts existed.
+    "INSERT INTO leaderboard_rank_counts (period, scope, level, prefix, n)"
+    "  SELECT r.period, '', l.level, r.rank_score >> l.shift, COUNT(*)"
+    "  FROM leaderboard_rows r, leaderboard_rank_levels l GROUP BY 1, 2, 3, 4;"
+    "INSERT INTO leaderboard_rank_counts (period, scope, level, prefix, n)"
+    "  SELECT r.period, r.country, l.level, r.rank_score >> l.shift, COUNT(*)"
+    "  FROM leaderboard_rows r, leaderboard_rank_levels l GROUP BY 1, 2, 3, 4;";
+
+// The rows above a rank score in a scope: its greater siblings' counts at every level (the
+// levels table drives the loop, so each level is one range of the counts' key), then the rows of
+// exactly that score whose player id is greater (the tie rule), counted on the rank index.
+const char kAboveSql[] =
+    "SELECT (SELECT COALESCE(SUM(c.n), 0) FROM leaderboard_rank_levels l CROSS JOIN leaderboard_rank_counts c"
+    "  ON c.period = ?1 AND c.scope = ?4 AND c.level = l.level"
+    "  AND c.prefix > (?2 >> l.shift) AND c.prefix <= ((?2 >> l.shift) | 63)) + ";
+
+class ReadTransaction {
+ public:
+  explicit ReadTransaction(sqlite3* db) : db_(db) { Exec(db_, "BEGIN"); }
+  ~ReadTransaction() { sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr); }
+  ReadTransaction(const ReadTransaction&) = delete;
+  ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+ private:
+  sqlite3* db_;
+};
+
 }  // namespace
 
 struct SqliteLeaderboard::Connection {
@@ -63,6 +130,12 @@ std::unique_ptr<SqliteLeaderboard::Connection> SqliteLeaderboard::Open() {
   Exec(c->db, "BEGIN IMMEDIATE");
   try {
     Exec(c->db, kSchema);
+    bool counted = false;
+    {
+      Statement exists(c->db, "SELECT 1 FROM sqlite_master WHERE name = 'leaderboard_rank_counts'");
+      counted = exists.Step();
+    }
+    if (!counted) Exec(c->db, kPlaceCounts);
     Exec(c->db, "COMMIT");
   } catch (...) {
     sqlite3_exec(c->db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -84,11 +157,13 @@ std::unique_ptr<SqliteLeaderboard::Connection> SqliteLeaderboard::Open() {
       "SELECT player, amount, country, metadata FROM leaderboard_rows WHERE period = ?1 AND country = ?2 "
       "ORDER BY rank_score DESC, player DESC LIMIT ?3");
   c->row = Statement(c->db, "SELECT rank_score, country FROM leaderboard_rows WHERE period = ?1 AND player = ?2");
-  c->above = Statement(c->db,
-      "SELECT COUNT(*) FROM leaderboard_rows WHERE period = ?1 AND (rank_score, player) > (?2, ?3)");
-  c->aboveCountry = Statement(c->db,
-      "SELECT COUNT(*) FROM leaderboard_rows WHERE period = ?1 AND country = ?4 AND (rank_score, player) > (?2, ?3)");
-  c->players = Statement(c->db, "SELECT COUNT(*) FROM leaderboard_rows WHERE period = ?1");
+  c->above = Statement(c->db, (std::string(kAboveSql) +
+      "(SELECT COUNT(*) FROM leaderboard_rows WHERE period = ?1 AND rank_score = ?2 AND player > ?3)").c_str());
+  c->aboveCountry = Statement(c->db, (std::string(kAboveSql) +
+      "(SELECT COUNT(*) FROM leaderboard_rows WHERE period = ?1 AND country = ?4 AND rank_score = ?2 AND player > ?3)")
+      .c_str());
+  c->players = Statement(c->db,
+      "SELECT COALESCE(SUM(n), 0) FROM leaderboard_rank_counts WHERE period = ?1 AND scope = '' AND level = 1");
   return c;
 }
 
@@ -118,6 +193,8 @@ void SqliteLeaderboard::Submit(std::string_view period, std::string_view playerI
 LeaderboardPage SqliteLeaderboard::Read(std::string_view period, std::optional<std::string_view> country,
                                         std::string_view playerId, int limit) {
   Pool::Lease c(pool_);
+  // One snapshot for the rows, the player's score and the counts above it.
+  ReadTransaction snapshot(c->db);
   LeaderboardPage page;
   {
     Use use(country ? c->topCountry : c->top);
@@ -138,8 +215,7 @@ LeaderboardPage SqliteLeaderboard::Read(std::string_view period, std::optional<s
   }
   if (country && playerCountry != *country) return page;
   Use use(country ? c->aboveCountry : c->above);
-  use.stmt.Text(1, period).Int(2, score).Text(3, playerId);
-  if (country) use.stmt.Text(4, *country);
+  use.stmt.Text(1, period).Int(2, score).Text(3, playerId).Text(4, country ? *country : std::string_view(""));
   if (use.stmt.Step()) page.place = use.stmt.ColumnInt(0);
   return page;
 }

@@ -1,6 +1,7 @@
 // Leaderboard rows in the SQLite store's file: one table of rows keyed by period and player, with
 // the rank score indexed per period and per period and country, so the top rows are an index
-// walk and a place is a count over the index range above the player, never a scan of the period.
+// walk; a place is a sum over a few rows of prefix counts that triggers keep beside the rows, so
+// neither grows with the number of players.
 #pragma once
 #include <memory>
 #include <string>

@@ -1,6 +1,11 @@
 // The leaderboard store contract, run against both stores: rank order and the tie rule, places
 // beyond the rows read, country sets that follow a player who moves, seasons, and the periods.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <map>
+#include <random>
 
 #include "StoreKinds.h"
 #include "server/LeaderboardPeriods.h"
@@ -77,6 +82,49 @@ TYPED_TEST(LeaderboardStoreTest, APlayerWhoMovesLeavesTheOldCountry) {
   EXPECT_EQ(b.Players("s1"), 1);
 }
 
+// Places against a full sort of a model, after a mix that the place structure must follow:
+// amounts crossing its prefix boundaries (0, 63, 64, 4096, the largest), players that drop,
+// rise and move between countries, and many exact ties (the same amount in the same second).
+TYPED_TEST(LeaderboardStoreTest, PlacesAgreeWithAFullSortAfterManyChanges) {
+  LeaderboardStore& b = this->boards;
+  struct Entry {
+    int64_t amount = -1, reached = 0;
+    std::string country;
+  };
+  std::map<std::string, Entry> model;
+  const int64_t amounts[] = {0, 1, 2, 63, 64, 65, 4096, kLargestAmount};
+  const char* countries[] = {"FR", "DE", "IT"};
+  std::mt19937 random(5);
+  for (int i = 0; i < 1500; ++i) {
+    const std::string player = "p" + std::to_string(random() % 120);
+    const int64_t amount = amounts[random() % std::size(amounts)];
+    const std::string country = countries[random() % 3];
+    const int64_t now = T0 + i / 500;
+    b.Submit("w7", player, country, amount, "{}", now);
+    Entry& e = model[player];
+    if (e.amount != amount) e.reached = now;
+    e.amount = amount;
+    e.country = country;
+  }
+  auto placeIn = [&](const std::string& player, const char* country) {
+    const Entry& me = model[player];
+    const int64_t mine = RankScore(me.amount, me.reached);
+    int64_t above = 0;
+    for (const auto& [other, e] : model) {
+      if (country && e.country != country) continue;
+      const int64_t theirs = RankScore(e.amount, e.reached);
+      above += theirs > mine || (theirs == mine && other > player);
+    }
+    return above;
+  };
+  for (const auto& [player, e] : model) {
+    SCOPED_TRACE(player);
+    EXPECT_EQ(b.Read("w7", std::nullopt, player, 1).place, placeIn(player, nullptr));
+    EXPECT_EQ(b.Read("w7", std::string_view(e.country), player, 1).place, placeIn(player, e.country.c_str()));
+  }
+  EXPECT_EQ(b.Players("w7"), int64_t(model.size()));
+}
+
 TYPED_TEST(LeaderboardStoreTest, SeasonsStartAtOneAndOutliveTheStoreObject) {
   EXPECT_EQ(this->boards.Season(), 1);
   EXPECT_EQ(this->boards.OpenNewSeason(), 2);
@@ -85,6 +133,38 @@ TYPED_TEST(LeaderboardStoreTest, SeasonsStartAtOneAndOutliveTheStoreObject) {
   auto again = this->kind.Open();
   EXPECT_EQ(again->Leaderboards().Season(), 2);
   EXPECT_EQ(again->Leaderboards().Read("w9", std::nullopt, "a", 1).place, 0);
+}
+
+// A database written before the place counts existed gets them when it is opened, and they
+// follow the rows from then on.
+TEST(SqliteLeaderboardStore, CountsPlacesOfRowsWrittenBeforeTheCounts) {
+  TempDir dir;
+  auto open = [&] { return OpenStore({"sqlite", dir.path(), "", 2}); };
+  {
+    auto store = open();
+    for (int i = 0; i < 30; ++i) store->Leaderboards().Submit("w1", "p" + std::to_string(i), i % 2 ? "FR" : "DE", i, "{}", T0);
+  }
+  std::string file;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    if (entry.path().extension() == ".sqlite3") file = entry.path().string();
+  ASSERT_FALSE(file.empty());
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "DROP TRIGGER leaderboard_rank_counts_insert; DROP TRIGGER leaderboard_rank_counts_delete;"
+                         "DROP TRIGGER leaderboard_rank_counts_update; DROP TABLE leaderboard_rank_counts;"
+                         "DROP TABLE leaderboard_rank_levels;",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  auto store = open();
+  LeaderboardStore& b = store->Leaderboards();
+  EXPECT_EQ(b.Players("w1"), 30);
+  EXPECT_EQ(b.Read("w1", std::nullopt, "p20", 5).place, 9);
+  EXPECT_EQ(b.Read("w1", std::string_view("DE"), "p20", 5).place, 4);
+  b.Submit("w1", "p0", "DE", 100, "{}", T0 + 1);
+  EXPECT_EQ(b.Read("w1", std::nullopt, "p20", 5).place, 10);
+  EXPECT_EQ(b.Read("w1", std::string_view("DE"), "p20", 5).place, 5);
 }
 
 TEST(LeaderboardPeriods, IsoWeeksAndMonthsInUtc) {
