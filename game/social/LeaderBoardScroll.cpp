@@ -31,7 +31,7 @@ float LeaderBoardCell::ShineDistance(size_t characters) {
 }
 
 void LeaderBoardCell::MoveShine(float x, float y) {
-  if (shine) shine->rect.anchoredPosition = {x, y};
+  if (shine) shine->rect.anchoredPosition = {rightToLeft ? -x : x, y};
 }
 
 void LeaderBoardCell::ConfigureCell(const LeaderBoardPlayerStats& stats, int32_t index) {
@@ -120,7 +120,7 @@ void LeaderBoardScroll::InitData(const LeaderBoardObject& leaderBoardUsers) {
     scrollRect->SetOffset(0);
   }
   if (currentUserPrefab) currentUserPrefab->ConfigureCell(leaderBoardUsers.playerStats, userPlace);
-  if (bottomScroll) bottomScroll->rect.anchoredPosition = {0, kJumpHigh};
+  if (bottomScroll) bottomScroll->rect.anchoredPosition.y = kJumpHigh;
   SetJumpAlpha(0);
   Utilities::WaitFrameFunction(node(), [this] { ShowCells(); });
 }
@@ -155,7 +155,7 @@ void LeaderBoardScroll::OnScroll() {
     // Screen y grows upwards: the pinned row is lower when its y is smaller.
     const bool covered = pinnedY < cell->WorldCenter().y || scrollRect->VerticalNormalizedPosition() < 0;
     if (userPrefabBg) userPrefabBg->SetActive(!covered);
-    if (bottomScroll) bottomScroll->rect.anchoredPosition = {0, covered ? kJumpLow : kJumpHigh};
+    if (bottomScroll) bottomScroll->rect.anchoredPosition.y = covered ? kJumpLow : kJumpHigh;
   }
 }
 

@@ -37,6 +37,7 @@ class LeaderBoardCell : public engine::Behaviour {
   engine::Node* editorIcon = nullptr;
   engine::Button* bgButton = nullptr;  // on Bg; clicks on the player's row only
   int32_t userIndex = -1;
+  bool rightToLeft = false;  // laid out from the right (Hebrew, Arabic): the shine runs leftwards
 
   void ConfigureCell(const LeaderBoardPlayerStats& stats, int32_t index);
   void MoveShine(float x, float y);

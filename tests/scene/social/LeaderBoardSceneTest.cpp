@@ -28,6 +28,7 @@
 #include "game/shell/MainMenuController.h"
 #include "game/shell/PopUpManager.h"
 #include "game/shell/ShellHooks.h"
+#include "game/locale/Languagecontroller.h"
 #include "tests/scene/SceneDriver.h"
 
 namespace zintora::testing {
@@ -334,6 +335,39 @@ TEST(LeaderBoardCellShine, TravelsByNameLength) {
   EXPECT_EQ(LeaderBoardCell::ShineDistance(12), 475);
   EXPECT_EQ(LeaderBoardCell::ShineDistance(30), 475);
 }
+
+// Hebrew and Arabic lay the screen out from the right: the world and week tabs first on the
+// right, a row's place at the right and its stars at the left, the gold shine running leftwards.
+class LeaderBoardInLanguage : public LeaderBoardScene, public ::testing::WithParamInterface<int> {
+ protected:
+  void PrepareData(GameData& data) override {
+    LeaderBoardScene::PrepareData(data);
+    data.currentLanguage = GetParam();
+  }
+  static float X(engine::Node* n) { return n->WorldCenter().x; }
+};
+
+TEST_P(LeaderBoardInLanguage, RowsAndTabsStartOnTheSideTheLanguageReadsFrom) {
+  const bool rtl = GetParam() == Languagecontroller::kHebrew || GetParam() == Languagecontroller::kArabic;
+  board.rows = {{"3abc", "GOLDIE", 21}, {"me", "ZOE", 5}};
+  board.userResult = 1;
+  OpenBoard();
+  EXPECT_EQ(X(screen().globalButton.button->node()) > X(screen().localButton.button->node()), rtl);
+  EXPECT_EQ(X(screen().weekButton.button->node()) > X(screen().allTimeButton.button->node()), rtl);
+  for (LeaderBoardCell* row : {Cell(0), screen().leaderBoardScroll->currentUserPrefab}) {
+    ASSERT_NE(row, nullptr);
+    const float name = X(row->userName->node());
+    EXPECT_EQ(X(row->placeText->node()) > name, rtl);
+    EXPECT_EQ(X(row->starsText->node()) < name, rtl);
+    EXPECT_EQ(row->userName->hAlign, rtl ? engine::HAlign::Right : engine::HAlign::Left);
+  }
+  LeaderBoardCell* gold = Cell(0);
+  Seconds(0.5);
+  EXPECT_EQ(X(gold->shine) < X(gold->shine->parent()), rtl) << "the shine runs from the start of the name";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LeaderBoardInLanguage,
+                         ::testing::Values(0, Languagecontroller::kHebrew, Languagecontroller::kArabic, 10));
 
 }  // namespace
 }  // namespace zintora::testing
