@@ -6,6 +6,9 @@
 # players; redis-benchmark runs the sorted-set operations the Redis store is made of (ZADD,
 # ZREVRANK, ZREVRANGE 0 99) on the same set in the same run. --brief: 1000 / 5000 / 10000
 # players, one second each. Starts its own redis-server and servers on free loopback ports.
+# With ZINTORA_BENCH_REFERENCE=PATH (another build's zintora-server, e.g. one from before a store
+# change), that server runs on its own SQLite file with the same players and is measured in the
+# same run, right after the current one at each step, as "sqlite-ref".
 set -euo pipefail
 BUILD=${1:?usage: bench/leaderboard_load.sh BUILD [SECONDS] [CONNECTIONS] [--brief]}
 SECONDS_EACH=${2:-5}
@@ -48,17 +51,26 @@ start_server() {  # NAME ARGS...
   [ -n "${PORTS[$name]}" ] || { echo "leaderboard_load: the $name server did not start" >&2; exit 1; }
 }
 start_server sqlite --data-dir "$WORK/sqlite"
+SQLITES="sqlite"
+if [ -n "${ZINTORA_BENCH_REFERENCE:-}" ]; then
+  SAVED_BIN=$BIN BIN=$ZINTORA_BENCH_REFERENCE
+  start_server sqlite-ref --data-dir "$WORK/sqlite-ref"
+  BIN=$SAVED_BIN SQLITES="sqlite sqlite-ref"
+fi
 start_server redis --store redis --redis "redis://127.0.0.1:$REDIS_PORT" --data-dir "$WORK/redis"
 
 ids=$(curl -s "http://127.0.0.1:${PORTS[sqlite]}/leaderboard" -d '{"packageName":"b","version":"1","playerId":"b","userType":"regular","countryCode":"FR","requests":[{"requestType":"getLeaderboardIdService","type":"5","leaderboardId":"0","id":"5"},{"requestType":"getLeaderboardIdService","type":"6","leaderboardId":"0","id":"6"},{"requestType":"getLeaderboardIdService","type":"4","leaderboardId":"0","id":"4"}]}')
 read -r WEEK MONTH ALL < <(echo "$ids" | python3 -c 'import json,sys; print(" ".join(e["data"]["leaderboardId"] for e in json.load(sys.stdin)))')
+[ -z "${ZINTORA_BENCH_REFERENCE:-}" ] || curl -s "http://127.0.0.1:${PORTS[sqlite-ref]}/leaderboard" -d '{"packageName":"b","version":"1","playerId":"b","userType":"regular","countryCode":"FR","requests":[]}' >/dev/null
 curl -s "http://127.0.0.1:${PORTS[redis]}/leaderboard" -d '{"packageName":"b","version":"1","playerId":"b","userType":"regular","countryCode":"FR","requests":[]}' >/dev/null
 
 FILLED=0
 fill_to() {  # players p000000000000.. up to $1, in both stores, with the server's key and score layout
-  python3 - "$FILLED" "$1" "$WEEK" "$WORK/sqlite/zintora.sqlite3" <<'EOF' | redis-cli -p "$REDIS_PORT" --pipe >/dev/null
+  local files="$WORK/sqlite/zintora.sqlite3"
+  [ -z "${ZINTORA_BENCH_REFERENCE:-}" ] || files="$files $WORK/sqlite-ref/zintora.sqlite3"
+  python3 - "$FILLED" "$1" "$WEEK" $files <<'EOF' | redis-cli -p "$REDIS_PORT" --pipe >/dev/null
 import random, sqlite3, sys
-start, end, week, db = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3], sys.argv[4]
+start, end, week, dbs = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3], sys.argv[4:]
 random.seed(start)
 def cmd(*a):
     out = ["*%d\r\n" % len(a)]
@@ -66,7 +78,10 @@ def cmd(*a):
         x = str(x).encode()
         out.append("$%d\r\n" % len(x)); out.append(x.decode() + "\r\n")
     return "".join(out)
-con = sqlite3.connect(db, timeout=60)
+cons = [sqlite3.connect(db, timeout=60) for db in dbs]
+def store(rows):
+    for con in cons:
+        con.executemany("INSERT INTO leaderboard_rows VALUES (?,?,?,?,?,?)", rows); con.commit()
 rows, w = [], sys.stdout
 prefix = "zt:lb:{%s}:" % week
 for i in range(start, end):
@@ -77,8 +92,8 @@ for i in range(start, end):
             cmd("HSET", prefix + "rows", p, "%d|%s|%s" % (amount, country, meta)))
     rows.append((week, p, country, amount, score, meta))
     if len(rows) >= 50000:
-        con.executemany("INSERT INTO leaderboard_rows VALUES (?,?,?,?,?,?)", rows); con.commit(); rows = []
-con.executemany("INSERT INTO leaderboard_rows VALUES (?,?,?,?,?,?)", rows); con.commit()
+        store(rows); rows = []
+store(rows)
 EOF
   FILLED=$1
 }
@@ -117,9 +132,9 @@ wrk_run() {  # STORE SCRIPT -> "requests/s avg-latency"
 declare -A R
 fill_to "$SMALL"
 list_lua "$SMALL"
-for s in sqlite redis; do R[$s,small]=$(wrk_run $s "$WORK/list.lua"); done
+for s in $SQLITES redis; do R[$s,small]=$(wrk_run $s "$WORK/list.lua"); done
 fill_to "$BATCH"
-for s in sqlite redis; do R[$s,batch]=$(wrk_run $s "$WORK/batch.lua"); done
+for s in $SQLITES redis; do R[$s,batch]=$(wrk_run $s "$WORK/batch.lua"); done
 KEY="zt:lb:{$WEEK}:all"
 N=$((SECONDS_EACH * 40000))
 rps_redis() {
@@ -131,19 +146,22 @@ ZREVRANK=$(rps_redis ZREVRANK "$KEY" p__rand_int__)
 ZREVRANGE=$(rps_redis ZREVRANGE "$KEY" 0 99)
 fill_to "$LARGE"
 list_lua "$LARGE"
-for s in sqlite redis; do R[$s,large]=$(wrk_run $s "$WORK/list.lua"); done
+for s in $SQLITES redis; do R[$s,large]=$(wrk_run $s "$WORK/list.lua"); done
 
 # A batch is 3 updates (2 ZADD each) and a read (ZREVRANGE, ZREVRANK): the same operations
 # back to back on Redis take 1/(6/ZADD + 1/ZREVRANK + 1/ZREVRANGE) seconds per batch.
 RAW=$(awk -v a="$ZADD" -v b="$ZREVRANK" -v c="$ZREVRANGE" 'BEGIN { printf "%.0f", 1 / (6 / a + 1 / b + 1 / c) }')
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
 echo "POST /leaderboard, $CONNECTIONS connections, ${SECONDS_EACH}s each      requests/s  avg latency"
-for s in sqlite redis; do
-  printf '%-8s batch (3 updates + 1 list), %7d players  %s\n' "$s" "$BATCH" "${R[$s,batch]}"
-  printf '%-8s list read,                  %7d players  %s\n' "$s" "$SMALL" "${R[$s,small]}"
-  printf '%-8s list read,                  %7d players  %s\n' "$s" "$LARGE" "${R[$s,large]}"
+for s in $SQLITES redis; do
+  printf '%-10s batch (3 updates + 1 list), %7d players  %s\n' "$s" "$BATCH" "${R[$s,batch]}"
+  printf '%-10s list read,                  %7d players  %s\n' "$s" "$SMALL" "${R[$s,small]}"
+  printf '%-10s list read,                  %7d players  %s\n' "$s" "$LARGE" "${R[$s,large]}"
 done
 echo
 echo "redis-benchmark on the same set ($BATCH members): ZADD $ZADD/s, ZREVRANK $ZREVRANK/s, ZREVRANGE 0 99 $ZREVRANGE/s"
 echo "the same operations as one batch: $RAW batches/s; the Redis store reaches $(ratio "${R[redis,batch]%% *}" "$RAW") of it"
 echo "list read rate, $LARGE vs $SMALL players: sqlite $(ratio "${R[sqlite,large]%% *}" "${R[sqlite,small]%% *}"), redis $(ratio "${R[redis,large]%% *}" "${R[redis,small]%% *}")"
+if [ -n "${ZINTORA_BENCH_REFERENCE:-}" ]; then
+  echo "sqlite over sqlite-ref: batch $(ratio "${R[sqlite,batch]%% *}" "${R[sqlite-ref,batch]%% *}"), list read $SMALL $(ratio "${R[sqlite,small]%% *}" "${R[sqlite-ref,small]%% *}"), list read $LARGE $(ratio "${R[sqlite,large]%% *}" "${R[sqlite-ref,large]%% *}"); sqlite-ref list read $LARGE vs $SMALL: $(ratio "${R[sqlite-ref,large]%% *}" "${R[sqlite-ref,small]%% *}")"
+fi
