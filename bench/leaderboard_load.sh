@@ -94,6 +94,10 @@ for i in range(start, end):
     if len(rows) >= 50000:
         store(rows); rows = []
 store(rows)
+# A bulk fill leaves a write-ahead log as long as its rows, which every read then searches; a
+# running server's checkpoints keep it short, so the measured stores start from a checkpoint.
+for con in cons:
+    con.execute("PRAGMA wal_checkpoint(TRUNCATE)")
 EOF
   FILLED=$1
 }
