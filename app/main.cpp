@@ -24,6 +24,7 @@
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/sdl/SdlBackend.h"
 #include "game/Game.h"
+#include "game/play/PlayRegistration.h"
 #include "game/rewards/AdServiceController.h"
 #include "platform/desktop/DesktopAds.h"
 #include "platform/desktop/DesktopCloudDocuments.h"

@@ -10,7 +10,6 @@
 #include "game/content/PreLoadScene.h"
 #include "game/content/SceneController.h"
 #include "game/data/FireStoreData.h"
-#include "game/data/TextCodec.h"
 #include "game/levels/LevelsRegistration.h"
 #include "game/locale/ui/PopUpLanguages.h"
 #include "game/notify/FirebaseNotificationController.h"
@@ -19,7 +18,6 @@
 #include "game/levels/LevelsScreen.h"
 #include "game/play/Gameplay.h"
 #include "game/play/PlayRegistration.h"
-#include "game/play/WordleGame.h"
 #include "game/rating/RatingRegistration.h"
 #include "game/rewards/AdServiceController.h"
 #include "game/rewards/wheel/LuckyWheelRegistration.h"
@@ -75,15 +73,6 @@ std::string GameBusyReason() {
     return "the scene fade";
   if (PopUpManager* popUps = PopUpManager::Instance; popUps && !popUps->IsSettled()) return "a window on its way";
   return "";
-}
-
-std::string OpenQuestionAnswer() {
-  Gameplay* round = Gameplay::Instance;
-  if (!round || !round->node()->ActiveInHierarchy() || !round->questionProgress) return "";
-  std::u16string letters;
-  for (char16_t c : WordleGame::answerTxt)
-    if (c != u' ') letters.push_back(c);
-  return text::Utf16ToUtf8(letters);
 }
 
 }  // namespace zintora

@@ -30,8 +30,4 @@ void RegisterGame(engine::App& app, const std::string& serverBase, bool start = 
 // script's `idle` step waits for it.
 std::string GameBusyReason();
 
-// The letters of the answer of the question in the round on screen, or empty: a script's
-// `type $answer` types them (questions of the champions quiz are drawn at random).
-std::string OpenQuestionAnswer();
-
 }  // namespace zintora

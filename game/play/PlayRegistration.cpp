@@ -5,7 +5,9 @@
 
 #include "engine/Node.h"
 #include "engine/World.h"
+#include "game/data/TextCodec.h"
 #include "game/play/Gameplay.h"
+#include "game/play/WordleGame.h"
 #include "game/play/PopUpOutOfHearts.h"
 #include "game/rewards/PopUpNoAds.h"
 #include "game/rewards/PopUpWatchVideo.h"
@@ -53,6 +55,15 @@ void RegisterQuestionRound() {
       });
     });
   }
+}
+
+std::string OpenQuestionAnswer() {
+  Gameplay* round = Gameplay::Instance;
+  if (!round || !round->node()->ActiveInHierarchy() || !round->questionProgress) return "";
+  std::u16string letters;
+  for (char16_t c : WordleGame::answerTxt)
+    if (c != u' ') letters.push_back(c);
+  return text::Utf16ToUtf8(letters);
 }
 
 }  // namespace zintora

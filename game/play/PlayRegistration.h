@@ -6,9 +6,14 @@
 // scene opens that question of the current content set right after it starts (screenshots of
 // the round before the levels screen leads there).
 #pragma once
+#include <string>
 
 namespace zintora {
 
 void RegisterQuestionRound();
+
+// The letters of the answer of the question in the round on screen, or empty: a script's
+// `type $answer` types them (questions of the champions quiz are drawn at random).
+std::string OpenQuestionAnswer();
 
 }  // namespace zintora
