@@ -1,8 +1,11 @@
-// Building a content set from a content document of 400 levels and 6,000 questions, and merging
-// a changed version into a played set, each beside a plain parse of the same document text, so
-// the cost of the content rules shows as a ratio to the parse they cannot avoid.
+// Building a content set from a content document of 400 or 2,000 levels (15 questions each), and
+// merging a changed version into a played set, each beside a plain parse of the same document
+// text, so the cost of the content rules shows as a ratio to the parse they cannot avoid.
+// BM_BuildToParse times both in turns inside one loop, so the machine's load falls on both alike.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <map>
 #include <string>
 
 #include "game/content/LevelsContent.h"
@@ -13,16 +16,15 @@ namespace {
 using zintora::LevelsContent;
 using zintora::LevelsDataBase;
 
-constexpr int kLevels = 400;
 constexpr int kQuestionsPerLevel = 15;
 
 // Version 1, or version 2: orders reversed, every 7th answer changed, one question added per
 // level and ten new levels.
-std::string ContentDocument(bool changed) {
+std::string ContentDocument(int baseLevels, bool changed) {
   std::string s;
-  s.reserve(2 << 20);
+  s.reserve(size_t(baseLevels) * 2000);
   s += "{\"levels\":[";
-  const int levels = kLevels + (changed ? 10 : 0);
+  const int levels = baseLevels + (changed ? 10 : 0);
   for (int l = 1; l <= levels; ++l) {
     if (l > 1) s += ',';
     const int order = changed ? levels - l : l;
@@ -34,7 +36,7 @@ std::string ContentDocument(bool changed) {
   s += "],\"questions_list\":[";
   bool first = true;
   for (int l = 1; l <= levels; ++l) {
-    const int count = l > kLevels ? 5 : kQuestionsPerLevel + (changed ? 1 : 0);
+    const int count = l > baseLevels ? 5 : kQuestionsPerLevel + (changed ? 1 : 0);
     for (int q = 0; q < count; ++q) {
       const int id = l * 100 + q;
       const bool renamed = changed && id % 7 == 0;
@@ -49,10 +51,11 @@ std::string ContentDocument(bool changed) {
   return s;
 }
 
-const std::string& Version(bool changed) {
-  static const std::string v1 = ContentDocument(false);
-  static const std::string v2 = ContentDocument(true);
-  return changed ? v2 : v1;
+const std::string& Version(int levels, bool changed) {
+  static std::map<std::pair<int, bool>, std::string> made;
+  auto it = made.find({levels, changed});
+  if (it == made.end()) it = made.emplace(std::pair{levels, changed}, ContentDocument(levels, changed)).first;
+  return it->second;
 }
 
 LevelsContent::Document Read(const std::string& text) {
@@ -64,15 +67,12 @@ LevelsContent::Document Read(const std::string& text) {
 }
 
 // A set built from version 1 with every other question solved.
-const LevelsDataBase& PlayedSet() {
-  static const LevelsDataBase played = [] {
-    LevelsDataBase s;
-    LevelsContent::BuildSet(s, Read(Version(false)));
-    for (auto& level : s.levelProgresses)
-      for (size_t i = 0; i < level.levels.size(); i += 2) level.levels[i].isDone = true;
-    return s;
-  }();
-  return played;
+LevelsDataBase PlayedSet(int levels) {
+  LevelsDataBase s;
+  LevelsContent::BuildSet(s, Read(Version(levels, false)));
+  for (auto& level : s.levelProgresses)
+    for (size_t i = 0; i < level.levels.size(); i += 2) level.levels[i].isDone = true;
+  return s;
 }
 
 void SetCounters(benchmark::State& state, const std::string& text) {
@@ -81,51 +81,86 @@ void SetCounters(benchmark::State& state, const std::string& text) {
 }
 
 void BM_ParseDocument(benchmark::State& state) {
-  const std::string& text = Version(state.range(0) != 0);
+  const std::string& text = Version(int(state.range(0)), state.range(1) != 0);
   for (auto _ : state) {
     auto doc = zintora::fields::ParseJsonTerminated(text.c_str(), text.size());
     benchmark::DoNotOptimize(doc);
   }
   SetCounters(state, text);
 }
-BENCHMARK(BM_ParseDocument)->ArgName("changed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseDocument)->ArgNames({"levels", "changed"})->ArgsProduct({{400, 2000}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 // Parse plus the reading of every map, without touching a set: the share of the conversions.
 void BM_ReadDocument(benchmark::State& state) {
-  const std::string& text = Version(false);
+  const std::string& text = Version(int(state.range(0)), false);
   for (auto _ : state) {
     auto content = Read(text);
     benchmark::DoNotOptimize(content.questions.data());
   }
   SetCounters(state, text);
 }
-BENCHMARK(BM_ReadDocument)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadDocument)->ArgName("levels")->Arg(400)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 void BM_BuildSet(benchmark::State& state) {
-  const std::string& text = Version(false);
+  const int levels = int(state.range(0));
+  const std::string& text = Version(levels, false);
   for (auto _ : state) {
     LevelsDataBase s;
     LevelsContent::BuildSet(s, Read(text));
     benchmark::DoNotOptimize(s.levelProgresses.data());
   }
   SetCounters(state, text);
-  state.counters["levels"] = kLevels;
-  state.counters["questions"] = kLevels * kQuestionsPerLevel;
+  state.counters["questions"] = levels * kQuestionsPerLevel;
 }
-BENCHMARK(BM_BuildSet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildSet)->ArgName("levels")->Arg(400)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// A plain parse and a whole build (parse, reading, set) of the same text, in turns; the ratio of
+// their summed times is the cost of the content rules over the parse. "per_level_us" compares
+// 400 with 2,000 levels: linear when it stays flat.
+void BM_BuildToParse(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  const int levels = int(state.range(0));
+  const std::string& text = Version(levels, false);
+  Clock::duration parse{}, build{};
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    {
+      auto doc = zintora::fields::ParseJsonTerminated(text.c_str(), text.size());
+      benchmark::DoNotOptimize(doc);
+    }
+    const auto t1 = Clock::now();
+    {
+      LevelsDataBase s;
+      LevelsContent::BuildSet(s, Read(text));
+      benchmark::DoNotOptimize(s.levelProgresses.data());
+    }
+    build += Clock::now() - t1;
+    parse += t1 - t0;
+  }
+  const double n = double(state.iterations());
+  const double parseMs = std::chrono::duration<double, std::milli>(parse).count() / n;
+  const double buildMs = std::chrono::duration<double, std::milli>(build).count() / n;
+  state.counters["parse_ms"] = parseMs;
+  state.counters["build_ms"] = buildMs;
+  state.counters["build_to_parse"] = buildMs / parseMs;
+  state.counters["per_level_us"] = buildMs * 1000.0 / levels;
+}
+BENCHMARK(BM_BuildToParse)->ArgName("levels")->Arg(400)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 void BM_MergeChangedVersion(benchmark::State& state) {
-  const std::string& text = Version(true);
+  const int levels = int(state.range(0));
+  const std::string& text = Version(levels, true);
+  const LevelsDataBase played = PlayedSet(levels);
   for (auto _ : state) {
     state.PauseTiming();
-    LevelsDataBase s = PlayedSet();
+    LevelsDataBase s = played;
     state.ResumeTiming();
     LevelsContent::MergeSet(s, Read(text));
     benchmark::DoNotOptimize(s.levelProgresses.data());
   }
   SetCounters(state, text);
 }
-BENCHMARK(BM_MergeChangedVersion)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MergeChangedVersion)->ArgName("levels")->Arg(400)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

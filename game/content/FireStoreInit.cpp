@@ -90,7 +90,7 @@ void HandleLevelsData(const engine::DocumentResult& result, bool isNew, const st
     FireStoreInit::HandleExtraCountries();
     return;
   }
-  if (isNew) LevelsContent::BuildSet(*set, content);
+  if (isNew) LevelsContent::BuildSet(*set, std::move(content));
   else LevelsContent::MergeSet(*set, content);
   set->version = version;  // only now: a broken read leaves the version, so the next start tries again
   Console::Log("The content set " + name + " is at version " + std::to_string(version));

@@ -33,17 +33,13 @@ class MapReader {
     if (v->IsBool()) return v->GetBool();
     return Fail(key), false;
   }
-  std::string String(const char* key) {
-    const Value* v = Require(key);
-    if (!v) return {};
-    if (auto s = Text(*v)) return *s;
-    return Fail(key), std::string();
-  }
-  std::optional<std::string> OptionalString(const char* key) {
-    const Value* v = engine::json::Member(map_, key);
-    if (!v) return std::nullopt;
-    if (auto s = Text(*v)) return s;
-    return Fail(key), std::nullopt;
+  // Into `out`, which keeps its value when the key is absent and optional.
+  void String(const char* key, std::string& out, bool optional = false) {
+    const Value* v = optional ? engine::json::Member(map_, key) : Require(key);
+    if (!v) return;
+    if (v->IsString()) out.assign(v->GetString(), v->GetStringLength());
+    else if (auto s = Text(*v)) out = std::move(*s);
+    else Fail(key);
   }
   std::optional<OrderedMap<std::string>> OptionalTextMap(const char* key) {
     const Value* v = engine::json::Member(map_, key);
@@ -103,11 +99,13 @@ class OwnerIndex {
   std::unordered_map<uint64_t, size_t> index_;
 };
 
-LevelProgress NewMainLevel(const LevelsContent::LevelMap& m) {
+// Levels and questions from maps; a map handed over as an rvalue gives up its texts.
+template <class Map>
+LevelProgress NewMainLevel(Map&& m) {
   LevelProgress level;
-  level.imageName = m.image;
+  level.imageName = std::forward<Map>(m).image;
   level.title = " ";  // the cell shows the localised title and number
-  level.titleLang = m.titleLang;
+  level.titleLang = std::forward<Map>(m).titleLang;
   level.isVip = m.isVip;
   level.isSpecialLevel = m.isSpecialLevel;
   level.levelNum = m.levelNum;
@@ -118,12 +116,13 @@ LevelProgress NewMainLevel(const LevelsContent::LevelMap& m) {
   return level;
 }
 
-QuestionProgress NewQuestion(const LevelsContent::QuestionMap& m) {
+template <class Map>
+QuestionProgress NewQuestion(Map&& m) {
   QuestionProgress q;
-  q.answer = m.answerTxt;
-  q.imageName = m.image;
+  q.answer = std::forward<Map>(m).answerTxt;
+  q.imageName = std::forward<Map>(m).image;
   q.id = m.id;
-  q.keyboardLang = m.keyboard;
+  q.keyboardLang = std::forward<Map>(m).keyboard;
   q.topicId = m.topicId;
   return q;
 }
@@ -161,14 +160,14 @@ bool LevelsContent::ReadDocument(const Value& document, Kind kind, Document& out
       return false;
     }
     MapReader r(m, "a level", error);
-    LevelMap l;
+    LevelMap& l = out.levels.emplace_back();
     l.id = r.Int("id");
-    l.image = r.String("image");
+    r.String("image", l.image);
     if (kind == Kind::Main) {
       l.titleLang = r.OptionalTextMap("title_lang");
       l.isSpecialLevel = r.Bool("isSpecialLevel");
     } else {
-      l.title = r.String("title");
+      r.String("title", l.title);
       l.titleLang = r.OptionalTextMap("title_lang");
     }
     l.isVip = r.Bool("isVIP");
@@ -176,7 +175,6 @@ bool LevelsContent::ReadDocument(const Value& document, Kind kind, Document& out
     l.order = r.Int("order");
     l.topicId = r.Int("topicId");
     if (!r.Ok()) return false;
-    out.levels.push_back(std::move(l));
   }
 
   out.questions.reserve(questions->Size());
@@ -186,28 +184,36 @@ bool LevelsContent::ReadDocument(const Value& document, Kind kind, Document& out
       return false;
     }
     MapReader r(m, "a question", error);
-    QuestionMap q;
+    QuestionMap& q = out.questions.emplace_back();
     q.id = r.Int("id");
     q.levelNum = r.Int("levelNum");
     q.topicId = r.Int("topicId");
-    q.answerTxt = r.String("answerTxt");
-    q.image = r.String("image");
-    if (auto k = r.OptionalString("keyboard")) q.keyboard = std::move(*k);
+    r.String("answerTxt", q.answerTxt);
+    r.String("image", q.image);
+    r.String("keyboard", q.keyboard, true);
     if (!r.Ok()) return false;
-    out.questions.push_back(std::move(q));
   }
   return true;
 }
 
-void LevelsContent::BuildSet(LevelsDataBase& set, const Document& document) {
+void LevelsContent::BuildSet(LevelsDataBase& set, Document&& document) {
   auto& levels = set.levelProgresses;
   levels.clear();
   levels.reserve(document.levels.size());
-  for (const LevelMap& m : document.levels) levels.push_back(NewMainLevel(m));
+  for (LevelMap& m : document.levels) levels.push_back(NewMainLevel(std::move(m)));
 
+  // Each level's list is sized once: a question record is large, and growing the lists one by one
+  // moved every question several times.
   const OwnerIndex owners(levels);
-  for (const QuestionMap& q : document.questions)
-    if (LevelProgress* level = owners.Find(q.levelNum, q.topicId)) level->levels.push_back(NewQuestion(q));
+  std::vector<LevelProgress*> ownerOf(document.questions.size());
+  std::vector<uint32_t> counts(levels.size());
+  for (size_t i = 0; i < document.questions.size(); ++i) {
+    ownerOf[i] = owners.Find(document.questions[i].levelNum, document.questions[i].topicId);
+    if (ownerOf[i]) ++counts[size_t(ownerOf[i] - levels.data())];
+  }
+  for (size_t i = 0; i < levels.size(); ++i) levels[i].levels.reserve(counts[i]);
+  for (size_t i = 0; i < document.questions.size(); ++i)
+    if (ownerOf[i]) ownerOf[i]->levels.push_back(NewQuestion(std::move(document.questions[i])));
 
   ComputeThresholds(levels);  // in document order, empty levels included
   RemoveEmptyLevels(levels);
@@ -215,14 +221,24 @@ void LevelsContent::BuildSet(LevelsDataBase& set, const Document& document) {
   if (!levels.empty()) levels.front().levelState = LevelState::progress;
 }
 
+void LevelsContent::BuildSet(LevelsDataBase& set, const Document& document) {
+  BuildSet(set, Document(document));
+}
+
 void LevelsContent::MergeSet(LevelsDataBase& set, const Document& document) {
   auto& levels = set.levelProgresses;
+  // The first level of each id, as a scan from the front finds it; kept by index, as the list grows.
+  std::unordered_map<int32_t, size_t> byId;
+  byId.reserve(levels.size() + document.levels.size());
+  for (size_t i = 0; i < levels.size(); ++i) byId.emplace(levels[i].id, i);
   for (const LevelMap& m : document.levels) {
-    LevelProgress* level = FindFirst(levels, [&](const LevelProgress& l) { return l.id == m.id; });
-    if (!level) {
+    auto found = byId.find(m.id);
+    if (found == byId.end()) {
+      byId.emplace(m.id, levels.size());
       levels.push_back(NewMainLevel(m));
       continue;
     }
+    LevelProgress* level = &levels[found->second];
     // levelNum, title, state, counters, thresholds and questions stay as they are.
     level->imageName = m.image;
     level->titleLang = m.titleLang;

@@ -60,7 +60,9 @@ class LevelsContent {
   static bool ReadDocument(const engine::json::Value& document, Kind kind, Document& out, std::string& error);
 
   // A new set from a document: levels and questions in document order, thresholds, empty levels
-  // removed, sorted by order, the first level open. Does not touch the set's version.
+  // removed, sorted by order, the first level open. Does not touch the set's version. A document
+  // handed over by value gives its texts to the set instead of copying them.
+  static void BuildSet(LevelsDataBase& set, Document&& document);
   static void BuildSet(LevelsDataBase& set, const Document& document);
   // A newer document into a set with progress: content fields change, progress stays; new levels
   // and questions are added, and levels and questions the document no longer lists stay.

@@ -41,9 +41,9 @@ void LoadContent(const engine::json::Value& general, const std::string& dataBase
     data.levelsDataBase.push_back(std::move(fresh));
     set = &data.levelsDataBase.back();
     const auto version = LevelsContent::CatalogueVersion(setName);
-    const auto content = ReadContent(general, dataBaseStr);
+    auto content = ReadContent(general, dataBaseStr);
     if (!content) return;
-    LevelsContent::BuildSet(*set, *content);
+    LevelsContent::BuildSet(*set, std::move(*content));
     if (!version) {
       Console::Error("The catalogue has no usable entry for the content set " + setName +
                      "; the set is built from the offline copy and keeps version 0");

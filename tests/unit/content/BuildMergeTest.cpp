@@ -233,6 +233,27 @@ TEST_F(BuildMerge, AMergeRemovesLevelsLeftWithoutQuestionsAndKeepsLevelsTheDocum
   EXPECT_EQ(Ids(s.levelProgresses), (std::vector<int>{1, 2}));  // 3 came empty, 2 was not listed
 }
 
+TEST_F(BuildMerge, AnIdListedTwiceRefreshesTheFirstLevelOfThatIdWhetherOldOrJustAdded) {
+  LevelsDataBase s;
+  LevelsContent::BuildSet(s, ReadContent(ContentJson({{1, 1, 1}, {1, 2, 2}}, {{10, 1, 1, "A"}, {20, 2, 1, "B"}})));
+  ASSERT_EQ(s.levelProgresses.size(), 2u);  // an old set may hold an id twice
+  LevelsContent::MergeSet(s, ReadContent(ContentJson({{1, 1, 5, 1, false, "", "first.png"},
+                                                      {3, 3, 3, 1, false, "", "new.png"},
+                                                      {3, 3, 4, 1, false, "", "new-again.png"},
+                                                      {1, 1, 6, 1, false, "", "again.png"}},
+                                                     {{30, 3, 1, "C"}})));
+  ASSERT_EQ(s.levelProgresses.size(), 3u);
+  const LevelProgress* added = FindLevel(s.levelProgresses, 3);
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(added->imageName, "new-again.png");
+  EXPECT_EQ(added->order, 4);
+  // Sorted by order: the second level of id 1 (order 2), the new one (4), the refreshed first (6).
+  EXPECT_EQ(s.levelProgresses[0].imageName, "level1.png");
+  EXPECT_EQ(s.levelProgresses[0].levelNum, 2);
+  EXPECT_EQ(s.levelProgresses[2].imageName, "again.png");
+  EXPECT_EQ(s.levelProgresses[2].levelNum, 1);
+}
+
 TEST_F(BuildMerge, AReaderRefusesAMapWithoutARequiredKeyAndNamesIt) {
   const std::string level = R"({"id":1,"image":"a.png","isVIP":false,"isSpecialLevel":false,"levelNum":1,"order":1,"topicId":1})";
   const std::string question = R"({"id":1,"levelNum":1,"topicId":1,"answerTxt":"X","image":"x.png"})";
