@@ -62,6 +62,13 @@ Canvas Canvas::Copy() const {
   return c;
 }
 
+Canvas Canvas::Opaque() const {
+  Canvas c = Copy();
+  for (int y = 0; y < c.Height(); ++y)
+    for (uint32_t* p = Row(c.surface_, y), *end = p + c.Width(); p != end; ++p) *p |= 0xFF000000u;
+  return c;
+}
+
 void Canvas::Fill(Color c, uint8_t alpha) {
   SDL_FillRect(surface_, nullptr, Pack(alpha, c.r, c.g, c.b));
 }

@@ -33,6 +33,8 @@ class Canvas {
   int Height() const { return surface_ ? surface_->h : 0; }
   SDL_Surface* Surface() const { return surface_; }
   Canvas Copy() const;
+  // A copy with every pixel's alpha at 255: the picture as its opaque PNG file reads back.
+  Canvas Opaque() const;
 
   void Fill(Color c, uint8_t alpha = 255);
   // Rasterises a complete SVG document to this canvas's size and blends it on top.

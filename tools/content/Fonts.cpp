@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 namespace content {
 
 namespace {
@@ -70,6 +72,15 @@ Fonts::~Fonts() {
 }
 
 bool Fonts::Known(const std::string& key) { return Find(key) != nullptr; }
+
+std::vector<std::string> Fonts::Files() {
+  std::vector<std::string> files;
+  for (const Face& f : kFaces) {
+    const std::string path = PathOf(f);
+    if (std::find(files.begin(), files.end(), path) == files.end()) files.push_back(path);
+  }
+  return files;
+}
 
 bool Fonts::IsRightToLeft(const std::string& key) {
   const Face* f = Find(key);

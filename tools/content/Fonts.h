@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace content {
 
@@ -16,6 +17,8 @@ class Fonts {
   // size; nullptr with error set when the key is unknown or the font file is missing.
   TTF_Font* Get(const std::string& key, int size, std::string& error);
   static bool Known(const std::string& key);
+  // Every font file a key can name, once each.
+  static std::vector<std::string> Files();
   static bool IsRightToLeft(const std::string& key);
 
  private:

@@ -17,7 +17,9 @@ bool WriteContactSheet(const std::vector<std::string>& pictures, int columns, in
       error = "cannot read " + pictures[i] + " for the contact sheet";
       return false;
     }
-    const Canvas thumb = picture.Resample(0, 0, picture.Width(), picture.Height(), cell, cell);
+    const Canvas thumb = picture.Width() == cell && picture.Height() == cell
+                             ? std::move(picture)
+                             : picture.Resample(0, 0, picture.Width(), picture.Height(), cell, cell);
     sheet.Blend(thumb, gap + static_cast<int>(i % columns) * (cell + gap), gap + static_cast<int>(i / columns) * (cell + gap));
   }
   return sheet.SavePng(path, true, error);

@@ -5,7 +5,8 @@
 
 namespace content {
 
-// Lays the PNG files out in rows of `columns`, each shrunk to `cell` pixels.
+// Lays the PNG files out in rows of `columns`, in cells of `cell` pixels; a picture of another
+// size is shrunk to the cell (the logo jobs leave thumbnails of exactly that size).
 bool WriteContactSheet(const std::vector<std::string>& pictures, int columns, int cell, const std::string& path, std::string& error);
 
 }  // namespace content

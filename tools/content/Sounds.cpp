@@ -216,20 +216,36 @@ Buffer Music() {
   return b;
 }
 
+struct Recipe {
+  const char* name;
+  Buffer (*make)();
+  double peakDb;
+};
+
+const Recipe kRecipes[] = {
+    {"click.wav", Click, -6},
+    {"correct.wav", Correct, -3},
+    {"error.wav", Error, -8},
+    {"reward.wav", Reward, -3},
+    {"reward_anim.wav", RewardAnim, -9},
+    {"star.wav", StarSparkle, -4},
+    {"social_media_reward.wav", Fanfare, -3},
+    {"wheel_tick.wav", WheelTick, -10},
+    {"music.wav", Music, -6},
+};
+
 }  // namespace
 
+std::vector<std::string> SoundNames() {
+  std::vector<std::string> names;
+  for (const Recipe& r : kRecipes) names.push_back(r.name);
+  return names;
+}
+
 std::vector<SoundFile> SynthesiseSounds() {
-  return {
-      {"click.wav", ToPcm(Click(), -6)},
-      {"correct.wav", ToPcm(Correct(), -3)},
-      {"error.wav", ToPcm(Error(), -8)},
-      {"reward.wav", ToPcm(Reward(), -3)},
-      {"reward_anim.wav", ToPcm(RewardAnim(), -9)},
-      {"star.wav", ToPcm(StarSparkle(), -4)},
-      {"social_media_reward.wav", ToPcm(Fanfare(), -3)},
-      {"wheel_tick.wav", ToPcm(WheelTick(), -10)},
-      {"music.wav", ToPcm(Music(), -6)},
-  };
+  std::vector<SoundFile> files;
+  for (const Recipe& r : kRecipes) files.push_back({r.name, ToPcm(r.make(), r.peakDb)});
+  return files;
 }
 
 bool WriteWav(const std::string& path, const std::vector<int16_t>& samples, std::string& error) {

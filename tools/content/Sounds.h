@@ -14,6 +14,7 @@ struct SoundFile {
 constexpr int kSampleRate = 44100;
 
 std::vector<SoundFile> SynthesiseSounds();
+std::vector<std::string> SoundNames();  // of the files SynthesiseSounds makes, without synthesising
 bool WriteWav(const std::string& path, const std::vector<int16_t>& samples, std::string& error);
 
 }  // namespace content

@@ -1,11 +1,12 @@
 // zintora-content: builds the game's content from the brand catalogue.
 //
 //   zintora-content --catalogue assets/catalogue.json --names assets/names.json --out BUILD
-//                   [--server-url URL] [--country-key KEY] [--jobs N]
+//                   [--server-url URL] [--country-key KEY] [--jobs N] [--painter-version TEXT]
 //
 // Writes BUILD/assets (db.json, names.json, Images/, flags/, Sounds/), BUILD/server-content
 // (the newer edition of the "General" documents and every picture) and BUILD/content-sheets.
-// The same inputs always give the same bytes.
+// The same inputs always give the same bytes. A run re-renders only the pictures and sounds whose
+// stamps (BUILD/content-stamps) are stale, and removes the files no job writes any more.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -13,21 +14,25 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <map>
 #include <set>
 #include <sstream>
 #include <thread>
 
 #include "tools/content/Catalogue.h"
+#include "tools/content/Digest.h"
 #include "tools/content/Documents.h"
 #include "tools/content/Flags.h"
+#include "tools/content/LogoJobs.h"
 #include "tools/content/LogoPainter.h"
 #include "tools/content/Sheets.h"
 #include "tools/content/Sounds.h"
+#include "tools/content/SourceVersions.h"
+#include "tools/content/Stamps.h"
 
 namespace fs = std::filesystem;
 using namespace content;
@@ -41,14 +46,26 @@ struct Options {
   std::string serverUrl;
   std::string countryKey;
   int jobs = 0;
+  std::string painterVersion;  // empty: the digest of the painter's sources and libraries
 };
 
 int Usage() {
-  std::cerr << "usage: zintora-content --catalogue FILE --names FILE --out DIR [--server-url URL] [--country-key KEY] [--jobs N]\n";
+  std::cerr << "usage: zintora-content --catalogue FILE --names FILE --out DIR [--server-url URL] [--country-key KEY] [--jobs N]"
+               " [--painter-version TEXT]\n";
   return 2;
 }
 
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// Leaves a file with the same bytes alone, so its time tells when its content last changed.
 bool WriteText(const fs::path& path, const std::string& text, std::string& error) {
+  std::error_code ec;
+  if (fs::file_size(path, ec) == text.size() && !ec && ReadText(path) == text) return true;
   fs::create_directories(path.parent_path());
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << text;
@@ -57,36 +74,6 @@ bool WriteText(const fs::path& path, const std::string& text, std::string& error
     return false;
   }
   return true;
-}
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-// One picture pair to paint: a brand as some edition shows it.
-struct PaintTask {
-  std::string image, answer;
-  LogoDesign design;
-  uint32_t seed = 0;
-  bool packaged = false;  // ships in assets/Images as well as on the server
-};
-
-std::vector<PaintTask> CollectTasks(const Catalogue& c) {
-  std::vector<PaintTask> tasks;
-  std::map<std::string, size_t> byImage;
-  for (bool server : {false, true}) {
-    for (const QuestionRef& ref : AllQuestions(c, server)) {
-      const Question& q = ref.question;
-      auto it = byImage.find(q.image);
-      if (it != byImage.end()) continue;
-      byImage[q.image] = tasks.size();
-      tasks.push_back(PaintTask{q.image, q.answer, q.logo, static_cast<uint32_t>(q.id), !server});
-    }
-  }
-  return tasks;
 }
 
 bool StartSdl(std::string& error) {
@@ -98,50 +85,64 @@ bool StartSdl(std::string& error) {
   return true;
 }
 
-bool PaintSome(const std::vector<PaintTask>& tasks, int worker, int workers, const Options& o, std::string& error) {
+// The rasteriser's part of a flag's or a sheet's digest: its code and SDL_image's version.
+Digest CanvasDigest(const char* sources) {
+  Digest d;
+  d.Add(sources).Add(kBuildSettings);
+  const SDL_version* image = IMG_Linked_Version();
+  d.Add(int64_t(image->major) << 16 | int64_t(image->minor) << 8 | image->patch);
+  return d;
+}
+
+// Everything a run makes, as stamp jobs: what to write, under which digest, and whether the stamp
+// already shows it current.
+struct Plan {
+  std::vector<LogoJob> logos;
+  std::vector<std::string> logoDigests;
+  std::vector<size_t> staleLogos;  // indexes into logos
+  std::vector<std::string> flagCodes, staleFlags;
+  std::string soundsDigest;
+  bool soundsStale = false;
+  std::vector<std::string> soundFiles;
+};
+
+std::string FlagDigest(const std::string& code) {
+  return CanvasDigest(kCanvasSources).Add(code).Add(FlagSvg(code)).Hex();
+}
+std::string FlagOutput(const std::string& code) { return "assets/flags/" + code + ".png"; }
+
+bool PaintSome(const Plan& plan, int worker, int workers, const Options& o, const StampBook& stamps, std::string& error) {
   if (!StartSdl(error)) return false;
   Fonts fonts;
   LogoPainter painter(fonts);
-  const fs::path images = fs::path(o.out) / "assets" / "Images";
-  const fs::path server = fs::path(o.out) / "server-content" / "images";
-  for (size_t i = worker; i < tasks.size(); i += workers) {
-    const PaintTask& t = tasks[i];
-    PaintedLogo logo;
-    if (!painter.Paint(t.answer, t.design, t.seed, logo, error)) {
-      error = t.image + ": " + error;
+  for (size_t i = worker; i < plan.staleLogos.size(); i += workers) {
+    const size_t k = plan.staleLogos[i];
+    const LogoJob& job = plan.logos[k];
+    std::error_code ec;
+    fs::remove(stamps.PathOf(LogoStampName(job)), ec);
+    if (!PaintLogo(painter, job, o.out, error) || !stamps.Record(LogoStampName(job), plan.logoDigests[k], LogoOutputs(job), error))
       return false;
-    }
-    // How the partial hides its letters, for the tests that look at every logo.
-    const fs::path report = fs::path(o.out) / "logo-report" / (t.image + ".txt");
-    fs::create_directories(report.parent_path());
-    if (!WriteText(report, logo.hiddenBy + " " + std::to_string(logo.letters) + " " + std::to_string(logo.hidden) + " " +
-                               std::to_string(logo.marks) + "\n", error))
-      return false;
-    const std::pair<const Canvas*, std::string> pictures[] = {{&logo.partial, t.image}, {&logo.full, "full_" + t.image}};
-    for (const auto& [canvas, name] : pictures) {
-      const fs::path first = (t.packaged ? images : server) / name;
-      if (!canvas->SavePng(first.string(), true, error)) return false;
-      if (t.packaged) fs::copy_file(first, server / name, fs::copy_options::overwrite_existing);
-    }
   }
   return true;
 }
 
-bool WriteSounds(const Options& o, std::string& error) {
+bool WriteSounds(const Plan& plan, const Options& o, const StampBook& stamps, std::string& error) {
   const fs::path dir = fs::path(o.out) / "assets" / "Sounds";
-  fs::create_directories(dir);
+  std::error_code ec;
+  fs::remove(stamps.PathOf("sounds"), ec);
   for (const SoundFile& s : SynthesiseSounds())
     if (!WriteWav((dir / s.name).string(), s.samples, error)) return false;
-  return true;
+  return stamps.Record("sounds", plan.soundsDigest, plan.soundFiles, error);
 }
 
-// Paints the logos and synthesises the sounds in worker processes (SDL_ttf's font engine is
+// Paints the stale logos and synthesises the sounds in worker processes (SDL_ttf's font engine is
 // not shared across threads). Each file is written by exactly one worker, so the result does
 // not depend on the number of workers.
-bool PaintAllAndSound(const std::vector<PaintTask>& tasks, const Options& o, std::string& error) {
-  const int workers = std::max(1, o.jobs);
+bool PaintAndSound(const Plan& plan, const Options& o, const StampBook& stamps, std::string& error) {
+  const int painters = static_cast<int>(std::min<size_t>(std::max(1, o.jobs), plan.staleLogos.size()));
   std::vector<pid_t> children;
-  for (int w = 0; w <= workers; ++w) {
+  std::fflush(nullptr);
+  for (int w = 0; w < painters + (plan.soundsStale ? 1 : 0); ++w) {
     const pid_t pid = fork();
     if (pid < 0) {
       error = "cannot start a worker process";
@@ -149,7 +150,7 @@ bool PaintAllAndSound(const std::vector<PaintTask>& tasks, const Options& o, std
     }
     if (pid == 0) {
       std::string e;
-      const bool ok = w == workers ? WriteSounds(o, e) : PaintSome(tasks, w, workers, o, e);
+      const bool ok = w == painters ? WriteSounds(plan, o, stamps, e) : PaintSome(plan, w, painters, o, stamps, e);
       if (!ok) std::cerr << "zintora-content: " << e << "\n";
       std::fflush(nullptr);
       _exit(ok ? 0 : 1);
@@ -166,13 +167,16 @@ bool PaintAllAndSound(const std::vector<PaintTask>& tasks, const Options& o, std
   return ok;
 }
 
-bool WriteDocuments(const Catalogue& c, const Options& o, std::string& error) {
+// `written`: the server edition's files, relative to the output folder.
+bool WriteDocuments(const Catalogue& c, const Options& o, std::vector<std::string>& written, std::string& error) {
   for (bool server : {false, true}) {
     NamedDocuments docs;
     if (!BuildDocuments(c, DocumentOptions{server, o.serverUrl, o.countryKey}, docs, error)) return false;
     if (server) {
-      for (const auto& [name, doc] : docs)
-        if (!WriteText(fs::path(o.out) / "server-content" / "General" / (name + ".json"), ToJsonText(doc), error)) return false;
+      for (const auto& [name, doc] : docs) {
+        written.push_back("server-content/General/" + name + ".json");
+        if (!WriteText(fs::path(o.out) / written.back(), ToJsonText(doc), error)) return false;
+      }
     } else {
       auto db = BuildOfflineCopy(docs);
       if (!WriteText(fs::path(o.out) / "assets" / "db.json", ToJsonText(db), error)) return false;
@@ -206,35 +210,113 @@ bool WriteNames(const Options& o, std::string& error) {
   return WriteText(fs::path(o.out) / "assets" / "names.json", ToJsonText(d), error);
 }
 
-bool WriteFlags(const Options& o, std::string& error) {
-  const fs::path dir = fs::path(o.out) / "assets" / "flags";
-  fs::create_directories(dir);
-  for (const std::string& code : FlagCodes()) {
+bool WriteFlags(const Plan& plan, const Options& o, const StampBook& stamps, std::string& error) {
+  for (const std::string& code : plan.staleFlags) {
+    std::error_code ec;
+    fs::remove(stamps.PathOf("flags/" + code), ec);
     Canvas flag(kFlagWidth, kFlagHeight);
     if (!flag.DrawSvg(FlagSvg(code), error)) {
       error = "flag " + code + ": " + error;
       return false;
     }
-    if (!flag.SavePng((dir / (code + ".png")).string(), true, error)) return false;
+    if (!flag.SavePng((fs::path(o.out) / FlagOutput(code)).string(), true, error) ||
+        !stamps.Record("flags/" + code, FlagDigest(code), {FlagOutput(code)}, error))
+      return false;
   }
   return true;
 }
 
-bool WriteSheets(const std::vector<PaintTask>& tasks, const Options& o, std::string& error) {
-  std::vector<std::string> full, partial;
-  const fs::path server = fs::path(o.out) / "server-content" / "images";
-  for (const PaintTask& t : tasks) {
-    partial.push_back((server / t.image).string());
-    full.push_back((server / ("full_" + t.image)).string());
+// The two sheets, each drawn again when a cell's logo or the sheet's code changed; side by side,
+// as their compression is most of their time.
+bool WriteSheets(const Plan& plan, const Options& o, const StampBook& stamps, std::vector<std::string>& drawn, std::string& error) {
+  struct Sheet {
+    std::string job, output;
+    std::vector<std::string> cells;
+    std::string digest, error;
+    bool ok = true;
+  };
+  std::vector<Sheet> sheets(2);
+  sheets[0].job = "sheets/full", sheets[0].output = "content-sheets/full.png";
+  sheets[1].job = "sheets/partial", sheets[1].output = "content-sheets/partial.png";
+  for (Sheet& s : sheets) {
+    Digest d = CanvasDigest(kSheetsSources);
+    for (size_t i = 0; i < plan.logos.size(); ++i) {
+      const std::string picture = (s.job == "sheets/full" ? "full_" : "") + plan.logos[i].image;
+      s.cells.push_back((fs::path(o.out) / ThumbnailPath(picture)).string());
+      d.Add(picture).Add(plan.logoDigests[i]);
+    }
+    s.digest = d.Hex();
   }
-  const fs::path dir = fs::path(o.out) / "content-sheets";
-  return WriteContactSheet(full, 18, 128, (dir / "full.png").string(), error) &&
-         WriteContactSheet(partial, 18, 128, (dir / "partial.png").string(), error);
+  std::vector<std::thread> threads;
+  for (Sheet& s : sheets) {
+    if (stamps.Fresh(s.job, s.digest)) continue;
+    drawn.push_back(s.job);
+    threads.emplace_back([&s, &o, &stamps] {
+      std::error_code ec;
+      fs::remove(stamps.PathOf(s.job), ec);
+      s.ok = WriteContactSheet(s.cells, 18, kThumbnailSize, (fs::path(o.out) / s.output).string(), s.error) &&
+             stamps.Record(s.job, s.digest, {s.output}, s.error);
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  for (const Sheet& s : sheets) {
+    if (!s.ok) {
+      error = s.error;
+      return false;
+    }
+  }
+  return true;
+}
+
+Plan MakePlan(const Catalogue& catalogue, const std::string& painterVersion, const StampBook& stamps) {
+  Plan plan;
+  plan.logos = CollectLogoJobs(catalogue);
+  for (size_t i = 0; i < plan.logos.size(); ++i) {
+    plan.logoDigests.push_back(LogoDigest(plan.logos[i], painterVersion));
+    if (!stamps.Fresh(LogoStampName(plan.logos[i]), plan.logoDigests.back())) plan.staleLogos.push_back(i);
+  }
+  plan.flagCodes = FlagCodes();
+  for (const std::string& code : plan.flagCodes)
+    if (!stamps.Fresh("flags/" + code, FlagDigest(code))) plan.staleFlags.push_back(code);
+  plan.soundsDigest = Digest().Add(kSoundsSources).Add(kBuildSettings).Hex();
+  for (const std::string& name : SoundNames()) plan.soundFiles.push_back("assets/Sounds/" + name);
+  plan.soundsStale = !stamps.Fresh("sounds", plan.soundsDigest);
+  return plan;
+}
+
+// Removes what no job of this run writes: the pictures of a renamed or removed brand and their
+// stamps, a flag no longer made, the document of a country no longer listed.
+void RemoveStale(const Plan& plan, const std::vector<std::string>& documents, const fs::path& out, const StampBook& stamps) {
+  std::set<fs::path> keep;
+  auto add = [&](const std::string& name) { keep.insert((out / name).lexically_normal()); };
+  for (const std::string& name : documents) add(name);
+  for (const LogoJob& job : plan.logos) {
+    for (const std::string& name : LogoOutputs(job)) add(name);
+    keep.insert(stamps.PathOf(LogoStampName(job)).lexically_normal());
+  }
+  for (const std::string& code : plan.flagCodes) {
+    add(FlagOutput(code));
+    keep.insert(stamps.PathOf("flags/" + code).lexically_normal());
+  }
+  for (const std::string& name : plan.soundFiles) add(name);
+  for (const char* job : {"sounds", "sheets/full", "sheets/partial"}) keep.insert(stamps.PathOf(job).lexically_normal());
+  for (const char* name : {"content-sheets/full.png", "content-sheets/partial.png", "content-sheets/content.stamp",
+                           "content-stamps/made.txt"})
+    add(name);
+  for (const char* dir : {"assets/Images", "assets/flags", "assets/Sounds", "server-content", "logo-report", "content-sheets",
+                          "content-stamps"}) {
+    std::error_code ec;
+    std::vector<fs::path> stale;
+    for (auto it = fs::recursive_directory_iterator(out / dir, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+      if (it->is_regular_file() && !keep.count(it->path().lexically_normal())) stale.push_back(it->path());
+    for (const fs::path& p : stale) fs::remove(p, ec);
+  }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  const auto started = std::chrono::steady_clock::now();
   Options o;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -245,6 +327,7 @@ int main(int argc, char** argv) {
     else if (a == "--server-url") o.serverUrl = next();
     else if (a == "--country-key") o.countryKey = next();
     else if (a == "--jobs") o.jobs = std::atoi(next().c_str());
+    else if (a == "--painter-version") o.painterVersion = next();
     else return Usage();
   }
   if (o.catalogue.empty() || o.names.empty() || o.out.empty()) return Usage();
@@ -257,23 +340,41 @@ int main(int argc, char** argv) {
     std::cerr << "zintora-content: " << error << "\n";
     return 1;
   }
-  // Start from empty picture folders so a renamed brand leaves no stale file behind.
   const fs::path out(o.out);
-  for (const fs::path& dir : {out / "assets" / "Images", out / "assets" / "flags", out / "assets" / "Sounds", out / "server-content",
-                              out / "content-sheets"}) {
-    fs::remove_all(dir);
+  for (const char* dir : {"assets/Images", "assets/flags", "assets/Sounds", "server-content/images", "server-content/General",
+                          "logo-report", "content-sheets", "content-stamps/thumbnails"})
+    fs::create_directories(out / dir);
+  if (!StartSdl(error)) {
+    std::cerr << "zintora-content: " << error << "\n";
+    return 1;
   }
-  fs::create_directories(out / "assets" / "Images");
-  fs::create_directories(out / "server-content" / "images");
-  fs::create_directories(out / "content-sheets");
+  const StampBook stamps(out);
+  const std::string painterVersion = o.painterVersion.empty() ? PainterVersion() : o.painterVersion;
+  const Plan plan = MakePlan(*catalogue, painterVersion, stamps);
 
-  const auto tasks = CollectTasks(*catalogue);
-  const bool ok = WriteDocuments(*catalogue, o, error) && WriteNames(o, error) && PaintAllAndSound(tasks, o, error) &&
-                  StartSdl(error) && WriteFlags(o, error) && WriteSheets(tasks, o, error) &&
-                  WriteText(out / "content-sheets" / "content.stamp", std::to_string(tasks.size()) + " brands\n", error);
+  std::vector<std::string> documents, sheets;
+  const bool ok = WriteDocuments(*catalogue, o, documents, error) && WriteNames(o, error) && PaintAndSound(plan, o, stamps, error) &&
+                  WriteFlags(plan, o, stamps, error) && WriteSheets(plan, o, stamps, sheets, error);
   if (!ok) {
     std::cerr << "zintora-content: " << error << "\n";
     return 1;
   }
+  RemoveStale(plan, documents, out, stamps);
+  // What this run made, by stamp name, for whoever wonders why a build took long.
+  std::string made;
+  for (size_t k : plan.staleLogos) made += LogoStampName(plan.logos[k]) + "\n";
+  for (const std::string& code : plan.staleFlags) made += "flags/" + code + "\n";
+  if (plan.soundsStale) made += "sounds\n";
+  for (const std::string& sheet : sheets) made += sheet + "\n";
+  std::ofstream(out / "content-stamps" / "made.txt", std::ios::binary | std::ios::trunc) << made;
+  // The build's own stamp: always touched, so the build sees the content as newer than its inputs.
+  std::ofstream(out / "content-sheets" / "content.stamp", std::ios::binary | std::ios::trunc) << plan.logos.size() << " brands\n";
+
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  char summary[256];
+  std::snprintf(summary, sizeof summary, "zintora-content: painted %zu of %zu logos, %zu of %zu flags, %s, %d of 2 sheets (%.2f s)\n",
+                plan.staleLogos.size(), plan.logos.size(), plan.staleFlags.size(), plan.flagCodes.size(),
+                plan.soundsStale ? "the sounds" : "no sound", static_cast<int>(sheets.size()), seconds);
+  std::cout << summary;
   return 0;
 }

@@ -1,5 +1,6 @@
-// zintora-content itself, run on a small catalogue: the same input gives the same bytes, and
-// a catalogue with a fault is refused with a sentence naming it, before anything ships.
+// zintora-content itself, run on a small catalogue: the same input gives the same bytes, a
+// catalogue with a fault is refused with a sentence naming it, before anything ships, and a run
+// over an earlier build re-renders exactly what changed and ends as a clean build would.
 #include <gtest/gtest.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -8,6 +9,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 
 #include "tests/unit/zintora_content/ContentFiles.h"
 
@@ -32,12 +34,12 @@ class ContentTool : public ::testing::Test {
   }
 
   // Runs the tool; returns its exit status and leaves its error output in `output`.
-  int Run(const fs::path& catalogue, const fs::path& out, std::string& output, int jobs = 2) {
+  int Run(const fs::path& catalogue, const fs::path& out, std::string& output, int jobs = 2, const std::string& extra = "") {
     const fs::path log = dir_ / "log.txt";
     const std::string cmd = "SDL_VIDEODRIVER=offscreen '" + kTool.string() + "' --catalogue '" + catalogue.string() + "' --names '" +
                             (kSource / "assets" / "names.json").string() + "' --out '" + out.string() +
-                            "' --server-url http://127.0.0.1:1 --country-key TESTKEY --jobs " + std::to_string(jobs) + " > '" +
-                            log.string() + "' 2>&1";
+                            "' --server-url http://127.0.0.1:1 --country-key TESTKEY --jobs " + std::to_string(jobs) + " " + extra +
+                            " > '" + log.string() + "' 2>&1";
     const int status = std::system(cmd.c_str());
     output = ReadFile(log);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -49,6 +51,30 @@ class ContentTool : public ::testing::Test {
       if (e.is_regular_file()) files[fs::relative(e.path(), root).string()] = ReadFile(e.path());
     return files;
   }
+  // The content itself: the stamps name times and runs, which differ between equal builds.
+  static std::map<std::string, std::string> Content(const fs::path& root) {
+    auto files = Tree(root);
+    std::erase_if(files, [](const auto& f) { return f.first.rfind("content-stamps/", 0) == 0 && f.first.find("thumbnails/") == std::string::npos; });
+    return files;
+  }
+  // What the last run in `out` made, by stamp name.
+  static std::set<std::string> Made(const fs::path& out) {
+    std::set<std::string> made;
+    std::istringstream lines(ReadFile(out / "content-stamps" / "made.txt"));
+    for (std::string line; std::getline(lines, line);) made.insert(line);
+    return made;
+  }
+  // The tiny catalogue with `edit` applied, written to `name` in the test folder.
+  fs::path Edited(const std::string& name, const std::function<void(rapidjson::Document&)>& edit) {
+    rapidjson::Document d = LoadJson(kTiny);
+    edit(d);
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    d.Accept(writer);
+    const fs::path path = dir_ / name;
+    std::ofstream(path, std::ios::binary) << buffer.GetString();
+    return path;
+  }
 
   fs::path dir_;
 };
@@ -57,7 +83,7 @@ TEST_F(ContentTool, SameCatalogueGivesTheSameBytesWhateverTheWorkerCount) {
   std::string log;
   ASSERT_EQ(Run(kTiny, dir_ / "a", log, 1), 0) << log;
   ASSERT_EQ(Run(kTiny, dir_ / "b", log, 3), 0) << log;
-  const auto a = Tree(dir_ / "a"), b = Tree(dir_ / "b");
+  const auto a = Content(dir_ / "a"), b = Content(dir_ / "b");
   ASSERT_GT(a.size(), 20u);
   ASSERT_EQ(a.size(), b.size());
   for (const auto& [name, bytes] : a) {
@@ -81,6 +107,141 @@ TEST_F(ContentTool, ServerOnlyContentStaysOutOfThePackagedCopy) {
   EXPECT_NE(served.find("ZIGGLEWORT"), std::string::npos);
   EXPECT_EQ(packaged.find("GRIBOUILLETTE"), std::string::npos);
   EXPECT_NE(ReadFile(dir_ / "a" / "server-content" / "General" / "extra_FR.json").find("GRIBOUILLETTE"), std::string::npos);
+}
+
+TEST_F(ContentTool, ARunOverAnEarlierBuildRendersOnlyWhatChangedAndEndsAsACleanBuildWould) {
+  std::string log;
+  const fs::path out = dir_ / "a";
+  ASSERT_EQ(Run(kTiny, out, log), 0) << log;
+  const auto first = Content(out);
+  const std::set<std::string> everyLogo = {"logos/zuplo.png", "logos/mirva.png", "logos/kelto.png", "logos/keltora.png",
+                                           "logos/sugarplumo.png", "logos/zigglewort.png", "logos/croquelle.png",
+                                           "logos/gribouillette.png"};
+  auto logosOf = [](const std::set<std::string>& made) {
+    std::set<std::string> logos;
+    for (const std::string& m : made)
+      if (m.rfind("logos/", 0) == 0) logos.insert(m);
+    return logos;
+  };
+  EXPECT_EQ(logosOf(Made(out)), everyLogo);
+  EXPECT_TRUE(Made(out).count("sounds"));
+
+  // Nothing changed: nothing made, not a byte different.
+  ASSERT_EQ(Run(kTiny, out, log), 0) << log;
+  EXPECT_EQ(Made(out), std::set<std::string>{});
+  EXPECT_TRUE(Content(out) == first);
+
+  struct Step {
+    const char* name;
+    std::function<void(rapidjson::Document&)> edit;
+    std::set<std::string> made;
+  };
+  auto question = [](rapidjson::Document& d, int level, int q) -> rapidjson::Value& { return d["levels"][level]["questions"][q]; };
+  const Step steps[] = {
+      {"one colour of one brand", [&](rapidjson::Document& d) { question(d, 0, 1)["logo"]["colors"][0] = "#123456"; },
+       {"logos/mirva.png", "sheets/full", "sheets/partial"}},
+      {"the server edition's design of a renamed brand",
+       [&](rapidjson::Document& d) { question(d, 0, 2)["server"]["logo"]["font"] = "serif-bold"; },
+       {"logos/keltora.png", "sheets/full", "sheets/partial"}},
+      {"an answer, which the logo spells",
+       [&](rapidjson::Document& d) {
+         question(d, 0, 0)["answer"] = "ZUPLA";
+         if (question(d, 0, 0)["logo"].HasMember("text")) question(d, 0, 0)["logo"].RemoveMember("text");
+       },
+       {"logos/zuplo.png", "sheets/full", "sheets/partial"}},
+      {"a settings value, which no picture shows", [](rapidjson::Document& d) { d["settings"]["hintCost"] = 77; }, {}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    const fs::path edited = Edited("edited.json", step.edit);
+    ASSERT_EQ(Run(edited, out, log), 0) << log;
+    EXPECT_EQ(Made(out), step.made);
+    // As a build from nothing: the same files, the same bytes, nothing left over.
+    const fs::path clean = dir_ / "clean";
+    fs::remove_all(clean);
+    ASSERT_EQ(Run(edited, clean, log), 0) << log;
+    const auto incremental = Content(out), fresh = Content(clean);
+    for (const auto& [name, bytes] : fresh) EXPECT_TRUE(incremental.count(name) && incremental.at(name) == bytes) << name << " differs";
+    for (const auto& [name, bytes] : incremental) EXPECT_TRUE(fresh.count(name)) << name << " is left over";
+    ASSERT_EQ(Run(kTiny, out, log), 0) << log;  // back to the fixture for the next step
+  }
+
+  // A removed brand takes its pictures, report and stamp with it.
+  const fs::path without = Edited("without.json", [](rapidjson::Document& d) { d["levels"][0]["questions"].Erase(d["levels"][0]["questions"].Begin() + 1); });
+  ASSERT_EQ(Run(without, out, log), 0) << log;
+  for (const char* gone : {"assets/Images/mirva.png", "assets/Images/full_mirva.png", "server-content/images/mirva.png",
+                           "logo-report/mirva.png.txt", "content-stamps/logos/mirva.png.stamp"})
+    EXPECT_FALSE(fs::exists(out / gone)) << gone;
+  EXPECT_EQ(Made(out), (std::set<std::string>{"sheets/full", "sheets/partial"}));
+
+  // A picture changed or deleted by hand is painted again.
+  ASSERT_EQ(Run(kTiny, out, log), 0) << log;
+  fs::remove(out / "assets" / "Images" / "full_zuplo.png");
+  std::ofstream(out / "server-content" / "images" / "kelto.png", std::ios::binary | std::ios::app) << "x";
+  ASSERT_EQ(Run(kTiny, out, log), 0) << log;
+  EXPECT_EQ(logosOf(Made(out)), (std::set<std::string>{"logos/zuplo.png", "logos/kelto.png"}));
+  EXPECT_TRUE(Content(out) == first);
+
+  // Another painter: every logo again, and only the logos and the sheets made of them.
+  ASSERT_EQ(Run(kTiny, out, log, 3, "--painter-version another"), 0) << log;
+  std::set<std::string> repainted = everyLogo;
+  repainted.insert({"sheets/full", "sheets/partial"});
+  EXPECT_EQ(Made(out), repainted);
+  EXPECT_TRUE(Content(out) == first);  // the same code paints the same pictures
+}
+
+// The painter's version is the digest of its sources: editing a source changes the digests of
+// the parts that source can change, and only those.
+TEST_F(ContentTool, EditingAToolSourceChangesTheDigestsOfThePartsItCanChange) {
+  const fs::path sources = dir_ / "sources";
+  fs::create_directories(sources);
+  for (const auto& e : fs::directory_iterator(kSource / "tools" / "content"))
+    if (e.path().extension() == ".cpp" || e.path().extension() == ".h") fs::copy_file(e.path(), sources / e.path().filename());
+  auto digests = [&]() {
+    const fs::path header = dir_ / "SourceVersions.h";
+    const std::string cmd = "cmake -DSOURCE_DIR='" + sources.string() + "' -DOUT='" + header.string() + "' -DSETTINGS=test -P '" +
+                            (kSource / "tools" / "content" / "SourceVersions.cmake").string() + "' > /dev/null 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+    std::map<std::string, std::string> out;
+    std::istringstream lines(ReadFile(header));
+    for (std::string line; std::getline(lines, line);) {
+      const size_t k = line.find("const char* "), q = line.find('"');
+      if (k != std::string::npos && q != std::string::npos) out[line.substr(k + 12, line.find(' ', k + 12) - k - 12)] = line.substr(q + 1, 64);
+    }
+    return out;
+  };
+  const auto before = digests();
+  ASSERT_EQ(before.size(), 5u);
+  struct Edit {
+    const char* file;
+    std::set<std::string> changes;
+  };
+  const Edit edits[] = {
+      {"LogoPainter.cpp", {"kPainterSources"}},
+      {"Marks.cpp", {"kPainterSources"}},
+      {"Fonts.h", {"kPainterSources"}},
+      {"LogoJobs.cpp", {"kPainterSources"}},
+      {"Canvas.cpp", {"kPainterSources", "kCanvasSources", "kSheetsSources"}},
+      {"Sheets.cpp", {"kSheetsSources"}},
+      {"Sounds.cpp", {"kSoundsSources"}},
+      {"Flags.cpp", {}},  // a flag's digest holds its drawing itself
+      {"Documents.cpp", {}},
+      {"main.cpp", {}},
+      {"NewPart.cpp", {"kPainterSources"}},  // a new file counts for the painter until it is listed
+  };
+  for (const Edit& e : edits) {
+    const fs::path file = sources / e.file;
+    const std::string original = ReadFile(file);
+    std::ofstream(file, std::ios::binary | std::ios::app) << "\n// edited\n";
+    const auto after = digests();
+    std::set<std::string> changed;
+    for (const auto& [name, digest] : after)
+      if (before.at(name) != digest) changed.insert(name);
+    EXPECT_EQ(changed, e.changes) << e.file;
+    if (original.empty()) fs::remove(file);
+    else std::ofstream(file, std::ios::binary | std::ios::trunc) << original;
+  }
+  EXPECT_EQ(digests(), before);
 }
 
 struct Fault {
