@@ -151,7 +151,8 @@ void StoreScreen::Build(Node* root) {
   small.fontSize = 32;
   small.color = ui::kTextMuted;
   small.wrap = false;
-  small.hAlign = rtl ? HAlign::Right : HAlign::Left;
+  // The label ends next to the countdown it introduces.
+  small.hAlign = rtl ? HAlign::Left : HAlign::Right;
   store->newOffersText_ = ui::AddText(video, "newOffersText", {0.5f, 0}, {380, 60}, "", small, {-dir * 260, 62});
   auto* timer = video->AddChild("WatchVideoTimer")->AddBehaviour<WatchVideoTimer>();
   timer->node()->rect.Place({0.5f, 0}, {180, 60}, {dir * 20, 62});
