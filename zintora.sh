@@ -13,7 +13,7 @@ export ZINTORA_JOBS=${ZINTORA_JOBS:-$(nproc)}
 # The one list of Debian packages the project needs, to build, play and test.
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
-  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
   libcurl4-openssl-dev rapidjson-dev libcpp-httplib-dev libssl-dev libsystemd-dev dbus-daemon
   libsqlite3-dev libhiredis-dev redis-server libboost1.74-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <vector>
 
@@ -14,9 +15,21 @@ namespace engine::sdl {
 
 namespace {
 
-constexpr int kChannels = 16;
+constexpr int kRate = 44100;
+constexpr int kChannels = 2;
 
-int MixVolume(float v) { return int(std::lround(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME)); }
+float Clamped(float v) { return std::clamp(v, 0.f, 1.f); }
+
+// RAII for SDL's audio device lock.
+struct DeviceLock {
+  explicit DeviceLock(SDL_AudioDeviceID d) : device(d) {
+    if (device) SDL_LockAudioDevice(device);
+  }
+  ~DeviceLock() {
+    if (device) SDL_UnlockAudioDevice(device);
+  }
+  SDL_AudioDeviceID device;
+};
 
 }  // namespace
 
@@ -57,56 +70,118 @@ bool SdlAudio::Open(const std::string& driver, bool report) {
     if (report) Console::Warning(std::string("No audio device; the game stays silent (") + SDL_GetError() + ").");
     return false;
   }
-  Mix_Init(MIX_INIT_OGG);
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  SDL_AudioSpec want{};
+  want.freq = kRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = kChannels;
+  want.samples = 1024;
+  want.callback = &SdlAudio::Fill;
+  want.userdata = this;
+  SDL_AudioSpec have{};
+  // No changes allowed: SDL converts to whatever the device wants.
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (device_ == 0) {
     if (report)
-      Console::Warning(std::string("The audio device could not be opened; the game stays silent (") + Mix_GetError() +
+      Console::Warning(std::string("The audio device could not be opened; the game stays silent (") + SDL_GetError() +
                        ").");
-    Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
   subsystem_ = true;
-  open_ = true;
-  Mix_AllocateChannels(kChannels);
+  SDL_PauseAudioDevice(device_, 0);
   return true;
 }
 
 SdlAudio::~SdlAudio() {
-  if (open_) {
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
-    for (auto& [name, chunk] : clips_)
-      if (chunk) Mix_FreeChunk(chunk);
-    if (music_) Mix_FreeMusic(music_);
-    Mix_CloseAudio();
-  }
-  if (subsystem_) {
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  }
+  if (device_) SDL_CloseAudioDevice(device_);  // stops the callback before the voices go
+  if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-Mix_Chunk* SdlAudio::Clip(const std::string& name) {
+void SdlAudio::Fill(void* self, Uint8* stream, int bytes) {
+  static_cast<SdlAudio*>(self)->Mix(reinterpret_cast<int16_t*>(stream), size_t(bytes) / sizeof(int16_t));
+}
+
+void SdlAudio::Mix(int16_t* out, size_t samples) {
+  accumulator_.assign(samples, 0);
+  auto add = [&](Voice& v) {
+    if (!v.sound || v.paused) return;
+    const std::vector<int16_t>& src = v.sound->samples;
+    const int32_t gain = int32_t(std::lround(v.volume * 256));
+    size_t i = 0;
+    while (i < samples) {
+      if (v.position >= src.size()) {
+        if (!v.loop || src.empty()) {
+          v.sound = nullptr;
+          return;
+        }
+        v.position = 0;
+      }
+      size_t n = std::min(samples - i, src.size() - v.position);
+      for (size_t k = 0; k < n; ++k) accumulator_[i + k] += (int32_t(src[v.position + k]) * gain) >> 8;
+      i += n;
+      v.position += n;
+    }
+  };
+  for (Voice& v : voices_) add(v);
+  add(music_);
+  for (size_t i = 0; i < samples; ++i) out[i] = int16_t(std::clamp(accumulator_[i], -32768, 32767));
+}
+
+std::shared_ptr<const SdlAudio::Sound> SdlAudio::Load(const std::string& name, const char* what) {
+  auto path = Resources::Resolve(name);
+  if (!path) {
+    Console::Warning(std::string("The ") + what + " " + name + " was not found.");
+    return nullptr;
+  }
+  SDL_AudioSpec spec{};
+  Uint8* data = nullptr;
+  Uint32 length = 0;
+  if (!SDL_LoadWAV(path->c_str(), &spec, &data, &length)) {
+    Console::Warning(std::string("The ") + what + " " + name + " could not be loaded: " + SDL_GetError());
+    return nullptr;
+  }
+  SDL_AudioCVT cvt;
+  int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, kChannels, kRate);
+  if (built < 0) {
+    Console::Warning(std::string("The ") + what + " " + name + " could not be converted: " + SDL_GetError());
+    SDL_FreeWAV(data);
+    return nullptr;
+  }
+  auto sound = std::make_shared<Sound>();
+  std::vector<Uint8> buffer(size_t(length) * size_t(std::max(1, cvt.len_mult)));
+  std::copy(data, data + length, buffer.begin());
+  SDL_FreeWAV(data);
+  cvt.buf = buffer.data();
+  cvt.len = int(length);
+  if (built > 0 && SDL_ConvertAudio(&cvt) != 0) {
+    Console::Warning(std::string("The ") + what + " " + name + " could not be converted: " + SDL_GetError());
+    return nullptr;
+  }
+  const size_t bytes = built > 0 ? size_t(cvt.len_cvt) : size_t(length);
+  sound->samples.resize(bytes / sizeof(int16_t));
+  std::memcpy(sound->samples.data(), buffer.data(), sound->samples.size() * sizeof(int16_t));
+  return sound;
+}
+
+std::shared_ptr<const SdlAudio::Sound> SdlAudio::Clip(const std::string& name) {
   auto it = clips_.find(name);
   if (it != clips_.end()) return it->second;
-  Mix_Chunk* chunk = nullptr;
-  if (auto path = Resources::Resolve(name)) {
-    chunk = Mix_LoadWAV(path->c_str());
-    if (!chunk) Console::Warning("The sound " + name + " could not be loaded: " + Mix_GetError());
-  } else {
-    Console::Warning("The sound " + name + " was not found.");
-  }
-  clips_[name] = chunk;
-  return chunk;
+  auto sound = Load(name, "sound");
+  clips_[name] = sound;
+  return sound;
 }
 
 void SdlAudio::PlayClip(const std::string& name, float volume) {
-  if (!open_ || volume <= 0) return;
-  Mix_Chunk* chunk = Clip(name);
-  if (!chunk) return;
-  int channel = Mix_PlayChannel(-1, chunk, 0);  // -1 when all channels are busy: skipped
-  if (channel >= 0) Mix_Volume(channel, MixVolume(volume));
+  if (!device_ || volume <= 0) return;
+  auto sound = Clip(name);
+  if (!sound) return;
+  DeviceLock lock(device_);
+  for (Voice& v : voices_) {
+    if (v.sound) continue;
+    v = Voice{sound, 0, Clamped(volume), false, false};
+    return;
+  }
+  // All voices busy: the clip is skipped.
 }
 
 void SdlAudio::PlayMusic(const std::string& name, float volume, bool loop) {
@@ -114,55 +189,56 @@ void SdlAudio::PlayMusic(const std::string& name, float volume, bool loop) {
   musicOn_ = true;
   musicPaused_ = false;
   musicLoops_ = loop;
-  if (!open_) {
+  if (!device_) {
     musicName_ = name;
     return;
   }
-  if (name != musicName_ || !music_) {
-    Mix_HaltMusic();
-    if (music_) Mix_FreeMusic(music_);
-    music_ = nullptr;
+  std::shared_ptr<const Sound> track;
+  {
+    DeviceLock lock(device_);
+    track = music_.sound;
+  }
+  if (name != musicName_ || !track) {
     musicName_ = name;
-    if (auto path = Resources::Resolve(name)) {
-      music_ = Mix_LoadMUS(path->c_str());
-      if (!music_) Console::Warning("The music " + name + " could not be loaded: " + Mix_GetError());
-    } else {
-      Console::Warning("The music " + name + " was not found.");
-    }
+    track = Load(name, "music");
   }
-  if (!music_) {
-    musicOn_ = false;
-    return;
-  }
-  Mix_VolumeMusic(MixVolume(volume));
-  if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0) musicOn_ = false;
+  DeviceLock lock(device_);
+  music_ = Voice{track, 0, Clamped(volume), loop, false};
+  if (!track) musicOn_ = false;
 }
 
 void SdlAudio::SetMusicVolume(float volume) {
   musicVolume_ = volume;
-  if (open_) Mix_VolumeMusic(MixVolume(volume));
+  DeviceLock lock(device_);
+  music_.volume = Clamped(volume);
 }
 
 void SdlAudio::PauseMusic() {
   if (!musicOn_) return;
   musicPaused_ = true;
-  if (open_) Mix_PauseMusic();
+  DeviceLock lock(device_);
+  music_.paused = true;
 }
 
 void SdlAudio::ResumeMusic() {
   if (!musicOn_) return;
   musicPaused_ = false;
-  if (open_) Mix_ResumeMusic();
+  DeviceLock lock(device_);
+  music_.paused = false;
 }
 
 void SdlAudio::StopMusic() {
   musicOn_ = musicPaused_ = false;
-  if (open_) Mix_HaltMusic();
+  DeviceLock lock(device_);
+  music_.sound = nullptr;
 }
 
 bool SdlAudio::MusicPlaying() {
   // A track played once ends by itself.
-  if (open_ && musicOn_ && !Mix_PlayingMusic()) musicOn_ = musicPaused_ = false;
+  if (device_ && musicOn_) {
+    DeviceLock lock(device_);
+    if (!music_.sound) musicOn_ = musicPaused_ = false;
+  }
   return musicOn_ && !musicPaused_;
 }
 

@@ -14,7 +14,7 @@
 //  - input: mouse and touch as pointers (window pixels), typed text, Backspace/Enter/Escape/
 //    arrows/Tab, quit, background/foreground (app events and minimise/restore), resize
 //    (the new size in `position`);
-//  - audio through SDL_mixer, silent when there is no device;
+//  - audio: WAV clips and music mixed on SDL's audio device, silent when there is no device;
 //  - a frame equal to the one on screen is not drawn again (the window keeps its picture; an
 //    expose or resize redraws it);
 //  - screenshots of the last rendered frame, drawn again into a target texture when asked.
