@@ -162,9 +162,10 @@ TEST_F(WatchVideo, WithoutAVideoTheNoVideoWindowComesThenAFreshOffer) {
   OpenWindow();
   PopUpWatchVideo* first = Window();
   Tap(std::string(kWindow) + "/window/watchButton");
+  // Asked now: once its hide animation is over the window is gone.
+  EXPECT_TRUE(first->isClosing());
   Seconds(0.4);
   EXPECT_TRUE(Shown("Main/PopUpManager/PopUpNoAds"));
-  EXPECT_TRUE(first->isClosing());
   PopUpManager::Instance->CurrentPopUp()->ClosePopUp();
   Seconds(0.4);
   ASSERT_NE(Window(), nullptr);
