@@ -2,9 +2,8 @@
 # Runs every test (unit, scene, server, e2e) and each benchmark once, briefly; in a build with
 # the fuzz targets, each of them for a short while too.
 # Usage: tools/test.sh [--sanitize] BUILD_DIR [ctest arguments...]
-#   --sanitize: the build is a sanitizer build; runs the unit, scene and server tests (on fewer
-#   than four cores the unit and server tests), with leak, address and undefined-behaviour
-#   findings failing the run.
+#   --sanitize: the build is a sanitizer build; runs the unit, scene and server tests, with leak,
+#   address and undefined-behaviour findings failing the run.
 set -uo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 sanitize=0
@@ -31,7 +30,7 @@ if [ $sanitize -eq 1 ]; then
   export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
   export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
-  if [ "$CORES" -ge 4 ]; then labels=(-L 'unit|scene|server'); else labels=(-L 'unit|server'); fi
+  labels=(-L 'unit|scene|server')
 fi
 
 ctest --test-dir "$BUILD" --output-on-failure --timeout 600 -j"$JOBS" "${labels[@]}" "$@" >"$BUILD/ctest.log" 2>&1
@@ -56,12 +55,12 @@ for bench in "$BUILD"/bench/bench_*; do
   fi
 done
 
-# Fuzz targets (a clang build with ZINTORA_FUZZ): each for ZINTORA_FUZZ_SECONDS (default 20 on
-# eight cores or more, less on fewer so a small machine's CI stays short), half the cores at
-# once. New inputs go to a corpus in the build tree; the committed seeds are only read.
+# Fuzz targets (a clang build with ZINTORA_FUZZ): each for ZINTORA_FUZZ_SECONDS (default 20),
+# half the cores at once (one on two cores: about 2.5 minutes for all). New inputs go to a
+# corpus in the build tree; the committed seeds are only read.
 fuzzers=("$BUILD"/fuzz/fuzz_*)
 if [ -x "${fuzzers[0]}" ]; then
-  seconds=${ZINTORA_FUZZ_SECONDS:-$(( CORES >= 8 ? 20 : (CORES >= 4 ? 10 : 5) ))}
+  seconds=${ZINTORA_FUZZ_SECONDS:-20}
   parallel=$(( CORES / 2 > 0 ? CORES / 2 : 1 ))
   run_fuzzer() {
     local bin=$1 name=${1##*/fuzz_}
