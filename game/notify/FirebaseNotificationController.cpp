@@ -5,6 +5,7 @@
 
 #include "engine/Console.h"
 #include "engine/MainThread.h"
+#include "engine/Utf8.h"
 #include "game/content/GameHelper.h"
 #include "game/content/GameHelperRun.h"
 
@@ -39,7 +40,7 @@ std::optional<int32_t> FirebaseNotificationController::ParseAmount(std::string_v
 }
 
 void FirebaseNotificationController::OnMessageReceived(const engine::PushMessage& message) {
-  engine::Console::Log("Received a new message from : " + message.sender);
+  engine::Console::Log("Received a new message from : " + engine::utf8::Printable(message.sender, 80));
   if (!message.id.empty() && !seen_.insert(message.id).second) return;  // already counted in this run
   const auto type = message.data.find("type");
   if (message.sender != sender_ || message.data.empty() || type == message.data.end()) {

@@ -6,6 +6,7 @@
 #include "engine/Files.h"
 #include "engine/Json.h"
 #include "engine/MainThread.h"
+#include "engine/Utf8.h"
 #include "platform/desktop/DesktopNotifications.h"
 
 namespace desktop {
@@ -33,6 +34,14 @@ using StatePtr = std::shared_ptr<DesktopPush::State>;
 void ReadInbox(const StatePtr& s);
 void SendAcks(const StatePtr& s);
 
+// A token travels in a header: visible ASCII only, or every read would fail before it is sent.
+bool UsableToken(const std::string& token) {
+  if (token.empty() || token.size() > 1024) return false;
+  for (unsigned char c : token)
+    if (c < 0x21 || c > 0x7E) return false;
+  return true;
+}
+
 void TokenReady(const StatePtr& s) {
   auto waiters = std::move(s->tokenWaiters);
   s->tokenWaiters.clear();
@@ -57,7 +66,7 @@ void Register(const StatePtr& s) {
     if (response.Ok())
       if (auto doc = engine::json::Parse(response.body); doc && doc->IsObject())
         token = engine::json::GetString(*doc, "token");
-    if (!token || token->empty()) {
+    if (!token || !UsableToken(*token)) {
       if (!s->warnedUnregistered)
         engine::Console::Warning(response.Ok() ? "The push registration answer could not be read."
                                                : "Push messages are not available now: the device could not register.");
@@ -80,8 +89,15 @@ std::optional<engine::PushMessage> ParseMessage(const engine::json::Value& v) {
   m.id = engine::json::GetString(v, "id").value_or("");
   m.sender = engine::json::GetString(v, "sender").value_or("");
   if (m.id.empty() || !v.HasMember("data") || !v["data"].IsObject()) return std::nullopt;
-  for (auto& member : v["data"].GetObject())
-    if (member.value.IsString()) m.data[member.name.GetString()] = member.value.GetString();
+  // The id goes back in the acknowledgement, which must be UTF-8 JSON; the rest reaches the game.
+  if (!engine::utf8::IsValid(m.id) || !engine::utf8::IsValid(m.sender)) return std::nullopt;
+  for (auto& member : v["data"].GetObject()) {
+    if (!member.value.IsString()) continue;
+    std::string key(member.name.GetString(), member.name.GetStringLength());
+    std::string value(member.value.GetString(), member.value.GetStringLength());
+    if (!engine::utf8::IsValid(key) || !engine::utf8::IsValid(value)) return std::nullopt;
+    m.data[std::move(key)] = std::move(value);
+  }
   return m;
 }
 
@@ -173,7 +189,8 @@ void DesktopPush::Initialize(std::function<void(const std::string&)> onToken,
   state_->onMessage = std::move(onMessage);
   state_->initialized = true;
   if (state_->token.empty())
-    if (auto saved = engine::Files::Get().ReadFile(state_->tokenFile)) state_->token = *saved;
+    if (auto saved = engine::Files::Get().ReadFile(state_->tokenFile); saved && UsableToken(*saved))
+      state_->token = *saved;
   if (!state_->token.empty() && state_->onToken) state_->onToken(state_->token);
   ReadInbox(state_);
 }

@@ -6,8 +6,10 @@
 // The inbox is read when the game initialises the service, on Refresh (back in the foreground)
 // and every kPollSeconds from Tick. Each message reaches the game's handler on the main thread
 // (HTTP answers arrive there); ids the game acknowledges are sent to the server, and kept to send
-// again when that fails. An answer that does not parse is ignored with a console warning; a 403
-// from the inbox (the server no longer knows the token) registers the device again. The token
+// again when that fails. An answer that does not parse, or a message whose texts are not UTF-8,
+// is ignored with a console warning; a token that is not visible ASCII (it travels in a header)
+// is refused like an unreadable answer; a 403 from the inbox (the server no longer knows the
+// token) registers the device again. The token
 // never reaches the console. Callbacks hold only a weak pointer, so this may go away first.
 #pragma once
 #include <cstdint>

@@ -158,7 +158,15 @@ TEST_F(PushInboxTest, AGrantNotPaidBeforeQuittingIsPaidAfterTheNextStartOnce) {
 }
 
 TEST_F(PushInboxTest, AnswersThatDoNotParseAreIgnoredWithAWarning) {
-  for (const char* body : {"not json", R"({"messages":{}})", R"({"messages":[{"id":"a","sender":"x"}]})", "[]"}) {
+  // A grant whose id, sender or data is not UTF-8 could never be acknowledged: it would come back
+  // and be paid again at every start.
+  auto grant = [](const std::string& id, const std::string& amount) {
+    return R"({"messages":[{"id":")" + id + R"(","sender":")" + FirebaseNotificationController::PushSender() +
+           R"(","data":{"type":"coins","data":")" + amount + R"("}}]})";
+  };
+  for (const std::string& body : {std::string("not json"), std::string(R"({"messages":{}})"),
+                                  std::string(R"({"messages":[{"id":"a","sender":"x"}]})"), std::string("[]"),
+                                  grant("m\x93", "40"), grant(R"(m\udc00)", "40"), grant("m1", "4\xC3")}) {
     SCOPED_TRACE(body);
     console_.clear();
     server_.inboxBody = body;
@@ -168,6 +176,26 @@ TEST_F(PushInboxTest, AnswersThatDoNotParseAreIgnoredWithAWarning) {
     EXPECT_EQ(FirebaseNotificationController::coins, 0);
     EXPECT_TRUE(ConsoleHas(engine::ConsoleKind::Warning, "could not be read"));
   }
+}
+
+TEST_F(PushInboxTest, ATokenThatCannotTravelInAHeaderIsNotKept) {
+  // Such a token would make every inbox read fail before it is sent, with no 403 to recover by.
+  std::filesystem::create_directories(root_);
+  { std::ofstream(tokenFile_) << "tok\r\nX-Other: 1"; }
+  server_.token = R"(tok\r\nX-Other: 1)";  // as the answer's JSON text: a line break in the token
+  StartPush();
+  EXPECT_EQ(server_.registrations, 1) << "the saved token is not used";
+  EXPECT_EQ(FirebaseNotificationController::Token(), "");
+  EXPECT_TRUE(ConsoleHas(engine::ConsoleKind::Warning, "could not be read"));
+  EXPECT_EQ(server_.inboxReads, 0);
+}
+
+TEST_F(PushInboxTest, ASendersNameReachesTheConsoleAsOnePrintableLine) {
+  server_.inboxBody = R"({"messages":[{"id":"m1","sender":"x\n[error] forged \u001b[2J","data":{"type":"none"}}]})";
+  StartPush();
+  ASSERT_TRUE(ConsoleHas(engine::ConsoleKind::Message, "Received a new message from"));
+  for (auto& [kind, line] : console_)
+    for (unsigned char c : line) EXPECT_GE(c, 0x20) << line;
 }
 
 TEST_F(PushInboxTest, AnUnknownTokenRegistersAgain) {
