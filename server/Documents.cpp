@@ -1,7 +1,14 @@
 #include "server/Documents.h"
 
+#include <charconv>
 #include <cmath>
 #include <set>
+#include <string>
+#include <vector>
+
+#include <rapidjson/encodedstream.h>
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
 
 #include "engine/Utf8.h"
 
@@ -59,6 +66,44 @@ bool Storable(const engine::json::Value& v) {
 }
 }  // namespace
 
+namespace {
+// The text of every number, in document order.
+struct NumberTexts : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, NumberTexts> {
+  std::vector<std::string> texts;
+  bool RawNumber(const char* text, rapidjson::SizeType length, bool) {
+    texts.emplace_back(text, length);
+    return true;
+  }
+};
+
+// Sets every double of `doc` (parsed from `text`) to the correctly rounded value of its text.
+bool ExactDoubles(std::string_view text, engine::json::Value& doc) {
+  rapidjson::Reader reader;
+  NumberTexts numbers;
+  rapidjson::MemoryStream memory(text.data(), text.size());
+  rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> in(memory);
+  if (reader.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag>(in, numbers).IsError())
+    return false;
+  size_t next = 0;
+  std::vector<engine::json::Value*> pending{&doc};
+  while (!pending.empty()) {
+    engine::json::Value* v = pending.back();
+    pending.pop_back();
+    if (v->IsNumber()) {
+      if (next == numbers.texts.size()) return false;
+      const std::string& t = numbers.texts[next++];
+      double exact = 0;
+      if (v->IsDouble() && std::from_chars(t.data(), t.data() + t.size(), exact).ec == std::errc()) v->SetDouble(exact);
+    } else if (v->IsArray()) {
+      for (auto it = v->End(); it != v->Begin();) pending.push_back(--it);
+    } else if (v->IsObject()) {
+      for (auto it = v->MemberEnd(); it != v->MemberBegin();) pending.push_back(&(--it)->value);
+    }
+  }
+  return next == numbers.texts.size();
+}
+}  // namespace
+
 std::optional<engine::json::Document> ParseObject(std::string_view text, std::string& error) {
   // The depth check keeps the recursive writer and comparisons off deep input; the parser itself
   // is iterative.
@@ -77,16 +122,15 @@ std::optional<engine::json::Document> ParseObject(std::string_view text, std::st
     error = "the body must be a JSON object";
     return std::nullopt;
   }
-  // This parse tells an out-of-range number by infinity; RapidJSON's full-precision one gives a
-  // wrong finite value for some of those, so it only runs on text that passed.
+  // This parse tells an out-of-range number by infinity.
   if (!Storable(doc)) {
     error = "the body holds a number out of range or text that is not UTF-8";
     return std::nullopt;
   }
   // The fast parse can miss a double by a unit in the last place, and a stored document would
-  // then change its numbers each time it is written back.
-  doc.Parse<kFlags | rapidjson::kParseFullPrecisionFlag>(text.data(), text.size());
-  if (doc.HasParseError() || !doc.IsObject()) {
+  // then change its numbers each time it is written back. RapidJSON's full-precision parse is no
+  // cure: it crashes on a long run of zeros ("0.000…") and misreads shorter ones.
+  if (!ExactDoubles(text, doc)) {
     error = "the body is not valid JSON";
     return std::nullopt;
   }

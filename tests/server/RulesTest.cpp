@@ -1,6 +1,8 @@
 // The pure rules of the server: access decisions, body checks, merges, names, the country table.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "server/AccessRules.h"
 #include "server/CountryTable.h"
 #include "server/Documents.h"
@@ -183,6 +185,18 @@ TEST(Bodies, StoredNumbersReadBackAsTheyWereWritten) {
     auto again = ParseObject(stored, error);
     ASSERT_TRUE(again) << stored;
     EXPECT_EQ(engine::json::Stringify(*again), stored) << number;
+  }
+}
+
+TEST(Bodies, LongRunsOfDigitsReadAsTheirValue) {
+  // RapidJSON's full-precision parse crashed on the first and read the second as 1.7e-49.
+  const std::string zeros400 = "0." + std::string(400, '0'), zeros30 = "0." + std::string(30, '0');
+  for (const std::string& number : {zeros400, zeros30, zeros400 + "1", "1" + std::string(300, '0'),
+                                    "0.1" + std::string(500, '9'), "-" + zeros30 + "25e-3"}) {
+    std::string error;
+    auto doc = ParseObject("{\"n\":[" + number + "]}", error);
+    ASSERT_TRUE(doc) << number.substr(0, 40) << ": " << error;
+    EXPECT_EQ((*doc)["n"][0].GetDouble(), std::strtod(number.c_str(), nullptr)) << number.substr(0, 40);
   }
 }
 
