@@ -384,11 +384,10 @@ void SdlBackend::DrawSprite(const DrawCommand& c) {
     dst = {dst.x + (dst.width - w) / 2, dst.y + (dst.height - h) / 2, w, h};
   }
   if (c.rotation == 0 && !Visible(dst)) return;
-  // Raster pictures come with their corners cut (the software renderer's textured geometry
-  // loses pictures inside a clip); vector pictures are drawn rounded by the painter.
-  const float radius = t->isVector ? 0 : c.cornerRadius;
-  SDL_Texture* gpu = t->Gpu(life_, int(std::lround(dst.width)), int(std::lround(dst.height)), radius);
-  painter_->Picture(gpu, dst, c.color, c.rotation, t->isVector ? c.cornerRadius : 0);
+  // Pictures come with their corners cut, smoothly, at the drawn size: the software renderer's
+  // textured geometry loses pictures inside a clip and frays a rounded outline.
+  SDL_Texture* gpu = t->Gpu(life_, int(std::lround(dst.width)), int(std::lround(dst.height)), c.cornerRadius);
+  painter_->Picture(gpu, dst, c.color, c.rotation, 0);
 }
 
 void SdlBackend::DrawText(const DrawCommand& c) {

@@ -70,6 +70,9 @@ void SdlPainter::Quad(const Rect& rect, const Color& color, float rotation, floa
   SDL_Color c = ToSdl(color);
   float r = ClampRadius(rect, radius);
   SDL_Texture* disc = r >= 0.5f ? Disc(int(std::ceil(r))) : nullptr;
+  // A circle looks the same at every angle; unturned, its disc maps one to one (renderers that
+  // sample turned geometry without filtering would fray its edge).
+  if (disc && std::abs(rect.width - rect.height) < 0.01f && r >= rect.width / 2 - 0.01f) rotation = 0;
   if (!disc && rotation == 0) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);

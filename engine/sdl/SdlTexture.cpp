@@ -210,7 +210,7 @@ SDL_Texture* SdlTexture::Gpu(const std::shared_ptr<RendererLife>& life, int w, i
   // A picture drawn at less than half its size gets a scaled copy: the GPU's bilinear filter
   // samples a few source pixels only, and thin lines of a logo vanish between them. Rounded
   // corners are cut into a copy at the drawn size as well, so drawing it is a plain copy.
-  const bool rounded = surface_ && radius >= 0.5f && w > 0 && h > 0;
+  const bool rounded = radius >= 0.5f && w > 0 && h > 0;
   const bool reduced = surface_ && w > 0 && h > 0 && (surface_->w > 2 * w || surface_->h > 2 * h);
   if (surface_ && !reduced && !rounded) {
     if (!gpu_) {

@@ -34,7 +34,7 @@ class SdlTexture : public Texture {
   SDL_Surface* surface() const { return surface_; }
   const std::string& svg() const { return svg_; }
   // The renderer's copy, drawn at `width` × `height` pixels (the size matters for SVG only).
-  // `radius` > 0: a raster picture with its corners rounded (pixels), to be drawn as a plain copy.
+  // `radius` > 0: the picture (raster or vector) with its corners rounded (pixels), drawn as a plain copy.
   SDL_Texture* Gpu(const std::shared_ptr<RendererLife>& life, int width, int height, float radius = 0);
   // Pixels at the given size: the raster surface itself, or the SVG rasterised (caller frees
   // the result when `owned` comes back true).
