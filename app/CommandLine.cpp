@@ -21,6 +21,8 @@ std::string Usage() {
          "  --device-language CODE  the device language (en, he, ar, ja, ... or English, Hebrew, ...)\n"
          "  --run-seconds S         quit after S seconds\n"
          "  --script FILE           run the steps of FILE (wait, frames, tap, type, key, back, screenshot, quit)\n"
+         "  --open-link URL         open the game through an invitation link (a zintora:// address may\n"
+         "                          also be given alone, as a desktop URL handler passes it)\n"
          "  --demo                  show the engine's test scene\n"
          "  --verbose               show the engine's messages, not only warnings and errors\n"
          "  --deliver-reminders     show the reminders that fell due while the game was closed, and exit\n"
@@ -93,6 +95,10 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
       if (*end != '\0' || o.runSeconds <= 0) return fail("--run-seconds needs a positive number of seconds");
     } else if (a == "--script") {
       if (!value(o.scriptPath)) return fail("--script needs a file");
+    } else if (a == "--open-link") {
+      if (!value(o.openLink)) return fail("--open-link needs a link");
+    } else if (a.rfind("zintora://", 0) == 0) {
+      o.openLink = a;
     } else {
       return fail("unknown argument '" + a + "' (see --help)");
     }

@@ -26,11 +26,13 @@
 #include "game/Game.h"
 #include "game/play/PlayRegistration.h"
 #include "game/rewards/AdServiceController.h"
+#include "game/shell/NoticeBand.h"
 #include "platform/desktop/DesktopAds.h"
 #include "platform/desktop/DesktopCloudDocuments.h"
 #include "platform/desktop/DesktopDevice.h"
 #include "platform/desktop/DesktopNotifications.h"
 #include "platform/desktop/DesktopPush.h"
+#include "platform/desktop/DesktopLinks.h"
 #include "platform/desktop/DesktopServices.h"
 
 namespace {
@@ -190,8 +192,14 @@ int main(int argc, char** argv) {
                                                      [] { return engine::Clock::UnixSeconds(); });
   services.push = push;
   services.clipboard = std::make_shared<desktop::DesktopClipboard>();
-  services.share = std::make_shared<desktop::DesktopShareSheet>(services.clipboard);
+  auto share = std::make_shared<desktop::DesktopShareSheet>(services.clipboard);
+  share->SetSharedHandler([] { zintora::ShareNotice::Show(); });
+  services.share = share;
   services.web = std::make_shared<desktop::DesktopWebOpener>();
+  // The game's web page is the server's own address, as the server assumes by default.
+  auto links = std::make_shared<desktop::DesktopLinks>(options->server, services.device->DeviceId(), options->server);
+  if (!options->openLink.empty()) links->Open(options->openLink);
+  services.links = links;
   services.review = std::make_shared<desktop::DesktopReview>();
   services.haptics = std::make_shared<desktop::DesktopHaptics>();
 

@@ -28,6 +28,7 @@
 #include "game/shell/PopUpManager.h"
 #include "game/shell/ShellHooks.h"
 #include "game/social/ChampionRegistration.h"
+#include "game/social/InviteRegistration.h"
 #include "game/social/SocialRegistration.h"
 
 namespace zintora {
@@ -56,6 +57,7 @@ void RegisterGame(engine::App& app, const std::string& serverBase, bool start) {
   RegisterNotifications();
   RegisterChampionsQuiz();
   RegisterLeaderboards();
+  RegisterInvitations();
   RegisterLanguagePopUps();
   RegisterSettingsPopUps();
   RegisterRatingPopUps();

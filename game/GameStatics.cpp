@@ -37,6 +37,9 @@
 #include "game/shell/Ui.h"
 #include "game/social/ChampionButton.h"
 #include "game/social/ChampionScreen.h"
+#include "game/social/FireBaseDynamicLink.h"
+#include "game/social/FireStoreInvites.h"
+#include "game/social/InviteFriendsButton.h"
 #include "game/social/LeaderBoardButton.h"
 #include "game/social/LeaderBoardScreen.h"
 #include "game/social/TavrixApi.h"
@@ -67,6 +70,7 @@ void ResetRunStatics() {
   ChampionButton::instance = nullptr;
   LuckyWheelController::instance = nullptr;
   LuckyWheelButton::instance = nullptr;
+  InviteFriendsButton::instance = nullptr;
   AdServiceController::Reset();
   LoaderCallbacks::Set(nullptr);
 
@@ -100,6 +104,8 @@ void ResetRunStatics() {
   ui::ClearIconCache();
   UserNamesData::userData = {};
   UserNamesData::loaded = false;
+  FireBaseDynamicLink::Reset();
+  FireStoreInvites::Reset();
   Utilities::SetAppVersion(std::nullopt);
   FireStoreData::SetServerBase(std::string(FireStoreDefaults::kServerBase));
   FireStoreData::SetCountryServiceKey(std::string(FireStoreDefaults::kCountryServiceKey));

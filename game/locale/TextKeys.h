@@ -177,5 +177,6 @@
   X(store_follow_channel) \
   X(store_follow_button) \
   X(watch_video_new_offers_in) \
+  X(share_copied_notice) \
   /* end of keys */
 // clang-format on

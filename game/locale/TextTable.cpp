@@ -2632,4 +2632,19 @@ const T Languagecontroller::save_failed_notice = {
     /* id */ "PROGRES TIDAK DAPAT DISIMPAN",
 };
 
+const T Languagecontroller::share_copied_notice = {
+    /* en */ "COPIED TO THE CLIPBOARD",
+    /* fr */ "COPIÉ DANS LE PRESSE-PAPIERS",
+    /* de */ "IN DIE ZWISCHENABLAGE KOPIERT",
+    /* es */ "COPIADO AL PORTAPAPELES",
+    /* pt */ "COPIADO PARA A ÁREA DE TRANSFERÊNCIA",
+    /* ru */ "СКОПИРОВАНО В БУФЕР ОБМЕНА",
+    /* pl */ "SKOPIOWANO DO SCHOWKA",
+    /* it */ "COPIATO NEGLI APPUNTI",
+    /* he */ "הועתק ללוח",
+    /* ar */ "تم النسخ إلى الحافظة",
+    /* ja */ "クリップボードにコピーしました",
+    /* id */ "DISALIN KE PAPAN KLIP",
+};
+
 }  // namespace zintora

@@ -84,6 +84,17 @@ std::string IconSvg(IconKind kind, Color color) {
     case IconKind::Play:
       body = "<path d='M30 16 L82 50 L30 84 Z' fill='C' stroke='C' stroke-width='8' stroke-linejoin='round'/>";
       break;
+    case IconKind::Gift:
+      // Lid and box in two halves: the gap between them is the ribbon; the bow sits on top.
+      body = "<rect x='8' y='32' width='38' height='18' rx='3' fill='C'/><rect x='54' y='32' width='38' height='18' rx='3' fill='C'/>"
+             "<rect x='14' y='54' width='32' height='36' rx='3' fill='C'/><rect x='54' y='54' width='32' height='36' rx='3' fill='C'/>"
+             "<path d='M50 30 C40 10 22 12 26 24 C29 31 42 31 50 30 Z M50 30 C60 10 78 12 74 24 C71 31 58 31 50 30 Z' fill='C'/>";
+      break;
+    case IconKind::Friends:
+      body = "<circle cx='66' cy='30' r='13' fill='C' opacity='0.75'/>"
+             "<path d='M44 84 C44 62 54 50 66 50 C80 50 90 62 90 84 Z' fill='C' opacity='0.75'/>"
+             "<circle cx='38' cy='36' r='16' fill='C'/><path d='M8 90 C8 66 22 56 38 56 C54 56 68 66 68 90 Z' fill='C'/>";
+      break;
   }
   std::string out;
   for (size_t i = 0; i < body.size(); ++i) {

@@ -110,7 +110,7 @@ engine::Text* ButtonLabel(engine::Button* button);
 void SetButtonFace(engine::Button* button, engine::Color face, engine::Color textColor = kTextLight);
 
 // Built-in vector icons (drawn from SVG text, so they are sharp at any size).
-enum class IconKind { Back, Settings, Close, Coin, Star, Heart, Check, Globe, Wifi, Trophy, Play };
+enum class IconKind { Back, Settings, Close, Coin, Star, Heart, Check, Globe, Wifi, Trophy, Play, Gift, Friends };
 // The picture of an icon in a colour; cached per kind and colour. Null without a backend.
 std::shared_ptr<engine::Texture> IconTexture(IconKind kind, engine::Color color = kTextLight);
 // Drops the rendered icons (their backend may be gone).

@@ -40,6 +40,7 @@ void DesktopShareSheet::Share(const std::string& text, const std::string& url, c
   std::string all = url.empty() ? text : text + " " + url;
   if (clipboard_) clipboard_->SetText(all);
   engine::Console::Log("Shared to the clipboard: " + all);
+  if (shared_) shared_();
 }
 
 void DesktopReview::RequestReview(std::function<void(bool)> done) {

@@ -2,7 +2,8 @@
 //   DesktopCloudPlatform   always available; the collection switches are remembered only
 //   DesktopWebOpener       opens an address with xdg-open (no shell), else says where it would go
 //   DesktopClipboard       the run's own clipboard (the share sheet and the push token use it)
-//   DesktopShareSheet      puts the text and link on the clipboard and says so
+//   DesktopShareSheet      puts the text and link on the clipboard and says so (on the console, and
+//                          through a handler the game sets to show its "copied" notice)
 //   DesktopReview          "not available", so the game opens its store page instead
 //   DesktopHaptics         nothing to shake
 // The local notifications facility is DesktopNotifications.h.
@@ -42,9 +43,12 @@ class DesktopShareSheet final : public engine::IShareSheet {
   explicit DesktopShareSheet(std::shared_ptr<engine::IClipboard> clipboard) : clipboard_(std::move(clipboard)) {}
   void Share(const std::string& text, const std::string& url, const std::string& imagePngBytes,
              const std::string& imageFileName) override;
+  // Runs after each share, on the main thread.
+  void SetSharedHandler(std::function<void()> shared) { shared_ = std::move(shared); }
 
  private:
   std::shared_ptr<engine::IClipboard> clipboard_;
+  std::function<void()> shared_;
 };
 
 class DesktopReview final : public engine::IReview {

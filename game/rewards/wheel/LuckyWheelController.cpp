@@ -27,9 +27,6 @@ namespace zintora {
 using namespace engine;
 using L = Languagecontroller;
 
-namespace {
-
-// Every question of the current content set, and of a running champions quiz, gets full hearts.
 void RefillAllHearts() {
   LevelsDataBase* set = Utilities::GetCurrentDataBase();
   if (!set) return;
@@ -45,8 +42,6 @@ void RefillAllHearts() {
   if (set->championObject) refill(set->championObject->levelProgress);
   NotificationController::DeleteAllHeartsNotifications();
 }
-
-}  // namespace
 
 void LuckyWheelController::Awake() { instance = this; }
 

@@ -30,6 +30,10 @@ namespace zintora {
 class LuckyWheelTimer;
 class PieceObject;
 
+// Every question of the current content set, and of a running champions quiz, gets full hearts,
+// and the heart reminders go (the wheel's heart prize, the invitation stages' refill).
+void RefillAllHearts();
+
 class LuckyWheelController : public engine::Behaviour {
  public:
   static inline LuckyWheelController* instance = nullptr;

@@ -1,0 +1,119 @@
+#include "game/social/FireStoreInvites.h"
+
+#include "engine/Console.h"
+#include "engine/Node.h"
+#include "engine/Services.h"
+#include "engine/World.h"
+#include "game/content/GameHelper.h"
+#include "game/content/GameHelperRun.h"
+#include "game/shell/UiEffects.h"
+
+namespace zintora {
+using engine::Console;
+using invites::Outcome;
+
+namespace {
+
+std::string OwnId() {
+  if (GameHelperRun::instance && !GameHelperRun::instance->deviceUdid.empty()) return GameHelperRun::instance->deviceUdid;
+  auto device = engine::Services::Get().device;
+  return device ? device->DeviceId() : std::string();
+}
+
+// The own document's invitees, or none (with the reason) when the read did not work.
+bool ReadOwn(const engine::DocumentResult& r, std::vector<invites::Invitee>& out, std::string& why) {
+  if (r.faulted || r.canceled) {
+    why = r.error.empty() ? "the read was cancelled" : r.error;
+    return false;
+  }
+  out.clear();
+  if (!r.exists) return true;
+  auto doc = engine::json::Parse(r.json);
+  if (!doc || !doc->IsObject()) {
+    why = "the document is not a JSON object";
+    return false;
+  }
+  out = invites::ParseInvitees(*doc);
+  return true;
+}
+
+}  // namespace
+
+invites::Later FireStoreInvites::GameLater() {
+  return [](double seconds, std::function<void()> action) {
+    if (!engine::World::Exists()) return;
+    Utilities::WaitFunction(GameHelper::Get().node(), float(seconds), std::move(action));
+  };
+}
+
+void FireStoreInvites::Reset() {
+  inviteFriendsListDic.clear();
+  IsHavePrizeFromInviteFriends = false;
+  inviteFriendEvent.Clear();
+}
+
+void FireStoreInvites::DidAddYourselfToInviteUsers(const std::string& udidInviter) {
+  invites::RegisterInvitee(engine::Services::Get().cloud, OwnId(), udidInviter, GameLater(),
+                           [](Outcome outcome, const std::string& why) {
+                             switch (outcome) {
+                               case Outcome::Written:
+                                 Console::Log("This player joined as a friend's invitee.");
+                                 break;
+                               case Outcome::Unchanged:
+                               case Outcome::Refused:
+                                 Console::Log("No invitation was registered: " + (why.empty() ? "nothing to do" : why) + ".");
+                                 break;
+                               case Outcome::Failed:
+                               case Outcome::Lost:
+                                 Console::Warning("Joining as a friend's invitee failed: " + why);
+                                 break;
+                             }
+                           });
+}
+
+void FireStoreInvites::CheckIfNeedsToTakePrize() {
+  auto cloud = engine::Services::Get().cloud;
+  const std::string self = OwnId();
+  if (!cloud || self.empty()) {
+    Console::Warning("The invitation reward check found no cloud document service.");
+    return;
+  }
+  cloud->GetDocument(invites::kCollection, self, [](const engine::DocumentResult& r) {
+    std::vector<invites::Invitee> list;
+    std::string why;
+    if (!ReadOwn(r, list, why)) {
+      Console::Warning("The invitation reward check failed: " + why);
+      return;
+    }
+    inviteFriendsListDic = std::move(list);
+    IsHavePrizeFromInviteFriends = invites::CountRewarded(inviteFriendsListDic, false) > 0;
+  });
+}
+
+void FireStoreInvites::ReadInviteFriendsData() {
+  auto cloud = engine::Services::Get().cloud;
+  if (!cloud) {
+    Console::Error("Reading the invited friends failed: no cloud document service");
+    return;
+  }
+  cloud->GetDocument(invites::kCollection, OwnId(), [](const engine::DocumentResult& r) {
+    std::vector<invites::Invitee> list;
+    std::string why;
+    if (!ReadOwn(r, list, why)) {
+      Console::Error("Reading the invited friends failed: " + why);
+      return;
+    }
+    inviteFriendsListDic = std::move(list);
+    inviteFriendEvent.Invoke();
+  });
+}
+
+void FireStoreInvites::SetInviteFriendsTookPrice(std::set<std::string> paid) {
+  invites::MarkRewarded(engine::Services::Get().cloud, OwnId(), std::move(paid), GameLater(),
+                        [](Outcome outcome, const std::string& why) {
+                          if (outcome == Outcome::Failed || outcome == Outcome::Lost)
+                            Console::Warning("The friends just paid for could not be marked as rewarded: " + why);
+                        });
+}
+
+}  // namespace zintora

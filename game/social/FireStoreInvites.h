@@ -1,0 +1,42 @@
+// The invitation side of the cloud documents (collection "inviteUsers"), the functions the
+// start-up's FireStoreInit lends the invitations, kept here beside them: registering as a friend's
+// invitee on the first start, the start-up check for friends not yet paid for, the window's read
+// of the list and the mark of the friends it paid. The edits themselves are InviteRules'.
+//
+// State of the run (not saved), read and written on the main thread only: every cloud answer
+// arrives there.
+#pragma once
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/shell/ActionList.h"
+#include "game/social/InviteRules.h"
+
+namespace zintora {
+
+class FireStoreInvites {
+ public:
+  // The "invitees" last read.
+  static inline std::vector<invites::Invitee> inviteFriendsListDic;
+  // Some invitee is not yet rewarded (from the start-up check; cleared when the window has paid).
+  static inline bool IsHavePrizeFromInviteFriends = false;
+  // Raised when the window's read of the invitees has arrived.
+  static inline ActionList inviteFriendEvent;
+
+  // Registers this player as `udidInviter`'s invitee (nothing when its own document exists).
+  static void DidAddYourselfToInviteUsers(const std::string& udidInviter);
+  // The start-up check: the own document's invitees and whether one is not yet rewarded.
+  static void CheckIfNeedsToTakePrize();
+  // The window's read: on success the list is stored and inviteFriendEvent raised; a failure
+  // is logged and nothing is raised.
+  static void ReadInviteFriendsData();
+  // Marks the friends just paid for as rewarded in the cloud, and only those.
+  static void SetInviteFriendsTookPrice(std::set<std::string> paid);
+
+  // Waits of the retries run on the scheduler, owned by the run-long GameHelper node.
+  static invites::Later GameLater();
+  static void Reset();
+};
+
+}  // namespace zintora

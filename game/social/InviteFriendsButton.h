@@ -1,0 +1,39 @@
+// The levels screen's invite button, floating over the list's lower right corner: "INVITE" while
+// no friend waits to be paid for, "COLLECT" with a badge while one does (as the start-up check
+// found when the button first ran). Both open the invitation window.
+#pragma once
+#include "engine/Behaviour.h"
+
+namespace engine {
+class Button;
+class Node;
+class Text;
+}  // namespace engine
+
+namespace zintora {
+
+class InviteFriendsButton : public engine::Behaviour {
+ public:
+  static inline InviteFriendsButton* instance = nullptr;
+
+  // Builds the button on the levels screen.
+  static InviteFriendsButton* Attach(engine::Node* levelsScreen);
+
+  engine::Button* inviteButton = nullptr;
+  engine::Button* claimButton = nullptr;
+  engine::Text* inviteText = nullptr;
+  engine::Text* claimText = nullptr;
+
+  // `invite`: the invite face; otherwise the claim face.
+  void InviteMode(bool invite);
+
+ protected:
+  void Awake() override { instance = this; }
+  void Start() override;
+  void OnShow() override;
+  void OnDestroy() override {
+    if (instance == this) instance = nullptr;
+  }
+};
+
+}  // namespace zintora
