@@ -44,5 +44,11 @@ if [ "$(id -u)" -ne 0 ]; then  # the superuser writes into read-only folders
   chmod 755 "$work/readonly"
 fi
 check 0 "" --assets-dir "$work" --demo --run-seconds 0.5
+check 2 "--open-link needs a link" --open-link
+# A link that is not one of the game's is ignored with a message, and the game runs on.
+check 0 "is ignored: it does not lead to the game's web page" --assets-dir "$work" --demo --run-seconds 0.5 \
+  --open-link "https://elsewhere.example/?udid=abc"
+check 0 "is ignored: its \"udid\" is not a plain device id" --assets-dir "$work" --demo --run-seconds 0.5 \
+  "zintora://open?link=http%3A%2F%2F127.0.0.1%3A8080%2F%3Fudid%3D..%2Fx"
 [ $fail -eq 0 ] && echo "cli: all refusals as expected"
 exit $fail

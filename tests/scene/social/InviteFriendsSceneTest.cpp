@@ -1,0 +1,231 @@
+// The invitations in the main scene, over the fake cloud documents and link service: received
+// links and who they register, the invite button's two faces, and the invitation window's bar,
+// payouts by stage with the hearts refill, its failed read, and sharing the link once per run.
+#include <gtest/gtest.h>
+
+#include "engine/Button.h"
+#include "engine/Json.h"
+#include "engine/Text.h"
+#include "game/data/FireStoreData.h"
+#include "game/levels/LevelsRegistration.h"
+#include "game/shell/MainScene.h"
+#include "game/shell/PopUpManager.h"
+#include "game/social/FireBaseDynamicLink.h"
+#include "game/social/FireStoreInvites.h"
+#include "game/social/InviteFriendsButton.h"
+#include "game/social/InviteRegistration.h"
+#include "game/social/PopUpInviteFriends.h"
+#include "tests/scene/SceneDriver.h"
+
+namespace zintora::testing {
+namespace {
+
+constexpr const char* kWindow = "Main/PopUpManager/PopUpInviteFriends";
+constexpr const char* kMe = "test-device-0001";
+
+std::string Invitees(int rewarded, int fresh) {
+  engine::json::Writer w;
+  w.StartObject().Key("invitees").StartArray();
+  for (int i = 0; i < rewarded + fresh; ++i)
+    w.StartObject().Key("udid").String("friend" + std::to_string(i)).Key("is_rewarded").Bool(i < rewarded).EndObject();
+  w.EndArray().EndObject();
+  return w.Take();
+}
+
+class InviteFriendsScene : public SceneDriver {
+ protected:
+  InviteFriendsScene() { setup = SceneSetup::Shell(); }
+  void PrepareData(GameData& data) override {
+    SceneDriver::PrepareData(data);
+    data.coins = 0;
+    data.levelsDataBase[0].levelProgresses[0].levels[1].lifeNum = 2;
+    data.levelsDataBase[0].levelProgresses[0].levels[1].timeNextLifeLocal = 123;
+  }
+  void BeforeStart() override {
+    RegisterLevelBrowsing();
+    RegisterInvitations();
+  }
+
+  PopUpInviteFriends* OpenWindow() {
+    popUps().OpenInviteFriendsPopup();
+    Frames(3);
+    return Window();
+  }
+  PopUpInviteFriends* Window() {
+    engine::Node* n = Find(kWindow);
+    return n ? n->GetBehaviour<PopUpInviteFriends>() : nullptr;
+  }
+  std::string Counter() { return Text(std::string(kWindow) + "/window/inviteFriendsFill/friendsText"); }
+  std::vector<invites::Invitee> Stored() {
+    auto doc = engine::json::Parse(cloud_->Json(invites::kCollection, kMe));
+    return doc ? invites::ParseInvitees(*doc) : std::vector<invites::Invitee>{};
+  }
+  int Hearts() { return set().levelProgresses[0].levels[1].lifeNum; }
+};
+
+TEST_F(InviteFriendsScene, AReceivedLinkRegistersOnlyOnTheFirstStartAndNeverForTheOwnId) {
+  struct Case {
+    const char* name;
+    std::string url;
+    bool firstStart;
+    bool registers;
+  };
+  const Case cases[] = {
+      {"a friend's link on the first start", "http://127.0.0.1:8080/?udid=inviter-7", true, true},
+      {"the player's own id", std::string("http://127.0.0.1:8080/?udid=") + kMe, true, false},
+      {"after the first start", "http://127.0.0.1:8080/?udid=inviter-7", false, false},
+      {"an id that is not plain", "http://127.0.0.1:8080/?udid=../General/generalData", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cloud_->Erase(invites::kCollection, kMe);
+    cloud_->Erase(invites::kCollection, "inviter-7");
+    cloud_->requests.clear();
+    GameData::Instance().isFirstEnter = c.firstStart;
+    FireBaseDynamicLink::Initialize();
+    ASSERT_TRUE(services_.links->Receive(c.url));
+    Frames(4);
+    EXPECT_EQ(cloud_->Has(invites::kCollection, kMe), c.registers);
+    if (!c.registers) {
+      EXPECT_TRUE(cloud_->requests.empty());
+      continue;
+    }
+    EXPECT_EQ(cloud_->Json(invites::kCollection, kMe), R"({"referred_by":"inviter-7"})");
+    EXPECT_EQ(cloud_->Json(invites::kCollection, "inviter-7"), R"({"invitees":[{"udid":"test-device-0001","is_rewarded":false}]})");
+  }
+}
+
+TEST_F(InviteFriendsScene, AnExistingOwnDocumentIsNotRegisteredAgain) {
+  cloud_->Put(invites::kCollection, kMe, R"({"invitees":[]})");
+  cloud_->Put(invites::kCollection, "inviter-7", Invitees(1, 0));
+  FireStoreInvites::DidAddYourselfToInviteUsers("inviter-7");
+  Frames(4);
+  EXPECT_EQ(cloud_->Json(invites::kCollection, "inviter-7"), Invitees(1, 0));
+  EXPECT_TRUE(ConsoleHas(engine::ConsoleKind::Message, "try to invite exist user"));
+}
+
+TEST_F(InviteFriendsScene, TheButtonOffersTheClaimWhileTheStartUpCheckFoundAFriendNotPaidFor) {
+  cloud_->Put(invites::kCollection, kMe, Invitees(1, 1));
+  FireStoreInvites::CheckIfNeedsToTakePrize();
+  Frames(2);
+  EXPECT_TRUE(FireStoreInvites::IsHavePrizeFromInviteFriends);
+  // A fresh levels screen runs its button anew.
+  app_->world().LoadSceneAsync(kMainSceneIndex);
+  Frames(4);
+  const std::string button = "Main/Screens/LevelsScreen/inviteFriendsButton/";
+  EXPECT_TRUE(Shown(button + "claimButton"));
+  EXPECT_FALSE(Shown(button + "inviteButton"));
+  EXPECT_EQ(Text(button + "claimButton/label"), "COLLECT");
+  Tap(button + "claimButton");
+  Seconds(8);
+  EXPECT_TRUE(Shown(button + "inviteButton")) << "paying switches the button back";
+  EXPECT_FALSE(FireStoreInvites::IsHavePrizeFromInviteFriends);
+}
+
+TEST_F(InviteFriendsScene, PayoutsByStage) {
+  struct Case {
+    const char* name;
+    int rewarded, fresh;
+    const char* startCounter;
+    int64_t coins;  // coinsPerInviter is 100
+    bool refilled;
+    const char* endCounter;
+    int stageAfter;
+  };
+  const Case cases[] = {
+      {"the first friend fills stage 0", 0, 1, "0/1", 100 + 300, true, "0/3", 1},
+      {"two rewarded, three new: stages 1 and 2", 2, 3, "1/3", 300 + 1000 + 400, true, "0/5", 3},
+      {"a whole cycle rewarded is back at stage 0", 24, 0, "0/1", 0, false, "0/1", 0},
+      {"two new friends short of a stage", 5, 2, "0/5", 200, false, "2/5", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameData::Instance().coins = 0;
+    set().levelProgresses[0].levels[1].lifeNum = 2;
+    cloud_->Put(invites::kCollection, kMe, Invitees(c.rewarded, c.fresh));
+    analytics_->Clear();
+    PopUpInviteFriends* w = OpenWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(Counter(), c.startCounter);
+    EXPECT_TRUE(Shown(std::string(kWindow) + "/window/bubble"));
+    EXPECT_EQ(Shown(std::string(kWindow) + "/blockImage"), c.fresh > 0);
+    EXPECT_EQ(GameData::Instance().invitedFriends, c.rewarded + c.fresh);
+    EXPECT_EQ(analytics_->Count("invited_friend"), c.fresh);
+    Seconds(0.6 + 3 * 3 + 1);
+    EXPECT_FALSE(w->animating());
+    EXPECT_EQ(GameData::Instance().coins, c.coins);
+    EXPECT_EQ(Hearts() == 8, c.refilled);
+    EXPECT_EQ(Counter(), c.endCounter);
+    EXPECT_EQ(w->maxFriendsIndex, c.stageAfter);
+    EXPECT_FALSE(Shown(std::string(kWindow) + "/blockImage"));
+    EXPECT_EQ(invites::CountRewarded(Stored(), false), 0) << "every friend paid for is marked";
+    w->ClosePopUp();
+    Seconds(1);
+  }
+  EXPECT_EQ(set().levelProgresses[0].levels[1].timeNextLifeLocal, 0);
+}
+
+TEST_F(InviteFriendsScene, AFriendWhoJoinsWhileTheWindowPaysIsPaidNextTime) {
+  cloud_->Put(invites::kCollection, kMe, Invitees(1, 1));
+  PopUpInviteFriends* w = OpenWindow();
+  ASSERT_NE(w, nullptr);
+  // The window has read the list; another friend appends itself before the mark is written.
+  cloud_->Put(invites::kCollection, kMe, Invitees(1, 2));
+  Seconds(5);
+  const auto stored = Stored();
+  ASSERT_EQ(stored.size(), 3u);
+  EXPECT_TRUE(stored[1].isRewarded);
+  EXPECT_FALSE(stored[2].isRewarded) << "the friend the window did not pay for keeps its mark";
+  EXPECT_EQ(GameData::Instance().coins, 100);
+  w->ClosePopUp();
+  Seconds(1);
+  OpenWindow();
+  Seconds(5);
+  EXPECT_EQ(GameData::Instance().coins, 200);
+  EXPECT_EQ(invites::CountRewarded(Stored(), false), 0);
+}
+
+TEST_F(InviteFriendsScene, AFailedReadKeepsTheSpinnerAndTheInviteButtonUntappable) {
+  cloud_->mode = fakes::FakeCloudDocuments::Mode::Fault;
+  PopUpInviteFriends* w = OpenWindow();
+  ASSERT_NE(w, nullptr);
+  Seconds(2);
+  EXPECT_TRUE(Shown(std::string(kWindow) + "/window/waitingLoder"));
+  EXPECT_FALSE(Shown(std::string(kWindow) + "/window/inviteFriendsFill"));
+  EXPECT_FALSE(w->inviteButton->IsInteractable());
+  Tap(std::string(kWindow) + "/window/inviteButton");
+  EXPECT_TRUE(services_.links->shortLinkRequests.empty());
+  EXPECT_TRUE(ConsoleHas(engine::ConsoleKind::Error, "Reading the invited friends failed"));
+}
+
+TEST_F(InviteFriendsScene, TheInviteButtonSharesOneShortLinkPerRun) {
+  PopUpInviteFriends* w = OpenWindow();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(Counter(), "0/1") << "no document: no friends yet";
+  Tap(std::string(kWindow) + "/window/inviteButton");
+  Frames(3);
+  ASSERT_EQ(services_.links->shortLinkRequests.size(), 1u);
+  const auto& request = services_.links->shortLinkRequests[0];
+  EXPECT_EQ(request.longLink, FireStoreData::ServerBase() + "/?udid=" + kMe);
+  EXPECT_TRUE(request.unguessable);
+  ASSERT_EQ(services_.share->shares.size(), 1u);
+  EXPECT_EQ(services_.share->shares[0].text, "COME PLAY 'ZINTORA' WITH ME :) -->");
+  EXPECT_EQ(services_.share->shares[0].url, "https://short.link.test/1");
+  Seconds(1.2);  // the button's guard against a double tap
+  Tap(std::string(kWindow) + "/window/inviteButton");
+  Frames(3);
+  EXPECT_EQ(services_.links->shortLinkRequests.size(), 1u) << "the run's link is reused";
+  EXPECT_EQ(services_.share->shares.size(), 2u);
+
+  services_.links->shortLinkOk = false;
+  FireBaseDynamicLink::link.clear();
+  Seconds(1.2);
+  Tap(std::string(kWindow) + "/window/inviteButton");
+  Frames(3);
+  EXPECT_EQ(services_.share->shares.size(), 2u) << "a failed link shares nothing";
+  EXPECT_TRUE(ConsoleHas(engine::ConsoleKind::Error, "Making the invitation link failed"));
+  EXPECT_TRUE(FireBaseDynamicLink::generateDynamicLink.Empty());
+}
+
+}  // namespace
+}  // namespace zintora::testing
