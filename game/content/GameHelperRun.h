@@ -43,6 +43,8 @@ class GameHelperRun : public engine::Behaviour {
   bool isFingerTutorial = false;
   bool isNeedToOpenNotification = false;
   bool isFirstSession = false;
+  // False once the cloud platform said it cannot run here: nothing asks the cloud in this run.
+  bool isCloudPlatformAvailable = true;
   std::string deviceUdid;
   float notificationCoolDown = 900;
   float notificationResendTimeSec = 900;

@@ -144,6 +144,7 @@ void LoaderController::PlatformStep() {
   platform->CheckDependencies([owner, platform](bool available, const std::string& status) {
     if (!instance || instance->node() != owner) return;
     if (!available) {
+      GameHelperRun::Get().isCloudPlatformAvailable = false;
       Console::Error("The cloud platform is not available (" + status + "); the offline content is used");
       OfflineData::OfflineMode(DataBaseName(GameData::Instance().currentDataBase));
       return;

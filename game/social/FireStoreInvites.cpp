@@ -14,6 +14,9 @@ using invites::Outcome;
 
 namespace {
 
+// The invitation documents live in the platform's database.
+bool CloudUsable() { return !GameHelperRun::instance || GameHelperRun::instance->isCloudPlatformAvailable; }
+
 std::string OwnId() {
   if (GameHelperRun::instance && !GameHelperRun::instance->deviceUdid.empty()) return GameHelperRun::instance->deviceUdid;
   auto device = engine::Services::Get().device;
@@ -53,6 +56,10 @@ void FireStoreInvites::Reset() {
 }
 
 void FireStoreInvites::DidAddYourselfToInviteUsers(const std::string& udidInviter) {
+  if (!CloudUsable()) {
+    Console::Warning("No invitation is registered: the cloud platform is not available.");
+    return;
+  }
   invites::RegisterInvitee(engine::Services::Get().cloud, OwnId(), udidInviter, GameLater(),
                            [](Outcome outcome, const std::string& why) {
                              switch (outcome) {
@@ -74,8 +81,8 @@ void FireStoreInvites::DidAddYourselfToInviteUsers(const std::string& udidInvite
 void FireStoreInvites::CheckIfNeedsToTakePrize() {
   auto cloud = engine::Services::Get().cloud;
   const std::string self = OwnId();
-  if (!cloud || self.empty()) {
-    Console::Warning("The invitation reward check found no cloud document service.");
+  if (!cloud || self.empty() || !CloudUsable()) {
+    Console::Warning("The invitation reward check is skipped: the cloud is not available.");
     return;
   }
   cloud->GetDocument(invites::kCollection, self, [](const engine::DocumentResult& r) {
