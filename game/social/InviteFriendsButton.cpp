@@ -39,6 +39,8 @@ InviteFriendsButton* InviteFriendsButton::Attach(Node* levelsScreen) {
   if (!levelsScreen) return nullptr;
   Node* holder = levelsScreen->AddChild("inviteFriendsButton");
   holder->rect.Place({1, 0}, kSize, {-kSize.x / 2 - 30, kSize.y / 2 + 40});
+  // Under the screen's input blocker and the finger tutorial's dimming, like the list.
+  if (Node* block = levelsScreen->Find("imageBlock")) holder->SetSiblingIndex(block->SiblingIndex());
   auto* b = holder->AddBehaviour<InviteFriendsButton>();
   b->inviteButton = Face(holder, "inviteButton", ui::kGreen, ui::IconKind::Friends, ui::kTextLight);
   b->inviteText = ui::ButtonLabel(b->inviteButton);
