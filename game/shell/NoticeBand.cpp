@@ -10,18 +10,20 @@
 namespace zintora {
 using namespace engine;
 
-Node* ShowNoticeBand(const std::string& name, const Languagecontroller::Translation& text, float seconds) {
+Node* ShowNoticeBand(const std::string& name, const Languagecontroller::Translation& text, float seconds,
+                     NoticePlace place) {
   if (!World::Exists()) return nullptr;
   Node* main = World::Get().Find("Main");
   if (!main) return nullptr;
   Node* notice = main->Find(name);
   if (!notice) {
-    // Inside the safe area, just below the top bar, above every screen and window.
+    // Inside the safe area, above every screen and window.
     notice = main->AddChild(name);
     notice->rect.Stretch(0, 0, 0, 0);
     notice->AddBehaviour<SafeAreaFiltter>();
-    Node* band = ui::Panel(notice, "band", {0.5f, 1}, {960, 130}, ui::Rgb(34, 44, 72, 0.94f), 40,
-                           {0, -ui::kTopBarHeight - 90});
+    const bool top = place == NoticePlace::UnderTopBar;
+    Node* band = ui::Panel(notice, "band", {0.5f, top ? 1.f : 0.f}, {960, 130}, ui::Rgb(34, 44, 72, 0.94f), 40,
+                           {0, top ? -ui::kTopBarHeight - 90 : 110});
     if (auto* image = band->GetBehaviour<Image>()) image->raycastTarget = false;
     ui::TextOptions options;
     options.fontSize = 44;
@@ -37,6 +39,8 @@ Node* ShowNoticeBand(const std::string& name, const Languagecontroller::Translat
   return notice;
 }
 
-void ShareNotice::Show() { ShowNoticeBand("ShareNotice", Languagecontroller::share_copied_notice, kSeconds); }
+void ShareNotice::Show() {
+  ShowNoticeBand("ShareNotice", Languagecontroller::share_copied_notice, kSeconds, NoticePlace::NearBottom);
+}
 
 }  // namespace zintora
