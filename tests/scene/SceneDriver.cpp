@@ -1,5 +1,7 @@
 #include "tests/scene/SceneDriver.h"
 
+#include <unistd.h>
+
 #include "engine/Button.h"
 #include "engine/Clock.h"
 #include "engine/Files.h"
@@ -76,8 +78,10 @@ SceneSetup SceneSetup::Returning(std::string country, std::string extraCountry) 
 }
 
 void SceneDriver::SetUp() {
+  // Outside a test (benchmarks drive the game too) the folder is named after the process.
   auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = std::string(info->test_suite_name()) + "." + info->name();
+  std::string name = info ? std::string(info->test_suite_name()) + "." + info->name()
+                          : "run-" + std::to_string(getpid());
   for (char& c : name)
     if (c == '/') c = '_';  // parameterised names
   root_ = std::filesystem::path(ZINTORA_BINARY_DIR) / "test-tmp" / name;
