@@ -59,27 +59,27 @@ void Register(const StatePtr& s) {
   r.maxBodyBytes = 64 * 1024;
   std::weak_ptr<DesktopPush::State> weak = s;
   s->Client().Send(std::move(r), [weak](const engine::HttpResponse& response) {
-    StatePtr s = weak.lock();
-    if (!s) return;
-    s->registering = false;
+    StatePtr self = weak.lock();
+    if (!self) return;
+    self->registering = false;
     std::optional<std::string> token;
     if (response.Ok())
       if (auto doc = engine::json::Parse(response.body); doc && doc->IsObject())
         token = engine::json::GetString(*doc, "token");
     if (!token || !UsableToken(*token)) {
-      if (!s->warnedUnregistered)
+      if (!self->warnedUnregistered)
         engine::Console::Warning(response.Ok() ? "The push registration answer could not be read."
                                                : "Push messages are not available now: the device could not register.");
-      s->warnedUnregistered = true;
-      TokenReady(s);
+      self->warnedUnregistered = true;
+      TokenReady(self);
       return;
     }
-    s->token = *token;
-    if (!WriteFileAtomically(s->tokenFile, s->token))
+    self->token = *token;
+    if (!WriteFileAtomically(self->tokenFile, self->token))
       engine::Console::Warning("The push registration could not be kept; the device registers again next time.");
-    if (s->onToken) s->onToken(s->token);
-    TokenReady(s);
-    ReadInbox(s);
+    if (self->onToken) self->onToken(self->token);
+    TokenReady(self);
+    ReadInbox(self);
   });
 }
 
@@ -115,14 +115,14 @@ void ReadInbox(const StatePtr& s) {
   r.maxBodyBytes = DesktopPush::kMaxInboxBytes;
   std::weak_ptr<DesktopPush::State> weak = s;
   s->Client().Send(std::move(r), [weak](const engine::HttpResponse& response) {
-    StatePtr s = weak.lock();
-    if (!s) return;
-    s->reading = false;
+    StatePtr self = weak.lock();
+    if (!self) return;
+    self->reading = false;
     if (!response.networkError && response.status == 403) {
       engine::Console::Warning("The server no longer knows this device's push registration; registering again.");
-      s->token.clear();
-      engine::Files::Get().Remove(s->tokenFile);
-      Register(s);
+      self->token.clear();
+      engine::Files::Get().Remove(self->tokenFile);
+      Register(self);
       return;
     }
     if (!response.Ok()) return;  // offline or busy: the next read tries again
@@ -138,10 +138,10 @@ void ReadInbox(const StatePtr& s) {
         ++unreadable;
         continue;
       }
-      if (s->onMessage) s->onMessage(*m);
+      if (self->onMessage) self->onMessage(*m);
     }
     if (unreadable > 0) engine::Console::Warning("A push message that could not be read was ignored.");
-    SendAcks(s);
+    SendAcks(self);
   });
 }
 
@@ -161,13 +161,13 @@ void SendAcks(const StatePtr& s) {
   r.maxBodyBytes = 64 * 1024;
   std::weak_ptr<DesktopPush::State> weak = s;
   s->Client().Send(std::move(r), [weak, ids](const engine::HttpResponse& response) {
-    StatePtr s = weak.lock();
-    if (!s) return;
-    s->acking = false;
+    StatePtr self = weak.lock();
+    if (!self) return;
+    self->acking = false;
     if (!response.Ok()) return;  // kept, sent again with the next read
-    std::erase_if(s->unsentAcks,
+    std::erase_if(self->unsentAcks,
                   [&](const std::string& id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); });
-    SendAcks(s);
+    SendAcks(self);
   });
 }
 }  // namespace

@@ -180,7 +180,7 @@ TEST_P(RatedOrNot, ARatingStopsTheListsSlot) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rating, RatedOrNot, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Rated" : "NotRated"; });
+                         [](const auto& test) { return test.param ? "Rated" : "NotRated"; });
 
 }  // namespace
 }  // namespace zintora::testing
