@@ -1,20 +1,28 @@
 #!/usr/bin/env bash
 # Load benchmark of zintora-server on loopback (not a test; run by hand):
-#   bench/server_load.sh BUILD [SECONDS] [CONNECTIONS]
+#   bench/server_load.sh BUILD [SECONDS] [CONNECTIONS] [ROUNDS]
 # wrk drives /get_time, a document GET and a document PATCH against the server over SQLite and
 # over Redis; redis-benchmark runs the same key operations straight on Redis (the HMGET of a
 # read, the compare-and-set script of a write) to show what the HTTP layer costs. "patch_hot" is
-# every connection writing one document (conflicts and retries), "patch_spread" 1000 documents. It starts its
-# own redis-server and servers on free loopback ports and stops them when it ends.
+# every connection writing one document, "patch_spread" 1000 documents. The writes are measured
+# in ROUNDS rounds (default 3), each running the server's PATCH and then the raw script on one
+# key and on 1000 keys, and the medians are shown.
+# With ZINTORA_BENCH_REFERENCE=PATH (another build's zintora-server, e.g. one from before a
+# change), that server runs beside the current one on each store and its PATCH is measured in
+# the same rounds, right after the current one's, as "ref".
+# It starts its own redis-server and servers on free loopback ports and stops them when it ends.
 set -euo pipefail
-BUILD=${1:?usage: bench/server_load.sh BUILD [SECONDS] [CONNECTIONS]}
+BUILD=${1:?usage: bench/server_load.sh BUILD [SECONDS] [CONNECTIONS] [ROUNDS]}
 SECONDS_EACH=${2:-5}
 CONNECTIONS=${3:-8}
+ROUNDS=${4:-3}
 BIN=$BUILD/bin/zintora-server
-for tool in wrk redis-server redis-benchmark redis-cli; do
+REF=${ZINTORA_BENCH_REFERENCE:-}
+for tool in wrk redis-server redis-benchmark redis-cli curl; do
   command -v "$tool" >/dev/null || { echo "server_load: $tool is missing" >&2; exit 1; }
 done
 [ -x "$BIN" ] || { echo "server_load: $BIN is not built" >&2; exit 1; }
+[ -z "$REF" ] || [ -x "$REF" ] || { echo "server_load: the reference $REF is not a program" >&2; exit 1; }
 
 WORK=$(mktemp -d)
 PIDS=()
@@ -39,10 +47,10 @@ redis-server --port "$REDIS_PORT" --bind 127.0.0.1 --save "" --appendonly yes --
 PIDS+=($!)
 for _ in $(seq 100); do redis-cli -p "$REDIS_PORT" ping >/dev/null 2>&1 && break; sleep 0.1; done
 
-start_server() {  # NAME ARGS...: starts a server (its pid joins PIDS), then sets PORT
-  local name=$1
-  shift
-  "$BIN" serve --port 0 --threads 16 "$@" >"$WORK/$name.out" 2>/dev/null </dev/null &
+start_server() {  # BINARY NAME ARGS...: starts a server (its pid joins PIDS), then sets PORT
+  local bin=$1 name=$2
+  shift 2
+  "$bin" serve --port 0 --threads 16 "$@" >"$WORK/$name.out" 2>/dev/null </dev/null &
   PIDS+=($!)
   for _ in $(seq 100); do
     grep -q '^listening on ' "$WORK/$name.out" 2>/dev/null && break
@@ -75,21 +83,6 @@ rps_wrk() {  # URL [wrk args...]
 }
 
 DOC=/v1/documents/inviteUsers/benchdevice
-declare -A RESULT
-for store in sqlite redis; do
-  if [ "$store" = sqlite ]; then
-    start_server sqlite --data-dir "$WORK/sqlite"
-  else
-    start_server redis --store redis --redis "redis://127.0.0.1:$REDIS_PORT" --data-dir "$WORK/redis"
-  fi
-  base=http://127.0.0.1:$PORT
-  RESULT[$store,time]=$(rps_wrk "$base/get_time")
-  # The first PATCH creates the document that the GET run reads.
-  RESULT[$store,patch_hot]=$(rps_wrk "$base$DOC" -s "$WORK/patch.lua")
-  RESULT[$store,get]=$(rps_wrk "$base$DOC" -H 'X-Device-Id: benchdevice')
-  RESULT[$store,patch_spread]=$(rps_wrk "$base$DOC" -s "$WORK/patch_spread.lua")
-done
-
 KEY='zt:doc:{inviteUsers/benchdevice}'
 SHA=$(redis-cli -p "$REDIS_PORT" SCRIPT LOAD "$(cat <<'EOF'
 local cur = tonumber(redis.call('HGET', KEYS[1], 'version') or '0')
@@ -108,8 +101,57 @@ rps_redis() {
   redis-benchmark -p "$REDIS_PORT" -c "$CONNECTIONS" -n "$N" -q "$@" 2>/dev/null |
     tr '\r' '\n' | awk '/requests per second/ {for (i = 1; i <= NF; i++) if ($(i+1) == "requests") print $i}' | tail -1
 }
+median() { tr ' ' '\n' | grep . | sort -g | awk '{v[NR] = $1} END {if (NR) print v[int((NR + 1) / 2)]; else print "-"}'; }
+BODY='{"last_seen":"bench","invitees":[{"udid":"friend1","is_rewarded":false}]}'
+
+declare -A RESULT BASE RUNS
+STORES=(sqlite redis)
+VARIANTS=(cur)
+[ -n "$REF" ] && VARIANTS+=(ref)
+for store in "${STORES[@]}"; do
+  for variant in "${VARIANTS[@]}"; do
+    bin=$BIN
+    [ "$variant" = ref ] && bin=$REF
+    if [ "$store" = sqlite ]; then
+      start_server "$bin" "$store-$variant" --data-dir "$WORK/sqlite-$variant"
+    else
+      start_server "$bin" "$store-$variant" --store redis --redis "redis://127.0.0.1:$REDIS_PORT" \
+        --data-dir "$WORK/redis-$variant"
+    fi
+    BASE[$store,$variant]=http://127.0.0.1:$PORT
+  done
+  base=${BASE[$store,cur]}
+  RESULT[$store,time]=$(rps_wrk "$base/get_time")
+  # One PATCH creates the document that the GET run reads.
+  curl -s -o /dev/null -X PATCH -H 'Content-Type: application/json' -H 'X-Device-Id: benchdevice' \
+    --data "$BODY" "$base$DOC"
+  RESULT[$store,get]=$(rps_wrk "$base$DOC" -H 'X-Device-Id: benchdevice')
+done
 RAW_GET=$(rps_redis HMGET "$KEY" json version)
-RAW_PUT=$(rps_redis EVALSHA "$SHA" 1 "$KEY" any '{"last_seen":"bench","invitees":[]}')
+
+# Each round runs every server's write loads, then the raw script, so drift hits all alike.
+for _ in $(seq "$ROUNDS"); do
+  for store in "${STORES[@]}"; do
+    for variant in "${VARIANTS[@]}"; do
+      base=${BASE[$store,$variant]}
+      RUNS[$store,$variant,patch_hot]+=" $(rps_wrk "$base$DOC" -s "$WORK/patch.lua")"
+      RUNS[$store,$variant,patch_spread]+=" $(rps_wrk "$base$DOC" -s "$WORK/patch_spread.lua")"
+    done
+  done
+  RUNS[raw,hot]+=" $(rps_redis EVALSHA "$SHA" 1 "$KEY" any "$BODY")"
+  RUNS[raw,spread]+=" $(rps_redis -r 1000 EVALSHA "$SHA" 1 'zt:doc:{inviteUsers/bench__rand_int__}' any "$BODY")"
+done
+for store in "${STORES[@]}"; do
+  for variant in "${VARIANTS[@]}"; do
+    for op in patch_hot patch_spread; do
+      RESULT[$store,$variant,$op]=$(echo "${RUNS[$store,$variant,$op]}" | median)
+    done
+  done
+  RESULT[$store,patch_hot]=${RESULT[$store,cur,patch_hot]}
+  RESULT[$store,patch_spread]=${RESULT[$store,cur,patch_spread]}
+done
+RAW_HOT=$(echo "${RUNS[raw,hot]}" | median)
+RAW_SPREAD=$(echo "${RUNS[raw,spread]}" | median)
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
 printf '%-28s %12s %12s %10s\n' "requests/s ($CONNECTIONS conns, ${SECONDS_EACH}s)" sqlite redis redis/sqlite
@@ -117,6 +159,19 @@ for op in time get patch_hot patch_spread; do
   printf '%-28s %12s %12s %10s\n' "$op" "${RESULT[sqlite,$op]}" "${RESULT[redis,$op]}" \
     "$(ratio "${RESULT[redis,$op]}" "${RESULT[sqlite,$op]}")"
 done
+if [ -n "$REF" ]; then
+  printf '\n%-28s %12s %12s %10s %10s\n' "reference, median of $ROUNDS" "sqlite ref" "redis ref" "sqlite/ref" "redis/ref"
+  for op in patch_hot patch_spread; do
+    printf '%-28s %12s %12s %10s %10s\n' "$op" "${RESULT[sqlite,ref,$op]}" "${RESULT[redis,ref,$op]}" \
+      "$(ratio "${RESULT[sqlite,cur,$op]}" "${RESULT[sqlite,ref,$op]}")" \
+      "$(ratio "${RESULT[redis,cur,$op]}" "${RESULT[redis,ref,$op]}")"
+  done
+fi
 printf '\n%-28s %12s %22s\n' "redis-benchmark" "requests/s" "HTTP(redis store)/raw"
 printf '%-28s %12s %22s\n' "HMGET (document read)" "$RAW_GET" "$(ratio "${RESULT[redis,get]}" "$RAW_GET")"
-printf '%-28s %12s %22s\n' "EVALSHA (document write)" "$RAW_PUT" "$(ratio "${RESULT[redis,patch_spread]}" "$RAW_PUT")"
+printf '%-28s %12s %22s\n' "EVALSHA one key (hot)" "$RAW_HOT" "$(ratio "${RESULT[redis,patch_hot]}" "$RAW_HOT")"
+printf '%-28s %12s %22s\n' "EVALSHA 1000 keys (spread)" "$RAW_SPREAD" "$(ratio "${RESULT[redis,patch_spread]}" "$RAW_SPREAD")"
+if [ -n "$REF" ]; then
+  printf '%-28s %12s %22s\n' "  reference, hot" "" "$(ratio "${RESULT[redis,ref,patch_hot]}" "$RAW_HOT")"
+  printf '%-28s %12s %22s\n' "  reference, spread" "" "$(ratio "${RESULT[redis,ref,patch_spread]}" "$RAW_SPREAD")"
+fi

@@ -1,6 +1,8 @@
 #include "server/DocumentService.h"
 
 #include <charconv>
+#include <functional>
+#include <utility>
 
 #include "server/Documents.h"
 
@@ -79,19 +81,35 @@ DocumentReply DocumentService::Write(const Caller& caller, std::string_view coll
   auto patch = ParseObject(body, parseError);
   if (!patch) return Error(400, parseError);
 
+  std::string key;
+  key.append(collection).append("/").append(document);
+  Stripe& stripe = stripes_[std::hash<std::string>{}(key) % kStripes];
+  std::lock_guard lock(stripe.mutex);
+  std::optional<StoredDocument> remembered;
+  if (stripe.last && stripe.key == key) remembered = std::move(stripe.last);
+  stripe.last.reset();
+
   for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
-    auto stored = store_.Get(collection, document);
+    // Another process may have written since the remembered copy: it is good enough to try a
+    // write on (the compare-and-set checks it), but any refusal is decided on a fresh read.
+    const bool guess = remembered.has_value();
+    std::optional<StoredDocument> stored =
+        guess ? std::exchange(remembered, std::nullopt) : store_.Get(collection, document);
+    if (!patch) patch = ParseObject(body, parseError);  // a whole write used it up last time
     switch (precondition.kind) {
       case Precondition::Kind::None: break;
       case Precondition::Kind::Exists:
         if (!stored) return Error(412, "the document does not exist");
         break;
       case Precondition::Kind::Absent:
+        if (guess) continue;
         if (stored) return Error(412, "the document already exists");
         break;
       case Precondition::Kind::Version:
-        if (!stored || stored->version != precondition.version)
+        if (!stored || stored->version != precondition.version) {
+          if (guess) continue;
           return Error(412, "the document has changed (version mismatch)");
+        }
         break;
     }
 
@@ -103,17 +121,28 @@ DocumentReply DocumentService::Write(const Caller& caller, std::string_view coll
     }
     const engine::json::Value* beforeValue = before ? &*before : nullptr;
     engine::json::Document after = merge ? Merge(beforeValue, *patch) : std::move(*patch);
+    if (!merge) patch.reset();
 
-    if (auto d = CanWrite(caller, collection, document, beforeValue, after); !d.allowed) return Error(403, d.reason);
+    if (auto d = CanWrite(caller, collection, document, beforeValue, after); !d.allowed) {
+      if (guess) continue;
+      return Error(403, d.reason);
+    }
 
     Expect expect = stored ? Expect::AtVersion(stored->version) : Expect::Absent();
-    WriteOutcome outcome = store_.Put(collection, document, engine::json::Stringify(after), expect);
-    if (outcome.applied) return Written(outcome);
-    // Another write came first. A client that named a version (or absence) has lost the race;
+    std::string text = engine::json::Stringify(after);
+    WriteOutcome outcome = store_.Put(collection, document, text, expect);
+    if (outcome.applied) {
+      if (text.size() <= kMaxRemembered) {
+        stripe.key = std::move(key);
+        stripe.last = StoredDocument{std::move(text), outcome.version};
+      }
+      return Written(outcome);
+    }
+    if (guess) continue;
+    // Another process wrote first. A client that named a version (or absence) has lost the race;
     // otherwise judge the write again against the new document.
     if (precondition.kind == Precondition::Kind::Version) return Error(412, "the document has changed (version mismatch)");
     if (precondition.kind == Precondition::Kind::Absent) return Error(412, "the document already exists");
-    if (!merge) patch = ParseObject(body, parseError);
   }
   return Error(503, "the document is too busy; try again");
 }

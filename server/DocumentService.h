@@ -3,8 +3,17 @@
 // builds the result, judges it, and stores it only if the version is still the one it read;
 // when another write slipped in between, it starts over (or, for a client that named a version,
 // reports the conflict). The answers carry HTTP status codes so the front stays thin.
+//
+// Writes to one document from this process take turns on a lock striped by the document's key,
+// so they never fail each other's compare-and-set; the stripe also remembers the document its
+// last write stored, so the next write there starts from it without a read. Writes from other
+// processes are still caught by the compare-and-set: a stale copy fails it, and the write
+// starts over from a fresh read.
 #pragma once
+#include <array>
 #include <cstdint>
+#include <mutex>
+#include <optional>
 #include <string>
 
 #include "server/AccessRules.h"
@@ -32,11 +41,21 @@ class DocumentService {
   DocumentReply Write(const Caller& caller, std::string_view collection, std::string_view document,
                       std::string_view body, bool merge, Precondition precondition);
 
-  // Tries before a write gives up under constant contention.
+  // Tries before a write gives up under constant contention (from other processes).
   static constexpr int kMaxAttempts = 32;
+  static constexpr size_t kStripes = 256;
+  // Larger documents are not kept between writes, so the stripes hold a few MiB at most.
+  static constexpr size_t kMaxRemembered = 16 * 1024;
 
  private:
+  struct Stripe {
+    std::mutex mutex;
+    std::string key;                     // collection '/' name of `last`
+    std::optional<StoredDocument> last;  // what this process stored there last
+  };
+
   Store& store_;
+  std::array<Stripe, kStripes> stripes_;
 };
 
 std::string ErrorBody(std::string_view message);
