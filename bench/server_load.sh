@@ -93,7 +93,7 @@ elseif want ~= 'any' then
   if cur ~= tonumber(want) then return -1 end
 end
 redis.call('HSET', KEYS[1], 'json', ARGV[2])
-return redis.call('HINCRBY', KEYS[1], 'version', 1)
+return redis.call('HINCRBY', KEYS[1], 'version', ARGV[3])
 EOF
 )" | tr -d '"')
 N=$((SECONDS_EACH * 40000))
@@ -138,8 +138,8 @@ for _ in $(seq "$ROUNDS"); do
       RUNS[$store,$variant,patch_spread]+=" $(rps_wrk "$base$DOC" -s "$WORK/patch_spread.lua")"
     done
   done
-  RUNS[raw,hot]+=" $(rps_redis EVALSHA "$SHA" 1 "$KEY" any "$BODY")"
-  RUNS[raw,spread]+=" $(rps_redis -r 1000 EVALSHA "$SHA" 1 'zt:doc:{inviteUsers/bench__rand_int__}' any "$BODY")"
+  RUNS[raw,hot]+=" $(rps_redis EVALSHA "$SHA" 1 "$KEY" any "$BODY" 1)"
+  RUNS[raw,spread]+=" $(rps_redis -r 1000 EVALSHA "$SHA" 1 'zt:doc:{inviteUsers/bench__rand_int__}' any "$BODY" 1)"
 done
 for store in "${STORES[@]}"; do
   for variant in "${VARIANTS[@]}"; do

@@ -27,13 +27,14 @@ class MemoryStore final : public Store {
     if (it == docs.end()) return std::nullopt;
     return it->second;
   }
-  WriteOutcome Put(std::string_view collection, std::string_view name, std::string_view json, Expect expect) override {
+  WriteOutcome Put(std::string_view collection, std::string_view name, std::string_view json, Expect expect,
+                   int64_t writes = 1) override {
     auto& slot = docs[{std::string(collection), std::string(name)}];
     const bool existed = slot.version > 0;
     if (expect.kind == Expect::Kind::Absent && existed) return {};
     if (expect.kind == Expect::Kind::Version && slot.version != expect.version) return {};
     slot.json = std::string(json);
-    ++slot.version;
+    slot.version += writes;
     return {true, slot.version, !existed};
   }
   std::string Describe() const override { return "memory"; }

@@ -1,6 +1,7 @@
 #include "server/DocumentService.h"
 
 #include <charconv>
+#include <exception>
 #include <functional>
 #include <utility>
 
@@ -58,10 +59,10 @@ bool ReadPrecondition(const std::string* ifMatch, const std::string* ifNoneMatch
 namespace {
 DocumentReply Error(int status, std::string_view message) { return {status, ErrorBody(message), 0}; }
 
-DocumentReply Written(const WriteOutcome& outcome) {
+DocumentReply Written(int64_t version, bool created) {
   engine::json::Writer w;
-  w.StartObject().Key("version").Int64(outcome.version).EndObject();
-  return {outcome.created ? 201 : 200, w.Take(), outcome.version};
+  w.StartObject().Key("version").Int64(version).EndObject();
+  return {created ? 201 : 200, w.Take(), version};
 }
 }  // namespace
 
@@ -73,6 +74,18 @@ DocumentReply DocumentService::Read(const Caller& caller, std::string_view colle
   return {200, std::move(stored->json), stored->version};
 }
 
+struct DocumentService::Job {
+  const Caller& caller;
+  std::string_view collection, document, body;
+  bool merge;
+  Precondition precondition;
+  std::string key;
+  std::optional<engine::json::Document> patch;  // used up by a whole write; parsed again on a retry
+  std::optional<DocumentReply> reply;
+  std::exception_ptr error;
+  bool finished = false;
+};
+
 DocumentReply DocumentService::Write(const Caller& caller, std::string_view collection, std::string_view document,
                                      std::string_view body, bool merge, Precondition precondition) {
   if (!KnownCollection(collection)) return Error(403, "unknown collection");
@@ -81,70 +94,130 @@ DocumentReply DocumentService::Write(const Caller& caller, std::string_view coll
   auto patch = ParseObject(body, parseError);
   if (!patch) return Error(400, parseError);
 
-  std::string key;
-  key.append(collection).append("/").append(document);
-  Stripe& stripe = stripes_[std::hash<std::string>{}(key) % kStripes];
-  std::lock_guard lock(stripe.mutex);
-  std::optional<StoredDocument> remembered;
-  if (stripe.last && stripe.key == key) remembered = std::move(stripe.last);
-  stripe.last.reset();
+  Job job{caller, collection, document, body, merge, precondition, {}, std::move(patch), {}, {}};
+  job.key.append(collection).append("/").append(document);
+  Stripe& stripe = stripes_[std::hash<std::string>{}(job.key) % kStripes];
+  std::unique_lock lock(stripe.mutex);
+  stripe.queue.push_back(&job);
+  while (!job.finished) {
+    stripe.done.wait(lock, [&] { return job.finished || !stripe.busy; });
+    if (job.finished) break;
+    // This write stores the queued writes to its document, in arrival order (its own among
+    // them unless more than a batch came before it: then it leads again).
+    stripe.busy = true;
+    std::vector<Job*> jobs;
+    std::erase_if(stripe.queue, [&](Job* queued) {
+      if (queued->key != job.key || jobs.size() >= kMaxCombined) return false;
+      jobs.push_back(queued);
+      return true;
+    });
+    std::optional<StoredDocument> remembered;
+    if (stripe.last && stripe.key == job.key) remembered = std::move(stripe.last);
+    stripe.last.reset();
+    lock.unlock();
+    std::exception_ptr error;
+    try {
+      Apply(jobs, std::move(remembered), stripe);
+    } catch (...) {
+      error = std::current_exception();
+    }
+    lock.lock();
+    for (Job* j : jobs) {
+      j->error = error;
+      j->finished = true;
+    }
+    stripe.busy = false;
+    stripe.done.notify_all();
+  }
+  if (job.error) std::rethrow_exception(job.error);
+  return std::move(*job.reply);
+}
 
-  for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
+void DocumentService::Apply(const std::vector<Job*>& jobs, std::optional<StoredDocument> remembered, Stripe& stripe) {
+  const std::string_view collection = jobs.front()->collection, document = jobs.front()->document;
+  std::vector<Job*> open = jobs;  // those still without an answer
+  for (int attempt = 0; attempt < kMaxAttempts && !open.empty(); ++attempt) {
     // Another process may have written since the remembered copy: it is good enough to try a
     // write on (the compare-and-set checks it), but any refusal is decided on a fresh read.
     const bool guess = remembered.has_value();
     std::optional<StoredDocument> stored =
         guess ? std::exchange(remembered, std::nullopt) : store_.Get(collection, document);
-    if (!patch) patch = ParseObject(body, parseError);  // a whole write used it up last time
-    switch (precondition.kind) {
-      case Precondition::Kind::None: break;
-      case Precondition::Kind::Exists:
-        if (!stored) return Error(412, "the document does not exist");
-        break;
-      case Precondition::Kind::Absent:
-        if (guess) continue;
-        if (stored) return Error(412, "the document already exists");
-        break;
-      case Precondition::Kind::Version:
-        if (!stored || stored->version != precondition.version) {
-          if (guess) continue;
-          return Error(412, "the document has changed (version mismatch)");
-        }
-        break;
-    }
-
-    std::optional<engine::json::Document> before;
+    std::optional<engine::json::Document> current;
     if (stored) {
       std::string ignored;
-      before = ParseObject(stored->json, ignored);
-      if (!before) return Error(500, "the stored document is damaged");
+      current = ParseObject(stored->json, ignored);
+      if (!current) {
+        for (Job* j : open) j->reply = Error(500, "the stored document is damaged");
+        return;
+      }
     }
-    const engine::json::Value* beforeValue = before ? &*before : nullptr;
-    engine::json::Document after = merge ? Merge(beforeValue, *patch) : std::move(*patch);
-    if (!merge) patch.reset();
+    int64_t version = stored ? stored->version : 0;
 
-    if (auto d = CanWrite(caller, collection, document, beforeValue, after); !d.allowed) {
-      if (guess) continue;
-      return Error(403, d.reason);
+    std::vector<Job*> applied;
+    bool again = false;
+    for (Job* j : open) {
+      j->reply.reset();
+      const Precondition& p = j->precondition;
+      std::optional<DocumentReply> refusal;
+      if (p.kind == Precondition::Kind::Exists && !current) refusal = Error(412, "the document does not exist");
+      if (p.kind == Precondition::Kind::Absent && current) refusal = Error(412, "the document already exists");
+      if (p.kind == Precondition::Kind::Version && (!current || version != p.version))
+        refusal = Error(412, "the document has changed (version mismatch)");
+      std::optional<engine::json::Document> after;
+      if (!refusal) {
+        std::string ignored;  // the body parsed before
+        if (!j->patch) j->patch = ParseObject(j->body, ignored);
+        const engine::json::Value* before = current ? &*current : nullptr;
+        after = j->merge ? Merge(before, *j->patch) : std::move(*j->patch);
+        if (!j->merge) j->patch.reset();
+        if (auto d = CanWrite(j->caller, collection, document, before, *after); !d.allowed) refusal = Error(403, d.reason);
+      }
+      if (refusal && guess) {
+        again = true;
+        break;
+      }
+      if (refusal) {
+        j->reply = std::move(refusal);
+        continue;
+      }
+      current = std::move(after);
+      ++version;
+      applied.push_back(j);
     }
+    if (again) continue;
+    if (applied.empty()) return;
 
     Expect expect = stored ? Expect::AtVersion(stored->version) : Expect::Absent();
-    std::string text = engine::json::Stringify(after);
-    WriteOutcome outcome = store_.Put(collection, document, text, expect);
+    std::string text = engine::json::Stringify(*current);
+    const auto writes = static_cast<int64_t>(applied.size());
+    WriteOutcome outcome = store_.Put(collection, document, text, expect, writes);
     if (outcome.applied) {
+      for (int64_t i = 0; i < writes; ++i)
+        applied[i]->reply = Written(outcome.version - writes + 1 + i, outcome.created && i == 0);
       if (text.size() <= kMaxRemembered) {
-        stripe.key = std::move(key);
+        std::lock_guard lock(stripe.mutex);
+        stripe.key = jobs.front()->key;
         stripe.last = StoredDocument{std::move(text), outcome.version};
       }
-      return Written(outcome);
+      return;
     }
     if (guess) continue;
     // Another process wrote first. A client that named a version (or absence) has lost the race;
-    // otherwise judge the write again against the new document.
-    if (precondition.kind == Precondition::Kind::Version) return Error(412, "the document has changed (version mismatch)");
-    if (precondition.kind == Precondition::Kind::Absent) return Error(412, "the document already exists");
+    // the others are judged again against the new document.
+    std::vector<Job*> still;
+    for (Job* j : open) {
+      j->reply.reset();
+      if (j->precondition.kind == Precondition::Kind::Version)
+        j->reply = Error(412, "the document has changed (version mismatch)");
+      else if (j->precondition.kind == Precondition::Kind::Absent)
+        j->reply = Error(412, "the document already exists");
+      else
+        still.push_back(j);
+    }
+    open = std::move(still);
   }
-  return Error(503, "the document is too busy; try again");
+  for (Job* j : open)
+    if (!j->reply) j->reply = Error(503, "the document is too busy; try again");
 }
 
 }  // namespace server

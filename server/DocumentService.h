@@ -4,17 +4,21 @@
 // when another write slipped in between, it starts over (or, for a client that named a version,
 // reports the conflict). The answers carry HTTP status codes so the front stays thin.
 //
-// Writes to one document from this process take turns on a lock striped by the document's key,
-// so they never fail each other's compare-and-set; the stripe also remembers the document its
-// last write stored, so the next write there starts from it without a read. Writes from other
-// processes are still caught by the compare-and-set: a stale copy fails it, and the write
-// starts over from a fresh read.
+// Writes to one document from this process never race each other: they queue on a stripe (a
+// lock chosen by a hash of the document's key), and whichever gets the stripe applies every
+// write queued for that document in arrival order, judging each against the result of the ones
+// before, and stores the result in one compare-and-set that raises the version by their number.
+// The stripe also keeps what its last write stored, so the next one starts without a read.
+// Writes from other processes are caught by the compare-and-set: a stale copy fails it, and the
+// queued writes are judged again on a fresh read.
 #pragma once
 #include <array>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "server/AccessRules.h"
 #include "server/Store.h"
@@ -46,13 +50,21 @@ class DocumentService {
   static constexpr size_t kStripes = 256;
   // Larger documents are not kept between writes, so the stripes hold a few MiB at most.
   static constexpr size_t kMaxRemembered = 16 * 1024;
+  // Writes combined into one store write at most.
+  static constexpr size_t kMaxCombined = 64;
 
  private:
+  struct Job;
   struct Stripe {
     std::mutex mutex;
+    std::condition_variable done;
+    bool busy = false;                   // a write is being stored
+    std::vector<Job*> queue;             // writes waiting, in arrival order
     std::string key;                     // collection '/' name of `last`
     std::optional<StoredDocument> last;  // what this process stored there last
   };
+  // Applies the jobs (one document's) and fills in their replies; `remembered` may be stale.
+  void Apply(const std::vector<Job*>& jobs, std::optional<StoredDocument> remembered, Stripe& stripe);
 
   Store& store_;
   std::array<Stripe, kStripes> stripes_;

@@ -59,8 +59,10 @@ class Store {
   virtual ~Store() = default;
   virtual std::optional<StoredDocument> Get(std::string_view collection, std::string_view name) = 0;
   // Writes `json` (already validated) as the whole document if `expect` holds, atomically.
+  // `writes` is how many writes it stands for (writes to one document combined into their
+  // result): the version rises by that much, and the outcome's version is the last of them.
   virtual WriteOutcome Put(std::string_view collection, std::string_view name, std::string_view json,
-                           Expect expect) = 0;
+                           Expect expect, int64_t writes = 1) = 0;
   // A short description for the start-up message; never holds a password or a full path.
   virtual std::string Describe() const = 0;
   // The leaderboard rows kept beside the documents (server/LeaderboardStore.h).

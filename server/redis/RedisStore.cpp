@@ -8,8 +8,9 @@
 namespace server {
 namespace {
 
-// KEYS[1] the document; ARGV[1] "any", "absent" or the expected version; ARGV[2] the JSON.
-// Returns the new version, or -1 when the expectation does not hold.
+// KEYS[1] the document; ARGV[1] "any", "absent" or the expected version; ARGV[2] the JSON;
+// ARGV[3] how much the version rises. Returns the new version, or -1 when the expectation does
+// not hold.
 const redis::Script kPutScript{
     "local cur = tonumber(redis.call('HGET', KEYS[1], 'version') or '0')\n"
     "local want = ARGV[1]\n"
@@ -19,7 +20,7 @@ const redis::Script kPutScript{
     "  if cur ~= tonumber(want) then return -1 end\n"
     "end\n"
     "redis.call('HSET', KEYS[1], 'json', ARGV[2])\n"
-    "return redis.call('HINCRBY', KEYS[1], 'version', 1)\n"};
+    "return redis.call('HINCRBY', KEYS[1], 'version', ARGV[3])\n"};
 
 bool ParseInt(std::string_view text, int64_t& out) {
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
@@ -56,19 +57,19 @@ std::optional<StoredDocument> RedisStore::Get(std::string_view collection, std::
 }
 
 WriteOutcome RedisStore::Put(std::string_view collection, std::string_view name, std::string_view json,
-                             Expect expect) {
+                             Expect expect, int64_t writes) {
   std::string key = DocumentKey(collection, name);
   std::string want = expect.kind == Expect::Kind::Anything ? "any"
                      : expect.kind == Expect::Kind::Absent ? "absent"
                                                            : std::to_string(expect.version);
   redis::Pool::Lease c(pool_);
-  redis::Reply r = c->Eval(kPutScript, 1, {key, want, json});
+  redis::Reply r = c->Eval(kPutScript, 1, {key, want, json, std::to_string(writes)});
   if (r->type != REDIS_REPLY_INTEGER) throw StoreError("redis: unexpected reply to the write script");
   WriteOutcome outcome;
   if (r->integer < 0) return outcome;
   outcome.applied = true;
   outcome.version = r->integer;
-  outcome.created = r->integer == 1;
+  outcome.created = r->integer == writes;  // an existing document was at version 1 or more
   return outcome;
 }
 

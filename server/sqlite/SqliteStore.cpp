@@ -101,15 +101,15 @@ void SqliteStore::Migrate(Connection& c) {
 void SqliteStore::Prepare(Connection& c) {
   c.get = Statement(c.db, "SELECT json, version FROM documents WHERE collection = ?1 AND name = ?2");
   c.upsert = Statement(c.db,
-      "INSERT INTO documents (collection, name, json, version, updated_at) VALUES (?1, ?2, ?3, 1, ?4) "
-      "ON CONFLICT (collection, name) DO UPDATE SET json = excluded.json, version = version + 1, "
+      "INSERT INTO documents (collection, name, json, version, updated_at) VALUES (?1, ?2, ?3, ?6, ?4) "
+      "ON CONFLICT (collection, name) DO UPDATE SET json = excluded.json, version = version + ?6, "
       "updated_at = excluded.updated_at "
       "RETURNING version");
   c.insertIfAbsent = Statement(c.db,
-      "INSERT INTO documents (collection, name, json, version, updated_at) VALUES (?1, ?2, ?3, 1, ?4) "
+      "INSERT INTO documents (collection, name, json, version, updated_at) VALUES (?1, ?2, ?3, ?6, ?4) "
       "ON CONFLICT (collection, name) DO NOTHING RETURNING version");
   c.updateIfVersion = Statement(c.db,
-      "UPDATE documents SET json = ?3, version = version + 1, updated_at = ?4 "
+      "UPDATE documents SET json = ?3, version = version + ?6, updated_at = ?4 "
       "WHERE collection = ?1 AND name = ?2 AND version = ?5 RETURNING version");
 }
 
@@ -122,7 +122,7 @@ std::optional<StoredDocument> SqliteStore::Get(std::string_view collection, std:
 }
 
 WriteOutcome SqliteStore::Put(std::string_view collection, std::string_view name, std::string_view json,
-                              Expect expect) {
+                              Expect expect, int64_t writes) {
   Pool::Lease c(*pool_);
   Statement* stmt = &c->upsert;
   if (expect.kind == Expect::Kind::Absent) stmt = &c->insertIfAbsent;
@@ -130,11 +130,12 @@ WriteOutcome SqliteStore::Put(std::string_view collection, std::string_view name
   Use use(*stmt);
   use.stmt.Text(1, collection).Text(2, name).Text(3, json).Int(4, NowSeconds());
   if (expect.kind == Expect::Kind::Version) use.stmt.Int(5, expect.version);
+  use.stmt.Int(6, writes);
   WriteOutcome outcome;
   if (!use.stmt.Step()) return outcome;  // the expectation did not hold
   outcome.applied = true;
   outcome.version = use.stmt.ColumnInt(0);
-  outcome.created = outcome.version == 1;
+  outcome.created = outcome.version == writes;  // an existing document was at version 1 or more
   // Run the statement to its end so the write is committed before the lease is returned.
   while (use.stmt.Step()) {}
   return outcome;

@@ -24,7 +24,7 @@ class SqliteStore final : public Store {
 
   std::optional<StoredDocument> Get(std::string_view collection, std::string_view name) override;
   WriteOutcome Put(std::string_view collection, std::string_view name, std::string_view json,
-                   Expect expect) override;
+                   Expect expect, int64_t writes = 1) override;
   std::string Describe() const override;
   LeaderboardStore& Leaderboards() override;  // in the leaderboard file beside this one
   LinkStore& Links() override;                // in SqliteLinks.cpp

@@ -336,7 +336,10 @@ class StalledStore : public server::Store {
     changed_.wait(lock, [this] { return released_; });
     return std::nullopt;
   }
-  server::WriteOutcome Put(std::string_view, std::string_view, std::string_view, server::Expect) override { return {}; }
+  server::WriteOutcome Put(std::string_view, std::string_view, std::string_view, server::Expect,
+                           int64_t) override {
+    return {};
+  }
   std::string Describe() const override { return "stalled"; }
   bool WaitFor(int n) {
     std::unique_lock lock(mutex_);

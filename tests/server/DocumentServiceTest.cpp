@@ -2,6 +2,7 @@
 // document, and two processes (two services over one store) whose copies go stale.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <latch>
 #include <thread>
 
@@ -31,6 +32,7 @@ TYPED_TEST(DocumentServiceTest, ThreadsPatchingOneDocumentAllSucceedAndLoseNothi
   std::latch start(kThreads);
   std::vector<std::thread> threads;
   std::vector<int> refused(kThreads);
+  std::vector<std::vector<int64_t>> versions(kThreads);
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&, t] {
       start.arrive_and_wait();
@@ -38,11 +40,16 @@ TYPED_TEST(DocumentServiceTest, ThreadsPatchingOneDocumentAllSucceedAndLoseNothi
         std::string body = "{\"t" + std::to_string(t) + "\":" + std::to_string(i) + "}";
         auto reply = service.Write(this->owner, "inviteUsers", "owner", body, true, {});
         if (reply.status != 200 && reply.status != 201) ++refused[t];
+        versions[t].push_back(reply.version);
       }
     });
   }
   for (auto& t : threads) t.join();
   for (int t = 0; t < kThreads; ++t) EXPECT_EQ(refused[t], 0) << "thread " << t;
+  std::vector<int64_t> all;
+  for (auto& v : versions) all.insert(all.end(), v.begin(), v.end());
+  std::sort(all.begin(), all.end());
+  for (size_t i = 0; i < all.size(); ++i) ASSERT_EQ(all[i], static_cast<int64_t>(i + 1)) << "each write has its own version";
   auto doc = service.Read(this->owner, "inviteUsers", "owner");
   ASSERT_EQ(doc.status, 200);
   EXPECT_EQ(doc.version, kThreads * kEach);
