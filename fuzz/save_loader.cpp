@@ -22,47 +22,13 @@
 #include "game/data/SaveManager.h"
 #include "game/data/Utilities.h"
 #include "tests/fakes/FakeAnalytics.h"
+#include "tests/fakes/MemoryFileSystem.h"
 
 namespace {
 
 using namespace zintora;
 
-// Files in memory; folders exist once something was created in them.
-class MemoryFileSystem final : public engine::IFileSystem {
- public:
-  std::map<std::string, std::string> files;
-  std::map<std::string, bool> folders;
-
-  std::optional<std::string> ReadFile(const std::string& path) override {
-    auto it = files.find(path);
-    if (it == files.end()) return std::nullopt;
-    return it->second;
-  }
-  bool WriteFile(const std::string& path, const std::string& bytes, bool) override {
-    files[path] = bytes;
-    return true;
-  }
-  bool Rename(const std::string& from, const std::string& to) override {
-    auto it = files.find(from);
-    if (it == files.end()) return false;
-    files[to] = std::move(it->second);
-    files.erase(from);
-    return true;
-  }
-  bool Remove(const std::string& path) override { return files.erase(path) > 0; }
-  bool Exists(const std::string& path) override { return files.count(path) || folders.count(path); }
-  bool CreateDirectories(const std::string& path) override {
-    folders[path] = true;
-    return true;
-  }
-  bool SyncDirectory(const std::string&) override { return true; }
-  std::vector<std::string> ListFiles(const std::string&) override { return {}; }
-  std::optional<int64_t> FileSize(const std::string& path) override {
-    auto it = files.find(path);
-    if (it == files.end()) return std::nullopt;
-    return static_cast<int64_t>(it->second.size());
-  }
-};
+using zintora::testing::MemoryFileSystem;
 
 void Check(bool ok, const char* what) {
   if (!ok) {

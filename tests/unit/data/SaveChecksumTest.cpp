@@ -10,7 +10,7 @@
 #include "game/data/Crc32c.h"
 #include "game/data/Utilities.h"
 #include "tests/unit/data/DataTestSupport.h"
-#include "tests/unit/data/MemoryFileSystem.h"
+#include "tests/fakes/MemoryFileSystem.h"
 
 namespace zintora::testing {
 namespace {

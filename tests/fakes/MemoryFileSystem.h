@@ -1,4 +1,5 @@
-// Files in memory, for harnesses that start the game thousands of times: no disk, same calls.
+// Files in memory, for harnesses that start the game thousands of times (tests, fuzz targets):
+// no disk, same calls.
 #pragma once
 #include <map>
 #include <optional>
