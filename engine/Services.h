@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -22,6 +23,10 @@ struct DocumentResult {
 };
 using DocumentCallback = std::function<void(const DocumentResult&)>;
 using WriteCallback = std::function<void(bool ok, const std::string& error)>;
+
+// A device or document id fit to name a document: 1 to 128 letters, digits, '_', '.', '-', not
+// "." or "..". Ids that come from outside (links, other devices) are checked with it.
+bool IsPlainId(std::string_view id);
 
 class ICloudDocuments {
  public:

@@ -52,7 +52,7 @@ void FireBaseDynamicLink::OnDynamicLink(const std::string& url) {
   udidInviter = eq == std::string::npos ? std::string() : url.substr(eq + 1);
   if (udidInviter == OwnId() || !GameData::Instance().isFirstEnter) udidInviter.clear();
   // The id names a document: nothing but a plain id goes on.
-  if (!udidInviter.empty() && !invites::PlainId(udidInviter)) {
+  if (!udidInviter.empty() && !engine::IsPlainId(udidInviter)) {
     Console::Warning("An invitation link with an unusable id is ignored.");
     udidInviter.clear();
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Console.h"
+#include "engine/Services.h"
 #include "game/data/Random.h"
 
 namespace zintora::invites {
@@ -77,16 +78,6 @@ int32_t CountRewarded(const std::vector<Invitee>& invitees, bool rewarded) {
   return n;
 }
 
-bool PlainId(std::string_view id) {
-  if (id.empty() || id.size() > 128 || id == "." || id == "..") return false;
-  for (char c : id) {
-    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                    c == '.' || c == '-';
-    if (!ok) return false;
-  }
-  return true;
-}
-
 double Backoff(int attempt) {
   const double base = Random::Range(50, 251) / 1000.0;
   return base * double(1 << std::max(0, std::min(attempt - 2, 8)));
@@ -95,7 +86,7 @@ double Backoff(int attempt) {
 void RegisterInvitee(std::shared_ptr<engine::ICloudDocuments> cloud, const std::string& self,
                      const std::string& inviter, Later later, Done done) {
   if (!cloud) return done(Outcome::Failed, "no cloud document service");
-  if (!PlainId(self) || !PlainId(inviter) || self == inviter)
+  if (!engine::IsPlainId(self) || !engine::IsPlainId(inviter) || self == inviter)
     return done(Outcome::Refused, "the device ids are not fit for an invitation");
   cloud->GetDocument(kCollection, self, [=](const DocumentResult& own) {
     if (own.faulted || own.canceled) return done(Outcome::Failed, own.error);

@@ -51,9 +51,6 @@ struct Invitee {
 std::vector<Invitee> ParseInvitees(const engine::json::Value& document);
 int32_t CountRewarded(const std::vector<Invitee>& invitees, bool rewarded);
 
-// A device id fit to name a document: 1 to 128 letters, digits, '_', '.', '-', not "." or "..".
-bool PlainId(std::string_view id);
-
 // How an edit ended.
 enum class Outcome {
   Written,    // the document now holds the change

@@ -3,6 +3,7 @@
 #include "engine/Console.h"
 #include "engine/Json.h"
 #include "engine/MainThread.h"
+#include "engine/Services.h"
 #include "engine/Utf8.h"
 
 namespace desktop {
@@ -11,16 +12,6 @@ namespace {
 constexpr size_t kMaxAnswerBytes = 64 * 1024;
 constexpr size_t kShownCharacters = 120;
 constexpr std::string_view kScheme = "zintora://";
-
-bool PlainId(std::string_view id) {
-  if (id.empty() || id.size() > 128 || id == "." || id == "..") return false;
-  for (char c : id) {
-    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                    c == '.' || c == '-';
-    if (!ok) return false;
-  }
-  return true;
-}
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -97,7 +88,7 @@ std::optional<std::string> DesktopLinks::InvitationLink(const std::string& url, 
   auto udid = QueryValue(std::string_view(link).substr(q + 1, hash == std::string::npos ? std::string::npos : hash - q - 1),
                          "udid");
   if (!udid) return fail("it carries no \"udid\"");
-  if (!PlainId(*udid)) return fail("its \"udid\" is not a plain device id");
+  if (!engine::IsPlainId(*udid)) return fail("its \"udid\" is not a plain device id");
   return webBase + "/?udid=" + *udid;
 }
 
