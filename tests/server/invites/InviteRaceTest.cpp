@@ -131,8 +131,11 @@ TEST_F(InviteRace, AFriendJoiningWhileTheInviterPaysIsPaidForNextTime) {
     ASSERT_TRUE(Await([&] { return second.has_value(); }));
     EXPECT_EQ(second, Outcome::Written);
     joinedTotal += 2;
-    for (const auto& i : List("inviter"))
-      if (i.udid == late) EXPECT_FALSE(i.isRewarded) << "the window did not pay for " << late;
+    for (const auto& i : List("inviter")) {
+      if (i.udid == late) {
+        EXPECT_FALSE(i.isRewarded) << "the window did not pay for " << late;
+      }
+    }
   }
   paid += PayOnce("inviter");
   EXPECT_EQ(paid, joinedTotal) << "every friend paid for exactly once";
