@@ -24,6 +24,7 @@ std::string Usage() {
          "  --open-link URL         open the game through an invitation link (a zintora:// address may\n"
          "                          also be given alone, as a desktop URL handler passes it)\n"
          "  --demo                  show the engine's test scene\n"
+         "  --report-times FILE     write the moments of the start-up to FILE (monotonic clock, ns)\n"
          "  --verbose               show the engine's messages, not only warnings and errors\n"
          "  --deliver-reminders     show the reminders that fell due while the game was closed, and exit\n"
          "  --list-reminders        print the pending reminders with their moments, and exit\n";
@@ -95,6 +96,8 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
       if (*end != '\0' || o.runSeconds <= 0) return fail("--run-seconds needs a positive number of seconds");
     } else if (a == "--script") {
       if (!value(o.scriptPath)) return fail("--script needs a file");
+    } else if (a == "--report-times") {
+      if (!value(o.reportTimesPath)) return fail("--report-times needs a file");
     } else if (a == "--open-link") {
       if (!value(o.openLink)) return fail("--open-link needs a link");
     } else if (a.rfind("zintora://", 0) == 0) {

@@ -22,6 +22,7 @@ struct Options {
   bool verbose = false;        // the engine's plain messages on stderr too
   bool deliverReminders = false;  // show the reminders that fell due while the game was closed, then exit
   bool listReminders = false;     // print the pending reminders, then exit
+  std::string reportTimesPath;  // --report-times: moments of the start-up for the benchmarks
   std::string openLink;        // the link the game was opened through (--open-link, or a zintora:// argument)
 };
 

@@ -12,6 +12,7 @@
 
 #include "app/CommandLine.h"
 #include "app/GameEntry.h"
+#include "app/StartupReport.h"
 #include "engine/App.h"
 #include "engine/Clock.h"
 #include "engine/Console.h"
@@ -89,12 +90,21 @@ int RunReminderCommand(const app::Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const int64_t mainNanos = app::MonotonicNanos();
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   auto options = app::ParseCommandLine(args, &error);
   if (!options) {
     std::fprintf(stderr, "zintora: %s\n", error.c_str());
     return 2;
+  }
+  app::StartupReport report;
+  if (!options->reportTimesPath.empty()) {
+    if (!report.Open(options->reportTimesPath, &error)) {
+      std::fprintf(stderr, "zintora: %s\n", error.c_str());
+      return 2;
+    }
+    report.Moment("main", mainNanos);
   }
   if (options->help) {
     std::fputs(app::Usage().c_str(), stdout);
@@ -139,6 +149,7 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  report.Moment("window");
 
   // A script's `idle` step waits for the requests this client has in flight.
   std::shared_ptr<engine::CountingHttp> http;
@@ -213,6 +224,7 @@ int main(int argc, char** argv) {
   double frameTime = backend->FixedFrameTime();
   application.beforeFrame = [&] {
     if (stopRequested) application.Quit();
+    report.BeforeFrame(application);
     if (application.world().frameCount() % 60 == 0) {
       notifications->Poll();
       push->Tick();
@@ -223,6 +235,7 @@ int main(int argc, char** argv) {
       if (script->failed()) application.Quit();
     }
   };
+  if (report.open()) application.afterFrame = [&] { report.AfterFrame(application); };
   application.Run(options->runSeconds);
   services = engine::Services();  // the services go before the app they call into
   engine::Files::FlushAsyncWrites();

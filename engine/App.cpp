@@ -121,6 +121,7 @@ void App::Run(double maxSeconds) {
     if (beforeFrame) beforeFrame();
     if (quit_) break;
     RunFrame(0);
+    if (afterFrame) afterFrame();
     if (maxSeconds > 0 && world_->time() - start >= maxSeconds) Quit();
     if (backend_.FixedFrameTime() <= 0 && targetFrameRate > 0) {
       auto budget = std::chrono::microseconds(1000000 / targetFrameRate);

@@ -41,6 +41,8 @@ class App {
   std::function<Rect(Vec2 windowSize)> safeAreaProvider;
   // Runs before each frame of Run() (scripts, signal checks).
   std::function<void()> beforeFrame;
+  // Runs after each frame of Run(), once it is shown (start-up measurements).
+  std::function<void()> afterFrame;
   float fixedDeltaTime = 0.02f;
   int targetFrameRate = 60;
 
