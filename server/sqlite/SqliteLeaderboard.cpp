@@ -10,7 +10,6 @@ namespace server {
 namespace {
 
 using sqlite::Exec;
-using sqlite::Fail;
 using sqlite::Use;
 using sqlite::Statement;
 
@@ -100,20 +99,8 @@ class ReadTransaction {
 }  // namespace
 
 struct SqliteLeaderboard::Connection {
-  sqlite3* db = nullptr;
+  sqlite::Database db;
   Statement season, nextSeason, upsert, top, topCountry, row, above, aboveCountry, players;
-  ~Connection() {
-    season = {};
-    nextSeason = {};
-    upsert = {};
-    top = {};
-    topCountry = {};
-    row = {};
-    above = {};
-    aboveCountry = {};
-    players = {};
-    sqlite3_close_v2(db);
-  }
 };
 
 SqliteLeaderboard::SqliteLeaderboard(std::string path, int connections)
@@ -123,24 +110,15 @@ SqliteLeaderboard::~SqliteLeaderboard() = default;
 
 std::unique_ptr<SqliteLeaderboard::Connection> SqliteLeaderboard::Open() {
   auto c = std::make_unique<Connection>();
-  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-  if (sqlite3_open_v2(path_.c_str(), &c->db, flags, nullptr) != SQLITE_OK) Fail(c->db, "open leaderboards");
-  sqlite3_busy_timeout(c->db, 10000);
-  Exec(c->db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
-  Exec(c->db, "BEGIN IMMEDIATE");
-  try {
-    Exec(c->db, kSchema);
+  c->db = sqlite::OpenDatabase(path_, "leaderboards", [](sqlite3* db) {
+    Exec(db, kSchema);
     bool counted = false;
     {
-      Statement exists(c->db, "SELECT 1 FROM sqlite_master WHERE name = 'leaderboard_rank_counts'");
+      Statement exists(db, "SELECT 1 FROM sqlite_master WHERE name = 'leaderboard_rank_counts'");
       counted = exists.Step();
     }
-    if (!counted) Exec(c->db, kPlaceCounts);
-    Exec(c->db, "COMMIT");
-  } catch (...) {
-    sqlite3_exec(c->db, "ROLLBACK", nullptr, nullptr, nullptr);
-    throw;
-  }
+    if (!counted) Exec(db, kPlaceCounts);
+  });
   c->season = Statement(c->db, "SELECT season FROM leaderboard_season WHERE id = 1");
   c->nextSeason = Statement(c->db, "UPDATE leaderboard_season SET season = season + 1 WHERE id = 1 RETURNING season");
   // The rank score keeps the second the amount was first reached while the amount stays.

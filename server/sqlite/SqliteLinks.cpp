@@ -11,7 +11,6 @@ namespace server {
 namespace {
 
 using sqlite::Exec;
-using sqlite::Fail;
 using sqlite::Statement;
 using sqlite::Use;
 
@@ -28,14 +27,8 @@ const char kSchema[] =
 }  // namespace
 
 struct SqliteLinks::Connection {
-  sqlite3* db = nullptr;
+  sqlite::Database db;
   Statement recent, insert, resolve;
-  ~Connection() {
-    recent = {};
-    insert = {};
-    resolve = {};
-    sqlite3_close_v2(db);
-  }
 };
 
 SqliteLinks::SqliteLinks(std::string path, int connections)
@@ -45,15 +38,7 @@ SqliteLinks::~SqliteLinks() = default;
 
 std::unique_ptr<SqliteLinks::Connection> SqliteLinks::Open() {
   auto c = std::make_unique<Connection>();
-  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-  if (sqlite3_open_v2(path_.c_str(), &c->db, flags, nullptr) != SQLITE_OK) Fail(c->db, "open short links");
-  sqlite3_busy_timeout(c->db, 10000);
-  Exec(c->db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
-  {
-    sqlite::Transaction schema(c->db);
-    Exec(c->db, kSchema);
-    schema.Commit();
-  }
+  c->db = sqlite::OpenDatabase(path_, "short links", [](sqlite3* db) { Exec(db, kSchema); });
   c->recent = Statement(c->db,
       "SELECT COUNT(*), MIN(created_at) FROM short_links WHERE device = ?1 AND created_at > ?2");
   c->insert = Statement(c->db,

@@ -9,7 +9,6 @@ namespace server {
 namespace {
 
 using sqlite::Exec;
-using sqlite::Fail;
 using sqlite::Statement;
 using sqlite::Use;
 
@@ -35,19 +34,8 @@ const char kSchema[] =
 }  // namespace
 
 struct SqlitePush::Connection {
-  sqlite3* db = nullptr;
+  sqlite::Database db;
   Statement claim, token, known, insert, trim, expire, inbox, remove;
-  ~Connection() {
-    claim = {};
-    token = {};
-    known = {};
-    insert = {};
-    trim = {};
-    expire = {};
-    inbox = {};
-    remove = {};
-    sqlite3_close_v2(db);
-  }
   bool Known(std::string_view t) {
     Use use(known);
     use.stmt.Text(1, t);
@@ -62,15 +50,7 @@ SqlitePush::~SqlitePush() = default;
 
 std::unique_ptr<SqlitePush::Connection> SqlitePush::Open() {
   auto c = std::make_unique<Connection>();
-  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-  if (sqlite3_open_v2(path_.c_str(), &c->db, flags, nullptr) != SQLITE_OK) Fail(c->db, "open push messages");
-  sqlite3_busy_timeout(c->db, 10000);
-  Exec(c->db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
-  {
-    sqlite::Transaction schema(c->db);
-    Exec(c->db, kSchema);
-    schema.Commit();
-  }
+  c->db = sqlite::OpenDatabase(path_, "push messages", [](sqlite3* db) { Exec(db, kSchema); });
   c->claim = Statement(c->db,
       "INSERT INTO push_tokens (device, token, created_at) VALUES (?1, ?2, ?3) ON CONFLICT (device) DO NOTHING");
   c->token = Statement(c->db, "SELECT token FROM push_tokens WHERE device = ?1");

@@ -1,10 +1,12 @@
-// The SQLite helpers the store's parts share: errors as StoreError, plain statements, a prepared
-// statement that binds, steps and resets itself after each use, and a write transaction.
+// The SQLite helpers the store's parts share: one way to open the file, errors as StoreError,
+// plain statements, a prepared statement that binds, steps and resets itself after each use, and
+// a write transaction.
 #pragma once
 
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -25,6 +27,31 @@ inline void Exec(sqlite3* db, const char* sql) {
     throw StoreError(std::string("sqlite: ") + text);
   }
 }
+
+// One open connection, closed when it goes. Declare it before the statements prepared on it, so
+// they are finalised first.
+class Database {
+ public:
+  Database() = default;
+  explicit Database(sqlite3* db) : db_(db) {}
+  Database(Database&& other) noexcept : db_(std::exchange(other.db_, nullptr)) {}
+  Database& operator=(Database&& other) noexcept {
+    std::swap(db_, other.db_);
+    return *this;
+  }
+  ~Database() { sqlite3_close_v2(db_); }
+  operator sqlite3*() const { return db_; }  // NOLINT: passed straight to the sqlite3 calls
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+// Opens (or creates) the store's file for one thread at a time, with the settings every part
+// shares: WAL, so readers never wait for the writer, and synchronous=NORMAL; a busy lock is waited
+// for up to 10 s. `schema`, when given, runs inside BEGIN IMMEDIATE, so two processes opening a new
+// file at once do not both create its tables. `what` names the part in an error.
+Database OpenDatabase(const std::string& path, std::string_view what,
+                      const std::function<void(sqlite3*)>& schema = {});
 
 class Statement {
  public:
