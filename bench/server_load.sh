@@ -10,6 +10,8 @@
 # With ZINTORA_BENCH_REFERENCE=PATH (another build's zintora-server, e.g. one from before a
 # change), that server runs beside the current one on each store and its PATCH is measured in
 # the same rounds, right after the current one's, as "ref".
+# Each PATCH rate is followed by its p99 latency in ms (median over the rounds).
+# ZINTORA_BENCH_STORES="sqlite" (or "redis") measures one store only.
 # It starts its own redis-server and servers on free loopback ports and stops them when it ends.
 set -euo pipefail
 BUILD=${1:?usage: bench/server_load.sh BUILD [SECONDS] [CONNECTIONS] [ROUNDS]}
@@ -81,6 +83,17 @@ rps_wrk() {  # URL [wrk args...]
   shift
   wrk -t 2 -c "$CONNECTIONS" -d "${SECONDS_EACH}s" "$@" "$url" | awk '/^Requests\/sec:/ {print $2}'
 }
+# "RATE P99_MS" of one run.
+rps_p99_wrk() {  # URL [wrk args...]
+  local url=$1
+  shift
+  wrk -t 2 -c "$CONNECTIONS" -d "${SECONDS_EACH}s" --latency "$@" "$url" | awk '
+    /^Requests\/sec:/ {rate = $2}
+    $1 == "99%" {v = $2; f = 1
+      if (v ~ /us$/) f = 0.001; else if (v ~ /ms$/) f = 1; else if (v ~ /m$/) f = 60000; else if (v ~ /s$/) f = 1000
+      sub(/[a-z]+$/, "", v); p99 = v * f}
+    END {printf "%s %.2f\n", rate, p99}'
+}
 
 DOC=/v1/documents/inviteUsers/benchdevice
 KEY='zt:doc:{inviteUsers/benchdevice}'
@@ -101,11 +114,11 @@ rps_redis() {
   redis-benchmark -p "$REDIS_PORT" -c "$CONNECTIONS" -n "$N" -q "$@" 2>/dev/null |
     tr '\r' '\n' | awk '/requests per second/ {for (i = 1; i <= NF; i++) if ($(i+1) == "requests") print $i}' | tail -1
 }
-median() { tr ' ' '\n' | grep . | sort -g | awk '{v[NR] = $1} END {if (NR) print v[int((NR + 1) / 2)]; else print "-"}'; }
+median() { tr ' ' '\n' | { grep . || true; } | sort -g | awk '{v[NR] = $1} END {if (NR) print v[int((NR + 1) / 2)]; else print "-"}'; }
 BODY='{"last_seen":"bench","invitees":[{"udid":"friend1","is_rewarded":false}]}'
 
-declare -A RESULT BASE RUNS
-STORES=(sqlite redis)
+declare -A RESULT BASE RUNS P99 LATENCY
+read -r -a STORES <<<"${ZINTORA_BENCH_STORES:-sqlite redis}"
 VARIANTS=(cur)
 [ -n "$REF" ] && VARIANTS+=(ref)
 for store in "${STORES[@]}"; do
@@ -134,10 +147,16 @@ for _ in $(seq "$ROUNDS"); do
   for store in "${STORES[@]}"; do
     for variant in "${VARIANTS[@]}"; do
       base=${BASE[$store,$variant]}
-      RUNS[$store,$variant,patch_hot]+=" $(rps_wrk "$base$DOC" -s "$WORK/patch.lua")"
-      RUNS[$store,$variant,patch_spread]+=" $(rps_wrk "$base$DOC" -s "$WORK/patch_spread.lua")"
+      for op in patch_hot patch_spread; do
+        script=$WORK/patch.lua
+        [ "$op" = patch_spread ] && script=$WORK/patch_spread.lua
+        read -r rate p99 < <(rps_p99_wrk "$base$DOC" -s "$script")
+        RUNS[$store,$variant,$op]+=" $rate"
+        P99[$store,$variant,$op]+=" $p99"
+      done
     done
   done
+  [[ " ${STORES[*]} " == *" redis "* ]] || continue
   RUNS[raw,hot]+=" $(rps_redis EVALSHA "$SHA" 1 "$KEY" any "$BODY" 1)"
   RUNS[raw,spread]+=" $(rps_redis -r 1000 EVALSHA "$SHA" 1 'zt:doc:{inviteUsers/bench__rand_int__}' any "$BODY" 1)"
 done
@@ -145,33 +164,42 @@ for store in "${STORES[@]}"; do
   for variant in "${VARIANTS[@]}"; do
     for op in patch_hot patch_spread; do
       RESULT[$store,$variant,$op]=$(echo "${RUNS[$store,$variant,$op]}" | median)
+      LATENCY[$store,$variant,$op]=$(echo "${P99[$store,$variant,$op]}" | median)
     done
   done
   RESULT[$store,patch_hot]=${RESULT[$store,cur,patch_hot]}
   RESULT[$store,patch_spread]=${RESULT[$store,cur,patch_spread]}
 done
-RAW_HOT=$(echo "${RUNS[raw,hot]}" | median)
-RAW_SPREAD=$(echo "${RUNS[raw,spread]}" | median)
+RAW_HOT=$(echo "${RUNS[raw,hot]:-}" | median)
+RAW_SPREAD=$(echo "${RUNS[raw,spread]:-}" | median)
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
 printf '%-28s %12s %12s %10s\n' "requests/s ($CONNECTIONS conns, ${SECONDS_EACH}s)" sqlite redis redis/sqlite
 for op in time get patch_hot patch_spread; do
-  printf '%-28s %12s %12s %10s\n' "$op" "${RESULT[sqlite,$op]}" "${RESULT[redis,$op]}" \
-    "$(ratio "${RESULT[redis,$op]}" "${RESULT[sqlite,$op]}")"
+  printf '%-28s %12s %12s %10s\n' "$op" "${RESULT[sqlite,$op]:--}" "${RESULT[redis,$op]:--}" \
+    "$(ratio "${RESULT[redis,$op]:--}" "${RESULT[sqlite,$op]:--}")"
 done
 if [ -n "$REF" ]; then
   printf '\n%-28s %12s %12s %10s %10s\n' "reference, median of $ROUNDS" "sqlite ref" "redis ref" "sqlite/ref" "redis/ref"
   for op in patch_hot patch_spread; do
-    printf '%-28s %12s %12s %10s %10s\n' "$op" "${RESULT[sqlite,ref,$op]}" "${RESULT[redis,ref,$op]}" \
-      "$(ratio "${RESULT[sqlite,cur,$op]}" "${RESULT[sqlite,ref,$op]}")" \
-      "$(ratio "${RESULT[redis,cur,$op]}" "${RESULT[redis,ref,$op]}")"
+    printf '%-28s %12s %12s %10s %10s\n' "$op" "${RESULT[sqlite,ref,$op]:--}" "${RESULT[redis,ref,$op]:--}" \
+      "$(ratio "${RESULT[sqlite,cur,$op]:--}" "${RESULT[sqlite,ref,$op]:--}")" \
+      "$(ratio "${RESULT[redis,cur,$op]:--}" "${RESULT[redis,ref,$op]:--}")"
   done
 fi
+printf '\n%-28s' "PATCH p99 ms, median of $ROUNDS"
+for store in "${STORES[@]}"; do for variant in "${VARIANTS[@]}"; do printf ' %12s' "$store $variant"; done; done
+echo
+for op in patch_hot patch_spread; do
+  printf '%-28s' "$op"
+  for store in "${STORES[@]}"; do for variant in "${VARIANTS[@]}"; do printf ' %12s' "${LATENCY[$store,$variant,$op]}"; done; done
+  echo
+done
 printf '\n%-28s %12s %22s\n' "redis-benchmark" "requests/s" "HTTP(redis store)/raw"
-printf '%-28s %12s %22s\n' "HMGET (document read)" "$RAW_GET" "$(ratio "${RESULT[redis,get]}" "$RAW_GET")"
-printf '%-28s %12s %22s\n' "EVALSHA one key (hot)" "$RAW_HOT" "$(ratio "${RESULT[redis,patch_hot]}" "$RAW_HOT")"
-printf '%-28s %12s %22s\n' "EVALSHA 1000 keys (spread)" "$RAW_SPREAD" "$(ratio "${RESULT[redis,patch_spread]}" "$RAW_SPREAD")"
+printf '%-28s %12s %22s\n' "HMGET (document read)" "$RAW_GET" "$(ratio "${RESULT[redis,get]:--}" "$RAW_GET")"
+printf '%-28s %12s %22s\n' "EVALSHA one key (hot)" "$RAW_HOT" "$(ratio "${RESULT[redis,patch_hot]:--}" "$RAW_HOT")"
+printf '%-28s %12s %22s\n' "EVALSHA 1000 keys (spread)" "$RAW_SPREAD" "$(ratio "${RESULT[redis,patch_spread]:--}" "$RAW_SPREAD")"
 if [ -n "$REF" ]; then
-  printf '%-28s %12s %22s\n' "  reference, hot" "" "$(ratio "${RESULT[redis,ref,patch_hot]}" "$RAW_HOT")"
-  printf '%-28s %12s %22s\n' "  reference, spread" "" "$(ratio "${RESULT[redis,ref,patch_spread]}" "$RAW_SPREAD")"
+  printf '%-28s %12s %22s\n' "  reference, hot" "" "$(ratio "${RESULT[redis,ref,patch_hot]:--}" "$RAW_HOT")"
+  printf '%-28s %12s %22s\n' "  reference, spread" "" "$(ratio "${RESULT[redis,ref,patch_spread]:--}" "$RAW_SPREAD")"
 fi

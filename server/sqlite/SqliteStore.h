@@ -1,10 +1,13 @@
 // SQLite store: one database file in the data folder, WAL journal so readers never wait for the
-// writer, prepared statements only, a small pool of connections (one per concurrent request).
-// The schema is created and migrated on open; `schema_version` holds the level reached.
+// writer, prepared statements only. Reads take a connection of a small pool (one per concurrent
+// request); document writes go to the one writer thread, which commits them in batches
+// (server/sqlite/SqliteWriter.h). The schema is created and migrated on open; `schema_version`
+// holds the level reached.
 #pragma once
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include "server/ConnectionPool.h"
 #include "server/LeaderboardStore.h"
@@ -15,6 +18,9 @@
 struct sqlite3;
 
 namespace server {
+namespace sqlite {
+class Writer;
+}
 
 class SqliteStore final : public Store {
  public:
@@ -29,6 +35,8 @@ class SqliteStore final : public Store {
   LeaderboardStore& Leaderboards() override;  // in the leaderboard file beside this one
   LinkStore& Links() override;                // in SqliteLinks.cpp
   PushStore& Push() override;                 // in SqlitePush.cpp
+  // Document writes waiting for the writer thread, and in the batch it is writing.
+  std::pair<size_t, size_t> PendingWrites() const;
 
   static constexpr const char* kFileName = "zintora.sqlite3";
   static constexpr int kSchemaVersion = 1;
@@ -44,11 +52,10 @@ class SqliteStore final : public Store {
   struct Connection;
   using Pool = ConnectionPool<Connection>;
 
-  std::unique_ptr<Connection> Open();
-  void Migrate(Connection& connection);
-  static void Prepare(Connection& connection);
+  void Migrate(sqlite3* db);
 
   std::string path_;
+  std::unique_ptr<sqlite::Writer> writer_;
   std::unique_ptr<Pool> pool_;
 };
 

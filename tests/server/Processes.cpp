@@ -197,6 +197,8 @@ std::string ServerProcess::Log() const {
 
 int ServerProcess::Stop() { return process_->Stop(SIGTERM); }
 
+void ServerProcess::Kill() { process_->Stop(SIGKILL); }
+
 int FreePort() {
   int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in addr{};

@@ -65,6 +65,8 @@ class ServerProcess {
   std::string Log() const;
   // SIGTERM and the exit status.
   int Stop();
+  // SIGKILL, as a crash would: nothing of the server's own shutdown runs.
+  void Kill();
 
  private:
   TempDir logDir_;
