@@ -24,7 +24,10 @@ struct Writer::Job {
   std::binary_semaphore done{0};
 };
 
-Writer::Writer(const std::string& path) : db_(OpenDatabase(path, "the document writer")) {
+Writer::Writer(const std::string& path)
+    : db_(OpenDatabase(path, "the document writer")), checkpointDb_(OpenDatabase(path, "the checkpoints")) {
+  // Replaces the automatic checkpoint after a commit.
+  sqlite3_wal_hook(db_, &Writer::OnWalCommit, this);
   upsert_ = Statement(db_,
       "INSERT INTO documents (collection, name, json, version, updated_at) VALUES (?1, ?2, ?3, ?6, ?4) "
       "ON CONFLICT (collection, name) DO UPDATE SET json = excluded.json, version = version + ?6, "
@@ -36,6 +39,7 @@ Writer::Writer(const std::string& path) : db_(OpenDatabase(path, "the document w
   updateIfVersion_ = Statement(db_,
       "UPDATE documents SET json = ?3, version = version + ?6, updated_at = ?4 "
       "WHERE collection = ?1 AND name = ?2 AND version = ?5 RETURNING version");
+  checkpointer_ = std::thread([this] { RunCheckpoints(); });
   thread_ = std::thread([this] { Run(); });
 }
 
@@ -46,6 +50,40 @@ Writer::~Writer() {
   }
   queued_.notify_one();
   thread_.join();
+  {
+    std::lock_guard lock(checkpointMutex_);
+    checkpointStopping_ = true;
+  }
+  checkpointWanted_.notify_one();
+  checkpointer_.join();
+}
+
+int Writer::OnWalCommit(void* self, sqlite3* db, const char* schema, int pages) {
+  auto* writer = static_cast<Writer*>(self);
+  if (pages >= kCheckpointInlinePages) {
+    // PASSIVE, as SQLite's own: readers and the other thread's checkpoint are not waited for.
+    sqlite3_wal_checkpoint_v2(db, schema, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  } else if (pages >= kCheckpointPages) {
+    {
+      std::lock_guard lock(writer->checkpointMutex_);
+      writer->checkpointDue_ = true;
+    }
+    writer->checkpointWanted_.notify_one();
+  }
+  return SQLITE_OK;
+}
+
+void Writer::RunCheckpoints() {
+  std::unique_lock lock(checkpointMutex_);
+  while (true) {
+    checkpointWanted_.wait(lock, [&] { return checkpointDue_ || checkpointStopping_; });
+    if (checkpointStopping_) return;
+    checkpointDue_ = false;
+    lock.unlock();
+    // BUSY (another connection is checkpointing) is fine: the next commit asks again.
+    sqlite3_wal_checkpoint_v2(checkpointDb_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    lock.lock();
+  }
 }
 
 WriteOutcome Writer::Put(std::string_view collection, std::string_view name, std::string_view json, Expect expect,

@@ -8,6 +8,10 @@
 // in one batch get one success and one refusal. A write that fails (a constraint, a full disk)
 // fails alone: SQLite undoes just its statement, or, when the error took the transaction with it,
 // the batch is done again without it.
+//
+// Checkpoints (copying the WAL back into the file, with its two fsyncs) run on a second thread
+// with its own connection, so a commit never waits for a disk sync; only when that thread falls
+// far behind does the writer checkpoint itself, so the WAL stays bounded.
 #pragma once
 #include <condition_variable>
 #include <cstdint>
@@ -41,12 +45,18 @@ class Writer {
   Backlog Pending() const;
 
   static constexpr size_t kMaxBatch = 256;
+  // WAL pages after which a checkpoint is asked for (SQLite's own default), and after which the
+  // writer does it itself.
+  static constexpr int kCheckpointPages = 1000;
+  static constexpr int kCheckpointInlinePages = 16 * kCheckpointPages;
 
  private:
   struct Job;
   void Run();
   void Commit(const std::vector<Job*>& batch);
   void Apply(Job& job);
+  void RunCheckpoints();
+  static int OnWalCommit(void* self, sqlite3* db, const char* schema, int pages);
 
   // The thread's own: used by nobody else.
   Database db_;
@@ -58,6 +68,12 @@ class Writer {
   size_t writing_ = 0;
   bool stopping_ = false;
   std::thread thread_;
+
+  Database checkpointDb_;
+  std::mutex checkpointMutex_;
+  std::condition_variable checkpointWanted_;
+  bool checkpointDue_ = false, checkpointStopping_ = false;
+  std::thread checkpointer_;
 };
 
 }  // namespace server::sqlite
