@@ -78,6 +78,9 @@ class GameData final : public SaveableManager<GameData> {
   bool isBigTextOn = false;
   // The UTC year of watchVideoLastConnectDay, so a new year's same day counts as a new day.
   int32_t watchVideoLastConnectYear = 0;
+  // Friends already paid for whose rewarded mark has not reached the cloud yet: never paid
+  // again, and marked at the next read of the invitations. Saves from before it read as none.
+  std::vector<std::string> invitedFriendsPaidUnmarked;
 
   static constexpr auto SaveFields() {
     using fields::Embedded;
@@ -137,6 +140,7 @@ class GameData final : public SaveableManager<GameData> {
         F("is_reduced_motion_on", &G::isReducedMotionOn),
         F("is_big_text_on", &G::isBigTextOn),
         F("watch_video_last_year", &G::watchVideoLastConnectYear),
+        Embedded("invited_friends_paid_unmarked", &G::invitedFriendsPaidUnmarked),
     };
   }
 };

@@ -1,11 +1,15 @@
 #include "game/social/FireStoreInvites.h"
 
+#include <algorithm>
+
 #include "engine/Console.h"
 #include "engine/Node.h"
 #include "engine/Services.h"
 #include "engine/World.h"
 #include "game/content/GameHelper.h"
 #include "game/content/GameHelperRun.h"
+#include "game/data/GameData.h"
+#include "game/data/SaveManager.h"
 #include "game/shell/UiEffects.h"
 
 namespace zintora {
@@ -37,7 +41,16 @@ bool ReadOwn(const engine::DocumentResult& r, std::vector<invites::Invitee>& out
     return false;
   }
   out = invites::ParseInvitees(*doc);
+  // Paid for already, only the mark is missing.
+  const auto& paid = GameData::Instance().invitedFriendsPaidUnmarked;
+  for (auto& entry : out)
+    if (std::find(paid.begin(), paid.end(), entry.udid) != paid.end()) entry.isRewarded = true;
   return true;
+}
+
+void ForgetPaid(const std::set<std::string>& marked) {
+  auto& paid = GameData::Instance().invitedFriendsPaidUnmarked;
+  std::erase_if(paid, [&](const std::string& udid) { return marked.count(udid) > 0; });
 }
 
 }  // namespace
@@ -94,6 +107,7 @@ void FireStoreInvites::CheckIfNeedsToTakePrize() {
     }
     inviteFriendsListDic = std::move(list);
     IsHavePrizeFromInviteFriends = invites::CountRewarded(inviteFriendsListDic, false) > 0;
+    MarkPaidUnmarked();
   });
 }
 
@@ -111,16 +125,38 @@ void FireStoreInvites::ReadInviteFriendsData() {
       return;
     }
     inviteFriendsListDic = std::move(list);
+    MarkPaidUnmarked();
     inviteFriendEvent.Invoke();
   });
 }
 
 void FireStoreInvites::SetInviteFriendsTookPrice(std::set<std::string> paid) {
-  invites::MarkRewarded(engine::Services::Get().cloud, OwnId(), std::move(paid), GameLater(),
-                        [](Outcome outcome, const std::string& why) {
-                          if (outcome == Outcome::Failed || outcome == Outcome::Lost)
-                            Console::Warning("The friends just paid for could not be marked as rewarded: " + why);
-                        });
+  if (paid.empty()) return;
+  auto& kept = GameData::Instance().invitedFriendsPaidUnmarked;
+  for (const std::string& udid : paid)
+    if (std::find(kept.begin(), kept.end(), udid) == kept.end()) kept.push_back(udid);
+  // The coins and the friends they paid for reach the disk together, before the mark is tried.
+  if (SaveManager* saves = SaveManager::Instance()) saves->SaveData();
+  Mark(std::move(paid));
+}
+
+void FireStoreInvites::MarkPaidUnmarked() {
+  const auto& kept = GameData::Instance().invitedFriendsPaidUnmarked;
+  if (kept.empty() || !CloudUsable()) return;
+  Mark(std::set<std::string>(kept.begin(), kept.end()));
+}
+
+void FireStoreInvites::Mark(std::set<std::string> paid) {
+  auto done = [paid](Outcome outcome, const std::string& why) {
+    if (outcome == Outcome::Failed || outcome == Outcome::Lost) {
+      Console::Warning("The friends just paid for could not be marked as rewarded: " + why +
+                       " (they stay paid; the mark is tried again at the next read).");
+      return;
+    }
+    // Written, or nothing left to mark: the cloud no longer lists them unpaid.
+    ForgetPaid(paid);
+  };
+  invites::MarkRewarded(engine::Services::Get().cloud, OwnId(), paid, GameLater(), done);
 }
 
 }  // namespace zintora

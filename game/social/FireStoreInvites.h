@@ -3,6 +3,10 @@
 // invitee on the first start, the start-up check for friends not yet paid for, the window's read
 // of the list and the mark of the friends it paid. The edits themselves are InviteRules'.
 //
+// Friends are paid before their mark reaches the cloud, so the ones paid but not yet marked are
+// kept in the save (GameData::invitedFriendsPaidUnmarked) and count as rewarded in every read
+// until a later read has marked them; an offline mark never pays the same friend twice.
+//
 // State of the run (not saved), read and written on the main thread only: every cloud answer
 // arrives there.
 #pragma once
@@ -31,12 +35,19 @@ class FireStoreInvites {
   // The window's read: on success the list is stored and inviteFriendEvent raised; a failure
   // is logged and nothing is raised.
   static void ReadInviteFriendsData();
-  // Marks the friends just paid for as rewarded in the cloud, and only those.
+  // Marks the friends just paid for as rewarded in the cloud, and only those; until the mark
+  // is written they are kept in the save (written at once) as paid.
   static void SetInviteFriendsTookPrice(std::set<std::string> paid);
+  // Marks in the cloud the friends paid for in an earlier try whose mark did not get through.
+  static void MarkPaidUnmarked();
 
   // Waits of the retries run on the scheduler, owned by the run-long GameHelper node.
   static invites::Later GameLater();
   static void Reset();
+
+ private:
+  // Drops the friends from the save's paid list once the cloud no longer lists them unpaid.
+  static void Mark(std::set<std::string> paid);
 };
 
 }  // namespace zintora

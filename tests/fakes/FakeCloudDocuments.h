@@ -43,6 +43,7 @@ class FakeCloudDocuments final : public engine::ICloudDocuments {
   void ReleaseAll();
 
   Mode mode = Mode::Answer;          // how requests end
+  bool faultWrites = false;          // writes fault while reads answer (reads from an offline cache)
   std::string faultMessage = "The cloud database is unreachable";
   bool holdAnswers = false;          // keep answers until released
   std::vector<Request> requests;     // every request, in order

@@ -185,6 +185,39 @@ TEST_F(InviteFriendsScene, AFriendWhoJoinsWhileTheWindowPaysIsPaidNextTime) {
   EXPECT_EQ(invites::CountRewarded(Stored(), false), 0);
 }
 
+TEST_F(InviteFriendsScene, FriendsPaidWhileTheMarkCannotBeWrittenAreNotPaidAgain) {
+  cloud_->Put(invites::kCollection, kMe, Invitees(1, 1));
+  cloud_->faultWrites = true;
+  PopUpInviteFriends* w = OpenWindow();
+  ASSERT_NE(w, nullptr);
+  Seconds(5);
+  EXPECT_EQ(GameData::Instance().coins, 100);
+  EXPECT_EQ(invites::CountRewarded(Stored(), false), 1) << "the mark did not get through";
+  EXPECT_EQ(GameData::Instance().invitedFriendsPaidUnmarked, std::vector<std::string>{"friend1"});
+  w->ClosePopUp();
+  Seconds(1);
+
+  // Still offline: the start-up check and the window count the friend as paid.
+  FireStoreInvites::CheckIfNeedsToTakePrize();
+  Frames(3);
+  EXPECT_FALSE(FireStoreInvites::IsHavePrizeFromInviteFriends);
+  w = OpenWindow();
+  ASSERT_NE(w, nullptr);
+  Seconds(5);
+  EXPECT_EQ(GameData::Instance().coins, 100) << "paid once";
+  EXPECT_EQ(Counter(), "1/3");
+  w->ClosePopUp();
+  Seconds(1);
+
+  // Online again: the next read writes the mark and forgets the friend.
+  cloud_->faultWrites = false;
+  OpenWindow();
+  Seconds(5);
+  EXPECT_EQ(GameData::Instance().coins, 100);
+  EXPECT_EQ(invites::CountRewarded(Stored(), false), 0);
+  EXPECT_TRUE(GameData::Instance().invitedFriendsPaidUnmarked.empty());
+}
+
 TEST_F(InviteFriendsScene, AFailedReadKeepsTheSpinnerAndTheInviteButtonUntappable) {
   cloud_->mode = fakes::FakeCloudDocuments::Mode::Fault;
   PopUpInviteFriends* w = OpenWindow();

@@ -101,6 +101,7 @@ TEST(SaveFormat, EveryFieldSurvivesWriteAndRead) {
   original.userName = "Player \"One\" \\ ünï";
   original.currentLanguage = 8;
   original.isColorBlindOn = original.isReducedMotionOn = original.isBigTextOn = true;
+  original.invitedFriendsPaidUnmarked = {"friend-1", "friend-2"};
 
   const std::string text = Utilities::ConvertToJsonString(original.Save());
   auto doc = fields::ParseJson(text);
@@ -117,6 +118,7 @@ TEST(SaveFormat, EveryFieldSurvivesWriteAndRead) {
   EXPECT_EQ(loaded.totalLTV, 0.125f);
   EXPECT_EQ(loaded.userName, original.userName);
   EXPECT_TRUE(loaded.isColorBlindOn && loaded.isReducedMotionOn && loaded.isBigTextOn);
+  EXPECT_EQ(loaded.invitedFriendsPaidUnmarked, original.invitedFriendsPaidUnmarked);
   EXPECT_EQ(loaded.levelsDataBase[0].levelProgresses[0].levels[0].word->at(1), u'\0');
   EXPECT_EQ(Utilities::ConvertToJsonString(loaded.Save()), text);
 }
@@ -130,6 +132,7 @@ TEST(SaveFormat, ASaveFromBeforeTheAccessibilitySwitchesLoadsWithThemOff) {
   EXPECT_FALSE(loaded.isColorBlindOn);
   EXPECT_FALSE(loaded.isReducedMotionOn);
   EXPECT_FALSE(loaded.isBigTextOn);
+  EXPECT_TRUE(loaded.invitedFriendsPaidUnmarked.empty());
   // The next save writes the file in the new form.
   EXPECT_EQ(Utilities::ConvertToJsonString(loaded.Save()), Fixture("game_data_fresh.json"));
 }
