@@ -2,12 +2,18 @@
 // it. Destroying the client drops what is in flight without calling back (the callers' objects
 // may already be gone at that point), so a callback runs at most once and only for a finished
 // transfer.
+//
+// libcurl is opened by the worker when the first client starts, not linked: it brings some thirty
+// libraries (TLS, LDAP, Kerberos, SSH, ...) whose loading and symbol binding cost every start
+// of the game before main, while the first request comes only once the loading screen is up.
 #include "engine/Http.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cctype>
+#include <condition_variable>
 #include <cstdio>
 #include <deque>
 #include <mutex>
@@ -18,6 +24,78 @@
 
 namespace engine {
 namespace {
+
+// The functions of libcurl this client calls, from the library opened at run time.
+struct Curl {
+  decltype(&curl_global_init) global_init = nullptr;
+  decltype(&curl_version_info) version_info = nullptr;
+  decltype(&curl_easy_init) easy_init = nullptr;
+  decltype(&curl_easy_setopt) easy_setopt = nullptr;
+  decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
+  decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+  decltype(&curl_easy_strerror) easy_strerror = nullptr;
+  decltype(&curl_slist_append) slist_append = nullptr;
+  decltype(&curl_slist_free_all) slist_free_all = nullptr;
+  decltype(&curl_multi_init) multi_init = nullptr;
+  decltype(&curl_multi_setopt) multi_setopt = nullptr;
+  decltype(&curl_multi_add_handle) multi_add_handle = nullptr;
+  decltype(&curl_multi_remove_handle) multi_remove_handle = nullptr;
+  decltype(&curl_multi_perform) multi_perform = nullptr;
+  decltype(&curl_multi_info_read) multi_info_read = nullptr;
+  decltype(&curl_multi_poll) multi_poll = nullptr;
+  decltype(&curl_multi_wakeup) multi_wakeup = nullptr;
+  decltype(&curl_multi_cleanup) multi_cleanup = nullptr;
+  std::string error;  // why the library is not usable; empty when it is
+};
+
+// Opens libcurl once for the process (by the soname the build linked against before, so the
+// system's library search finds it as the dynamic linker would) and initialises it.
+const Curl& TheCurl() {
+  static const Curl curl = [] {
+    Curl c;
+    void* lib = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    if (!lib) {
+      const char* why = dlerror();
+      c.error = std::string("The web client library could not be loaded (") + (why ? why : "libcurl.so.4") + ").";
+      return c;
+    }
+    bool missing = false;
+    auto bind = [&](auto& fn, const char* name) {
+      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
+      if (!fn) missing = true;
+    };
+    bind(c.global_init, "curl_global_init");
+    bind(c.version_info, "curl_version_info");
+    bind(c.easy_init, "curl_easy_init");
+    bind(c.easy_setopt, "curl_easy_setopt");
+    bind(c.easy_getinfo, "curl_easy_getinfo");
+    bind(c.easy_cleanup, "curl_easy_cleanup");
+    bind(c.easy_strerror, "curl_easy_strerror");
+    bind(c.slist_append, "curl_slist_append");
+    bind(c.slist_free_all, "curl_slist_free_all");
+    bind(c.multi_init, "curl_multi_init");
+    bind(c.multi_setopt, "curl_multi_setopt");
+    bind(c.multi_add_handle, "curl_multi_add_handle");
+    bind(c.multi_remove_handle, "curl_multi_remove_handle");
+    bind(c.multi_perform, "curl_multi_perform");
+    bind(c.multi_info_read, "curl_multi_info_read");
+    bind(c.multi_poll, "curl_multi_poll");
+    bind(c.multi_wakeup, "curl_multi_wakeup");
+    bind(c.multi_cleanup, "curl_multi_cleanup");
+    // Options this client sets (the protocol lists) need a library at least as new as its headers.
+    if (missing || c.version_info(CURLVERSION_NOW)->version_num < LIBCURL_VERSION_NUM) {
+      c = Curl{};
+      c.error = "The web client library is older than " LIBCURL_VERSION " or incomplete.";
+      return c;
+    }
+    if (c.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+      c = Curl{};
+      c.error = "The web client library could not be initialised.";
+    }
+    return c;
+  }();
+  return curl;
+}
 
 std::string Lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -62,7 +140,7 @@ std::string ErrorText(CURLcode code, const char* detail, double timeoutSeconds) 
       text = "Could not resolve the server's address";
       break;
     default:
-      text = std::string("The request failed: ") + curl_easy_strerror(code);
+      text = std::string("The request failed: ") + TheCurl().easy_strerror(code);
       break;
   }
   if (detail && *detail) text += std::string(" (") + Trim(detail) + ")";
@@ -86,8 +164,8 @@ struct Transfer {
   char errorBuffer[CURL_ERROR_SIZE] = {};
 
   ~Transfer() {
-    if (easy) curl_easy_cleanup(easy);
-    if (headerList) curl_slist_free_all(headerList);
+    if (easy) TheCurl().easy_cleanup(easy);
+    if (headerList) TheCurl().slist_free_all(headerList);
   }
 };
 
@@ -128,40 +206,50 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
 
 class CurlHttp final : public IHttp {
  public:
-  CurlHttp() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    multi_ = curl_multi_init();
-    // Like a browser: a few connections per server, reused; more parallel transfers queue. A small
-    // threaded server would otherwise spend a worker on each idle keep-alive connection.
-    curl_multi_setopt(multi_, CURLMOPT_MAX_HOST_CONNECTIONS, 6L);
-    worker_ = std::thread([this] { Run(); });
-  }
+  // The worker opens the library and makes the multi handle; requests sent before that queue.
+  CurlHttp() { worker_ = std::thread([this] { Run(); }); }
 
   ~CurlHttp() override {
+    CURLM* multi = nullptr;
     {
       std::lock_guard lock(mutex_);
       stopping_ = true;
+      multi = multi_;
     }
-    curl_multi_wakeup(multi_);
+    if (multi) TheCurl().multi_wakeup(multi);
+    wake_.notify_all();
     worker_.join();
-    curl_multi_cleanup(multi_);
+    if (multi_) TheCurl().multi_cleanup(multi_);
   }
 
   void Send(HttpRequest request, HttpCallback callback) override {
     auto t = std::make_unique<Transfer>();
     t->request = std::move(request);
     t->callback = std::move(callback);
+    CURLM* multi = nullptr;
     {
       std::lock_guard lock(mutex_);
       if (stopping_) return;
       queued_.push_back(std::move(t));
+      multi = multi_;
     }
-    curl_multi_wakeup(multi_);
+    if (multi) TheCurl().multi_wakeup(multi);
+    else wake_.notify_one();
   }
 
  private:
   void Run() {
+    const Curl& curl = TheCurl();
+    CURLM* multi = curl.error.empty() ? curl.multi_init() : nullptr;
+    // Like a browser: a few connections per server, reused; more parallel transfers queue. A small
+    // threaded server would otherwise spend a worker on each idle keep-alive connection.
+    if (multi) curl.multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, 6L);
+    {
+      std::lock_guard lock(mutex_);
+      multi_ = multi;
+    }
+    if (!multi) return FailEverything(curl.error.empty() ? "The web client could not be started." : curl.error);
+
     std::vector<std::unique_ptr<Transfer>> active;
     for (;;) {
       std::deque<std::unique_ptr<Transfer>> incoming;
@@ -176,22 +264,40 @@ class CurlHttp final : public IHttp {
       }
 
       int running = 0;
-      curl_multi_perform(multi_, &running);
+      curl.multi_perform(multi, &running);
       int left = 0;
-      while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+      while (CURLMsg* msg = curl.multi_info_read(multi, &left)) {
         if (msg->msg != CURLMSG_DONE) continue;
         auto it = std::find_if(active.begin(), active.end(),
                                [&](const auto& t) { return t->easy == msg->easy_handle; });
         if (it == active.end()) continue;
         Complete(**it, msg->data.result);
-        curl_multi_remove_handle(multi_, (*it)->easy);
+        curl.multi_remove_handle(multi, (*it)->easy);
         Finish(**it);
         active.erase(it);
       }
-      curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+      curl.multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
     // Stopping: in-flight and queued requests are dropped without callbacks.
-    for (auto& t : active) curl_multi_remove_handle(multi_, t->easy);
+    for (auto& t : active) curl.multi_remove_handle(multi, t->easy);
+  }
+
+  // Without a usable library every request fails at once, saying why.
+  void FailEverything(const std::string& why) {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [&] { return stopping_ || !queued_.empty(); });
+      if (stopping_) return;
+      std::deque<std::unique_ptr<Transfer>> incoming;
+      incoming.swap(queued_);
+      lock.unlock();
+      for (auto& t : incoming) {
+        t->response.networkError = true;
+        t->response.error = why;
+        Finish(*t);
+      }
+      lock.lock();
+    }
   }
 
   // Sets up the transfer; false (with the response filled in) when it cannot even start.
@@ -206,34 +312,35 @@ class CurlHttp final : public IHttp {
     for (const auto& [name, value] : r.headers)
       if (!IsToken(name) || HasLineBreak(value)) return fail("The request header \"" + name + "\" is not valid.");
 
-    t.easy = curl_easy_init();
+    const Curl& curl = TheCurl();
+    t.easy = curl.easy_init();
     if (!t.easy) return fail("The request could not be created.");
     CURL* e = t.easy;
-    curl_easy_setopt(e, CURLOPT_URL, r.url.c_str());
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
+    curl.easy_setopt(e, CURLOPT_URL, r.url.c_str());
+    curl.easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl.easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
     // Addresses come from remote settings: only web protocols, on the first hop and after redirects.
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, OnHeader);
-    curl_easy_setopt(e, CURLOPT_HEADERDATA, &t);
+    curl.easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl.easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
+    curl.easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);
+    curl.easy_setopt(e, CURLOPT_WRITEDATA, &t);
+    curl.easy_setopt(e, CURLOPT_HEADERFUNCTION, OnHeader);
+    curl.easy_setopt(e, CURLOPT_HEADERDATA, &t);
     // A declared length over the limit fails before any of the body is read.
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maxBodyBytes));
+    curl.easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maxBodyBytes));
     if (r.timeoutSeconds > 0)
-      curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(r.timeoutSeconds * 1000.0 + 0.5));
+      curl.easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(r.timeoutSeconds * 1000.0 + 0.5));
 
     // GET and HEAD carry no body; the other methods send theirs (possibly empty).
     if (r.method == "HEAD") {
-      curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+      curl.easy_setopt(e, CURLOPT_NOBODY, 1L);
     } else if (r.method != "GET") {
-      curl_easy_setopt(e, CURLOPT_POST, 1L);
-      curl_easy_setopt(e, CURLOPT_POSTFIELDS, t.request.body.data());
-      curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.request.body.size()));
-      if (r.method != "POST") curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, r.method.c_str());
+      curl.easy_setopt(e, CURLOPT_POST, 1L);
+      curl.easy_setopt(e, CURLOPT_POSTFIELDS, t.request.body.data());
+      curl.easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.request.body.size()));
+      if (r.method != "POST") curl.easy_setopt(e, CURLOPT_CUSTOMREQUEST, r.method.c_str());
     }
 
     bool hasExpect = false;
@@ -241,13 +348,13 @@ class CurlHttp final : public IHttp {
       if (Lower(name) == "expect") hasExpect = true;
       // "Name;" is curl's way to send a header with an empty value.
       const std::string line = value.empty() ? name + ";" : name + ": " + value;
-      t.headerList = curl_slist_append(t.headerList, line.c_str());
+      t.headerList = curl.slist_append(t.headerList, line.c_str());
     }
     // No "100 Continue" round trip for larger bodies unless the caller asks for it.
-    if (!hasExpect) t.headerList = curl_slist_append(t.headerList, "Expect:");
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headerList);
+    if (!hasExpect) t.headerList = curl.slist_append(t.headerList, "Expect:");
+    curl.easy_setopt(e, CURLOPT_HTTPHEADER, t.headerList);
 
-    if (curl_multi_add_handle(multi_, e) != CURLM_OK) return fail("The request could not be started.");
+    if (curl.multi_add_handle(multi_, e) != CURLM_OK) return fail("The request could not be started.");
     return true;
   }
 
@@ -256,7 +363,7 @@ class CurlHttp final : public IHttp {
     if (code == CURLE_FILESIZE_EXCEEDED) resp.tooLarge = true;
     if (code == CURLE_OK && !resp.tooLarge) {
       long status = 0;
-      curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+      TheCurl().easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
       resp.status = static_cast<int>(status);
       return;
     }
@@ -281,8 +388,9 @@ class CurlHttp final : public IHttp {
     });
   }
 
-  CURLM* multi_ = nullptr;
+  CURLM* multi_ = nullptr;  // set once by the worker
   std::mutex mutex_;
+  std::condition_variable wake_;  // requests for a worker without a library
   std::deque<std::unique_ptr<Transfer>> queued_;
   bool stopping_ = false;
   std::thread worker_;
