@@ -9,6 +9,8 @@
 //     a closed loopback port, so the content comes from the packaged copy (a cloud read would run
 //     inside the bar's time either way). Each run ends with SIGTERM, the game's ordinary quit.
 // For figures: bench_launch --benchmark_repetitions=7 (median, min and max over the runs).
+// ZINTORA_BENCH_GAME=PATH times another zintora binary of the same build tree (say, one saved
+// before a change), so two builds can be run in turns.
 #include <benchmark/benchmark.h>
 
 #include <arpa/inet.h>
@@ -23,6 +25,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <map>
@@ -53,6 +56,11 @@ int64_t Now() {
   timespec t{};
   clock_gettime(CLOCK_MONOTONIC, &t);
   return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+std::string GameBinary() {
+  const char* other = std::getenv("ZINTORA_BENCH_GAME");
+  return other && *other ? other : (kBuild / "zintora").string();
 }
 
 double Ms(int64_t nanos) { return double(nanos) / 1e6; }
@@ -229,7 +237,7 @@ void SetSpread(benchmark::State& state, const std::string& name, const std::vect
 
 void BM_TimeToMain(benchmark::State& state) {
   fs::create_directories(kWork);
-  const std::string game = (kBuild / "zintora").string();
+  const std::string game = GameBinary();
   const std::string reference = (kBuild / "bench" / "startup_reference").string();
   std::vector<double> gameMs, referenceMs;
   for (auto _ : state) {
@@ -256,7 +264,7 @@ void BM_Launch(benchmark::State& state) {
   }
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  const std::vector<std::string> args = {(kBuild / "zintora").string(), "--report-times", "/dev/fd/3",
+  const std::vector<std::string> args = {GameBinary(), "--report-times", "/dev/fd/3",
                                          "--data-dir", dataDir.string(), "--assets-dir",
                                          (kBuild / "assets").string(), "--server", ClosedServer()};
   for (auto _ : state) {
