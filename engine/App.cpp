@@ -120,10 +120,14 @@ void App::Run(double maxSeconds) {
     auto frameStart = std::chrono::steady_clock::now();
     if (beforeFrame) beforeFrame();
     if (quit_) break;
+    const int sceneBefore = world_->ActiveSceneIndex();
     RunFrame(0);
     if (afterFrame) afterFrame();
     if (maxSeconds > 0 && world_->time() - start >= maxSeconds) Quit();
-    if (backend_.FixedFrameTime() <= 0 && targetFrameRate > 0) {
+    // A scene on its way is not kept waiting: the frames that load it and the first one that shows
+    // it run back to back instead of each waiting out a frame's time.
+    const bool sceneChanging = world_->SceneLoading() || world_->ActiveSceneIndex() != sceneBefore;
+    if (backend_.FixedFrameTime() <= 0 && targetFrameRate > 0 && !sceneChanging) {
       auto budget = std::chrono::microseconds(1000000 / targetFrameRate);
       auto spent = std::chrono::steady_clock::now() - frameStart;
       if (spent < budget) std::this_thread::sleep_for(budget - spent);
