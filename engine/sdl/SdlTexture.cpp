@@ -3,8 +3,12 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <optional>
+#include <string_view>
+#include <utility>
 
 namespace engine::sdl {
 
@@ -37,6 +41,38 @@ SDL_RWops* StringWriter(std::string* out) {
     return 0;
   };
   return rw;
+}
+
+// The size an SVG gives its root element in whole pixels (width='400' height='400'), read without
+// rasterising it. None for any other form (units, fractions, percentages, a viewBox alone, or a
+// side over kMaxSvgSide): the picture is then rasterised once at its nominal size to learn it.
+std::optional<std::pair<int, int>> DeclaredSvgSize(std::string_view svg) {
+  const size_t open = svg.find("<svg");
+  const size_t close = open == std::string_view::npos ? open : svg.find('>', open);
+  if (close == std::string_view::npos) return std::nullopt;
+  const std::string_view tag = svg.substr(open + 4, close - open - 4);
+  auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+  auto attribute = [&](std::string_view name) -> std::optional<int> {
+    for (size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
+      if (at == 0 || !space(tag[at - 1])) continue;  // "stroke-width" is not "width"
+      size_t i = at + name.size();
+      while (i < tag.size() && space(tag[i])) ++i;
+      if (i >= tag.size() || tag[i] != '=') continue;
+      for (++i; i < tag.size() && space(tag[i]);) ++i;
+      if (i >= tag.size() || (tag[i] != '\'' && tag[i] != '"')) return std::nullopt;
+      const char quote = tag[i++];
+      int value = 0, digits = 0;
+      for (; i < tag.size() && std::isdigit(static_cast<unsigned char>(tag[i])) && digits < 6; ++i, ++digits)
+        value = value * 10 + (tag[i] - '0');
+      if (tag.substr(i, 2) == "px") i += 2;
+      if (digits == 0 || i >= tag.size() || tag[i] != quote || value <= 0 || value > kMaxSvgSide) return std::nullopt;
+      return value;
+    }
+    return std::nullopt;
+  };
+  const auto width = attribute("width"), height = attribute("height");
+  if (!width || !height) return std::nullopt;
+  return std::pair{*width, *height};
 }
 
 }  // namespace
@@ -115,23 +151,28 @@ std::shared_ptr<SdlTexture> SdlTexture::Decode(const std::string& bytes) {
   // Only the three formats pictures come in: fewer decoders see outside bytes.
   SDL_Surface* surface = nullptr;
   bool vector = false;
+  std::optional<std::pair<int, int>> declared;
   if (IMG_isPNG(rw)) {
     surface = IMG_LoadPNG_RW(rw);
   } else if (IMG_isJPG(rw)) {
     surface = IMG_LoadJPG_RW(rw);
   } else if (IMG_isSVG(rw)) {
-    surface = IMG_LoadSVG_RW(rw);  // nominal size
     vector = true;
+    // A vector picture is rasterised at the size it is drawn; here only its nominal size counts.
+    declared = DeclaredSvgSize(bytes);
+    if (!declared) surface = IMG_LoadSVG_RW(rw);
   }
   SDL_RWclose(rw);
-  surface = ToArgb(surface);
-  if (!surface || surface->w <= 0 || surface->h <= 0) {
-    SDL_FreeSurface(surface);
-    return nullptr;
+  if (!declared) {
+    surface = ToArgb(surface);
+    if (!surface || surface->w <= 0 || surface->h <= 0) {
+      SDL_FreeSurface(surface);
+      return nullptr;
+    }
   }
   std::shared_ptr<SdlTexture> t(new SdlTexture());
-  t->width = surface->w;
-  t->height = surface->h;
+  t->width = declared ? declared->first : surface->w;
+  t->height = declared ? declared->second : surface->h;
   t->isVector = vector;
   if (vector) {
     t->svg_ = bytes;

@@ -234,6 +234,17 @@ INSTANTIATE_TEST_SUITE_P(
                      return std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="30" height="20"><rect width="30" height="20"/></svg>)");
                    },
                    true, 30, 20, true},
+        // Sizes read from the root element agree with the picture rasterised at its nominal size.
+        DecodeCase{"svg in px after a stroke width",
+                   [](SdlFixture&) {
+                     return std::string(R"(<?xml version="1.0"?><svg stroke-width='3' xmlns='http://www.w3.org/2000/svg' width = '40px' height='25px'><rect width='40' height='25'/></svg>)");
+                   },
+                   true, 40, 25, true},
+        DecodeCase{"svg sized by its view box",
+                   [](SdlFixture&) {
+                     return std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 50 36"><rect width="50" height="36"/></svg>)");
+                   },
+                   true, 50, 36, true},
         DecodeCase{"garbage", [](SdlFixture&) { return std::string("this is not a picture at all, just text"); }, false, 0, 0, false},
         DecodeCase{"truncated png", [](SdlFixture& f) { return static_cast<LoadTextureTest&>(f).Png().substr(0, 40); }, false, 0, 0, false},
         DecodeCase{"empty", [](SdlFixture&) { return std::string(); }, false, 0, 0, false}),
