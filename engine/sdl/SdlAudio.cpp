@@ -93,6 +93,7 @@ bool SdlAudio::Open(const std::string& driver, bool report) {
 }
 
 SdlAudio::~SdlAudio() {
+  if (musicLoader_.joinable()) musicLoader_.join();
   if (device_) SDL_CloseAudioDevice(device_);  // stops the callback before the voices go
   if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -133,10 +134,15 @@ std::shared_ptr<const SdlAudio::Sound> SdlAudio::Load(const std::string& name, c
     Console::Warning(std::string("The ") + what + " " + name + " was not found.");
     return nullptr;
   }
+  return Decode(*path, name, what);
+}
+
+std::shared_ptr<const SdlAudio::Sound> SdlAudio::Decode(const std::string& path, const std::string& name,
+                                                        const char* what) {
   SDL_AudioSpec spec{};
   Uint8* data = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV(path->c_str(), &spec, &data, &length)) {
+  if (!SDL_LoadWAV(path.c_str(), &spec, &data, &length)) {
     Console::Warning(std::string("The ") + what + " " + name + " could not be loaded: " + SDL_GetError());
     return nullptr;
   }
@@ -197,14 +203,35 @@ void SdlAudio::PlayMusic(const std::string& name, float volume, bool loop) {
   {
     DeviceLock lock(device_);
     track = music_.sound;
+    if (name == musicName_ && (track || musicLoading_)) {
+      // The same track again: from its start (once decoded, it starts there anyway).
+      music_ = Voice{track, 0, Clamped(volume), loop, false};
+      return;
+    }
   }
-  if (name != musicName_ || !track) {
-    musicName_ = name;
-    track = Load(name, "music");
+  musicName_ = name;
+  const auto path = Resources::Resolve(name);
+  if (!path) Console::Warning("The music " + name + " was not found.");
+  if (musicLoader_.joinable()) musicLoader_.join();
+  uint64_t request = 0;
+  {
+    DeviceLock lock(device_);
+    request = ++musicRequest_;
+    music_ = Voice{nullptr, 0, Clamped(volume), loop, false};
+    musicLoading_ = path.has_value();
   }
-  DeviceLock lock(device_);
-  music_ = Voice{track, 0, Clamped(volume), loop, false};
-  if (!track) musicOn_ = false;
+  if (!path) {
+    musicOn_ = false;
+    return;
+  }
+  musicLoader_ = std::thread([this, request, path = *path, name] {
+    auto decoded = Decode(path, name, "music");
+    DeviceLock lock(device_);
+    if (request != musicRequest_) return;  // stopped, or another track asked for meanwhile
+    musicLoading_ = false;
+    music_.sound = std::move(decoded);
+    music_.position = 0;
+  });
 }
 
 void SdlAudio::SetMusicVolume(float volume) {
@@ -230,6 +257,8 @@ void SdlAudio::ResumeMusic() {
 void SdlAudio::StopMusic() {
   musicOn_ = musicPaused_ = false;
   DeviceLock lock(device_);
+  ++musicRequest_;
+  musicLoading_ = false;
   music_.sound = nullptr;
 }
 
@@ -237,7 +266,7 @@ bool SdlAudio::MusicPlaying() {
   // A track played once ends by itself.
   if (device_ && musicOn_) {
     DeviceLock lock(device_);
-    if (!music_.sound) musicOn_ = musicPaused_ = false;
+    if (!music_.sound && !musicLoading_) musicOn_ = musicPaused_ = false;
   }
   return musicOn_ && !musicPaused_;
 }

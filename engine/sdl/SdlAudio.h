@@ -3,6 +3,8 @@
 // WAV file, so the backend mixes them itself on SDL's audio device instead of loading a mixer
 // library and the codecs it pulls in. Without an audio device (or with SDL_AUDIODRIVER=dummy/disk
 // and nothing to hear) it goes on silently: the calls keep the music state, nothing plays.
+// A music track is decoded on a thread of its own (a few megabytes, read and converted while the
+// first frames are drawn) and starts when it is ready; meanwhile it counts as playing.
 #pragma once
 #include <SDL.h>
 
@@ -10,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -51,6 +54,7 @@ class SdlAudio : public IAudio {
   // Opens the device on one driver; `report` says why it failed.
   bool Open(const std::string& driver, bool report);
   std::shared_ptr<const Sound> Load(const std::string& name, const char* what);
+  static std::shared_ptr<const Sound> Decode(const std::string& path, const std::string& name, const char* what);
   std::shared_ptr<const Sound> Clip(const std::string& name);
   static void Fill(void* self, Uint8* stream, int bytes);
   void Mix(int16_t* out, size_t samples);
@@ -61,6 +65,9 @@ class SdlAudio : public IAudio {
   // Touched by the audio thread: only under SDL_LockAudioDevice.
   std::array<Voice, 16> voices_;
   Voice music_;
+  uint64_t musicRequest_ = 0;  // raised by every play and stop; a decoded track of an older one is dropped
+  bool musicLoading_ = false;
+  std::thread musicLoader_;
   std::vector<int32_t> accumulator_;
 
   std::string musicName_;
