@@ -1,7 +1,9 @@
 #include "engine/Console.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <mutex>
+#include <string>
 
 namespace engine {
 namespace {
@@ -29,6 +31,27 @@ void Console::Write(ConsoleKind kind, std::string_view text) {
   }
   if (quiet || (!verbose && kind == ConsoleKind::Message)) return;
   std::fprintf(stderr, "[%s] %.*s\n", Tag(kind), static_cast<int>(text.size()), text.data());
+}
+
+void Console::Lines(ConsoleKind kind, std::string_view text) {
+  std::lock_guard lock(consoleMutex);
+  if (sink) {
+    for (size_t at = 0; at <= text.size();) {
+      size_t end = std::min(text.find('\n', at), text.size());
+      sink(kind, text.substr(at, end - at));
+      at = end + 1;
+    }
+    return;
+  }
+  if (quiet || (!verbose && kind == ConsoleKind::Message)) return;
+  std::string out;
+  out.reserve(text.size() + text.size() / 8 + 16);
+  for (size_t at = 0; at <= text.size();) {
+    size_t end = std::min(text.find('\n', at), text.size());
+    out.append("[").append(Tag(kind)).append("] ").append(text.substr(at, end - at)).push_back('\n');
+    at = end + 1;
+  }
+  std::fwrite(out.data(), 1, out.size(), stderr);
 }
 
 void Console::SetSink(Sink s) {

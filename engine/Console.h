@@ -16,6 +16,8 @@ class Console {
   static void Error(std::string_view text) { Write(ConsoleKind::Error, text); }
   static void Exception(std::string_view text) { Write(ConsoleKind::Exception, text); }
   static void Write(ConsoleKind kind, std::string_view text);
+  // Several entries of one kind, separated by '\n', written to stderr at once.
+  static void Lines(ConsoleKind kind, std::string_view text);
 
   // Replaces the stderr sink (tests record entries); pass nullptr to restore it.
   using Sink = std::function<void(ConsoleKind, std::string_view)>;

@@ -66,12 +66,21 @@ DocumentReply Written(int64_t version, bool created) {
 }
 }  // namespace
 
-DocumentReply DocumentService::Read(const Caller& caller, std::string_view collection, std::string_view document) {
+std::optional<DocumentReply> DocumentService::RefuseRead(const Caller& caller, std::string_view collection,
+                                                         std::string_view document) {
   if (auto d = CanRead(caller, collection); !d.allowed) return Error(403, d.reason);
   if (!ValidName(document)) return Error(400, "the document name is not acceptable");
-  auto stored = store_.Get(collection, document);
+  return std::nullopt;
+}
+
+DocumentReply DocumentService::ReadReply(std::optional<StoredDocument> stored) {
   if (!stored) return Error(404, "the document does not exist");
   return {200, std::move(stored->json), stored->version};
+}
+
+DocumentReply DocumentService::Read(const Caller& caller, std::string_view collection, std::string_view document) {
+  if (auto refused = RefuseRead(caller, collection, document)) return std::move(*refused);
+  return ReadReply(store_.Get(collection, document));
 }
 
 struct DocumentService::Job {

@@ -42,6 +42,11 @@ class DocumentService {
   explicit DocumentService(Store& store) : store_(store) {}
 
   DocumentReply Read(const Caller& caller, std::string_view collection, std::string_view document);
+  // A read in two steps, for a reader that answers later: the refusal (access, name) before the
+  // store is asked, if any; then the reply for what the store found.
+  static std::optional<DocumentReply> RefuseRead(const Caller& caller, std::string_view collection,
+                                                 std::string_view document);
+  static DocumentReply ReadReply(std::optional<StoredDocument> stored);
   DocumentReply Write(const Caller& caller, std::string_view collection, std::string_view document,
                       std::string_view body, bool merge, Precondition precondition);
 

@@ -10,6 +10,7 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -21,6 +22,7 @@
 
 #include "engine/Console.h"
 #include "engine/Cores.h"
+#include "server/AccessLog.h"
 #include "server/DocumentService.h"
 #include "server/Routes.h"
 
@@ -61,6 +63,7 @@ using tcp = net::ip::tcp;
 using Clock = std::chrono::steady_clock;
 
 constexpr size_t kReadChunk = 4096;
+constexpr size_t kBodyReadChunk = 64 << 10;
 constexpr int kMaxRefusing = 1024;  // refusals being written at once; past it a socket is just closed
 constexpr auto kStopGrace = std::chrono::seconds(10);
 constexpr auto kLingerTime = std::chrono::seconds(2);
@@ -89,7 +92,7 @@ class RateLimitedWarning {
 };
 
 // The Date header, made once a second.
-std::string DateHeader() {
+const std::string& DateHeader() {
   thread_local time_t made = 0;
   thread_local std::string text;
   time_t now = std::time(nullptr);
@@ -132,6 +135,8 @@ struct HttpServer::Impl {
       engine::Console::Warning("the file limit allows " + std::to_string(maxConnections) + " connections, not " +
                                std::to_string(config.maxConnections));
     RegisterRoutes(router, context);
+    for (auto& loop : contexts) readers.push_back(store.ReaderOn(*loop));
+    if (config.accessLog) accessLog = std::make_unique<AccessLog>();
   }
 
   ServerConfig config;
@@ -163,15 +168,18 @@ struct HttpServer::Impl {
     for (int i = 0; i < n; ++i) v.push_back(std::make_unique<net::io_context>(1));
     return v;
   }
-  net::io_context& NextContext() { return *contexts[nextContext++ % contexts.size()]; }
+  size_t NextContext() { return nextContext++ % contexts.size(); }
   std::vector<std::unique_ptr<net::io_context>> contexts;
   size_t nextContext = 0;  // used by the accepting strand only
+  // One per context, used by its thread alone; null entries when the store has none.
+  std::vector<std::unique_ptr<DocumentReader>> readers;
+  std::unique_ptr<AccessLog> accessLog;
   tcp::acceptor acceptor;
   net::steady_timer acceptRetry;
   net::thread_pool workers;
 
   void Accept();
-  void OnAccept(beast::error_code ec, tcp::socket socket);
+  void OnAccept(beast::error_code ec, tcp::socket socket, size_t loop);
   bool Admit(const std::string& key);
   void Release(uint64_t id, const std::string& key);
   bool TryQueue() {
@@ -190,8 +198,14 @@ namespace {
 // connection's strand and has a deadline.
 class Session : public std::enable_shared_from_this<Session> {
  public:
-  Session(tcp::socket socket, HttpServer::Impl& server, std::string address, std::string limitKey, uint64_t id)
-      : stream_(std::move(socket)), server_(server), address_(std::move(address)), limitKey_(std::move(limitKey)), id_(id) {}
+  Session(tcp::socket socket, HttpServer::Impl& server, std::string address, std::string limitKey, uint64_t id,
+          DocumentReader* reader)
+      : stream_(std::move(socket)),
+        server_(server),
+        address_(std::move(address)),
+        limitKey_(std::move(limitKey)),
+        id_(id),
+        reader_(reader) {}
   ~Session() {
     if (id_) server_.Release(id_, limitKey_);
     else server_.refusing.fetch_sub(1);
@@ -224,27 +238,52 @@ class Session : public std::enable_shared_from_this<Session> {
   void WaitForRequest() {
     if (server_.stopping) return Close();
     waiting_ = true;
+    headerSeen_ = false;
     parser_.emplace();
     parser_->header_limit(static_cast<std::uint32_t>(config().maxHeaderBytes));
     parser_->body_limit(config().maxBodyBytes);
-    if (buffer_.size() > 0) return ReadHeader();
     // The first request's header deadline runs from the connection; later ones from their
     // first byte.
+    if (buffer_.size() > 0) {
+      if (!first_) headerDeadline_ = Clock::now() + std::chrono::seconds(config().headerTimeoutSeconds);
+      return Parse();
+    }
     if (first_) stream_.expires_at(headerDeadline_);
     else stream_.expires_after(std::chrono::seconds(config().idleTimeoutSeconds));
-    stream_.async_read_some(buffer_.prepare(kReadChunk), [self = shared_from_this()](beast::error_code ec, size_t n) {
+    ReadSome(true);
+  }
+
+  // One read, then as much parsing as it allows: a request that came in one packet costs one
+  // read and no further wait.
+  void ReadSome(bool first) {
+    size_t size = headerSeen_ ? kBodyReadChunk : kReadChunk;
+    stream_.async_read_some(buffer_.prepare(size), [self = shared_from_this(), first](beast::error_code ec, size_t n) {
+      // Closed, timed out or stopped; a request cut short is not answered.
       if (ec) return self->Close();
       self->buffer_.commit(n);
-      if (!self->first_) self->headerDeadline_ = Clock::now() + std::chrono::seconds(self->config().headerTimeoutSeconds);
-      self->ReadHeader();
+      if (first && !self->first_)
+        self->headerDeadline_ = Clock::now() + std::chrono::seconds(self->config().headerTimeoutSeconds);
+      self->Parse();
     });
   }
 
-  void ReadHeader() {
-    stream_.expires_at(headerDeadline_);
-    http::async_read_header(stream_, buffer_, *parser_, [self = shared_from_this()](beast::error_code ec, size_t) {
-      self->OnHeader(ec);
-    });
+  void Parse() {
+    while (buffer_.size() > 0) {
+      beast::error_code ec;
+      size_t used = parser_->put(buffer_.data(), ec);
+      buffer_.consume(used);
+      if (ec == http::error::need_more) break;
+      if (ReadFailed(ec)) return;
+      if (!headerSeen_ && parser_->is_header_done()) {
+        headerSeen_ = true;
+        if (!OnHeader()) return;
+      }
+      if (parser_->is_done()) return Dispatch();
+      if (used == 0) break;
+    }
+    if (!headerSeen_) stream_.expires_at(headerDeadline_);
+    else stream_.expires_at(bodyDeadline_);
+    ReadSome(false);
   }
 
   // A failure while reading: a closed or timed-out connection just closes; a bad request is told why.
@@ -259,29 +298,21 @@ class Session : public std::enable_shared_from_this<Session> {
     return true;
   }
 
-  void OnHeader(beast::error_code ec) {
-    if (ReadFailed(ec)) return;
+  // False when the body is read later (after the 100 Continue is out).
+  bool OnHeader() {
     waiting_ = false;
+    bodyDeadline_ = Clock::now() + std::chrono::seconds(config().bodyTimeoutSeconds);
     auto& header = parser_->get();
-    if (beast::iequals(header[http::field::expect], "100-continue")) {
-      static const std::string kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
-      stream_.expires_after(std::chrono::seconds(config().bodyTimeoutSeconds));
-      net::async_write(stream_, net::buffer(kContinue), [self = shared_from_this()](beast::error_code wec, size_t) {
-        if (wec) return self->Close();
-        self->ReadBody();
-      });
-      return;
-    }
-    ReadBody();
-  }
-
-  void ReadBody() {
-    if (parser_->is_done()) return Dispatch();
-    stream_.expires_after(std::chrono::seconds(config().bodyTimeoutSeconds));
-    http::async_read(stream_, buffer_, *parser_, [self = shared_from_this()](beast::error_code ec, size_t) {
-      if (self->ReadFailed(ec)) return;
-      self->Dispatch();
+    if (!beast::iequals(header[http::field::expect], "100-continue")) return true;
+    static const std::string kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+    stream_.expires_at(bodyDeadline_);
+    net::async_write(stream_, net::buffer(kContinue), [self = shared_from_this()](beast::error_code wec, size_t) {
+      if (wec) return self->Close();
+      self->bodyDeadline_ = Clock::now() + std::chrono::seconds(self->config().bodyTimeoutSeconds);
+      if (self->parser_->is_done()) return self->Dispatch();
+      self->Parse();
     });
+    return false;
   }
 
   template <class Fields>
@@ -314,6 +345,7 @@ class Session : public std::enable_shared_from_this<Session> {
     for (const auto& field : message)
       req->headers.emplace_back(std::string(field.name_string()), std::string(field.value()));
     req->body = std::move(message.body());
+    req->reader = reader_;
 
     const Router::Route* route = server_.router.Find(*req, res);
     if (!route) return Respond(std::move(res));
@@ -321,6 +353,8 @@ class Session : public std::enable_shared_from_this<Session> {
       Router::Run(*route, *req, res);
       return Respond(std::move(res));
     }
+    Answer later = [self = shared_from_this()](Response done) { self->Respond(std::move(done)); };
+    if (Router::TryFirst(*route, *req, later)) return;
     if (!server_.TryQueue()) {
       server_.busyWarning.Warn("the store workers are saturated: requests are answered 503");
       res.SetHeader("Retry-After", "1");
@@ -337,30 +371,39 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
   void Respond(Response res) {
-    if (config().accessLog) {
-      engine::Console::Log(ForLog(address_) + " " + ForLog(logMethod_) + " " + logPath_ + " " +
-                           std::to_string(res.status) + " " + std::to_string(res.body.size()));
+    if (server_.accessLog) {
+      thread_local std::string line;
+      line.clear();
+      line.append(ForLog(address_)).append(" ").append(ForLog(logMethod_)).append(" ").append(logPath_);
+      line.append(" ").append(std::to_string(res.status)).append(" ").append(std::to_string(res.body.size()));
+      server_.accessLog->Add(line);
     }
-    auto& out = response_;
-    out = {};
-    out.version(version_);
-    out.result(static_cast<unsigned>(res.status));
-    out.set(http::field::server, "zintora-server");
-    out.set(http::field::date, DateHeader());
-    if (!res.contentType.empty()) out.set(http::field::content_type, res.contentType);
-    for (auto& [name, value] : res.headers) out.set(name, value);
-    out.keep_alive(keepAlive_ && !server_.stopping);
+    // The headers go into a buffer the connection keeps; headers and body leave in one write.
+    bool keepAlive = keepAlive_ && !server_.stopping;
     bool noBody = res.status == 304 || res.status == 204 || res.status < 200;
-    if (head_) {
-      out.content_length(res.body.size());
-    } else if (!noBody) {
-      out.body() = std::move(res.body);
-      out.prepare_payload();
-    }
+    std::string& out = out_;
+    out.clear();
+    out.append("HTTP/").push_back(static_cast<char>('0' + version_ / 10 % 10));
+    out.append(".").push_back(static_cast<char>('0' + version_ % 10));
+    out.append(" ").append(std::to_string(res.status)).append(" ");
+    auto reason = http::obsolete_reason(http::int_to_status(static_cast<unsigned>(res.status)));
+    out.append(reason.data(), reason.size()).append("\r\nServer: zintora-server\r\nDate: ");
+    out.append(DateHeader()).append("\r\n");
+    if (!res.contentType.empty()) out.append("Content-Type: ").append(res.contentType).append("\r\n");
+    for (auto& [name, value] : res.headers) out.append(name).append(": ").append(value).append("\r\n");
+    // HTTP/1.1 keeps a connection unless told; HTTP/1.0 closes it unless told.
+    if (version_ >= 11 && !keepAlive) out.append("Connection: close\r\n");
+    else if (version_ < 11 && keepAlive) out.append("Connection: keep-alive\r\n");
+    if (head_ || !noBody) out.append("Content-Length: ").append(std::to_string(res.body.size())).append("\r\n");
+    out.append("\r\n");
+    body_.clear();
+    if (!head_ && !noBody) body_ = std::move(res.body);
+    closeAfter_ = !keepAlive;
     stream_.expires_after(std::chrono::seconds(config().bodyTimeoutSeconds));
-    http::async_write(stream_, out, [self = shared_from_this()](beast::error_code ec, size_t) {
+    std::array<net::const_buffer, 2> parts{net::buffer(out_), net::buffer(body_)};
+    net::async_write(stream_, parts, [self = shared_from_this()](beast::error_code ec, size_t) {
       if (ec) return self->Close();
-      if (!self->response_.keep_alive()) return self->LingeringClose();
+      if (self->closeAfter_) return self->LingeringClose();
       self->first_ = false;
       self->WaitForRequest();
     });
@@ -404,11 +447,13 @@ class Session : public std::enable_shared_from_this<Session> {
   HttpServer::Impl& server_;
   std::string address_, limitKey_;
   uint64_t id_;  // 0: a refused connection, not counted
+  DocumentReader* reader_;  // of this connection's network thread
   beast::flat_buffer buffer_;
   std::optional<http::request_parser<http::string_body>> parser_;
-  http::response<http::string_body> response_;
-  Clock::time_point headerDeadline_;
-  bool first_ = true, waiting_ = false, keepAlive_ = false, head_ = false;
+  std::string out_, body_;  // the answer being written
+  bool closeAfter_ = false;
+  Clock::time_point headerDeadline_, bodyDeadline_;
+  bool first_ = true, waiting_ = false, keepAlive_ = false, head_ = false, headerSeen_ = false;
   unsigned version_ = 11;
   std::string logMethod_ = "-", logPath_ = "-";
   size_t drainLeft_ = 0;
@@ -438,12 +483,13 @@ void HttpServer::Impl::Release(uint64_t id, const std::string& key) {
 }
 
 void HttpServer::Impl::Accept() {
-  acceptor.async_accept(NextContext(), [this](beast::error_code ec, tcp::socket socket) {
-    OnAccept(ec, std::move(socket));
+  size_t loop = NextContext();
+  acceptor.async_accept(*contexts[loop], [this, loop](beast::error_code ec, tcp::socket socket) {
+    OnAccept(ec, std::move(socket), loop);
   });
 }
 
-void HttpServer::Impl::OnAccept(beast::error_code ec, tcp::socket socket) {
+void HttpServer::Impl::OnAccept(beast::error_code ec, tcp::socket socket, size_t loop) {
   if (ec == net::error::operation_aborted || !acceptor.is_open()) return;
   if (ec) {
     // Out of descriptors, most likely: wait a little instead of spinning on the error.
@@ -466,7 +512,7 @@ void HttpServer::Impl::OnAccept(beast::error_code ec, tcp::socket socket) {
       {
         std::lock_guard lock(mutex);
         id = ++nextId;
-        session = std::make_shared<Session>(std::move(socket), *this, address, key, id);
+        session = std::make_shared<Session>(std::move(socket), *this, address, key, id, readers[loop].get());
         sessions.emplace(id, session);
       }
       session->Start();
@@ -474,7 +520,7 @@ void HttpServer::Impl::OnAccept(beast::error_code ec, tcp::socket socket) {
       refusedWarning.Warn("connection limit reached: refusing connections (the last from " + ForLog(address) + ")");
       // A refused session counts itself down when it ends.
       if (refusing.fetch_add(1) < kMaxRefusing) {
-        std::make_shared<Session>(std::move(socket), *this, address, key, 0)->Refuse();
+        std::make_shared<Session>(std::move(socket), *this, address, key, 0, nullptr)->Refuse();
       } else {
         refusing.fetch_sub(1);
         socket.close(ignored);
@@ -568,6 +614,7 @@ bool HttpServer::Run() {
   for (auto& t : threads) t.join();
   s.workers.stop();
   s.workers.join();
+  if (s.accessLog) s.accessLog->Flush();
   return true;
 }
 

@@ -10,8 +10,9 @@
 //     maxQueuedRequests waiting, a request is answered 503 at once;
 //   - each answer goes out in one write, headers and body together.
 // The routes are in the Router (server/Routes.cpp registers them). One access-log line per
-// request goes to the console: address, method, path, status, body size; never the query
-// string, a header or a player's document name.
+// request goes to the console (written off the request path, server/AccessLog.h): address,
+// method, path, status, body size; never the query string, a header or a player's document name.
+// A read the store can answer without blocking (Store::ReaderOn) stays on the network thread.
 #pragma once
 #include <memory>
 #include <string>

@@ -111,6 +111,11 @@ void Router::Add(std::string method, std::string path, Handler handler, Runs run
   routes_.push_back(std::move(r));
 }
 
+void Router::Add(std::string method, std::string path, Handler handler, NonBlockingHandler first) {
+  Add(std::move(method), std::move(path), std::move(handler), Runs::OnWorkers);
+  routes_.back().first = std::move(first);
+}
+
 void Router::HideInLog(std::string prefix) { hidden_.push_back(std::move(prefix)); }
 
 const Router::Route* Router::Find(Request& req, Response& res) const {
@@ -144,18 +149,33 @@ const Router::Route* Router::Find(Request& req, Response& res) const {
   return nullptr;
 }
 
+Response Router::StoreFailure(std::string_view what) {
+  engine::Console::Error("request failed: " + std::string(what));
+  Response res;
+  res.Error(503, "the store is not available");
+  return res;
+}
+
 void Router::Run(const Route& route, const Request& req, Response& res) {
   try {
     route.handler(req, res);
   } catch (const std::exception& e) {
-    engine::Console::Error(std::string("request failed: ") + e.what());
-    res = Response();
-    res.Error(503, "the store is not available");
+    res = StoreFailure(e.what());
   } catch (...) {
-    engine::Console::Error("request failed: unknown failure");
-    res = Response();
-    res.Error(503, "the store is not available");
+    res = StoreFailure("unknown failure");
   }
+}
+
+bool Router::TryFirst(const Route& route, const Request& req, Answer& answer) {
+  if (!route.first) return false;
+  try {
+    return route.first(req, answer);
+  } catch (const std::exception& e) {
+    if (answer) answer(StoreFailure(e.what()));
+  } catch (...) {
+    if (answer) answer(StoreFailure("unknown failure"));
+  }
+  return true;
 }
 
 void Router::Handle(Request& req, Response& res) const {

@@ -15,6 +15,8 @@
 
 namespace server {
 
+class DocumentReader;
+
 struct Request {
   std::string method;         // as sent, upper case
   std::string path;           // percent-decoded, without the query
@@ -23,6 +25,8 @@ struct Request {
   std::string remoteAddress;  // "127.0.0.1", "::1"
   std::vector<std::pair<std::string, std::string>> headers;
   std::string body;
+  // The network thread's non-blocking store reader, when the store has one (see Store.h).
+  DocumentReader* reader = nullptr;
 
   // The first header of that name (any case); nullptr when absent.
   const std::string* Header(std::string_view name) const;
@@ -44,6 +48,12 @@ struct Response {
 };
 
 using Handler = std::function<void(const Request&, Response&)>;
+// Takes the answer of a request that is answered later (on the network thread that took it).
+using Answer = std::function<void(Response)>;
+// Tried on the network thread before a route's handler: either takes the request, moving
+// `answer` away and calling it once, without blocking, and returns true; or returns false and
+// leaves the request to the handler on the workers.
+using NonBlockingHandler = std::function<bool(const Request&, Answer& answer)>;
 
 // Where a handler runs. Only handlers that never touch the store or the disk may run on the
 // network threads; everything else waits for a worker.
@@ -52,6 +62,8 @@ enum class Runs { OnWorkers, OnNetworkThread };
 class Router {
  public:
   void Add(std::string method, std::string path, Handler handler, Runs runs = Runs::OnWorkers);
+  // A route on the workers whose requests `first` may take on the network thread instead.
+  void Add(std::string method, std::string path, Handler handler, NonBlockingHandler first);
   // Paths below `prefix` are logged as prefix + "*": the names there identify players.
   void HideInLog(std::string prefix);
 
@@ -60,6 +72,7 @@ class Router {
     bool prefix = false;
     Handler handler;
     Runs runs = Runs::OnWorkers;
+    NonBlockingHandler first;  // may be empty
   };
 
   // The route for a request, with `rest` set; nullptr when none, and then `res` holds the
@@ -67,6 +80,11 @@ class Router {
   const Route* Find(Request& req, Response& res) const;
   // Runs the handler; a failure of the store (any exception) becomes a 503 and a console line.
   static void Run(const Route& route, const Request& req, Response& res);
+  // Offers the request to the route's `first`; false when it did not take it. A failure
+  // answers 503, as in Run.
+  static bool TryFirst(const Route& route, const Request& req, Answer& answer);
+  // What a request that failed in the store is answered (and the console told).
+  static Response StoreFailure(std::string_view what);
   // Find and Run in one step, for in-process callers.
   void Handle(Request& req, Response& res) const;
 

@@ -8,12 +8,17 @@
 // lost connection) throws StoreError; "absent" and "version moved on" are ordinary results.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace boost::asio {
+class io_context;
+}
 
 namespace server {
 
@@ -50,6 +55,18 @@ struct DurabilityReport {
   std::vector<std::string> notes;  // what it may still lose, for the start-up log
 };
 
+// Reads documents without blocking: for a store that can wait on a network thread's event loop,
+// so a read needs no worker. It belongs to one loop and is used only from that loop's thread;
+// each answer runs there too, never before Get returns.
+class DocumentReader {
+ public:
+  virtual ~DocumentReader() = default;
+  // `error` is null when the store answered (the document, or nullopt when absent); otherwise
+  // the store failed, and it says how (as a StoreError would).
+  using Done = std::function<void(std::optional<StoredDocument> document, const char* error)>;
+  virtual void Get(std::string_view collection, std::string_view name, Done done) = 0;
+};
+
 class LeaderboardStore;
 class LinkStore;
 class PushStore;
@@ -71,6 +88,11 @@ class Store {
   virtual LinkStore& Links() { throw StoreError("this store keeps no short links"); }
   // The push tokens and inboxes (server/PushStore.h).
   virtual PushStore& Push() { throw StoreError("this store keeps no push messages"); }
+  // A reader on `loop`, for its network thread; nullptr when this store can only block.
+  virtual std::unique_ptr<DocumentReader> ReaderOn(boost::asio::io_context& loop) {
+    (void)loop;
+    return nullptr;
+  }
   // Asks the store how it keeps data; the server refuses to serve from one that keeps nothing.
   virtual DurabilityReport Durability() { return {}; }
 };

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "server/redis/RedisReader.h"
+
 namespace server {
 namespace {
 
@@ -105,6 +107,10 @@ DurabilityReport RedisStore::Durability() {
     report.notes.push_back(Describe() + " has appendfsync everysec: a power loss may lose the last second of writes");
   }
   return report;
+}
+
+std::unique_ptr<DocumentReader> RedisStore::ReaderOn(boost::asio::io_context& loop) {
+  return std::make_unique<redis::Reader>(loop, address_);
 }
 
 std::string RedisStore::Describe() const { return DescribeRedis(address_); }

@@ -36,6 +36,8 @@ class RedisStore final : public Store {
   PushStore& Push() override;                 // in RedisPush.cpp
   // From CONFIG GET appendonly / appendfsync / save.
   DurabilityReport Durability() override;
+  // Reads on the network threads' loops (RedisReader.h); writes stay on the pool.
+  std::unique_ptr<DocumentReader> ReaderOn(boost::asio::io_context& loop) override;
 
   static std::string DocumentKey(std::string_view collection, std::string_view name);
 

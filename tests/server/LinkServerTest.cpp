@@ -172,7 +172,7 @@ TEST_P(LinkServerTest, LinksSurviveARestartAndStayOutOfTheLog) {
   ASSERT_ANSWER(made, 201);
   const std::string code = CodeOf(made);
   ASSERT_ANSWER(Client(*server).Get(("/l/" + code).c_str()), 200);
-  const std::string log = server->Log();
+  const std::string log = server->LogOnceItHas("GET /l/*");
   EXPECT_EQ(log.find(code), std::string::npos) << log;
   EXPECT_NE(log.find("GET /l/*"), std::string::npos) << log;
 

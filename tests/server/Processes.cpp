@@ -195,6 +195,14 @@ std::string ServerProcess::Log() const {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+std::string ServerProcess::LogOnceItHas(std::string_view text) const {
+  std::string log = Log();
+  for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+       log.find(text) == std::string::npos && std::chrono::steady_clock::now() < until; log = Log())
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  return log;
+}
+
 int ServerProcess::Stop() { return process_->Stop(SIGTERM); }
 
 void ServerProcess::Kill() { process_->Stop(SIGKILL); }

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace testing_server {
@@ -63,6 +64,8 @@ class ServerProcess {
   int port() const { return port_; }
   // Everything the server wrote to stderr so far (the access log).
   std::string Log() const;
+  // The log once it holds `text`, or after 5 s: access-log lines follow their answers by a moment.
+  std::string LogOnceItHas(std::string_view text) const;
   // SIGTERM and the exit status.
   int Stop();
   // SIGKILL, as a crash would: nothing of the server's own shutdown runs.

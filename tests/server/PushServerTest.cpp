@@ -230,7 +230,8 @@ TEST_P(PushServerTest, TokensStayOutOfTheLog) {
   ASSERT_ANSWER(Inbox(*server, token), 200);
   ASSERT_ANSWER(Ack(*server, token, AckBody({})), 200);
   ASSERT_ANSWER(Inbox(*server, "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"), 403);
-  const std::string log = server->Log();
+  // The last request's line comes last.
+  const std::string log = server->LogOnceItHas("GET /v1/push/inbox 403");
   EXPECT_NE(log.find("GET /v1/push/inbox 200"), std::string::npos) << log;
   EXPECT_NE(log.find("POST /v1/push/send 202"), std::string::npos) << log;
   EXPECT_EQ(log.find(token), std::string::npos) << log;

@@ -1,0 +1,177 @@
+#include "server/redis/RedisReader.h"
+
+#include <charconv>
+
+#include "server/redis/RedisStore.h"
+
+namespace server::redis {
+
+namespace net = boost::asio;
+
+Reader::Reader(net::io_context& loop, const RedisAddress& address)
+    : loop_(loop), address_(address), socket_(loop), resolver_(loop), timer_(loop), parser_(redisReaderCreate()) {
+  if (!parser_) throw StoreError("redis: out of memory");
+}
+
+Reader::~Reader() {
+  boost::system::error_code ignored;
+  socket_.close(ignored);
+  redisReaderFree(parser_);
+}
+
+void Reader::Append(std::initializer_list<std::string_view> args) {
+  out_.append("*").append(std::to_string(args.size())).append("\r\n");
+  for (std::string_view a : args) out_.append("$").append(std::to_string(a.size())).append("\r\n").append(a).append("\r\n");
+}
+
+void Reader::Get(std::string_view collection, std::string_view name, Done done) {
+  Append({"HMGET", RedisStore::DocumentKey(collection, name), "json", "version"});
+  if (waiting_.empty()) progress_ = std::chrono::steady_clock::now();
+  waiting_.push_back({std::move(done), nullptr});
+  if (state_ == State::Closed) Connect();
+  else if (state_ == State::Open) Send();
+  Watch();
+}
+
+void Reader::Connect() {
+  state_ = State::Connecting;
+  unsigned generation = ++generation_;
+  // The handshake goes before the reads already queued.
+  std::string queued = std::move(out_);
+  out_.clear();
+  std::deque<Waiting> handshake;
+  if (!address_.password.empty()) {
+    Append({"AUTH", address_.password});
+    handshake.push_back({nullptr, "redis: authentication failed"});
+  }
+  if (address_.database != 0) {
+    std::string db = std::to_string(address_.database);
+    Append({"SELECT", db});
+    handshake.push_back({nullptr, "redis: cannot select the database"});
+  }
+  out_ += queued;
+  waiting_.insert(waiting_.begin(), handshake.begin(), handshake.end());
+  resolver_.async_resolve(address_.host, std::to_string(address_.port),
+                          [this, generation](const boost::system::error_code& ec, tcp::resolver::results_type found) {
+                            if (generation != generation_) return;
+                            if (ec) return Connected(generation, ec);
+                            net::async_connect(socket_, found,
+                                               [this, generation](const boost::system::error_code& cec, const tcp::endpoint&) {
+                                                 Connected(generation, cec);
+                                               });
+                          });
+}
+
+void Reader::Connected(unsigned generation, const boost::system::error_code& ec) {
+  if (generation != generation_) return;
+  if (ec) return Fail("redis: cannot connect to " + DescribeRedis(address_) + ": " + ec.message());
+  boost::system::error_code ignored;
+  socket_.set_option(tcp::no_delay(true), ignored);
+  state_ = State::Open;
+  Receive();
+  Send();
+}
+
+void Reader::Send() {
+  if (writing_ || out_.empty()) return;
+  writing_ = true;
+  sending_.swap(out_);
+  out_.clear();
+  net::async_write(socket_, net::buffer(sending_), [this, generation = generation_](const boost::system::error_code& ec, size_t) {
+    if (generation != generation_) return;
+    writing_ = false;
+    if (ec) return Fail("redis: " + ec.message());
+    sending_.clear();
+    Send();
+  });
+}
+
+void Reader::Receive() {
+  socket_.async_read_some(net::buffer(in_), [this, generation = generation_](const boost::system::error_code& ec, size_t n) {
+    if (generation != generation_) return;
+    if (ec) return Fail(ec == net::error::eof ? "redis: the connection was closed" : "redis: " + ec.message());
+    if (redisReaderFeed(parser_, in_.data(), n) != REDIS_OK) return Fail("redis: the reply cannot be read");
+    for (;;) {
+      void* raw = nullptr;
+      if (redisReaderGetReply(parser_, &raw) != REDIS_OK) return Fail("redis: the reply cannot be read");
+      if (!raw) break;
+      Reply reply(static_cast<redisReply*>(raw));
+      if (!Take(reply.get())) return;
+      if (generation != generation_) return;  // a callback's failure reset the connection
+    }
+    Receive();
+  });
+}
+
+// Hands one reply to its read; false when the connection failed.
+bool Reader::Take(redisReply* r) {
+  if (waiting_.empty()) {
+    Fail("redis: a reply nobody asked for");
+    return false;
+  }
+  Waiting w = std::move(waiting_.front());
+  waiting_.pop_front();
+  progress_ = std::chrono::steady_clock::now();
+  if (!w.done) {
+    if (r->type != REDIS_REPLY_ERROR) return true;
+    Fail(w.refused);
+    return false;
+  }
+  if (r->type == REDIS_REPLY_ERROR) {
+    w.done(std::nullopt, ("redis: " + Text(r)).c_str());
+    return true;
+  }
+  if (r->type != REDIS_REPLY_ARRAY || r->elements != 2) {
+    w.done(std::nullopt, "redis: unexpected reply to HMGET");
+    return true;
+  }
+  redisReply* json = r->element[0];
+  redisReply* version = r->element[1];
+  if (json->type != REDIS_REPLY_STRING || version->type != REDIS_REPLY_STRING) {
+    w.done(std::nullopt, nullptr);
+    return true;
+  }
+  StoredDocument doc;
+  doc.json.assign(json->str, json->len);
+  auto [end, ec] = std::from_chars(version->str, version->str + version->len, doc.version);
+  if (ec != std::errc() || end != version->str + version->len) {
+    w.done(std::nullopt, "redis: bad version field");
+    return true;
+  }
+  w.done(std::move(doc), nullptr);
+  return true;
+}
+
+void Reader::Fail(const std::string& error) {
+  ++generation_;
+  state_ = State::Closed;
+  writing_ = false;
+  boost::system::error_code ignored;
+  socket_.close(ignored);
+  resolver_.cancel();
+  out_.clear();
+  sending_.clear();
+  redisReaderFree(parser_);
+  parser_ = redisReaderCreate();
+  std::deque<Waiting> failed;
+  failed.swap(waiting_);
+  // The answers may ask again, which opens a new connection.
+  for (auto& w : failed)
+    if (w.done) w.done(std::nullopt, error.c_str());
+}
+
+// While reads wait, a check every second that the connection still answers.
+void Reader::Watch() {
+  if (watching_ || waiting_.empty()) return;
+  watching_ = true;
+  timer_.expires_after(std::chrono::seconds(1));
+  timer_.async_wait([this](const boost::system::error_code& ec) {
+    watching_ = false;
+    if (ec) return;
+    if (!waiting_.empty() && std::chrono::steady_clock::now() - progress_ > kTimeout)
+      Fail("redis: no reply in " + std::to_string(kTimeout.count()) + " s from " + DescribeRedis(address_));
+    Watch();
+  });
+}
+
+}  // namespace server::redis
