@@ -6,7 +6,10 @@
 # read, the compare-and-set script of a write) to show what the HTTP layer costs. "patch_hot" is
 # every connection writing one document, "patch_spread" 1000 documents. The writes are measured
 # in ROUNDS rounds (default 3), each running the server's PATCH and then the raw script on one
-# key and on 1000 keys, and the medians are shown.
+# key and on 1000 keys, and the medians are shown. So are /get_time and the document GET, each
+# round beside redis-benchmark's PING and HMGET. wrk runs ZINTORA_BENCH_WRK_THREADS threads
+# (default 4); the share of those threads it kept busy during /get_time is shown, so a saturated
+# load generator is seen rather than taken for the server's limit.
 # With ZINTORA_BENCH_REFERENCE=PATH (another build's zintora-server, e.g. one from before a
 # change), that server runs beside the current one on each store and its PATCH is measured in
 # the same rounds, right after the current one's, as "ref".
@@ -18,6 +21,7 @@ BUILD=${1:?usage: bench/server_load.sh BUILD [SECONDS] [CONNECTIONS] [ROUNDS]}
 SECONDS_EACH=${2:-5}
 CONNECTIONS=${3:-8}
 ROUNDS=${4:-3}
+WRK_THREADS=${ZINTORA_BENCH_WRK_THREADS:-4}
 BIN=$BUILD/bin/zintora-server
 REF=${ZINTORA_BENCH_REFERENCE:-}
 for tool in wrk redis-server redis-benchmark redis-cli curl; do
@@ -81,13 +85,21 @@ EOF
 rps_wrk() {  # URL [wrk args...]
   local url=$1
   shift
-  wrk -t 2 -c "$CONNECTIONS" -d "${SECONDS_EACH}s" "$@" "$url" | awk '/^Requests\/sec:/ {print $2}'
+  wrk -t "$WRK_THREADS" -c "$CONNECTIONS" -d "${SECONDS_EACH}s" "$@" "$url" | awk '/^Requests\/sec:/ {print $2}'
+}
+# The same, and the load generator's busy share of its threads, in per cent, into WRK_BUSY.
+rps_wrk_busy() {
+  local out
+  local TIMEFORMAT='cpu %U %S'
+  out=$( { time wrk -t "$WRK_THREADS" -c "$CONNECTIONS" -d "${SECONDS_EACH}s" "$@"; } 2>&1)
+  WRK_BUSY+=" $(echo "$out" | awk -v t="$WRK_THREADS" -v s="$SECONDS_EACH" '/^cpu / {printf "%.0f", 100 * ($2 + $3) / (t * s)}')"
+  echo "$out" | awk '/^Requests\/sec:/ {print $2}' >"$WORK/rps"
 }
 # "RATE P99_MS" of one run.
 rps_p99_wrk() {  # URL [wrk args...]
   local url=$1
   shift
-  wrk -t 2 -c "$CONNECTIONS" -d "${SECONDS_EACH}s" --latency "$@" "$url" | awk '
+  wrk -t "$WRK_THREADS" -c "$CONNECTIONS" -d "${SECONDS_EACH}s" --latency "$@" "$url" | awk '
     /^Requests\/sec:/ {rate = $2}
     $1 == "99%" {v = $2; f = 1
       if (v ~ /us$/) f = 0.001; else if (v ~ /ms$/) f = 1; else if (v ~ /m$/) f = 60000; else if (v ~ /s$/) f = 1000
@@ -133,14 +145,29 @@ for store in "${STORES[@]}"; do
     fi
     BASE[$store,$variant]=http://127.0.0.1:$PORT
   done
-  base=${BASE[$store,cur]}
-  RESULT[$store,time]=$(rps_wrk "$base/get_time")
-  # One PATCH creates the document that the GET run reads.
+  # One PATCH creates the document that the GET runs read.
   curl -s -o /dev/null -X PATCH -H 'Content-Type: application/json' -H 'X-Device-Id: benchdevice' \
-    --data "$BODY" "$base$DOC"
-  RESULT[$store,get]=$(rps_wrk "$base$DOC" -H 'X-Device-Id: benchdevice')
+    --data "$BODY" "${BASE[$store,cur]}$DOC"
 done
-RAW_GET=$(rps_redis HMGET "$KEY" json version)
+
+# The reads, round by round beside their raw counterparts.
+WRK_BUSY=""
+for _ in $(seq "$ROUNDS"); do
+  for store in "${STORES[@]}"; do
+    base=${BASE[$store,cur]}
+    rps_wrk_busy "$base/get_time"
+    RUNS[$store,time]+=" $(cat "$WORK/rps")"
+    RUNS[$store,get]+=" $(rps_wrk "$base$DOC" -H 'X-Device-Id: benchdevice')"
+  done
+  RUNS[raw,ping]+=" $(rps_redis PING)"
+  RUNS[raw,get]+=" $(rps_redis HMGET "$KEY" json version)"
+done
+for store in "${STORES[@]}"; do
+  RESULT[$store,time]=$(echo "${RUNS[$store,time]}" | median)
+  RESULT[$store,get]=$(echo "${RUNS[$store,get]}" | median)
+done
+RAW_PING=$(echo "${RUNS[raw,ping]}" | median)
+RAW_GET=$(echo "${RUNS[raw,get]}" | median)
 
 # Each round runs every server's write loads, then the raw script, so drift hits all alike.
 for _ in $(seq "$ROUNDS"); do
@@ -196,6 +223,7 @@ for op in patch_hot patch_spread; do
   echo
 done
 printf '\n%-28s %12s %22s\n' "redis-benchmark" "requests/s" "HTTP(redis store)/raw"
+printf '%-28s %12s %22s\n' "PING (/get_time)" "$RAW_PING" "$(ratio "${RESULT[redis,time]:--}" "$RAW_PING")"
 printf '%-28s %12s %22s\n' "HMGET (document read)" "$RAW_GET" "$(ratio "${RESULT[redis,get]:--}" "$RAW_GET")"
 printf '%-28s %12s %22s\n' "EVALSHA one key (hot)" "$RAW_HOT" "$(ratio "${RESULT[redis,patch_hot]:--}" "$RAW_HOT")"
 printf '%-28s %12s %22s\n' "EVALSHA 1000 keys (spread)" "$RAW_SPREAD" "$(ratio "${RESULT[redis,patch_spread]:--}" "$RAW_SPREAD")"
@@ -203,3 +231,4 @@ if [ -n "$REF" ]; then
   printf '%-28s %12s %22s\n' "  reference, hot" "" "$(ratio "${RESULT[redis,ref,patch_hot]:--}" "$RAW_HOT")"
   printf '%-28s %12s %22s\n' "  reference, spread" "" "$(ratio "${RESULT[redis,ref,patch_spread]:--}" "$RAW_SPREAD")"
 fi
+echo "wrk's threads busy during /get_time (median of the rounds): $(echo "$WRK_BUSY" | median)%"

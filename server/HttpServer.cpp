@@ -125,6 +125,7 @@ struct HttpServer::Impl {
         context{config, store, documents},
         ioThreads(config.ioThreads > 0 ? config.ioThreads : engine::UsableCores()),
         workerThreads(config.threads > 0 ? config.threads : 8),
+        loopConnections(new std::atomic<int>[static_cast<size_t>(ioThreads)]()),
         contexts(MakeContexts(ioThreads)),
         acceptor(net::make_strand(*contexts[0])),
         acceptRetry(acceptor.get_executor()),
@@ -168,9 +169,21 @@ struct HttpServer::Impl {
     for (int i = 0; i < n; ++i) v.push_back(std::make_unique<net::io_context>(1));
     return v;
   }
-  size_t NextContext() { return nextContext++ % contexts.size(); }
+  // Few connections are packed onto few loops, kPackedPerLoop each, so that a loop finds
+  // several requests per wake-up instead of every request waking a thread of its own; past
+  // that they spread to the loop with the fewest.
+  static constexpr int kPackedPerLoop = 4;
+  size_t PickLoop() const {
+    size_t best = 0;
+    for (size_t i = 0; i < contexts.size(); ++i) {
+      int held = loopConnections[i].load(std::memory_order_relaxed);
+      if (held < kPackedPerLoop) return i;
+      if (held < loopConnections[best].load(std::memory_order_relaxed)) best = i;
+    }
+    return best;
+  }
+  std::unique_ptr<std::atomic<int>[]> loopConnections;  // counted connections on each loop
   std::vector<std::unique_ptr<net::io_context>> contexts;
-  size_t nextContext = 0;  // used by the accepting strand only
   // One per context, used by its thread alone; null entries when the store has none.
   std::vector<std::unique_ptr<DocumentReader>> readers;
   std::unique_ptr<AccessLog> accessLog;
@@ -181,7 +194,7 @@ struct HttpServer::Impl {
   void Accept();
   void OnAccept(beast::error_code ec, tcp::socket socket, size_t loop);
   bool Admit(const std::string& key);
-  void Release(uint64_t id, const std::string& key);
+  void Release(uint64_t id, const std::string& key, size_t loop);
   bool TryQueue() {
     if (queued.fetch_add(1) >= config.maxQueuedRequests) {
       queued.fetch_sub(1);
@@ -199,15 +212,16 @@ namespace {
 class Session : public std::enable_shared_from_this<Session> {
  public:
   Session(tcp::socket socket, HttpServer::Impl& server, std::string address, std::string limitKey, uint64_t id,
-          DocumentReader* reader)
+          size_t loop)
       : stream_(std::move(socket)),
         server_(server),
         address_(std::move(address)),
         limitKey_(std::move(limitKey)),
         id_(id),
-        reader_(reader) {}
+        loop_(loop),
+        reader_(server.readers[loop].get()) {}
   ~Session() {
-    if (id_) server_.Release(id_, limitKey_);
+    if (id_) server_.Release(id_, limitKey_, loop_);
     else server_.refusing.fetch_sub(1);
   }
 
@@ -447,7 +461,8 @@ class Session : public std::enable_shared_from_this<Session> {
   HttpServer::Impl& server_;
   std::string address_, limitKey_;
   uint64_t id_;  // 0: a refused connection, not counted
-  DocumentReader* reader_;  // of this connection's network thread
+  size_t loop_;             // this connection's network thread
+  DocumentReader* reader_;  // and its reader
   beast::flat_buffer buffer_;
   std::optional<http::request_parser<http::string_body>> parser_;
   std::string out_, body_;  // the answer being written
@@ -474,7 +489,8 @@ bool HttpServer::Impl::Admit(const std::string& key) {
   return true;
 }
 
-void HttpServer::Impl::Release(uint64_t id, const std::string& key) {
+void HttpServer::Impl::Release(uint64_t id, const std::string& key, size_t loop) {
+  loopConnections[loop].fetch_sub(1, std::memory_order_relaxed);
   std::lock_guard lock(mutex);
   sessions.erase(id);
   if (auto it = perAddress.find(key); it != perAddress.end() && --it->second <= 0) perAddress.erase(it);
@@ -483,7 +499,7 @@ void HttpServer::Impl::Release(uint64_t id, const std::string& key) {
 }
 
 void HttpServer::Impl::Accept() {
-  size_t loop = NextContext();
+  size_t loop = PickLoop();
   acceptor.async_accept(*contexts[loop], [this, loop](beast::error_code ec, tcp::socket socket) {
     OnAccept(ec, std::move(socket), loop);
   });
@@ -512,7 +528,8 @@ void HttpServer::Impl::OnAccept(beast::error_code ec, tcp::socket socket, size_t
       {
         std::lock_guard lock(mutex);
         id = ++nextId;
-        session = std::make_shared<Session>(std::move(socket), *this, address, key, id, readers[loop].get());
+        loopConnections[loop].fetch_add(1, std::memory_order_relaxed);
+        session = std::make_shared<Session>(std::move(socket), *this, address, key, id, loop);
         sessions.emplace(id, session);
       }
       session->Start();
@@ -520,7 +537,7 @@ void HttpServer::Impl::OnAccept(beast::error_code ec, tcp::socket socket, size_t
       refusedWarning.Warn("connection limit reached: refusing connections (the last from " + ForLog(address) + ")");
       // A refused session counts itself down when it ends.
       if (refusing.fetch_add(1) < kMaxRefusing) {
-        std::make_shared<Session>(std::move(socket), *this, address, key, 0, nullptr)->Refuse();
+        std::make_shared<Session>(std::move(socket), *this, address, key, 0, loop)->Refuse();
       } else {
         refusing.fetch_sub(1);
         socket.close(ignored);

@@ -29,7 +29,7 @@ void Reader::Get(std::string_view collection, std::string_view name, Done done) 
   if (waiting_.empty()) progress_ = std::chrono::steady_clock::now();
   waiting_.push_back({std::move(done), nullptr});
   if (state_ == State::Closed) Connect();
-  else if (state_ == State::Open) Send();
+  else if (state_ == State::Open) SendSoon();
   Watch();
 }
 
@@ -70,6 +70,17 @@ void Reader::Connected(unsigned generation, const boost::system::error_code& ec)
   state_ = State::Open;
   Receive();
   Send();
+}
+
+// After the handlers already due on this loop: the reads of one wake-up leave in one write.
+void Reader::SendSoon() {
+  if (sendPosted_ || writing_) return;
+  sendPosted_ = true;
+  net::post(loop_, [this, generation = generation_] {
+    if (generation != generation_) return;
+    sendPosted_ = false;
+    Send();
+  });
 }
 
 void Reader::Send() {
@@ -145,7 +156,7 @@ bool Reader::Take(redisReply* r) {
 void Reader::Fail(const std::string& error) {
   ++generation_;
   state_ = State::Closed;
-  writing_ = false;
+  writing_ = sendPosted_ = false;
   boost::system::error_code ignored;
   socket_.close(ignored);
   resolver_.cancel();

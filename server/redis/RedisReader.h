@@ -42,6 +42,7 @@ class Reader final : public DocumentReader {
 
   void Connect();
   void Connected(unsigned generation, const boost::system::error_code& ec);
+  void SendSoon();
   void Send();
   void Receive();
   bool Take(redisReply* reply);
@@ -57,7 +58,7 @@ class Reader final : public DocumentReader {
   enum class State { Closed, Connecting, Open } state_ = State::Closed;
   unsigned generation_ = 0;  // handlers of an older connection find it changed and do nothing
   std::string out_, sending_;
-  bool writing_ = false, watching_ = false;
+  bool writing_ = false, sendPosted_ = false, watching_ = false;
   std::deque<Waiting> waiting_;
   std::chrono::steady_clock::time_point progress_;  // the last reply, or when the wait began
   redisReader* parser_ = nullptr;
