@@ -13,7 +13,8 @@
 # With ZINTORA_BENCH_REFERENCE=PATH (another build's zintora-server, e.g. one from before a
 # change), that server runs beside the current one on each store and its PATCH is measured in
 # the same rounds, right after the current one's, as "ref".
-# Each PATCH rate is followed by its p99 latency in ms (median over the rounds).
+# Each PATCH rate is followed by its p99 latency in ms (median over the rounds). With Redis, each
+# round's HTTP/raw ratios are shown too.
 # ZINTORA_BENCH_STORES="sqlite" (or "redis") measures one store only.
 # It starts its own redis-server and servers on free loopback ports and stops them when it ends.
 set -euo pipefail
@@ -230,5 +231,22 @@ printf '%-28s %12s %22s\n' "EVALSHA 1000 keys (spread)" "$RAW_SPREAD" "$(ratio "
 if [ -n "$REF" ]; then
   printf '%-28s %12s %22s\n' "  reference, hot" "" "$(ratio "${RESULT[redis,ref,patch_hot]:--}" "$RAW_HOT")"
   printf '%-28s %12s %22s\n' "  reference, spread" "" "$(ratio "${RESULT[redis,ref,patch_spread]:--}" "$RAW_SPREAD")"
+fi
+if [[ " ${STORES[*]} " == *" redis "* ]]; then
+  # Each round's own ratios, so drift between rounds is seen and not only the medians.
+  printf '\n%-28s %10s %10s %10s %10s\n' "per round, HTTP(redis)/raw" "time/PING" "get/HMGET" "hot" "spread"
+  read -r -a r_time <<<"${RUNS[redis,time]}"
+  read -r -a r_get <<<"${RUNS[redis,get]}"
+  read -r -a r_hot <<<"${RUNS[redis,cur,patch_hot]}"
+  read -r -a r_spread <<<"${RUNS[redis,cur,patch_spread]}"
+  read -r -a r_ping <<<"${RUNS[raw,ping]}"
+  read -r -a r_hmget <<<"${RUNS[raw,get]}"
+  read -r -a r_rawhot <<<"${RUNS[raw,hot]}"
+  read -r -a r_rawspread <<<"${RUNS[raw,spread]}"
+  for i in $(seq 0 $((ROUNDS - 1))); do
+    printf '%-28s %10s %10s %10s %10s\n' "round $((i + 1))" "$(ratio "${r_time[$i]}" "${r_ping[$i]}")" \
+      "$(ratio "${r_get[$i]}" "${r_hmget[$i]}")" "$(ratio "${r_hot[$i]}" "${r_rawhot[$i]}")" \
+      "$(ratio "${r_spread[$i]}" "${r_rawspread[$i]}")"
+  done
 fi
 echo "wrk's threads busy during /get_time (median of the rounds): $(echo "$WRK_BUSY" | median)%"

@@ -76,9 +76,9 @@ void Document(RouteContext& context, const Request& req, Response& res) {
   Finish(context, collection, name, IsRead(req), std::move(reply), res);
 }
 
-// A read through the network thread's reader: no worker waits for the store.
+// A read through the network thread's own way to the store: no worker waits for it.
 bool ReadWithoutWaiting(const RouteContext& context, const Request& req, Answer& answer) {
-  if (!req.reader || !IsRead(req)) return false;
+  if (!req.loopStore || !IsRead(req)) return false;
   Response res;
   Caller caller;
   std::string_view collection, name;
@@ -91,13 +91,41 @@ bool ReadWithoutWaiting(const RouteContext& context, const Request& req, Answer&
     answer(std::move(res));
     return true;
   }
-  req.reader->Get(collection, name,
+  req.loopStore->Get(collection, name,
                   [&context, res = std::move(res), answer = std::move(answer), collection = std::string(collection),
                    name = std::string(name)](std::optional<StoredDocument> stored, const char* error) mutable {
                     if (error) return answer(Router::StoreFailure(error));
                     Finish(context, collection, name, true, DocumentService::ReadReply(std::move(stored)), res);
                     answer(std::move(res));
                   });
+  return true;
+}
+
+// A write the same way; the service still orders it among the others to its document.
+bool WriteWithoutWaiting(RouteContext& context, const Request& req, Answer& answer) {
+  if (!req.loopStore || IsRead(req)) return false;
+  Response res;
+  Caller caller;
+  std::string_view collection, name;
+  Precondition precondition;
+  std::string error;
+  if (!Begin(context, req, res, caller, collection, name)) {
+    answer(std::move(res));
+    return true;
+  }
+  if (!ReadPrecondition(req.Header("If-Match"), req.Header("If-None-Match"), precondition, error)) {
+    res.Error(400, error);
+    answer(std::move(res));
+    return true;
+  }
+  context.documents.Write(
+      *req.loopStore, std::move(caller), collection, name, req.body, req.method == "PATCH", precondition,
+      [&context, res = std::move(res), answer = std::move(answer), collection = std::string(collection),
+       name = std::string(name)](DocumentReply reply, const char* failure) mutable {
+        if (failure) return answer(Router::StoreFailure(failure));
+        Finish(context, collection, name, false, std::move(reply), res);
+        answer(std::move(res));
+      });
   return true;
 }
 
@@ -108,7 +136,9 @@ void AddDocumentRoutes(Router& router, RouteContext& context) {
   auto handler = [&context](const Request& req, Response& res) { Document(context, req, res); };
   router.Add("GET", path, handler,
              [&context](const Request& req, Answer& answer) { return ReadWithoutWaiting(context, req, answer); });
-  for (const char* method : {"PUT", "PATCH"}) router.Add(method, path, handler);
+  for (const char* method : {"PUT", "PATCH"})
+    router.Add(method, path, handler,
+               [&context](const Request& req, Answer& answer) { return WriteWithoutWaiting(context, req, answer); });
   router.HideInLog(std::string(kPrefix) + std::string(kInviteUsers) + "/");
 }
 

@@ -8,13 +8,21 @@
 // lock chosen by a hash of the document's key), and whichever gets the stripe applies every
 // write queued for that document in arrival order, judging each against the result of the ones
 // before, and stores the result in one compare-and-set that raises the version by their number.
-// The stripe also keeps what its last write stored, so the next one starts without a read.
+// The stripe also keeps what the last writes to a few of its documents stored, so the next write
+// to one of them starts without a read.
 // Writes from other processes are caught by the compare-and-set: a stale copy fails it, and the
 // queued writes are judged again on a fresh read.
+//
+// A write may also be made from a network loop through its LoopStore: it queues on the stripe
+// alike, and a loop's write that leads stores its batch through that loop without blocking; the
+// writes in it are answered on their own loops. Blocking writes and loop writes are batched
+// apart, and the stripe serves them in arrival order.
 #pragma once
 #include <array>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -40,6 +48,8 @@ struct DocumentReply {
 class DocumentService {
  public:
   explicit DocumentService(Store& store) : store_(store) {}
+  DocumentService(const DocumentService&) = delete;
+  DocumentService& operator=(const DocumentService&) = delete;
 
   DocumentReply Read(const Caller& caller, std::string_view collection, std::string_view document);
   // A read in two steps, for a reader that answers later: the refusal (access, name) before the
@@ -49,27 +59,52 @@ class DocumentService {
   static DocumentReply ReadReply(std::optional<StoredDocument> stored);
   DocumentReply Write(const Caller& caller, std::string_view collection, std::string_view document,
                       std::string_view body, bool merge, Precondition precondition);
+  // The same without blocking, from the thread of `loop`, which `done` runs on (perhaps before
+  // this returns). A non-null `error`: the store failed, as a StoreError would say.
+  using Written = std::function<void(DocumentReply reply, const char* error)>;
+  void Write(LoopStore& loop, Caller caller, std::string_view collection, std::string_view document,
+             std::string body, bool merge, Precondition precondition, Written done);
+  ~DocumentService();
 
   // Tries before a write gives up under constant contention (from other processes).
   static constexpr int kMaxAttempts = 32;
   static constexpr size_t kStripes = 256;
-  // Larger documents are not kept between writes, so the stripes hold a few MiB at most.
-  static constexpr size_t kMaxRemembered = 16 * 1024;
+  // What a stripe keeps between writes: at most this many documents, of this many bytes in all
+  // (so the stripes hold 8 MiB at most); a larger one is not kept.
+  static constexpr size_t kRememberedPerStripe = 8;
+  static constexpr size_t kMaxRemembered = 32 * 1024;
   // Writes combined into one store write at most.
   static constexpr size_t kMaxCombined = 64;
 
  private:
   struct Job;
+  struct Batch;
+  enum class Step { Done, Again, Store };
   struct Stripe {
     std::mutex mutex;
     std::condition_variable done;
     bool busy = false;                   // a write is being stored
     std::vector<Job*> queue;             // writes waiting, in arrival order
-    std::string key;                     // collection '/' name of `last`
-    std::optional<StoredDocument> last;  // what this process stored there last
+    // What this process stored last in a few documents (by collection '/' name), oldest first.
+    std::vector<std::pair<std::string, StoredDocument>> remembered;
   };
-  // Applies the jobs (one document's) and fills in their replies; `remembered` may be stale.
-  void Apply(const std::vector<Job*>& jobs, std::optional<StoredDocument> remembered, Stripe& stripe);
+  // Takes the queued jobs of one kind for the document `key` into a batch (under the lock).
+  std::unique_ptr<Batch> Take(Stripe& stripe, const std::string& key, bool onLoop);
+  // Applies a batch (one document's jobs) and fills in their replies, blocking on the store.
+  void Apply(Batch& batch);
+  // One attempt in steps: judge the open jobs against what is stored; after the store's answer
+  // to the write that judgement asked for.
+  Step Judge(Batch& batch, std::optional<StoredDocument> stored);
+  Step Stored(Batch& batch, const WriteOutcome& outcome);
+  static void GiveUp(Batch& batch);
+  // The same without blocking, on `loop`.
+  void ApplyOnLoop(std::shared_ptr<Batch> batch, LoopStore& loop);
+  void Judged(std::shared_ptr<Batch> batch, LoopStore& loop, Step step);
+  void FinishOnLoop(std::shared_ptr<Batch> batch, LoopStore& loop, const char* error);
+  // Leads the loop writes queued first on `stripe`, if nothing leads it (under its lock).
+  void LeadOnLoop(Stripe& stripe, std::unique_lock<std::mutex>& lock, LoopStore& loop);
+  // After a batch: hands the stripe to the writes waiting (under its lock).
+  void Handover(Stripe& stripe, std::unique_lock<std::mutex>& lock, LoopStore* loop);
 
   Store& store_;
   std::array<Stripe, kStripes> stripes_;

@@ -136,7 +136,7 @@ struct HttpServer::Impl {
       engine::Console::Warning("the file limit allows " + std::to_string(maxConnections) + " connections, not " +
                                std::to_string(config.maxConnections));
     RegisterRoutes(router, context);
-    for (auto& loop : contexts) readers.push_back(store.ReaderOn(*loop));
+    for (auto& loop : contexts) loopStores.push_back(store.OnLoop(*loop));
     if (config.accessLog) accessLog = std::make_unique<AccessLog>();
   }
 
@@ -185,7 +185,7 @@ struct HttpServer::Impl {
   std::unique_ptr<std::atomic<int>[]> loopConnections;  // counted connections on each loop
   std::vector<std::unique_ptr<net::io_context>> contexts;
   // One per context, used by its thread alone; null entries when the store has none.
-  std::vector<std::unique_ptr<DocumentReader>> readers;
+  std::vector<std::unique_ptr<LoopStore>> loopStores;
   std::unique_ptr<AccessLog> accessLog;
   tcp::acceptor acceptor;
   net::steady_timer acceptRetry;
@@ -219,7 +219,7 @@ class Session : public std::enable_shared_from_this<Session> {
         limitKey_(std::move(limitKey)),
         id_(id),
         loop_(loop),
-        reader_(server.readers[loop].get()) {}
+        loopStore_(server.loopStores[loop].get()) {}
   ~Session() {
     if (id_) server_.Release(id_, limitKey_, loop_);
     else server_.refusing.fetch_sub(1);
@@ -359,7 +359,7 @@ class Session : public std::enable_shared_from_this<Session> {
     for (const auto& field : message)
       req->headers.emplace_back(std::string(field.name_string()), std::string(field.value()));
     req->body = std::move(message.body());
-    req->reader = reader_;
+    req->loopStore = loopStore_;
 
     const Router::Route* route = server_.router.Find(*req, res);
     if (!route) return Respond(std::move(res));
@@ -367,14 +367,19 @@ class Session : public std::enable_shared_from_this<Session> {
       Router::Run(*route, *req, res);
       return Respond(std::move(res));
     }
-    Answer later = [self = shared_from_this()](Response done) { self->Respond(std::move(done)); };
-    if (Router::TryFirst(*route, *req, later)) return;
+    // Whether it waits on a worker or on the loop's store connection, a request waiting for the
+    // store counts against the queue limit.
     if (!server_.TryQueue()) {
-      server_.busyWarning.Warn("the store workers are saturated: requests are answered 503");
+      server_.busyWarning.Warn("the store is saturated: requests are answered 503");
       res.SetHeader("Retry-After", "1");
       res.Error(503, "the server is busy; try again");
       return Respond(std::move(res));
     }
+    Answer later = [self = shared_from_this()](Response done) {
+      self->server_.queued.fetch_sub(1);
+      self->Respond(std::move(done));
+    };
+    if (Router::TryFirst(*route, *req, later)) return;
     // The guard keeps the network threads running until the answer is back on the strand.
     net::post(server_.workers, [self = shared_from_this(), route, req, work = net::make_work_guard(stream_.get_executor())] {
       Response answer;
@@ -461,8 +466,8 @@ class Session : public std::enable_shared_from_this<Session> {
   HttpServer::Impl& server_;
   std::string address_, limitKey_;
   uint64_t id_;  // 0: a refused connection, not counted
-  size_t loop_;             // this connection's network thread
-  DocumentReader* reader_;  // and its reader
+  size_t loop_;            // this connection's network thread
+  LoopStore* loopStore_;   // and its way to the store
   beast::flat_buffer buffer_;
   std::optional<http::request_parser<http::string_body>> parser_;
   std::string out_, body_;  // the answer being written

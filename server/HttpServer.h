@@ -6,13 +6,13 @@
 //   - at most maxConnections in total and maxConnectionsPerAddress from one client address
 //     (an IPv6 client by its /64);
 //     past either, the connection is answered 503 and closed;
-//   - handlers that wait (store, disk) run on a bounded pool of workers; past
-//     maxQueuedRequests waiting, a request is answered 503 at once;
+//   - handlers that wait (store, disk) run on a bounded pool of workers, or, for a store that
+//     can wait on a network thread's events (Store::OnLoop), on that thread without blocking;
+//     past maxQueuedRequests waiting for either, a request is answered 503 at once;
 //   - each answer goes out in one write, headers and body together.
 // The routes are in the Router (server/Routes.cpp registers them). One access-log line per
 // request goes to the console (written off the request path, server/AccessLog.h): address,
 // method, path, status, body size; never the query string, a header or a player's document name.
-// A read the store can answer without blocking (Store::ReaderOn) stays on the network thread.
 #pragma once
 #include <memory>
 #include <string>
@@ -39,7 +39,7 @@ class HttpServer {
   void Stop();
 
   Router& router();
-  // Requests taken for the store workers and not yet answered (running and waiting).
+  // Requests taken for the store and not yet answered (on the workers or the network threads).
   size_t QueuedRequests() const;
 
   struct Impl;  // opaque; public so the connections in HttpServer.cpp can reach it

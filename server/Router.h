@@ -15,7 +15,7 @@
 
 namespace server {
 
-class DocumentReader;
+class LoopStore;
 
 struct Request {
   std::string method;         // as sent, upper case
@@ -25,8 +25,8 @@ struct Request {
   std::string remoteAddress;  // "127.0.0.1", "::1"
   std::vector<std::pair<std::string, std::string>> headers;
   std::string body;
-  // The network thread's non-blocking store reader, when the store has one (see Store.h).
-  DocumentReader* reader = nullptr;
+  // The network thread's way to the store without blocking, when the store has one (Store.h).
+  LoopStore* loopStore = nullptr;
 
   // The first header of that name (any case); nullptr when absent.
   const std::string* Header(std::string_view name) const;

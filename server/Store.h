@@ -55,16 +55,23 @@ struct DurabilityReport {
   std::vector<std::string> notes;  // what it may still lose, for the start-up log
 };
 
-// Reads documents without blocking: for a store that can wait on a network thread's event loop,
-// so a read needs no worker. It belongs to one loop and is used only from that loop's thread;
-// each answer runs there too, never before Get returns.
-class DocumentReader {
+// The documents as one network loop reaches them: reads and compare-and-set writes that never
+// block, for a store that can wait on the loop's events (Redis), so a request needs no worker.
+// It belongs to one loop and is used only from that loop's thread; each answer runs there too,
+// never before the call returns.
+class LoopStore {
  public:
-  virtual ~DocumentReader() = default;
+  virtual ~LoopStore() = default;
   // `error` is null when the store answered (the document, or nullopt when absent); otherwise
   // the store failed, and it says how (as a StoreError would).
-  using Done = std::function<void(std::optional<StoredDocument> document, const char* error)>;
-  virtual void Get(std::string_view collection, std::string_view name, Done done) = 0;
+  using Found = std::function<void(std::optional<StoredDocument> document, const char* error)>;
+  virtual void Get(std::string_view collection, std::string_view name, Found done) = 0;
+  // Store::Put without waiting; `outcome` holds only when `error` is null.
+  using Stored = std::function<void(WriteOutcome outcome, const char* error)>;
+  virtual void Put(std::string_view collection, std::string_view name, std::string_view json, Expect expect,
+                   int64_t writes, Stored done) = 0;
+  // Runs `task` on the loop's thread: at once when called there, otherwise queued to it.
+  virtual void Run(std::function<void()> task) = 0;
 };
 
 class LeaderboardStore;
@@ -88,8 +95,9 @@ class Store {
   virtual LinkStore& Links() { throw StoreError("this store keeps no short links"); }
   // The push tokens and inboxes (server/PushStore.h).
   virtual PushStore& Push() { throw StoreError("this store keeps no push messages"); }
-  // A reader on `loop`, for its network thread; nullptr when this store can only block.
-  virtual std::unique_ptr<DocumentReader> ReaderOn(boost::asio::io_context& loop) {
+  // The documents as `loop` reaches them, for its network thread; nullptr when this store can
+  // only block.
+  virtual std::unique_ptr<LoopStore> OnLoop(boost::asio::io_context& loop) {
     (void)loop;
     return nullptr;
   }

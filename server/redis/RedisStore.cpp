@@ -5,15 +5,22 @@
 #include <charconv>
 #include <cstdlib>
 
-#include "server/redis/RedisReader.h"
+#include "server/redis/RedisLoop.h"
 
 namespace server {
 namespace {
 
+bool ParseInt(std::string_view text, int64_t& out) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
 // KEYS[1] the document; ARGV[1] "any", "absent" or the expected version; ARGV[2] the JSON;
 // ARGV[3] how much the version rises. Returns the new version, or -1 when the expectation does
 // not hold.
-const redis::Script kPutScript{
+const redis::Script RedisStore::kPutScript{
     "local cur = tonumber(redis.call('HGET', KEYS[1], 'version') or '0')\n"
     "local want = ARGV[1]\n"
     "if want == 'absent' then\n"
@@ -24,12 +31,20 @@ const redis::Script kPutScript{
     "redis.call('HSET', KEYS[1], 'json', ARGV[2])\n"
     "return redis.call('HINCRBY', KEYS[1], 'version', ARGV[3])\n"};
 
-bool ParseInt(std::string_view text, int64_t& out) {
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return ec == std::errc() && end == text.data() + text.size();
+std::string RedisStore::ExpectArgument(Expect expect) {
+  if (expect.kind == Expect::Kind::Anything) return "any";
+  if (expect.kind == Expect::Kind::Absent) return "absent";
+  return std::to_string(expect.version);
 }
 
-}  // namespace
+WriteOutcome RedisStore::OutcomeOf(long long reply, int64_t writes) {
+  WriteOutcome outcome;
+  if (reply < 0) return outcome;
+  outcome.applied = true;
+  outcome.version = reply;
+  outcome.created = reply == writes;  // an existing document was at version 1 or more
+  return outcome;
+}
 
 RedisStore::RedisStore(RedisAddress address, int connections)
     : address_(std::move(address)),
@@ -61,18 +76,11 @@ std::optional<StoredDocument> RedisStore::Get(std::string_view collection, std::
 WriteOutcome RedisStore::Put(std::string_view collection, std::string_view name, std::string_view json,
                              Expect expect, int64_t writes) {
   std::string key = DocumentKey(collection, name);
-  std::string want = expect.kind == Expect::Kind::Anything ? "any"
-                     : expect.kind == Expect::Kind::Absent ? "absent"
-                                                           : std::to_string(expect.version);
+  std::string want = ExpectArgument(expect);
   redis::Pool::Lease c(pool_);
   redis::Reply r = c->Eval(kPutScript, 1, {key, want, json, std::to_string(writes)});
   if (r->type != REDIS_REPLY_INTEGER) throw StoreError("redis: unexpected reply to the write script");
-  WriteOutcome outcome;
-  if (r->integer < 0) return outcome;
-  outcome.applied = true;
-  outcome.version = r->integer;
-  outcome.created = r->integer == writes;  // an existing document was at version 1 or more
-  return outcome;
+  return OutcomeOf(r->integer, writes);
 }
 
 DurabilityReport RedisStore::Durability() {
@@ -109,8 +117,12 @@ DurabilityReport RedisStore::Durability() {
   return report;
 }
 
-std::unique_ptr<DocumentReader> RedisStore::ReaderOn(boost::asio::io_context& loop) {
-  return std::make_unique<redis::Reader>(loop, address_);
+std::unique_ptr<LoopStore> RedisStore::OnLoop(boost::asio::io_context& loop) {
+  std::call_once(putShaOnce_, [this] {
+    redis::Pool::Lease c(pool_);
+    putSha_ = redis::Text(c->Checked({"SCRIPT", "LOAD", kPutScript.text}).get());
+  });
+  return std::make_unique<redis::LoopConnection>(loop, address_, putSha_);
 }
 
 std::string RedisStore::Describe() const { return DescribeRedis(address_); }

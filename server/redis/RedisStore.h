@@ -7,7 +7,8 @@
 //
 // Writes are one Lua script that compares the version and writes in one step, so conditional
 // writes need no WATCH round trips. All parts share one pool of connections; a broken one is
-// reopened on its next use.
+// reopened on its next use. The HTTP front's network loops reach the documents through a
+// connection of their own each (OnLoop).
 #pragma once
 #include <memory>
 #include <mutex>
@@ -36,14 +37,21 @@ class RedisStore final : public Store {
   PushStore& Push() override;                 // in RedisPush.cpp
   // From CONFIG GET appendonly / appendfsync / save.
   DurabilityReport Durability() override;
-  // Reads on the network threads' loops (RedisReader.h); writes stay on the pool.
-  std::unique_ptr<DocumentReader> ReaderOn(boost::asio::io_context& loop) override;
+  // Reads and writes on the network threads' loops (RedisLoop.h). Throws StoreError.
+  std::unique_ptr<LoopStore> OnLoop(boost::asio::io_context& loop) override;
 
   static std::string DocumentKey(std::string_view collection, std::string_view name);
+  // The compare-and-set write, its first argument, and what its reply means.
+  static const redis::Script& PutScript() { return kPutScript; }
+  static std::string ExpectArgument(Expect expect);
+  static WriteOutcome OutcomeOf(long long reply, int64_t writes);
 
  private:
+  static const redis::Script kPutScript;
   RedisAddress address_;
   redis::Pool pool_;
+  std::once_flag putShaOnce_;
+  std::string putSha_;
   std::once_flag leaderboardsOnce_;
   std::unique_ptr<LeaderboardStore> leaderboards_;
   std::once_flag linksOnce_;

@@ -1,9 +1,18 @@
 // Document writes through the service on both stores: many threads of one process on one
-// document, and two processes (two services over one store) whose copies go stale.
+// document, two processes (two services over one store) whose copies go stale, and on Redis,
+// writes from network loops beside blocking ones.
 #include <gtest/gtest.h>
 
+// Asio in Boost 1.74 uses std::exchange without including <utility> itself.
+#include <utility>
+
+#include <boost/asio.hpp>
+
 #include <algorithm>
+#include <atomic>
+#include <functional>
 #include <latch>
+#include <mutex>
 #include <thread>
 
 #include "StoreKinds.h"
@@ -85,6 +94,98 @@ TYPED_TEST(DocumentServiceTest, AWriteFromAnotherProcessIsNeitherLostNorMistaken
   doc = there.Read(o, "inviteUsers", "owner");
   EXPECT_EQ(doc.body, R"({"e":1})");
   EXPECT_EQ(doc.version, 5);
+}
+
+// Writes from three network loops (each with its own Redis connection), many in flight on each,
+// and from two blocking threads, all to one document at once.
+TEST(DocumentServiceOnLoops, LoopsAndThreadsWritingOneDocumentAllSucceedAndLoseNothing) {
+  constexpr int kLoops = 3, kChains = 8, kThreads = 2, kEach = 30;
+  RedisKind kind;
+  auto store = kind.Open(4);
+  DocumentService service(*store);
+  const Caller owner{"owner", false};
+  std::mutex mutex;
+  std::vector<int64_t> versions;
+  std::vector<std::string> failures;
+  auto note = [&](const DocumentReply& reply, const char* error, const std::string& who) {
+    std::lock_guard lock(mutex);
+    if (error || (reply.status != 200 && reply.status != 201))
+      failures.push_back(who + ": " + (error ? error : std::to_string(reply.status) + " " + reply.body));
+    else
+      versions.push_back(reply.version);
+  };
+  auto body = [](const std::string& who, int i) { return "{\"" + who + "\":" + std::to_string(i) + "}"; };
+
+  std::vector<std::unique_ptr<boost::asio::io_context>> loops;
+  std::vector<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> running;
+  std::vector<std::unique_ptr<LoopStore>> connections;
+  for (int l = 0; l < kLoops; ++l) {
+    loops.push_back(std::make_unique<boost::asio::io_context>(1));
+    running.push_back(boost::asio::make_work_guard(*loops.back()));  // as the server's loops run
+    connections.push_back(store->OnLoop(*loops.back()));
+    ASSERT_TRUE(connections.back());
+  }
+  // Each chain writes its next value when its last one is answered.
+  std::vector<std::function<void(int)>> chains(kLoops * kChains);
+  std::atomic<int> chainsLeft{kLoops * kChains};
+  for (int l = 0; l < kLoops; ++l)
+    for (int c = 0; c < kChains; ++c) {
+      std::string who = "l" + std::to_string(l) + "c" + std::to_string(c);
+      auto& chain = chains[l * kChains + c];
+      chain = [&, who, connection = connections[l].get()](int i) {
+        service.Write(*connection, owner, "inviteUsers", "owner", body(who, i), true, {},
+                      [&, who, i](DocumentReply reply, const char* error) {
+                        note(reply, error, who);
+                        if (i + 1 < kEach) return chain(i + 1);
+                        if (--chainsLeft == 0)
+                          for (auto& loop : loops) loop->stop();
+                      });
+      };
+      boost::asio::post(*loops[l], [&chain] { chain(0); });
+    }
+  std::latch start(kThreads + kLoops);
+  std::vector<std::thread> threads;
+  for (int l = 0; l < kLoops; ++l)
+    threads.emplace_back([&, l] {
+      start.arrive_and_wait();
+      loops[l]->run();
+    });
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&, t] {
+      start.arrive_and_wait();
+      std::string who = "t" + std::to_string(t);
+      for (int i = 0; i < kEach; ++i) note(service.Write(owner, "inviteUsers", "owner", body(who, i), true, {}), nullptr, who);
+    });
+  for (auto& t : threads) t.join();
+
+  EXPECT_TRUE(failures.empty()) << failures.size() << " failed, the first: " << failures.front();
+  const int total = (kLoops * kChains + kThreads) * kEach;
+  ASSERT_EQ(versions.size(), static_cast<size_t>(total));
+  std::sort(versions.begin(), versions.end());
+  for (int i = 0; i < total; ++i) ASSERT_EQ(versions[i], i + 1) << "each write has its own version";
+  auto doc = service.Read(owner, "inviteUsers", "owner");
+  ASSERT_EQ(doc.status, 200);
+  EXPECT_EQ(doc.version, total);
+  for (int l = 0; l < kLoops; ++l)
+    for (int c = 0; c < kChains; ++c) {
+      std::string who = "l" + std::to_string(l) + "c" + std::to_string(c);
+      EXPECT_TRUE(Has(doc.body, "\"" + who + "\":" + std::to_string(kEach - 1))) << who << " " << doc.body;
+    }
+
+  // A store that is gone answers a loop's write with the failure, and the next one too.
+  kind.redis.Kill();
+  boost::asio::io_context loop;
+  auto connection = store->OnLoop(loop);
+  int answered = 0;
+  for (int i = 0; i < 2; ++i)
+    service.Write(*connection, owner, "inviteUsers", "owner", body("gone", i), true, {},
+                  [&](DocumentReply, const char* error) {
+                    EXPECT_NE(error, nullptr);
+                    ++answered;
+                  });
+  while (answered < 2 && loop.run_one_for(std::chrono::seconds(10)) > 0) {
+  }
+  EXPECT_EQ(answered, 2);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "server/redis/RedisReader.h"
+#include "server/redis/RedisLoop.h"
 
 #include <charconv>
 
@@ -8,49 +8,82 @@ namespace server::redis {
 
 namespace net = boost::asio;
 
-Reader::Reader(net::io_context& loop, const RedisAddress& address)
-    : loop_(loop), address_(address), socket_(loop), resolver_(loop), timer_(loop), parser_(redisReaderCreate()) {
+LoopConnection::LoopConnection(net::io_context& loop, const RedisAddress& address, std::string putSha)
+    : loop_(loop),
+      address_(address),
+      putSha_(std::move(putSha)),
+      socket_(loop),
+      resolver_(loop),
+      timer_(loop),
+      parser_(redisReaderCreate()) {
   if (!parser_) throw StoreError("redis: out of memory");
 }
 
-Reader::~Reader() {
+LoopConnection::~LoopConnection() {
   boost::system::error_code ignored;
   socket_.close(ignored);
   redisReaderFree(parser_);
 }
 
-void Reader::Append(std::initializer_list<std::string_view> args) {
+void LoopConnection::Append(std::initializer_list<std::string_view> args) {
   out_.append("*").append(std::to_string(args.size())).append("\r\n");
   for (std::string_view a : args) out_.append("$").append(std::to_string(a.size())).append("\r\n").append(a).append("\r\n");
 }
 
-void Reader::Get(std::string_view collection, std::string_view name, Done done) {
+void LoopConnection::Get(std::string_view collection, std::string_view name, Found done) {
   Append({"HMGET", RedisStore::DocumentKey(collection, name), "json", "version"});
+  Waiting w;
+  w.found = std::move(done);
+  Queue(std::move(w));
+}
+
+void LoopConnection::Put(std::string_view collection, std::string_view name, std::string_view json, Expect expect,
+                         int64_t writes, Stored done) {
+  const std::string writesText = std::to_string(writes);
+  Append({"EVALSHA", putSha_, "1", RedisStore::DocumentKey(collection, name), RedisStore::ExpectArgument(expect), json,
+          writesText});
+  Waiting w;
+  w.stored = std::move(done);
+  w.writes = writes;
+  Queue(std::move(w));
+}
+
+void LoopConnection::Run(std::function<void()> task) { net::dispatch(loop_, std::move(task)); }
+
+void LoopConnection::Queue(Waiting waiting) {
   if (waiting_.empty()) progress_ = std::chrono::steady_clock::now();
-  waiting_.push_back({std::move(done), nullptr});
+  waiting_.push_back(std::move(waiting));
   if (state_ == State::Closed) Connect();
   else if (state_ == State::Open) SendSoon();
   Watch();
 }
 
-void Reader::Connect() {
+void LoopConnection::Connect() {
   state_ = State::Connecting;
   unsigned generation = ++generation_;
-  // The handshake goes before the reads already queued.
+  // The handshake goes before the commands already queued.
   std::string queued = std::move(out_);
   out_.clear();
   std::deque<Waiting> handshake;
+  auto step = [&](const char* refused) {
+    Waiting w;
+    w.refused = refused;
+    handshake.push_back(std::move(w));
+  };
   if (!address_.password.empty()) {
     Append({"AUTH", address_.password});
-    handshake.push_back({nullptr, "redis: authentication failed"});
+    step("redis: authentication failed");
   }
   if (address_.database != 0) {
     std::string db = std::to_string(address_.database);
     Append({"SELECT", db});
-    handshake.push_back({nullptr, "redis: cannot select the database"});
+    step("redis: cannot select the database");
   }
+  // A Redis that restarted has forgotten the write script.
+  Append({"SCRIPT", "LOAD", RedisStore::PutScript().text});
+  step("redis: cannot load the write script");
   out_ += queued;
-  waiting_.insert(waiting_.begin(), handshake.begin(), handshake.end());
+  waiting_.insert(waiting_.begin(), std::make_move_iterator(handshake.begin()), std::make_move_iterator(handshake.end()));
   resolver_.async_resolve(address_.host, std::to_string(address_.port),
                           [this, generation](const boost::system::error_code& ec, tcp::resolver::results_type found) {
                             if (generation != generation_) return;
@@ -62,7 +95,7 @@ void Reader::Connect() {
                           });
 }
 
-void Reader::Connected(unsigned generation, const boost::system::error_code& ec) {
+void LoopConnection::Connected(unsigned generation, const boost::system::error_code& ec) {
   if (generation != generation_) return;
   if (ec) return Fail("redis: cannot connect to " + DescribeRedis(address_) + ": " + ec.message());
   boost::system::error_code ignored;
@@ -72,8 +105,8 @@ void Reader::Connected(unsigned generation, const boost::system::error_code& ec)
   Send();
 }
 
-// After the handlers already due on this loop: the reads of one wake-up leave in one write.
-void Reader::SendSoon() {
+// After the handlers already due on this loop: the commands of one wake-up leave in one write.
+void LoopConnection::SendSoon() {
   if (sendPosted_ || writing_) return;
   sendPosted_ = true;
   net::post(loop_, [this, generation = generation_] {
@@ -83,7 +116,7 @@ void Reader::SendSoon() {
   });
 }
 
-void Reader::Send() {
+void LoopConnection::Send() {
   if (writing_ || out_.empty()) return;
   writing_ = true;
   sending_.swap(out_);
@@ -97,7 +130,7 @@ void Reader::Send() {
   });
 }
 
-void Reader::Receive() {
+void LoopConnection::Receive() {
   socket_.async_read_some(net::buffer(in_), [this, generation = generation_](const boost::system::error_code& ec, size_t n) {
     if (generation != generation_) return;
     if (ec) return Fail(ec == net::error::eof ? "redis: the connection was closed" : "redis: " + ec.message());
@@ -114,8 +147,25 @@ void Reader::Receive() {
   });
 }
 
-// Hands one reply to its read; false when the connection failed.
-bool Reader::Take(redisReply* r) {
+namespace {
+
+void AnswerRead(const LoopStore::Found& done, redisReply* r) {
+  if (r->type == REDIS_REPLY_ERROR) return done(std::nullopt, ("redis: " + Text(r)).c_str());
+  if (r->type != REDIS_REPLY_ARRAY || r->elements != 2) return done(std::nullopt, "redis: unexpected reply to HMGET");
+  redisReply* json = r->element[0];
+  redisReply* version = r->element[1];
+  if (json->type != REDIS_REPLY_STRING || version->type != REDIS_REPLY_STRING) return done(std::nullopt, nullptr);
+  StoredDocument doc;
+  doc.json.assign(json->str, json->len);
+  auto [end, ec] = std::from_chars(version->str, version->str + version->len, doc.version);
+  if (ec != std::errc() || end != version->str + version->len) return done(std::nullopt, "redis: bad version field");
+  done(std::move(doc), nullptr);
+}
+
+}  // namespace
+
+// Hands one reply to its command; false when the connection failed.
+bool LoopConnection::Take(redisReply* r) {
   if (waiting_.empty()) {
     Fail("redis: a reply nobody asked for");
     return false;
@@ -123,37 +173,32 @@ bool Reader::Take(redisReply* r) {
   Waiting w = std::move(waiting_.front());
   waiting_.pop_front();
   progress_ = std::chrono::steady_clock::now();
-  if (!w.done) {
-    if (r->type != REDIS_REPLY_ERROR) return true;
-    Fail(w.refused);
-    return false;
-  }
-  if (r->type == REDIS_REPLY_ERROR) {
-    w.done(std::nullopt, ("redis: " + Text(r)).c_str());
+  if (w.found) {
+    AnswerRead(w.found, r);
     return true;
   }
-  if (r->type != REDIS_REPLY_ARRAY || r->elements != 2) {
-    w.done(std::nullopt, "redis: unexpected reply to HMGET");
+  if (w.stored) {
+    if (r->type == REDIS_REPLY_INTEGER) {
+      w.stored(RedisStore::OutcomeOf(r->integer, w.writes), nullptr);
+      return true;
+    }
+    std::string error = "redis: " + (r->type == REDIS_REPLY_ERROR ? Text(r) : "unexpected reply to the write script");
+    // The script cache was flushed under this connection: nothing ran, and the writes behind
+    // this one fail alike; the next connection loads the script again.
+    if (error.rfind("redis: NOSCRIPT", 0) == 0) {
+      w.stored({}, error.c_str());
+      Fail(error);
+      return false;
+    }
+    w.stored({}, error.c_str());
     return true;
   }
-  redisReply* json = r->element[0];
-  redisReply* version = r->element[1];
-  if (json->type != REDIS_REPLY_STRING || version->type != REDIS_REPLY_STRING) {
-    w.done(std::nullopt, nullptr);
-    return true;
-  }
-  StoredDocument doc;
-  doc.json.assign(json->str, json->len);
-  auto [end, ec] = std::from_chars(version->str, version->str + version->len, doc.version);
-  if (ec != std::errc() || end != version->str + version->len) {
-    w.done(std::nullopt, "redis: bad version field");
-    return true;
-  }
-  w.done(std::move(doc), nullptr);
-  return true;
+  if (r->type != REDIS_REPLY_ERROR) return true;
+  Fail(w.refused);
+  return false;
 }
 
-void Reader::Fail(const std::string& error) {
+void LoopConnection::Fail(const std::string& error) {
   ++generation_;
   state_ = State::Closed;
   writing_ = sendPosted_ = false;
@@ -167,12 +212,14 @@ void Reader::Fail(const std::string& error) {
   std::deque<Waiting> failed;
   failed.swap(waiting_);
   // The answers may ask again, which opens a new connection.
-  for (auto& w : failed)
-    if (w.done) w.done(std::nullopt, error.c_str());
+  for (auto& w : failed) {
+    if (w.found) w.found(std::nullopt, error.c_str());
+    else if (w.stored) w.stored({}, error.c_str());
+  }
 }
 
-// While reads wait, a check every second that the connection still answers.
-void Reader::Watch() {
+// While commands wait, a check every second that the connection still answers.
+void LoopConnection::Watch() {
   if (watching_ || waiting_.empty()) return;
   watching_ = true;
   timer_.expires_after(std::chrono::seconds(1));

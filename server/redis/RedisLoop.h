@@ -1,11 +1,12 @@
-// Document reads from Redis on a network thread's event loop: one connection per loop, commands
+// Documents in Redis from a network thread's event loop: one connection per loop, commands
 // written back to back as they come (pipelined) and the replies matched to them in order, so a
-// read costs no worker, no lock and no thread switch. Used only for reads: writes keep their
-// compare-and-set on the blocking pool, behind the per-document queues.
+// read or a write costs no worker, no lock and no thread switch. A write is the store's
+// compare-and-set script, by its hash (loaded again by every handshake, so a restarted Redis
+// has it).
 //
-// The connection opens on the first read and again after a failure; a failure (connect, lost
-// connection, no reply within 5 s, a refused AUTH or SELECT) answers every read waiting on it
-// with the error.
+// The connection opens on the first command and again after a failure; a failure (connect,
+// lost connection, no reply within 5 s, a refused AUTH, SELECT or script load, a script Redis
+// has forgotten) answers every command waiting on it with the error.
 #pragma once
 #include <hiredis/hiredis.h>
 
@@ -24,22 +25,29 @@
 
 namespace server::redis {
 
-class Reader final : public DocumentReader {
+class LoopConnection final : public LoopStore {
  public:
-  Reader(boost::asio::io_context& loop, const RedisAddress& address);
-  ~Reader() override;
+  // `putSha` is the hash of RedisStore's write script.
+  LoopConnection(boost::asio::io_context& loop, const RedisAddress& address, std::string putSha);
+  ~LoopConnection() override;
 
-  void Get(std::string_view collection, std::string_view name, Done done) override;
+  void Get(std::string_view collection, std::string_view name, Found done) override;
+  void Put(std::string_view collection, std::string_view name, std::string_view json, Expect expect,
+           int64_t writes, Stored done) override;
+  void Run(std::function<void()> task) override;
 
   static constexpr std::chrono::seconds kTimeout{5};
 
  private:
   using tcp = boost::asio::ip::tcp;
   struct Waiting {
-    Done done;           // empty: a reply of the handshake (AUTH, SELECT)
-    const char* refused;  // for the handshake: what an error reply means
+    Found found;             // a read's answer
+    Stored stored;           // or a write's
+    int64_t writes = 0;      // what the write stands for
+    const char* refused = nullptr;  // neither: a reply of the handshake, and what an error means
   };
 
+  void Queue(Waiting waiting);
   void Connect();
   void Connected(unsigned generation, const boost::system::error_code& ec);
   void SendSoon();
@@ -52,6 +60,7 @@ class Reader final : public DocumentReader {
 
   boost::asio::io_context& loop_;
   const RedisAddress address_;
+  const std::string putSha_;
   tcp::socket socket_;
   tcp::resolver resolver_;
   boost::asio::steady_timer timer_;
@@ -63,7 +72,6 @@ class Reader final : public DocumentReader {
   std::chrono::steady_clock::time_point progress_;  // the last reply, or when the wait began
   redisReader* parser_ = nullptr;
   std::array<char, 16 << 10> in_;
-  std::string error_;  // the text handed to the failed reads
 };
 
 }  // namespace server::redis
