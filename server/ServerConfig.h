@@ -29,14 +29,15 @@ struct ServerConfig {
   int leaderboardMaxAmount = 1'000'000;
   std::string testClockFile;
 
-  // The front. Network threads only parse and write; store calls run on the workers.
+  // The front. Network threads parse and write, and wait on a store that can wait on their
+  // events (Redis); other store calls run on the workers.
   int ioThreads = 0;             // 0: one per core
   int threads = 0;               // store workers; 0: 8
   size_t maxBodyBytes = 1 << 20;
   size_t maxHeaderBytes = 16 << 10;
   int maxConnections = 10000;    // in total; also kept under the process's file limit
   int maxConnectionsPerAddress = 256;
-  size_t maxQueuedRequests = 8192;  // waiting for a worker; past it a request is answered 503
+  size_t maxQueuedRequests = 8192;  // waiting for the store; past it a request is answered 503
   int headerTimeoutSeconds = 10;    // from the first byte (or the connection) to the end of the headers
   int idleTimeoutSeconds = 60;      // a kept-alive connection with no request
   int bodyTimeoutSeconds = 30;      // reading a body, and writing an answer

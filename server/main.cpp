@@ -80,7 +80,15 @@ int Serve(server::CommandLine& cl) {
 
   RaiseFileLimit();
   std::string bind = cl.serve.bind;
-  server::HttpServer http(std::move(cl.serve), *store);
+  // The Redis store loads its write script for the network threads here.
+  std::unique_ptr<server::HttpServer> front;
+  try {
+    front = std::make_unique<server::HttpServer>(std::move(cl.serve), *store);
+  } catch (const std::exception& e) {
+    std::cerr << "zintora-server: " << e.what() << "\n";
+    return 1;
+  }
+  server::HttpServer& http = *front;
   std::string bindError;
   int port = http.Bind(bindError);
   if (port < 0) {
