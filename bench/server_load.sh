@@ -48,11 +48,23 @@ free_port() {
   done
 }
 
-REDIS_PORT=$(free_port)
-redis-server --port "$REDIS_PORT" --bind 127.0.0.1 --save "" --appendonly yes --appendfsync everysec --dir "$WORK" \
-  --daemonize no >"$WORK/redis.log" 2>&1 &
-PIDS+=($!)
-for _ in $(seq 100); do redis-cli -p "$REDIS_PORT" ping >/dev/null 2>&1 && break; sleep 0.1; done
+# A port that looked free may be taken by the time Redis binds it (a busy machine's outgoing
+# connections use the same range): then Redis exits, and another port is tried.
+for _ in 1 2 3 4 5; do
+  REDIS_PORT=$(free_port)
+  redis-server --port "$REDIS_PORT" --bind 127.0.0.1 --save "" --appendonly yes --appendfsync everysec --dir "$WORK" \
+    --daemonize no >"$WORK/redis.log" 2>&1 &
+  REDIS_PID=$!
+  for _ in $(seq 100); do
+    redis-cli -p "$REDIS_PORT" ping >/dev/null 2>&1 && break
+    kill -0 "$REDIS_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  redis-cli -p "$REDIS_PORT" ping >/dev/null 2>&1 && break
+  kill "$REDIS_PID" 2>/dev/null || true
+done
+PIDS+=("$REDIS_PID")
+redis-cli -p "$REDIS_PORT" ping >/dev/null 2>&1 || { echo "server_load: redis-server did not start:" >&2; tail -3 "$WORK/redis.log" >&2; exit 1; }
 
 start_server() {  # BINARY NAME ARGS...: starts a server (its pid joins PIDS), then sets PORT
   local bin=$1 name=$2
