@@ -337,13 +337,39 @@ void SdlBackend::Render(const DrawList& list) {
   SDL_RenderPresent(renderer_);
 }
 
+// The last command that paints every pixel of the window opaquely, outside any clip: what comes
+// before it cannot show. A fader at full strength covers a whole scene this way, and the software
+// renderer would otherwise draw that scene in full underneath it.
+size_t SdlBackend::FirstVisibleCommand(const DrawList& list) const {
+  const Vec2 size = WindowSize();
+  const std::vector<DrawCommand>& commands = list.Commands();
+  size_t first = 0;
+  int depth = 0;
+  for (size_t i = 0; i < commands.size(); ++i) {
+    const DrawCommand& c = commands[i];
+    if (c.kind == DrawCommand::Kind::PushClip) {
+      ++depth;
+    } else if (c.kind == DrawCommand::Kind::PopClip) {
+      depth = std::max(0, depth - 1);
+    } else if (depth == 0 && c.kind == DrawCommand::Kind::Quad && c.rotation == 0 && c.cornerRadius < 0.5f &&
+               ToSdl(c.color).a == 255 && c.rect.x <= 0 && c.rect.y <= 0 && c.rect.x + c.rect.width >= size.x &&
+               c.rect.y + c.rect.height >= size.y) {
+      first = i;
+    }
+  }
+  return first;
+}
+
 void SdlBackend::Paint(const DrawList& list) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   clips_.clear();
   clipEmpty_ = false;
-  for (const DrawCommand& c : list.Commands()) {
+  const std::vector<DrawCommand>& commands = list.Commands();
+  // The clips opened before the covering command are all closed again by then.
+  for (size_t i = FirstVisibleCommand(list); i < commands.size(); ++i) {
+    const DrawCommand& c = commands[i];
     switch (c.kind) {
       case DrawCommand::Kind::PushClip:
         clips_.push_back(clips_.empty() ? c.rect : clips_.back().Intersect(c.rect));

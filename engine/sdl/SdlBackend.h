@@ -64,6 +64,7 @@ class SdlBackend : public IBackend {
   void CreateRenderer(int width, int height, const std::string& title);
   bool EnsureFrame();
   void Paint(const DrawList& list);
+  size_t FirstVisibleCommand(const DrawList& list) const;
   void DrawText(const DrawCommand& c);
   void DrawSprite(const DrawCommand& c);
   void ApplyClip();

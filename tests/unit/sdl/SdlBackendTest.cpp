@@ -76,6 +76,38 @@ TEST_F(SdlBackendTest, LaterCommandsPaintOverEarlierOnesAndAlphaBlends) {
   EXPECT_TRUE(shot->At(125, 50).Near({0, 128, 128})) << shot->At(125, 50);
 }
 
+// A quad that paints the whole window opaquely hides what came before it (and is drawn alone);
+// one that leaves any pixel of it through must not.
+TEST_F(SdlBackendTest, OnlyAWholeOpaqueQuadHidesWhatIsBelow) {
+  struct Case {
+    const char* what;
+    std::vector<DrawCommand> cover;
+    Rgb atCorner, atMiddle;
+  };
+  const Rgb kOlive{128, 128, 0};
+  const Case cases[] = {
+      {"opaque, the window's size", {Quad({0, 0, 320, 240}, kGreenC)}, kGreen, kGreen},
+      {"opaque, beyond the window", {Quad({-10, -10, 340, 260}, kGreenC)}, kGreen, kGreen},
+      {"a clip opened and closed before it", {Clip({0, 0, 10, 10}), Unclip(), Quad({0, 0, 320, 240}, kGreenC)},
+       kGreen, kGreen},
+      {"translucent", {Quad({0, 0, 320, 240}, kGreenC.WithAlpha(0.5f))}, kOlive, kOlive},
+      {"inside a clip", {Clip({200, 0, 120, 240}), Quad({0, 0, 320, 240}, kGreenC), Unclip()}, kRed, kRed},
+      {"rounded corners", {Quad({0, 0, 320, 240}, kGreenC, 30)}, kRed, kGreen},
+      {"turned", {Quad({0, 0, 320, 240}, kGreenC, 0, 20)}, kRed, kGreen},
+      {"a pixel short", {Quad({1, 0, 319, 240}, kGreenC)}, kRed, kGreen},
+  };
+  for (const Case& c : cases) {
+    DrawList l = Background();
+    l.Add(Quad({0, 0, 100, 100}, kRedC));
+    for (const DrawCommand& d : c.cover) l.Add(d);
+    l.Add(Quad({300, 220, 20, 20}, Color{1, 1, 1, 1}));  // drawn after it, always shown
+    auto shot = Shot(l);
+    EXPECT_TRUE(shot->At(0, 0).Near(c.atCorner)) << c.what << ": " << shot->At(0, 0);
+    EXPECT_TRUE(shot->At(50, 50).Near(c.atMiddle)) << c.what << ": " << shot->At(50, 50);
+    EXPECT_EQ(shot->At(310, 230), kWhite) << c.what;
+  }
+}
+
 TEST_F(SdlBackendTest, RoundedCornersLeaveTheCornerEmpty) {
   DrawList l = Background();
   l.Add(Quad({100, 60, 120, 120}, kRedC, 40));
