@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -119,16 +120,23 @@ int main(int argc, char** argv) {
                  options->assetsDir.c_str());
     return 2;
   }
-  if (std::string reason; !DataDirWritable(options->dataDir, reason)) {
+  // The probe's flushes can keep a busy disk waiting for tens of milliseconds: they run while the
+  // window opens, and the answer is in before anything is read from or written to the folder.
+  std::string dataDirProblem;
+  std::future<bool> dataDirChecked = std::async(std::launch::async, [&options, &dataDirProblem] {
+    return DataDirWritable(options->dataDir, dataDirProblem);
+  });
+  auto dataDirRefused = [&] {
+    if (dataDirChecked.get()) return false;
     std::fprintf(stderr, "zintora: the data folder %s cannot be used, so progress could not be saved (%s); "
-                 "choose another with --data-dir\n", options->dataDir.c_str(), reason.c_str());
-    return 2;
-  }
+                 "choose another with --data-dir\n", options->dataDir.c_str(), dataDirProblem.c_str());
+    return true;
+  };
   std::optional<engine::Script> script;
   if (!options->scriptPath.empty()) {
     script = engine::Script::Load(options->scriptPath, &error);
     if (!script) {
-      std::fprintf(stderr, "zintora: %s\n", error.c_str());
+      if (!dataDirRefused()) std::fprintf(stderr, "zintora: %s\n", error.c_str());
       return 2;
     }
   }
@@ -145,10 +153,12 @@ int main(int argc, char** argv) {
     try {
       backend = std::make_unique<engine::sdl::SdlBackend>(options->windowWidth, options->windowHeight, "Zintora");
     } catch (const std::exception& e) {
+      if (dataDirRefused()) return 2;
       std::fprintf(stderr, "zintora: cannot open the window: %s\n", e.what());
       return 1;
     }
   }
+  if (dataDirRefused()) return 2;
   report.Moment("window");
 
   // A script's `idle` step waits for the requests this client has in flight.
