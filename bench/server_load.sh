@@ -14,7 +14,8 @@
 # change), that server runs beside the current one on each store and its PATCH is measured in
 # the same rounds, right after the current one's, as "ref".
 # Each PATCH rate is followed by its p99 latency in ms (median over the rounds). With Redis, each
-# round's HTTP/raw ratios are shown too.
+# round's HTTP/raw ratios are shown too. Each round's PATCH figures, with the load average it
+# started under, go to stderr.
 # ZINTORA_BENCH_STORES="sqlite" (or "redis") measures one store only.
 # It starts its own redis-server and servers on free loopback ports and stops them when it ends.
 set -euo pipefail
@@ -183,7 +184,10 @@ RAW_PING=$(echo "${RUNS[raw,ping]}" | median)
 RAW_GET=$(echo "${RUNS[raw,get]}" | median)
 
 # Each round runs every server's write loads, then the raw script, so drift hits all alike.
-for _ in $(seq "$ROUNDS"); do
+# Each round's own figures go to stderr with the machine's load average, as the medians hide a
+# round that a busy neighbour slowed down.
+for round in $(seq "$ROUNDS"); do
+  line="round $round (load $(cut -d ' ' -f 1 /proc/loadavg)):"
   for store in "${STORES[@]}"; do
     for variant in "${VARIANTS[@]}"; do
       base=${BASE[$store,$variant]}
@@ -193,9 +197,11 @@ for _ in $(seq "$ROUNDS"); do
         read -r rate p99 < <(rps_p99_wrk "$base$DOC" -s "$script")
         RUNS[$store,$variant,$op]+=" $rate"
         P99[$store,$variant,$op]+=" $p99"
+        line+=" $store $variant ${op#patch_} $rate/s p99 ${p99}ms;"
       done
     done
   done
+  echo "$line" >&2
   [[ " ${STORES[*]} " == *" redis "* ]] || continue
   RUNS[raw,hot]+=" $(rps_redis EVALSHA "$SHA" 1 "$KEY" any "$BODY" 1)"
   RUNS[raw,spread]+=" $(rps_redis -r 1000 EVALSHA "$SHA" 1 'zt:doc:{inviteUsers/bench__rand_int__}' any "$BODY" 1)"
