@@ -17,6 +17,9 @@
 # round's HTTP/raw ratios are shown too. Each round's PATCH figures, with the load average it
 # started under, go to stderr.
 # ZINTORA_BENCH_STORES="sqlite" (or "redis") measures one store only.
+# ZINTORA_BENCH_MIXED=1 adds, on SQLite, the spread PATCH run again while 4 more connections post
+# leaderboard score updates (three a request) to the same server: both rates and p99s, and the
+# size the SQLite write-ahead log reached by the end.
 # It starts its own redis-server and servers on free loopback ports and stops them when it ends.
 set -euo pipefail
 BUILD=${1:?usage: bench/server_load.sh BUILD [SECONDS] [CONNECTIONS] [ROUNDS]}
@@ -183,6 +186,40 @@ done
 RAW_PING=$(echo "${RUNS[raw,ping]}" | median)
 RAW_GET=$(echo "${RUNS[raw,get]}" | median)
 
+MIXED=${ZINTORA_BENCH_MIXED:-0}
+if [ "$MIXED" = 1 ] && [[ " ${STORES[*]} " == *" sqlite "* ]]; then
+  ids=$(curl -s "${BASE[sqlite,cur]}/leaderboard" -d '{"packageName":"b","version":"1","playerId":"b","userType":"regular","countryCode":"FR","requests":[{"requestType":"getLeaderboardIdService","type":"5","leaderboardId":"0","id":"5"},{"requestType":"getLeaderboardIdService","type":"6","leaderboardId":"0","id":"6"},{"requestType":"getLeaderboardIdService","type":"4","leaderboardId":"0","id":"4"}]}')
+  read -r WEEK MONTH ALL < <(echo "$ids" | python3 -c 'import json,sys; print(" ".join(e["data"]["leaderboardId"] for e in json.load(sys.stdin)))')
+  cat >"$WORK/scores.lua" <<EOF
+request = function()
+  local p = string.format("p%012d", math.random(0, 9999))
+  local meta = '"{\\\\"user_name\\\\":\\\\"BENCH\\\\"}"'
+  local function update(t, id, k)
+    return '{"requestType":"updateLeaderboardQuiz","type":"' .. t .. '","userId":"' .. p .. '","amount":"' ..
+      math.random(0, 5000) .. '","seconderyAmount":"10","country":"FR","metadata":' .. meta ..
+      ',"leaderboardId":"' .. id .. '","id":"' .. k .. '"}'
+  end
+  return wrk.format("POST", "/leaderboard", {["Content-Type"] = "application/json"},
+    '{"packageName":"b","version":"1","playerId":"' .. p .. '","userType":"regular","countryCode":"FR","requests":[' ..
+    update("5", "$WEEK", 0) .. ',' .. update("6", "$MONTH", 1) .. ',' .. update("4", "$ALL", 2) .. ']}')
+end
+EOF
+else
+  MIXED=0
+fi
+# "PATCH_RATE PATCH_P99 SCORES_RATE SCORES_P99" of a spread PATCH run beside score updates.
+mixed_run() {  # BASE
+  local scores=$WORK/scores.out rate p99
+  wrk -t 1 -c 4 -d "$((SECONDS_EACH + 2))s" --latency -s "$WORK/scores.lua" "$1/leaderboard" >"$scores" &
+  local pid=$!
+  sleep 1
+  read -r rate p99 < <(rps_p99_wrk "$1$DOC" -s "$WORK/patch_spread.lua")
+  wait "$pid"
+  echo "$rate $p99 $(awk '/^Requests\/sec:/ {r = $2} $1 == "99%" {v = $2; f = 1
+      if (v ~ /us$/) f = 0.001; else if (v ~ /ms$/) f = 1; else if (v ~ /s$/) f = 1000
+      sub(/[a-z]+$/, "", v); p = v * f} END {printf "%s %.2f", r, p}' "$scores")"
+}
+
 # Each round runs every server's write loads, then the raw script, so drift hits all alike.
 # Each round's own figures go to stderr with the machine's load average, as the medians hide a
 # round that a busy neighbour slowed down.
@@ -199,6 +236,14 @@ for round in $(seq "$ROUNDS"); do
         P99[$store,$variant,$op]+=" $p99"
         line+=" $store $variant ${op#patch_} $rate/s p99 ${p99}ms;"
       done
+      if [ "$MIXED" = 1 ] && [ "$store" = sqlite ]; then
+        read -r rate p99 srate sp99 < <(mixed_run "$base")
+        RUNS[$store,$variant,mixed]+=" $rate"
+        P99[$store,$variant,mixed]+=" $p99"
+        RUNS[$store,$variant,scores]+=" $srate"
+        P99[$store,$variant,scores]+=" $sp99"
+        line+=" $store $variant spread beside scores $rate/s p99 ${p99}ms (scores $srate/s p99 ${sp99}ms);"
+      fi
     done
   done
   echo "$line" >&2
@@ -268,3 +313,11 @@ if [[ " ${STORES[*]} " == *" redis "* ]]; then
   done
 fi
 echo "wrk's threads busy during /get_time (median of the rounds): $(echo "$WRK_BUSY" | median)%"
+if [ "$MIXED" = 1 ]; then
+  printf '\n%-38s %10s %8s %14s %8s %12s\n' "sqlite, beside score updates (median)" "PATCH/s" "p99 ms" "score posts/s" "p99 ms" "WAL bytes"
+  for variant in "${VARIANTS[@]}"; do
+    printf '%-38s %10s %8s %14s %8s %12s\n' "$variant" "$(echo "${RUNS[sqlite,$variant,mixed]}" | median)" \
+      "$(echo "${P99[sqlite,$variant,mixed]}" | median)" "$(echo "${RUNS[sqlite,$variant,scores]}" | median)" \
+      "$(echo "${P99[sqlite,$variant,scores]}" | median)" "$(stat -c %s "$WORK/sqlite-$variant/zintora.sqlite3-wal" 2>/dev/null || echo -)"
+  done
+fi
