@@ -34,6 +34,7 @@
 #include "platform/desktop/DesktopDevice.h"
 #include "platform/desktop/DesktopNotifications.h"
 #include "platform/desktop/DesktopPush.h"
+#include "platform/desktop/DeviceKey.h"
 #include "platform/desktop/DesktopLinks.h"
 #include "platform/desktop/DesktopServices.h"
 
@@ -185,8 +186,10 @@ int main(int argc, char** argv) {
     application.safeAreaProvider = [safe](engine::Vec2) { return safe; };
   }
   auto& services = engine::Services::Get();
+  const std::string deviceIdFile = engine::Files::Join(engine::Files::InternalFilesPath(), "device_id");
+  const bool installIsNew = !engine::Files::Get().Exists(deviceIdFile);
   services.device = std::make_shared<desktop::DesktopDevice>(
-      engine::Files::Join(engine::Files::InternalFilesPath(), "device_id"), options->deviceLanguage,
+      deviceIdFile, options->deviceLanguage,
       [&application] { return application.world().screenSize; },
       [&application] {
         engine::Rect r = application.world().safeArea;
@@ -194,7 +197,11 @@ int main(int argc, char** argv) {
       });
 
   const std::string persistent = engine::Files::PersistentDataPath();
-  services.cloud = std::make_shared<desktop::DesktopCloudDocuments>(options->server, services.device->DeviceId());
+  // Every request that names this device carries its secret too (documents, links, push).
+  const desktop::DeviceCredentials credentials(
+      services.device->DeviceId(),
+      desktop::LoadOrMakeDeviceSecret(engine::Files::Join(persistent, "device_secret"), installIsNew));
+  services.cloud = std::make_shared<desktop::DesktopCloudDocuments>(options->server, credentials);
   services.cloudPlatform = std::make_shared<desktop::DesktopCloudPlatform>();
   auto ads = std::make_shared<desktop::DesktopAds>(
       desktop::DesktopAdsSettings::Load(engine::Files::Join(persistent, "desktop_ads.json")));
@@ -203,12 +210,13 @@ int main(int argc, char** argv) {
   });
   services.ads = ads;
   auto notifications = std::make_shared<desktop::DesktopNotifications>(
-      RemindersFile(), [] { return engine::Clock::UnixSeconds(); });
+      RemindersFile(), [] { return engine::Clock::UnixSeconds(); }, nullptr,
+      desktop::DesktopNotifications::Delivery::OnWorker);
   // While the game runs it shows its reminders itself; the timer's delivery waits for it.
   if (!notifications->HoldRunLock())
     engine::Console::Warning("Another game uses this data folder; both may show the same reminders.");
   services.notifications = notifications;
-  auto push = std::make_shared<desktop::DesktopPush>(options->server, services.device->DeviceId(),
+  auto push = std::make_shared<desktop::DesktopPush>(options->server, credentials,
                                                      engine::Files::Join(persistent, "push_token"),
                                                      [] { return engine::Clock::UnixSeconds(); });
   services.push = push;
@@ -218,7 +226,7 @@ int main(int argc, char** argv) {
   services.share = share;
   services.web = std::make_shared<desktop::DesktopWebOpener>();
   // The game's web page is the server's own address, as the server assumes by default.
-  auto links = std::make_shared<desktop::DesktopLinks>(options->server, services.device->DeviceId(), options->server);
+  auto links = std::make_shared<desktop::DesktopLinks>(options->server, credentials, options->server);
   if (!options->openLink.empty()) links->Open(options->openLink);
   services.links = links;
   services.review = std::make_shared<desktop::DesktopReview>();

@@ -20,13 +20,7 @@ bool ReadCaller(const ServerConfig& config, const Request& req, Response& res, C
     }
     caller.admin = true;
   }
-  if (const std::string* device = req.Header("X-Device-Id")) {
-    caller.deviceId = *device;
-    if (!ValidName(caller.deviceId)) {
-      res.Error(400, "the device id is not acceptable");
-      return false;
-    }
-  }
+  caller.deviceId = req.deviceId;  // checked, with its secret, before any route runs
   return true;
 }
 

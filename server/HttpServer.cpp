@@ -364,7 +364,7 @@ class Session : public std::enable_shared_from_this<Session> {
     const Router::Route* route = server_.router.Find(*req, res);
     if (!route) return Respond(std::move(res));
     if (route->runs == Runs::OnNetworkThread) {
-      Router::Run(*route, *req, res);
+      server_.router.Run(*route, *req, res);
       return Respond(std::move(res));
     }
     // Whether it waits on a worker or on the loop's store connection, a request waiting for the
@@ -379,11 +379,11 @@ class Session : public std::enable_shared_from_this<Session> {
       self->server_.queued.fetch_sub(1);
       self->Respond(std::move(done));
     };
-    if (Router::TryFirst(*route, *req, later)) return;
+    if (server_.router.TryFirst(*route, *req, later)) return;
     // The guard keeps the network threads running until the answer is back on the strand.
     net::post(server_.workers, [self = shared_from_this(), route, req, work = net::make_work_guard(stream_.get_executor())] {
       Response answer;
-      Router::Run(*route, *req, answer);
+      self->server_.router.Run(*route, *req, answer);
       self->server_.queued.fetch_sub(1);
       net::post(work.get_executor(), [self, answer = std::move(answer)]() mutable { self->Respond(std::move(answer)); });
     });

@@ -25,9 +25,7 @@ void PageHeaders(Response& res) {
 
 void Create(RouteContext& context, const ServerClock& clock, const Request& req, Response& res) {
   res.SetHeader("Cache-Control", "no-store");
-  const std::string* device = req.Header("X-Device-Id");
-  if (!device) return res.Error(400, "the device id (X-Device-Id) is missing");
-  if (!ValidName(*device)) return res.Error(400, "the device id is not acceptable");
+  if (req.deviceId.empty()) return res.Error(400, "the device id (X-Device-Id) is missing");
   std::string error;
   auto request = ParseLinkRequest(req.body, error);
   if (!request) return res.Error(400, error);
@@ -43,7 +41,7 @@ void Create(RouteContext& context, const ServerClock& clock, const Request& req,
   LinkStore& links = context.store.Links();
   for (int draw = 0; draw < kCodeDraws; ++draw) {
     const std::string code = RandomText(length);
-    LinkCreation made = links.Create(code, request->longLink, *device, clock(), LinkAllowance{});
+    LinkCreation made = links.Create(code, request->longLink, req.deviceId, clock(), LinkAllowance{});
     if (made.result == LinkCreation::Result::CodeTaken) continue;
     if (made.result == LinkCreation::Result::TooMany) {
       res.SetHeader("Retry-After", std::to_string(made.retryAfterSeconds));

@@ -1,4 +1,4 @@
-// Push messages: a device registers for its token, the operator sends to a token with the admin
+// Push messages: a device registers for its token (proven by its device secret), the operator sends to a token with the admin
 // token, and the device reads its inbox and acknowledges what it has paid. Tokens travel only in
 // headers and bodies, which the access log never shows; no path names one.
 #include "engine/Json.h"
@@ -15,10 +15,11 @@ namespace {
 constexpr const char* kJson = "application/json";
 
 void Register(RouteContext& context, const ServerClock& clock, const Request& req, Response& res) {
-  const std::string* device = req.Header("X-Device-Id");
-  if (!device) return res.Error(400, "the device id (X-Device-Id) is missing");
-  if (!ValidName(*device)) return res.Error(400, "the device id is not acceptable");
-  std::string token = context.store.Push().Register(*device, RandomText(kPushTokenLength), clock());
+  if (req.deviceId.empty()) return res.Error(400, "the device id (X-Device-Id) is missing");
+  // The token reads and acknowledges the device's inbox: only the install that holds the
+  // device's secret gets it, never someone who learnt the id from an invitation link.
+  if (!req.deviceProven) return res.Error(400, "registering needs the device secret (X-Device-Secret)");
+  std::string token = context.store.Push().Register(req.deviceId, RandomText(kPushTokenLength), clock());
   engine::json::Writer w;
   w.StartObject().Key("token").String(token).EndObject();
   res.Send(200, w.Take(), kJson);

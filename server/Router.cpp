@@ -118,6 +118,11 @@ void Router::Add(std::string method, std::string path, Handler handler, NonBlock
 
 void Router::HideInLog(std::string prefix) { hidden_.push_back(std::move(prefix)); }
 
+void Router::SetCallerCheck(CallerCheck check, CallerCheckFirst first) {
+  callerCheck_ = std::move(check);
+  callerCheckFirst_ = std::move(first);
+}
+
 const Router::Route* Router::Find(Request& req, Response& res) const {
   std::string method = req.method == "HEAD" ? "GET" : req.method;
   const Route* best = nullptr;
@@ -156,8 +161,9 @@ Response Router::StoreFailure(std::string_view what) {
   return res;
 }
 
-void Router::Run(const Route& route, const Request& req, Response& res) {
+void Router::Run(const Route& route, Request& req, Response& res) const {
   try {
+    if (route.runs == Runs::OnWorkers && callerCheck_ && !callerCheck_(req, res)) return;
     route.handler(req, res);
   } catch (const std::exception& e) {
     res = StoreFailure(e.what());
@@ -166,9 +172,19 @@ void Router::Run(const Route& route, const Request& req, Response& res) {
   }
 }
 
-bool Router::TryFirst(const Route& route, const Request& req, Answer& answer) {
+bool Router::TryFirst(const Route& route, Request& req, Answer& answer) const {
   if (!route.first) return false;
+  if (callerCheck_ && !callerCheckFirst_) return false;
   try {
+    if (callerCheckFirst_) {
+      Response refused;
+      const std::optional<bool> passed = callerCheckFirst_(req, refused);
+      if (!passed) return false;
+      if (!*passed) {
+        answer(std::move(refused));
+        return true;
+      }
+    }
     return route.first(req, answer);
   } catch (const std::exception& e) {
     if (answer) answer(StoreFailure(e.what()));

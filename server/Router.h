@@ -8,6 +8,7 @@
 // another method is answered 405 with the methods it has. HEAD uses the GET route.
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -27,6 +28,10 @@ struct Request {
   std::string body;
   // The network thread's way to the store without blocking, when the store has one (Store.h).
   LoopStore* loopStore = nullptr;
+  // Who is asking, set by the router's caller check before a store route's handler runs
+  // (server/DeviceKeys.h); routes on the network threads never learn it.
+  std::string deviceId;       // a valid device id; empty when the request names none
+  bool deviceProven = false;  // it came with the device secret bound to it
 
   // The first header of that name (any case); nullptr when absent.
   const std::string* Header(std::string_view name) const;
@@ -54,6 +59,11 @@ using Answer = std::function<void(Response)>;
 // `answer` away and calling it once, without blocking, and returns true; or returns false and
 // leaves the request to the handler on the workers.
 using NonBlockingHandler = std::function<bool(const Request&, Answer& answer)>;
+// Reads who the caller is into the request; false, with the refusal in the response, stops it.
+using CallerCheck = std::function<bool(Request&, Response&)>;
+// The same on a network thread, never blocking: nullopt when only the store can tell, and the
+// request is then left to the workers.
+using CallerCheckFirst = std::function<std::optional<bool>(Request&, Response&)>;
 
 // Where a handler runs. Only handlers that never touch the store or the disk may run on the
 // network threads; everything else waits for a worker.
@@ -66,6 +76,9 @@ class Router {
   void Add(std::string method, std::string path, Handler handler, NonBlockingHandler first);
   // Paths below `prefix` are logged as prefix + "*": the names there identify players.
   void HideInLog(std::string prefix);
+  // Run before the handler of every route on the workers (it may use the store), and `first`
+  // before a route's network-thread path; without `first` that path is never taken.
+  void SetCallerCheck(CallerCheck check, CallerCheckFirst first = nullptr);
 
   struct Route {
     std::string method, path;
@@ -78,11 +91,12 @@ class Router {
   // The route for a request, with `rest` set; nullptr when none, and then `res` holds the
   // 404 or 405 answer.
   const Route* Find(Request& req, Response& res) const;
-  // Runs the handler; a failure of the store (any exception) becomes a 503 and a console line.
-  static void Run(const Route& route, const Request& req, Response& res);
-  // Offers the request to the route's `first`; false when it did not take it. A failure
-  // answers 503, as in Run.
-  static bool TryFirst(const Route& route, const Request& req, Answer& answer);
+  // Runs the caller check (routes on the workers) and the handler; a failure of the store (any
+  // exception) becomes a 503 and a console line.
+  void Run(const Route& route, Request& req, Response& res) const;
+  // Offers the request to the route's `first`, after the caller check that needs no store;
+  // false when it did not take it. A failure answers 503, as in Run.
+  bool TryFirst(const Route& route, Request& req, Answer& answer) const;
   // What a request that failed in the store is answered (and the console told).
   static Response StoreFailure(std::string_view what);
   // Find and Run in one step, for in-process callers.
@@ -93,6 +107,8 @@ class Router {
  private:
   std::vector<Route> routes_;
   std::vector<std::string> hidden_;
+  CallerCheck callerCheck_;
+  CallerCheckFirst callerCheckFirst_;
 };
 
 // Decodes %XX escapes (and '+' as a space when `plusIsSpace`); false on a broken escape.

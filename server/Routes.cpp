@@ -1,10 +1,21 @@
 #include "server/Routes.h"
 
+#include <memory>
+
+#include "server/DeviceKeys.h"
 #include "server/HttpServer.h"
+#include "server/ServerClock.h"
 
 namespace server {
 
 void RegisterRoutes(Router& router, RouteContext& context) {
+  // Who the caller is, read once here for every route that uses the store.
+  auto devices = std::make_shared<DeviceCheck>(context.store);
+  router.SetCallerCheck(
+      [devices, clock = MakeServerClock(context.config.testClockFile)](Request& req, Response& res) {
+        return devices->Check(clock(), req, res);
+      },
+      [devices](Request& req, Response& res) { return devices->CheckWithoutWaiting(req, res); });
   AddCoreRoutes(router, context);
   AddDocumentRoutes(router, context);
   AddLegalRoutes(router, context);

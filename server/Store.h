@@ -1,7 +1,7 @@
 // The server's storage: documents by collection and name, each with a version that rises by one
 // on every write, and one atomic compare-and-set write that everything else (merges, access
 // checks, conditional writes from clients) is built on. Two implementations: SQLite for one
-// machine, Redis for more. Leaderboards, short links and push messages are parts of the same
+// machine, Redis for more. Leaderboards, short links, push messages and device keys are parts of the same
 // store (Leaderboards(), Links(), ...), so that one configured store holds everything.
 //
 // All methods are safe to call from many threads at once. A failure of the store itself (I/O,
@@ -74,6 +74,7 @@ class LoopStore {
   virtual void Run(std::function<void()> task) = 0;
 };
 
+class DeviceKeyStore;
 class LeaderboardStore;
 class LinkStore;
 class PushStore;
@@ -101,6 +102,8 @@ class Store {
     (void)loop;
     return nullptr;
   }
+  // Which secret each device first proved itself with (server/DeviceKeyStore.h).
+  virtual DeviceKeyStore& DeviceKeys() { throw StoreError("this store keeps no device keys"); }
   // Asks the store how it keeps data; the server refuses to serve from one that keeps nothing.
   virtual DurabilityReport Durability() { return {}; }
 };

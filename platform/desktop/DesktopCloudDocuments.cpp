@@ -47,9 +47,9 @@ int64_t Version(const engine::HttpResponse& r) {
 
 }  // namespace
 
-DesktopCloudDocuments::DesktopCloudDocuments(std::string baseUrl, std::string deviceId,
+DesktopCloudDocuments::DesktopCloudDocuments(std::string baseUrl, DeviceCredentials device,
                                              std::shared_ptr<engine::IHttp> http, double timeoutSeconds)
-    : baseUrl_(std::move(baseUrl)), deviceId_(std::move(deviceId)), http_(std::move(http)),
+    : baseUrl_(std::move(baseUrl)), device_(std::move(device)), http_(std::move(http)),
       timeoutSeconds_(timeoutSeconds) {
   while (!baseUrl_.empty() && baseUrl_.back() == '/') baseUrl_.pop_back();
 }
@@ -66,7 +66,6 @@ engine::HttpRequest DesktopCloudDocuments::Request(std::string method, const std
   r.method = std::move(method);
   r.url = DocumentUrl(collection, document);
   r.timeoutSeconds = timeoutSeconds_;
-  r.headers["X-Device-Id"] = deviceId_;
   return r;
 }
 
@@ -74,7 +73,7 @@ void DesktopCloudDocuments::GetDocument(const std::string& collection, const std
                                         engine::DocumentCallback callback) {
   engine::HttpRequest request = Request("GET", collection, document);
   request.maxBodyBytes = kMaxDocumentBytes;
-  Client().Send(std::move(request), [callback = std::move(callback)](const engine::HttpResponse& r) {
+  device_.Send(Client(), std::move(request), [callback = std::move(callback)](const engine::HttpResponse& r) {
     engine::DocumentResult result;
     if (r.Ok()) {
       result.exists = true;
@@ -95,7 +94,7 @@ void DesktopCloudDocuments::SetDocument(const std::string& collection, const std
   engine::HttpRequest r = Request(merge ? "PATCH" : "PUT", collection, document);
   r.body = json;
   r.headers["Content-Type"] = "application/json";
-  Client().Send(std::move(r), [callback = std::move(callback)](const engine::HttpResponse& response) {
+  device_.Send(Client(), std::move(r), [callback = std::move(callback)](const engine::HttpResponse& response) {
     if (!callback) return;
     if (response.Ok()) callback(true, "");
     else callback(false, Failure(response));
@@ -110,7 +109,7 @@ void DesktopCloudDocuments::SetDocumentIfVersion(const std::string& collection, 
   r.headers["Content-Type"] = "application/json";
   if (expectedVersion == 0) r.headers["If-None-Match"] = "*";
   else r.headers["If-Match"] = "\"" + std::to_string(expectedVersion) + "\"";
-  Client().Send(std::move(r), [callback = std::move(callback)](const engine::HttpResponse& response) {
+  device_.Send(Client(), std::move(r), [callback = std::move(callback)](const engine::HttpResponse& response) {
     if (!callback) return;
     if (response.Ok()) return callback(true, false, "");
     bool conflict = !response.networkError && (response.status == 412 || response.status == 409);

@@ -3,7 +3,8 @@
 //   SetDocument           PUT (whole) or PATCH (merge of top-level fields)
 //   SetDocumentIfVersion  the same with If-Match: "N", or If-None-Match: * for version 0;
 //                         412 (or 409) is a lost race, reported as `conflict`
-// Every request carries the device id (X-Device-Id), which the server's access rules use.
+// Every request names the device (X-Device-Id, with its secret: DeviceKey.h), which the
+// server's access rules use.
 // Requests go through the engine's HTTP client, so callbacks run on the main thread. A request
 // without an answer, or with an error status, is reported as faulted with the reason; nothing
 // is ever cancelled. Callbacks hold no pointer to this object, so it may go away first.
@@ -13,6 +14,7 @@
 
 #include "engine/Http.h"
 #include "engine/Services.h"
+#include "platform/desktop/DeviceKey.h"
 
 namespace desktop {
 
@@ -24,7 +26,7 @@ constexpr size_t kShownErrorCharacters = 80;
 class DesktopCloudDocuments final : public engine::ICloudDocuments {
  public:
   // `baseUrl` is the server's root ("http://127.0.0.1:8080"); `http` null means Http::Client().
-  DesktopCloudDocuments(std::string baseUrl, std::string deviceId, std::shared_ptr<engine::IHttp> http = nullptr,
+  DesktopCloudDocuments(std::string baseUrl, DeviceCredentials device, std::shared_ptr<engine::IHttp> http = nullptr,
                         double timeoutSeconds = 10);
 
   void GetDocument(const std::string& collection, const std::string& document,
@@ -41,7 +43,7 @@ class DesktopCloudDocuments final : public engine::ICloudDocuments {
   engine::HttpRequest Request(std::string method, const std::string& collection, const std::string& document) const;
 
   std::string baseUrl_;
-  std::string deviceId_;
+  DeviceCredentials device_;
   std::shared_ptr<engine::IHttp> http_;
   double timeoutSeconds_;
 };

@@ -53,9 +53,9 @@ std::string Shown(const std::string& url) { return engine::utf8::Printable(url, 
 
 }  // namespace
 
-DesktopLinks::DesktopLinks(std::string serverBase, std::string deviceId, std::string webBase,
+DesktopLinks::DesktopLinks(std::string serverBase, DeviceCredentials device, std::string webBase,
                            std::shared_ptr<engine::IHttp> http, double timeoutSeconds)
-    : serverBase_(std::move(serverBase)), deviceId_(std::move(deviceId)), webBase_(std::move(webBase)),
+    : serverBase_(std::move(serverBase)), device_(std::move(device)), webBase_(std::move(webBase)),
       http_(std::move(http)), timeoutSeconds_(timeoutSeconds) {
   while (!serverBase_.empty() && serverBase_.back() == '/') serverBase_.pop_back();
   while (!webBase_.empty() && webBase_.back() == '/') webBase_.pop_back();
@@ -127,9 +127,8 @@ void DesktopLinks::CreateShortLink(const engine::ShortLinkRequest& request,
   r.timeoutSeconds = timeoutSeconds_;
   r.maxBodyBytes = kMaxAnswerBytes;
   r.headers["Content-Type"] = "application/json";
-  r.headers["X-Device-Id"] = deviceId_;
   engine::IHttp& client = http_ ? *http_ : engine::Http::Client();
-  client.Send(std::move(r), [done = std::move(done)](const engine::HttpResponse& response) {
+  device_.Send(client, std::move(r), [done = std::move(done)](const engine::HttpResponse& response) {
     std::string shortUrl, why;
     if (response.networkError) {
       why = response.error.empty() ? "the server did not answer" : response.error;

@@ -1,6 +1,6 @@
 // Desktop link service: engine::ILinks over zintora-server's short links.
 //   [x] short links: POST /v1/links {"long": URL, "suffix": "UNGUESSABLE" | "SHORT"} with the
-//       device in X-Device-Id; 201 {"short": URL}. The domain prefix, package and store ids of a
+//       device in X-Device-Id and its secret (DeviceKey.h); 201 {"short": URL}. The domain prefix, package and store ids of a
 //       request are for phone link services and are not sent.
 //   [x] incoming links: the link the app was started with (`zintora --open-link URL`, or a
 //       zintora://open?link=... address from the desktop's URL handler) is raised once to the
@@ -16,6 +16,7 @@
 
 #include "engine/Http.h"
 #include "engine/Services.h"
+#include "platform/desktop/DeviceKey.h"
 
 namespace desktop {
 
@@ -23,7 +24,7 @@ class DesktopLinks final : public engine::ILinks {
  public:
   // `serverBase` answers /v1/links; `webBase` is the game's web page, the one base an incoming
   // link may have. `http` null means Http::Client().
-  DesktopLinks(std::string serverBase, std::string deviceId, std::string webBase,
+  DesktopLinks(std::string serverBase, DeviceCredentials device, std::string webBase,
                std::shared_ptr<engine::IHttp> http = nullptr, double timeoutSeconds = 10);
 
   void SetLinkReceivedHandler(std::function<void(const std::string& url)> handler) override;
@@ -44,7 +45,7 @@ class DesktopLinks final : public engine::ILinks {
   void Deliver();
 
   std::string serverBase_;
-  std::string deviceId_;
+  DeviceCredentials device_;
   std::string webBase_;
   std::shared_ptr<engine::IHttp> http_;
   double timeoutSeconds_;

@@ -7,8 +7,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
+#include <mutex>
+#include <thread>
+#include <utility>
 
 #include "engine/Clock.h"
 #include "engine/Console.h"
@@ -128,17 +133,100 @@ void DbusPresenter::Close(uint32_t id) {
   sd_bus_flush_close_unref(bus);
 }
 
+// ---- The worker ----
+
+// Calls the presenter in the order of the jobs; only it touches the presenter. On the way out it
+// finishes what it was given (each D-Bus call is bounded by kCallTimeoutMicros).
+struct DesktopNotifications::Worker {
+  struct Job {
+    bool close = false;
+    uint32_t id = 0;
+    std::string title, body;
+  };
+
+  explicit Worker(std::shared_ptr<Presenter> shows) : presenter(std::move(shows)), thread([this] { Run(); }) {}
+  ~Worker() { Finish(); }
+  // Runs what it was given, then stops.
+  void Finish() {
+    {
+      std::lock_guard lock(mutex);
+      stopping = true;
+    }
+    wake.notify_one();
+    if (thread.joinable()) thread.join();
+  }
+  void Add(Job job) {
+    {
+      std::lock_guard lock(mutex);
+      jobs.push_back(std::move(job));
+    }
+    wake.notify_one();
+  }
+  std::vector<uint32_t> TakeShown() {
+    std::lock_guard lock(mutex);
+    return std::exchange(shown, {});
+  }
+
+ private:
+  void Run() {
+    std::unique_lock lock(mutex);
+    for (;;) {
+      wake.wait(lock, [this] { return stopping || !jobs.empty(); });
+      if (jobs.empty()) return;
+      Job job = std::move(jobs.front());
+      jobs.pop_front();
+      lock.unlock();
+      std::optional<uint32_t> id;
+      if (job.close) presenter->Close(job.id);
+      else id = presenter->Show(job.title, job.body);
+      lock.lock();
+      if (id) shown.push_back(*id);
+    }
+  }
+
+  std::shared_ptr<Presenter> presenter;
+  std::mutex mutex;
+  std::condition_variable wake;
+  std::deque<Job> jobs;
+  std::vector<uint32_t> shown;
+  bool stopping = false;
+  std::thread thread;  // last: it starts once the rest is there
+};
+
 // ---- The facility ----
 
 DesktopNotifications::DesktopNotifications(std::string file, std::function<int64_t()> now,
-                                           std::shared_ptr<Presenter> presenter)
+                                           std::shared_ptr<Presenter> presenter, Delivery delivery)
     : file_(std::move(file)), now_(std::move(now)), presenter_(std::move(presenter)) {
   if (!presenter_) presenter_ = std::make_shared<DbusPresenter>();
   Load();
+  if (delivery == Delivery::OnWorker) worker_ = std::make_unique<Worker>(presenter_);
 }
 
 DesktopNotifications::~DesktopNotifications() {
+  if (worker_) {
+    worker_->Finish();
+    TakeShown();
+  }
   if (lockFd_ >= 0) ::close(lockFd_);
+}
+
+void DesktopNotifications::Show(const engine::LocalNotification& n) {
+  if (worker_) worker_->Add({false, 0, n.title, n.text});
+  else if (auto id = presenter_->Show(n.title, n.text)) shown_.push_back(*id);
+}
+
+void DesktopNotifications::Close(uint32_t id) {
+  if (worker_) worker_->Add({true, id, {}, {}});
+  else presenter_->Close(id);
+}
+
+void DesktopNotifications::TakeShown() {
+  if (!worker_) return;
+  auto ids = worker_->TakeShown();
+  if (ids.empty()) return;
+  shown_.insert(shown_.end(), ids.begin(), ids.end());
+  Store();
 }
 
 bool DesktopNotifications::HoldRunLock() {
@@ -178,8 +266,9 @@ void DesktopNotifications::CancelByData(const std::string& data) {
 }
 
 void DesktopNotifications::RemoveDelivered() {
+  TakeShown();
   if (shown_.empty()) return;
-  for (uint32_t id : shown_) presenter_->Close(id);
+  for (uint32_t id : shown_) Close(id);
   shown_.clear();
   Store();
 }
@@ -189,6 +278,7 @@ std::vector<engine::LocalNotification> DesktopNotifications::Pending() { return 
 std::string DesktopNotifications::TakeOpenedFrom() { return {}; }
 
 int DesktopNotifications::Poll() {
+  TakeShown();
   const int64_t now = now_();
   std::vector<engine::LocalNotification> due;
   for (auto it = pending_.begin(); it != pending_.end();) {
@@ -201,8 +291,7 @@ int DesktopNotifications::Poll() {
   }
   if (due.empty()) return 0;
   std::sort(due.begin(), due.end(), [](auto& a, auto& b) { return a.fireUnixSeconds < b.fireUnixSeconds; });
-  for (const auto& n : due)
-    if (auto id = presenter_->Show(n.title, n.text)) shown_.push_back(*id);
+  for (const auto& n : due) Show(n);
   Store();
   return int(due.size());
 }

@@ -7,7 +7,9 @@
 //     desktop again;
 //   - cancel by id, by data text, or all; list.
 // Presenters: the desktop's notification service over D-Bus (org.freedesktop.Notifications on
-// the session bus) when it answers, else one console line per reminder.
+// the session bus) when it answers, else one console line per reminder. The game runs its
+// presenter on a worker thread of its own (Delivery::OnWorker), so a slow notification service
+// never holds a frame; the desktop ids come back at the next call and all before the facility goes.
 //
 // One process delivers at a time: the running game holds the file's lock (HoldRunLock), and
 // `zintora --deliver-reminders` (run by a systemd user timer) leaves the reminders to it.
@@ -55,9 +57,14 @@ class DbusPresenter final : public Presenter {
 
 class DesktopNotifications final : public engine::ILocalNotifications {
  public:
+  // Where the presenter is called: on the caller's thread (the reminder commands), or on a
+  // worker that takes the shows and closes in order.
+  enum class Delivery { OnCaller, OnWorker };
+
   // `file` keeps the pending entries; `now` gives Unix seconds (the engine clock); `presenter`
   // defaults to D-Bus with the console as fall-back.
-  DesktopNotifications(std::string file, std::function<int64_t()> now, std::shared_ptr<Presenter> presenter = nullptr);
+  DesktopNotifications(std::string file, std::function<int64_t()> now, std::shared_ptr<Presenter> presenter = nullptr,
+                       Delivery delivery = Delivery::OnCaller);
   ~DesktopNotifications() override;
 
   bool PermissionGranted() override { return true; }
@@ -70,7 +77,7 @@ class DesktopNotifications final : public engine::ILocalNotifications {
   std::vector<engine::LocalNotification> Pending() override;
   std::string TakeOpenedFrom() override;
 
-  // Shows what has fallen due; returns how many were shown.
+  // Shows what has fallen due (on a worker: hands it over); returns how many.
   int Poll();
   // Takes the delivery lock for this process's lifetime; false when another process has it.
   bool HoldRunLock();
@@ -80,8 +87,13 @@ class DesktopNotifications final : public engine::ILocalNotifications {
   bool lastWriteOk() const { return writeOk_; }
 
  private:
+  struct Worker;
   void Load();
   void Store();
+  void Show(const engine::LocalNotification& n);
+  void Close(uint32_t id);
+  // Takes in the desktop ids the worker has been given since the last call.
+  void TakeShown();
   std::string file_;
   std::function<int64_t()> now_;
   std::shared_ptr<Presenter> presenter_;
@@ -89,6 +101,7 @@ class DesktopNotifications final : public engine::ILocalNotifications {
   std::vector<uint32_t> shown_;
   int lockFd_ = -1;
   bool writeOk_ = true;
+  std::unique_ptr<Worker> worker_;
 };
 
 // Replaces `path` with `bytes` so that a reader finds either the old or the new whole file, even

@@ -12,7 +12,8 @@
 namespace desktop {
 
 struct DesktopPush::State {
-  std::string baseUrl, deviceId, tokenFile;
+  std::string baseUrl, tokenFile;
+  DeviceCredentials device{""};
   std::function<int64_t()> now;
   std::shared_ptr<engine::IHttp> http;
   std::function<void(const std::string&)> onToken;
@@ -54,11 +55,11 @@ void Register(const StatePtr& s) {
   engine::HttpRequest r;
   r.method = "POST";
   r.url = s->baseUrl + "/v1/push/register";
-  r.headers = {{"X-Device-Id", s->deviceId}, {"Content-Type", "application/json"}};
+  r.headers = {{"Content-Type", "application/json"}};
   r.body = "{}";
   r.maxBodyBytes = 64 * 1024;
   std::weak_ptr<DesktopPush::State> weak = s;
-  s->Client().Send(std::move(r), [weak](const engine::HttpResponse& response) {
+  s->device.Send(s->Client(), std::move(r), [weak](const engine::HttpResponse& response) {
     StatePtr self = weak.lock();
     if (!self) return;
     self->registering = false;
@@ -172,12 +173,12 @@ void SendAcks(const StatePtr& s) {
 }
 }  // namespace
 
-DesktopPush::DesktopPush(std::string baseUrl, std::string deviceId, std::string tokenFile, std::function<int64_t()> now,
+DesktopPush::DesktopPush(std::string baseUrl, DeviceCredentials device, std::string tokenFile, std::function<int64_t()> now,
                          std::shared_ptr<engine::IHttp> http)
     : state_(std::make_shared<State>()) {
   while (!baseUrl.empty() && baseUrl.back() == '/') baseUrl.pop_back();
   state_->baseUrl = std::move(baseUrl);
-  state_->deviceId = std::move(deviceId);
+  state_->device = std::move(device);
   state_->tokenFile = std::move(tokenFile);
   state_->now = std::move(now);
   state_->http = std::move(http);

@@ -1,5 +1,5 @@
 // Desktop push messages: engine::IPushMessages over zintora-server's push routes.
-//   POST /v1/push/register   X-Device-Id            → {"token": T}, once per install; the token is
+//   POST /v1/push/register   X-Device-Id (+ secret) → {"token": T}, once per install; the token is
 //                                                     kept in a file of the data folder (mode 600)
 //   GET  /v1/push/inbox      X-Push-Token: T        → {"messages": [{"id", "sender", "data"}]}
 //   POST /v1/push/ack        X-Push-Token: T, {"ids": [...]}
@@ -20,6 +20,7 @@
 
 #include "engine/Http.h"
 #include "engine/Services.h"
+#include "platform/desktop/DeviceKey.h"
 
 namespace desktop {
 
@@ -30,7 +31,7 @@ class DesktopPush final : public engine::IPushMessages {
 
   // `baseUrl` is the server's root; `tokenFile` keeps the token; `now` gives Unix seconds;
   // `http` null means Http::Client().
-  DesktopPush(std::string baseUrl, std::string deviceId, std::string tokenFile, std::function<int64_t()> now,
+  DesktopPush(std::string baseUrl, DeviceCredentials device, std::string tokenFile, std::function<int64_t()> now,
               std::shared_ptr<engine::IHttp> http = nullptr);
 
   void Initialize(std::function<void(const std::string& token)> onToken,

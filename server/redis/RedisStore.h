@@ -3,7 +3,7 @@
 // Keys. A document is one hash, "zt:doc:{<collection>/<name>}", with the fields "json" and
 // "version". The braces are a Redis Cluster hash tag: the document's key and any key added for
 // the same document later land in one slot, while different documents spread over the cluster.
-// Leaderboards, links and push messages keep their own keys (see their files beside this one).
+// Leaderboards, links, push messages and device keys keep their own keys (see their files beside this one).
 //
 // Writes are one Lua script that compares the version and writes in one step, so conditional
 // writes need no WATCH round trips. All parts share one pool of connections; a broken one is
@@ -14,6 +14,7 @@
 #include <mutex>
 #include <string>
 
+#include "server/DeviceKeyStore.h"
 #include "server/LeaderboardStore.h"
 #include "server/LinkStore.h"
 #include "server/PushStore.h"
@@ -35,6 +36,7 @@ class RedisStore final : public Store {
   LeaderboardStore& Leaderboards() override;  // in the leaderboard file beside this one
   LinkStore& Links() override;                // in RedisLinks.cpp
   PushStore& Push() override;                 // in RedisPush.cpp
+  DeviceKeyStore& DeviceKeys() override;      // in RedisDeviceKeys.cpp
   // From CONFIG GET appendonly / appendfsync / save.
   DurabilityReport Durability() override;
   // Reads and writes on the network threads' loops (RedisLoop.h). Throws StoreError.
@@ -58,6 +60,8 @@ class RedisStore final : public Store {
   std::unique_ptr<LinkStore> links_;
   std::once_flag pushOnce_;
   std::unique_ptr<PushStore> push_;
+  std::once_flag deviceKeysOnce_;
+  std::unique_ptr<DeviceKeyStore> deviceKeys_;
 };
 
 }  // namespace server

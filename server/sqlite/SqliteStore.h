@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "server/ConnectionPool.h"
+#include "server/DeviceKeyStore.h"
 #include "server/LeaderboardStore.h"
 #include "server/LinkStore.h"
 #include "server/PushStore.h"
@@ -35,6 +36,7 @@ class SqliteStore final : public Store {
   LeaderboardStore& Leaderboards() override;  // in the leaderboard file beside this one
   LinkStore& Links() override;                // in SqliteLinks.cpp
   PushStore& Push() override;                 // in SqlitePush.cpp
+  DeviceKeyStore& DeviceKeys() override;      // in SqliteDeviceKeys.cpp
   // Document writes waiting for the writer thread, and in the batch it is writing.
   std::pair<size_t, size_t> PendingWrites() const;
 
@@ -49,6 +51,8 @@ class SqliteStore final : public Store {
   std::unique_ptr<LinkStore> links_;
   std::once_flag pushOnce_;
   std::unique_ptr<PushStore> push_;
+  std::once_flag deviceKeysOnce_;
+  std::unique_ptr<DeviceKeyStore> deviceKeys_;
   struct Connection;
   using Pool = ConnectionPool<Connection>;
 

@@ -21,8 +21,9 @@ play() {  # NAME PLAYER SCRIPT [zintora arguments...]: one run in PLAYER's data 
   timeout 120 "$bin" --data-dir "$work/$player" --server "$url" --verbose --script "$work/$name.script" "$@" \
     >"$work/$name.log" 2>&1 || { echo "the run $name failed:"; tail -n 30 "$work/$name.log"; exit 1; }
 }
-invitees() {  # the invitees of A's document, as the server keeps them
-  curl -sf -H "X-Device-Id: $a_id" "$url/v1/documents/inviteUsers/$a_id"
+invitees() {  # the invitees of A's document, as the server keeps them (asked as A's install)
+  curl -sf -H "X-Device-Id: $a_id" -H "X-Device-Secret: $(cat "$work/A/persistent/device_secret")" \
+    "$url/v1/documents/inviteUsers/$a_id"
 }
 
 # A's first start, up to a shared link.
@@ -47,6 +48,9 @@ quit
 S
 play A A "$work/a_first.script" --device-language en
 a_id=$(cat "$work/A/internal/device_id")
+# A's install bound its secret to its id: whoever knows only the id (it is in the link) is refused.
+status=$(curl -s -o /dev/null -w '%{http_code}' -H "X-Device-Id: $a_id" "$url/v1/documents/inviteUsers/$a_id")
+[ "$status" = 403 ] || { echo "A's document answered $status to its id alone"; exit 1; }
 short=$(grep -o 'Shared to the clipboard: .*' "$work/A.log" | grep -oE 'https?://[^ ]+/l/[A-Za-z0-9_-]+' | head -n 1)
 [ -n "$short" ] || { echo "A shared no short link:"; grep -i link "$work/A.log"; exit 1; }
 echo "A's link: $short"

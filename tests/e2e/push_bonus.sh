@@ -31,6 +31,12 @@ game=
 if grep -qF "$(cat "$token_file")" "$work/game.log" "$work/server/server.log"; then
   echo "the push token reached a log"; exit 1
 fi
+# The registration came with the install's device secret, which no log shows either.
+secret_file=$work/game/persistent/device_secret
+[ -s "$secret_file" ] || { echo "the game made no device secret"; exit 1; }
+if grep -qF "$(cat "$secret_file")" "$work/game.log" "$work/server/server.log"; then
+  echo "the device secret reached a log"; exit 1
+fi
 # Paid, so acknowledged: nothing waits for the device any more.
 left=$(ZT=$(cat "$token_file") python3 -c '
 import json, os, sys, urllib.request

@@ -27,7 +27,8 @@ class PushServerTest : public ServerFixture {
   }
 
   std::string Register(const ServerProcess& s, const std::string& device) {
-    auto r = Client(s).Post("/v1/push/register", {{"X-Device-Id", device}}, "", "application/json");
+    auto r = Client(s).Post("/v1/push/register", {{"X-Device-Id", device}, {"X-Device-Secret", SecretOf(device)}}, "",
+                            "application/json");
     EXPECT_TRUE(r && r->status == 200) << (r ? r->body : "no answer");
     if (!r) return {};
     auto doc = engine::json::Parse(r->body);
@@ -114,6 +115,9 @@ TEST_P(PushServerTest, RefusedRequests) {
   const std::string token = Register(*server, "device-1");
   ASSERT_ANSWER(Client(*server).Post("/v1/push/register", "", "application/json"), 400);
   ASSERT_ANSWER(Client(*server).Post("/v1/push/register", {{"X-Device-Id", "a b"}}, "", "application/json"), 400);
+  // Without the secret: a device that never showed one, and one bound to its secret.
+  ASSERT_ANSWER(Client(*server).Post("/v1/push/register", {{"X-Device-Id", "device-new"}}, "", "application/json"), 400);
+  ASSERT_ANSWER(Client(*server).Post("/v1/push/register", {{"X-Device-Id", "device-1"}}, "", "application/json"), 403);
 
   struct SendCase {
     std::string body, admin;

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,14 @@ class ServerFixture : public ::testing::TestWithParam<std::string> {
     return std::make_unique<ServerProcess>(args, env);
   }
   void SetClock(int64_t unixSeconds) const { std::ofstream(clockFile) << unixSeconds; }
+
+  // The device secret a test device shows: 64 hex digits, always the same for one name.
+  static std::string SecretOf(const std::string& device) {
+    std::mt19937_64 random(std::hash<std::string>{}(device));
+    std::string hex;
+    while (hex.size() < 64) hex.push_back("0123456789abcdef"[random() % 16]);
+    return hex;
+  }
 
   static httplib::Client Client(const ServerProcess& server) {
     httplib::Client c("127.0.0.1", server.port());

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -48,6 +49,76 @@ engine::LocalNotification Reminder(int id, int64_t fire, std::string data, std::
   n.data = std::move(data);
   n.reschedule = true;
   return n;
+}
+
+// A notification service that answers only when the test lets it.
+class StalledPresenter final : public desktop::Presenter {
+ public:
+  std::optional<uint32_t> Show(const std::string& title, const std::string&) override {
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [this] { return open; });
+    shown.push_back(title);
+    changed.notify_all();
+    return uint32_t(200 + shown.size());
+  }
+  void Close(uint32_t id) override {
+    std::lock_guard lock(mutex);
+    closed.push_back(id);
+    changed.notify_all();
+  }
+  void Open() {
+    std::lock_guard lock(mutex);
+    open = true;
+    changed.notify_all();
+  }
+  template <typename Pred>
+  bool WaitFor(Pred done, std::chrono::milliseconds most = std::chrono::seconds(10)) {
+    std::unique_lock lock(mutex);
+    return changed.wait_for(lock, most, [&] { return done(); });
+  }
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool open = false;
+  std::vector<std::string> shown;
+  std::vector<uint32_t> closed;
+};
+
+TEST(DesktopNotifications, OnAWorkerASlowServiceHoldsNoCallAndNoShownIdIsLost) {
+  const std::string file = TempFile("worker.json");
+  int64_t now = 1000;
+  auto presenter = std::make_shared<StalledPresenter>();
+  {
+    desktop::DesktopNotifications n(file, [&] { return now; }, presenter,
+                                    desktop::DesktopNotifications::Delivery::OnWorker);
+    n.Schedule(Reminder(1, 1100, "hearts", "First"));
+    n.Schedule(Reminder(2, 1200, "wheel", "Second"));
+    n.Schedule(Reminder(3, 9000, "later", "Third"));
+    now = 1300;
+    EXPECT_EQ(n.Poll(), 2) << "handed over while the service does not answer";
+    EXPECT_EQ(n.Pending().size(), 1u);
+    n.RemoveDelivered();  // nothing shown yet: nothing to close
+    presenter->Open();
+    ASSERT_TRUE(presenter->WaitFor([&] { return presenter->shown.size() == 2; }));
+    EXPECT_EQ(presenter->shown, (std::vector<std::string>{"First", "Second"})) << "in their order";
+    // The worker hands an id over just after the service gave it: ask until both are in.
+    bool closed = false;
+    for (int i = 0; i < 100 && !closed; ++i) {
+      n.RemoveDelivered();
+      closed = presenter->WaitFor([&] { return presenter->closed.size() == 2; }, std::chrono::milliseconds(100));
+    }
+    ASSERT_TRUE(closed);
+    EXPECT_EQ(presenter->closed, (std::vector<uint32_t>{201, 202}));
+  }
+  {
+    // Shown just before the game quits: the id is kept with the file all the same.
+    desktop::DesktopNotifications n(file, [&] { return now; }, presenter,
+                                    desktop::DesktopNotifications::Delivery::OnWorker);
+    now = 9500;
+    EXPECT_EQ(n.Poll(), 1);
+  }
+  std::ifstream in(file);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find(R"("shown":[203])"), std::string::npos) << text;
 }
 
 TEST(DesktopNotifications, PendingRemindersOutliveTheGameFallDueOnceAndLeaveTheBar) {

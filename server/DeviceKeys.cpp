@@ -1,0 +1,128 @@
+#include "server/DeviceKeys.h"
+
+#include <openssl/evp.h>
+
+#include "engine/Json.h"
+#include "server/Documents.h"
+#include "server/DeviceKeyStore.h"
+#include "server/HttpServer.h"
+
+namespace server {
+namespace {
+
+void Refuse(Response& res, std::string_view message) {
+  engine::json::Writer w;
+  w.StartObject().Key("error").String(message).Key("reason").String(kDeviceSecretRefused).EndObject();
+  res.Send(403, w.Take(), "application/json");
+}
+
+}  // namespace
+
+bool ValidDeviceSecret(std::string_view secret) {
+  if (secret.size() != kDeviceSecretLength) return false;
+  for (char ch : secret)
+    if (!((ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f'))) return false;
+  return true;
+}
+
+std::string DeviceSecretHash(std::string_view secret) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  if (EVP_Digest(secret.data(), secret.size(), digest, &length, EVP_sha256(), nullptr) != 1)
+    throw StoreError("the device secret could not be hashed");
+  static const char* hex = "0123456789abcdef";
+  std::string out;
+  out.reserve(length * 2);
+  for (unsigned int i = 0; i < length; ++i) {
+    out.push_back(hex[digest[i] >> 4]);
+    out.push_back(hex[digest[i] & 15]);
+  }
+  return out;
+}
+
+namespace {
+
+// Before any device is looked up: nullopt when the headers name a device, else the outcome.
+std::optional<bool> WithoutDevice(const std::string* device, const std::string* secret, Response& res) {
+  if (!device) {
+    if (!secret) return true;
+    res.Error(400, "the device secret (X-Device-Secret) comes without a device id (X-Device-Id)");
+    return false;
+  }
+  if (!ValidName(*device)) {
+    res.Error(400, "the device id is not acceptable");
+    return false;
+  }
+  if (secret && !ValidDeviceSecret(*secret)) {
+    res.Error(400, "the device secret (X-Device-Secret) is not acceptable: it must be 64 lower-case hex digits");
+    return false;
+  }
+  return std::nullopt;
+}
+
+// Enough for every device a busy server sees in a while; past it the memory starts again.
+constexpr size_t kMaxKnownDevices = 200'000;
+
+}  // namespace
+
+std::optional<std::string> DeviceCheck::Known(const std::string& device) {
+  std::lock_guard lock(mutex_);
+  auto it = known_.find(device);
+  if (it == known_.end()) return std::nullopt;
+  return it->second;
+}
+
+void DeviceCheck::Remember(const std::string& device, const std::string& hash) {
+  std::lock_guard lock(mutex_);
+  if (known_.size() >= kMaxKnownDevices) known_.clear();
+  known_.emplace(device, hash);
+}
+
+bool DeviceCheck::Decide(const std::string& device, const std::string* secret, const std::optional<std::string>& bound,
+                         Request& req, Response& res) {
+  if (!secret) {
+    if (bound) {
+      Refuse(res, "this device id is bound to a device secret, and the request carries none (X-Device-Secret)");
+      return false;
+    }
+    req.deviceId = device;
+    return true;
+  }
+  if (!bound || !ConstantTimeEquals(*bound, DeviceSecretHash(*secret))) {
+    Refuse(res, "this device id belongs to another install: its device secret does not match");
+    return false;
+  }
+  req.deviceId = device;
+  req.deviceProven = true;
+  return true;
+}
+
+bool DeviceCheck::Check(int64_t now, Request& req, Response& res) {
+  req.deviceId.clear();
+  req.deviceProven = false;
+  const std::string* device = req.Header("X-Device-Id");
+  const std::string* secret = req.Header("X-Device-Secret");
+  if (auto decided = WithoutDevice(device, secret, res)) return *decided;
+  std::optional<std::string> bound = Known(*device);
+  if (!bound) {
+    DeviceKeyStore& keys = store_.DeviceKeys();
+    // Without a secret nothing is bound; with one, a new device binds it here.
+    bound = secret ? keys.Bind(*device, DeviceSecretHash(*secret), now) : keys.Bound(*device);
+    if (bound) Remember(*device, *bound);
+  }
+  return Decide(*device, secret, bound, req, res);
+}
+
+std::optional<bool> DeviceCheck::CheckWithoutWaiting(Request& req, Response& res) {
+  req.deviceId.clear();
+  req.deviceProven = false;
+  const std::string* device = req.Header("X-Device-Id");
+  const std::string* secret = req.Header("X-Device-Secret");
+  if (auto decided = WithoutDevice(device, secret, res)) return *decided;
+  std::optional<std::string> bound = Known(*device);
+  // An id not known here may be unbound now and bound by another server a moment later.
+  if (!bound) return std::nullopt;
+  return Decide(*device, secret, bound, req, res);
+}
+
+}  // namespace server

@@ -1,0 +1,165 @@
+// Device secrets on the real zintora-server, once over SQLite and once over Redis: the one check
+// every store route passes (documents, links, push registration) as a table of callers, a device
+// bound at its first presentation, two servers on one store that bind a device once, and the
+// secret and its hash kept out of the log and every answer.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <atomic>
+#include <thread>
+
+#include "ServerFixture.h"
+#include "engine/Json.h"
+#include "server/DeviceKeys.h"
+
+using namespace testing_server;
+
+namespace {
+
+enum class Route { ReadDocument, WriteDocument, MakeLink, RegisterPush };
+constexpr Route kRoutes[] = {Route::ReadDocument, Route::WriteDocument, Route::MakeLink, Route::RegisterPush};
+const char* Name(Route r) {
+  switch (r) {
+    case Route::ReadDocument: return "read own document";
+    case Route::WriteDocument: return "write own document";
+    case Route::MakeLink: return "make a link";
+    case Route::RegisterPush: return "register for push";
+  }
+  return "";
+}
+
+class DeviceKeyServerTest : public ServerFixture {
+ protected:
+  void SetUp() override {
+    ServerFixture::SetUp();
+    server = Start();
+  }
+
+  // `device` empty: no X-Device-Id; `secret` empty: no X-Device-Secret.
+  httplib::Result Ask(const ServerProcess& s, Route route, const std::string& device, const std::string& secret) {
+    httplib::Headers h;
+    if (!device.empty()) h.emplace("X-Device-Id", device);
+    if (!secret.empty()) h.emplace("X-Device-Secret", secret);
+    const std::string doc = "/v1/documents/inviteUsers/" + (device.empty() ? std::string("nobody") : device);
+    const std::string link = R"({"long":"http://127.0.0.1:)" + std::to_string(s.port()) + R"(/?udid=x"})";
+    httplib::Result r = route == Route::ReadDocument    ? Client(s).Get(doc.c_str(), h)
+                        : route == Route::WriteDocument ? Client(s).Patch(doc.c_str(), h, R"({"name":"x"})", "application/json")
+                        : route == Route::MakeLink      ? Client(s).Post("/v1/links", h, link, "application/json")
+                                                        : Client(s).Post("/v1/push/register", h, "", "application/json");
+    if (r) answers += r->body + "\n";
+    return r;
+  }
+  // Let through: what the route itself answers for a caller it accepts.
+  static bool Passed(int status) { return status == 200 || status == 201 || status == 404; }
+
+  std::unique_ptr<ServerProcess> server;
+  std::string answers;
+};
+INSTANTIATE_TEST_SUITE_P(, DeviceKeyServerTest, ::testing::Values("sqlite", "redis"), ServerFixture::StoreName);
+
+TEST_P(DeviceKeyServerTest, EveryStoreRouteChecksTheCaller) {
+  const std::string bound = "dev-bound";
+  ASSERT_ANSWER(Ask(*server, Route::ReadDocument, bound, SecretOf(bound)), 404);
+
+  constexpr int kPass = 0;
+  struct Case {
+    const char* what;
+    std::string device;  // "*": a device never seen before, one per route
+    std::string secret;
+    int read, write, link, push;  // kPass or the refusal
+    bool refusedForTheSecret = false;
+  };
+  const Case cases[] = {
+      {"a new device with its secret", "*", SecretOf("new"), kPass, kPass, kPass, kPass},
+      {"the bound device with its secret", bound, SecretOf(bound), kPass, kPass, kPass, kPass},
+      {"the bound device with another install's secret", bound, SecretOf("thief"), 403, 403, 403, 403, true},
+      {"the bound device without a secret", bound, "", 403, 403, 403, 403, true},
+      {"a device never bound, without a secret", "*", "", kPass, kPass, kPass, 400},
+      {"a secret in capitals", "*", std::string(64, 'A'), 400, 400, 400, 400},
+      {"a secret too short", "*", std::string(63, 'a'), 400, 400, 400, 400},
+      {"a secret without a device id", "", SecretOf("new"), 400, 400, 400, 400},
+      {"a bad device id with a secret", "dev!1", SecretOf("new"), 400, 400, 400, 400},
+  };
+  int fresh = 0;
+  for (const Case& c : cases) {
+    for (Route route : kRoutes) {
+      const int expected = route == Route::ReadDocument    ? c.read
+                           : route == Route::WriteDocument ? c.write
+                           : route == Route::MakeLink      ? c.link
+                                                           : c.push;
+      const std::string device = c.device == "*" ? "dev-fresh-" + std::to_string(++fresh) : c.device;
+      auto r = Ask(*server, route, device, c.secret);
+      ASSERT_TRUE(r) << c.what << ", " << Name(route);
+      if (expected == kPass) {
+        EXPECT_TRUE(Passed(r->status)) << c.what << ", " << Name(route) << ": " << r->status << " " << r->body;
+        continue;
+      }
+      EXPECT_EQ(r->status, expected) << c.what << ", " << Name(route) << ": " << r->body;
+      auto doc = engine::json::Parse(r->body);
+      ASSERT_TRUE(doc && doc->IsObject()) << r->body;
+      EXPECT_FALSE(engine::json::GetString(*doc, "error").value_or("").empty()) << "a clear message: " << r->body;
+      EXPECT_EQ(engine::json::GetString(*doc, "reason") == std::string(server::kDeviceSecretRefused),
+                c.refusedForTheSecret)
+          << c.what << ": " << r->body;
+    }
+  }
+}
+
+TEST_P(DeviceKeyServerTest, ADeviceIsBoundAtItsFirstSecret) {
+  const std::string device = "dev-later";
+  for (Route route : kRoutes) {
+    if (route != Route::RegisterPush) {
+      EXPECT_TRUE(Passed(Ask(*server, route, device, "")->status)) << "an older client: " << Name(route);
+    }
+  }
+  ASSERT_ANSWER(Ask(*server, Route::RegisterPush, device, SecretOf(device)), 200);
+  ASSERT_ANSWER(Ask(*server, Route::ReadDocument, device, ""), 403);
+  ASSERT_ANSWER(Ask(*server, Route::ReadDocument, device, SecretOf("someone-else")), 403);
+  ASSERT_ANSWER(Ask(*server, Route::ReadDocument, device, SecretOf(device)), 200);
+
+  // The bindings outlive the server.
+  ASSERT_EQ(server->Stop(), 0);
+  server = Start();
+  ASSERT_ANSWER(Ask(*server, Route::ReadDocument, device, SecretOf("someone-else")), 403);
+  ASSERT_ANSWER(Ask(*server, Route::ReadDocument, device, SecretOf(device)), 200);
+}
+
+TEST_P(DeviceKeyServerTest, TwoServersOnOneStoreBindADeviceOnce) {
+  auto second = Start();
+  const std::string device = "dev-shared";
+  const std::string secrets[2] = {SecretOf("install-a"), SecretOf("install-b")};
+  std::atomic<int> passed[2] = {0, 0};
+  std::vector<std::thread> threads;
+  for (int i = 0; i < 16; ++i)
+    threads.emplace_back([&, i] {
+      const ServerProcess& s = i % 2 ? *second : *server;
+      httplib::Client c = Client(s);
+      auto r = c.Get(("/v1/documents/inviteUsers/" + device).c_str(),
+                     {{"X-Device-Id", device}, {"X-Device-Secret", secrets[(i / 2) % 2]}});
+      if (r && Passed(r->status)) ++passed[(i / 2) % 2];
+    });
+  for (auto& t : threads) t.join();
+  const int winner = passed[0] > 0 ? 0 : 1;
+  EXPECT_EQ(passed[winner].load(), 8) << "every request with the first bound secret passed";
+  EXPECT_EQ(passed[1 - winner].load(), 0) << "none with the other one";
+  for (const ServerProcess* s : {server.get(), second.get()}) {
+    ASSERT_ANSWER(Ask(*s, Route::ReadDocument, device, secrets[winner]), 404);
+    ASSERT_ANSWER(Ask(*s, Route::ReadDocument, device, secrets[1 - winner]), 403);
+  }
+}
+
+TEST_P(DeviceKeyServerTest, TheSecretStaysOutOfTheLogAndTheAnswers) {
+  const std::string device = "dev-quiet", secret = SecretOf(device);
+  for (Route route : kRoutes) Ask(*server, route, device, secret);
+  for (Route route : kRoutes) Ask(*server, route, device, SecretOf("thief"));
+  Ask(*server, Route::ReadDocument, device, std::string(64, 'F'));
+  const std::string log = server->Log();
+  EXPECT_NE(log.find("POST /v1/push/register 200"), std::string::npos) << log;
+  for (const std::string& hidden : {secret, server::DeviceSecretHash(secret), SecretOf("thief"),
+                                    server::DeviceSecretHash(SecretOf("thief")), std::string(16, 'F')}) {
+    EXPECT_EQ(log.find(hidden.substr(0, 16)), std::string::npos) << log;
+    EXPECT_EQ(answers.find(hidden.substr(0, 16)), std::string::npos) << answers;
+  }
+}
+
+}  // namespace
