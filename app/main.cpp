@@ -188,19 +188,22 @@ int main(int argc, char** argv) {
   auto& services = engine::Services::Get();
   const std::string deviceIdFile = engine::Files::Join(engine::Files::InternalFilesPath(), "device_id");
   const bool installIsNew = !engine::Files::Get().Exists(deviceIdFile);
-  services.device = std::make_shared<desktop::DesktopDevice>(
+  auto device = std::make_shared<desktop::DesktopDevice>(
       deviceIdFile, options->deviceLanguage,
       [&application] { return application.world().screenSize; },
       [&application] {
         engine::Rect r = application.world().safeArea;
         return engine::SafeArea{r.x, r.y, r.width, r.height};
       });
+  services.device = device;
 
   const std::string persistent = engine::Files::PersistentDataPath();
-  // Every request that names this device carries its secret too (documents, links, push).
+  // Every request that names this device carries its secret too (documents, links, push,
+  // leaderboard scores).
   const desktop::DeviceCredentials credentials(
-      services.device->DeviceId(),
+      device->DeviceId(),
       desktop::LoadOrMakeDeviceSecret(engine::Files::Join(persistent, "device_secret"), installIsNew));
+  device->SetCredentials(options->server, credentials);
   services.cloud = std::make_shared<desktop::DesktopCloudDocuments>(options->server, credentials);
   services.cloudPlatform = std::make_shared<desktop::DesktopCloudPlatform>();
   auto ads = std::make_shared<desktop::DesktopAds>(

@@ -83,19 +83,24 @@ start_server() {  # BINARY NAME ARGS...: starts a server (its pid joins PIDS), t
   [ -n "$PORT" ] || { echo "server_load: the $name server did not start" >&2; exit 1; }
 }
 
+# Devices prove themselves as the game does (X-Device-Secret), so every request pays the check.
+SECRET=0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef
 cat >"$WORK/patch.lua" <<'EOF'
 wrk.method = "PATCH"
 wrk.body = '{"last_seen":"bench","invitees":[{"udid":"friend1","is_rewarded":false}]}'
 wrk.headers["Content-Type"] = "application/json"
 wrk.headers["X-Device-Id"] = "benchdevice"
+wrk.headers["X-Device-Secret"] = string.rep("0123456789abcdef", 4)
 EOF
 # The same write spread over 1000 devices' own documents, so writers rarely meet.
 cat >"$WORK/patch_spread.lua" <<'EOF'
 local body = '{"last_seen":"bench","invitees":[{"udid":"friend1","is_rewarded":false}]}'
 request = function()
-  local id = "bench" .. math.random(1, 1000)
+  local n = math.random(1, 1000)
+  local id = "bench" .. n
   return wrk.format("PATCH", "/v1/documents/inviteUsers/" .. id,
-                    {["Content-Type"] = "application/json", ["X-Device-Id"] = id}, body)
+                    {["Content-Type"] = "application/json", ["X-Device-Id"] = id,
+                     ["X-Device-Secret"] = string.rep(string.format("%08x", n), 8)}, body)
 end
 EOF
 
@@ -164,7 +169,7 @@ for store in "${STORES[@]}"; do
   done
   # One PATCH creates the document that the GET runs read.
   curl -s -o /dev/null -X PATCH -H 'Content-Type: application/json' -H 'X-Device-Id: benchdevice' \
-    --data "$BODY" "${BASE[$store,cur]}$DOC"
+    -H "X-Device-Secret: $SECRET" --data "$BODY" "${BASE[$store,cur]}$DOC"
 done
 
 # The reads, round by round beside their raw counterparts.
@@ -174,7 +179,7 @@ for _ in $(seq "$ROUNDS"); do
     base=${BASE[$store,cur]}
     rps_wrk_busy "$base/get_time"
     RUNS[$store,time]+=" $(cat "$WORK/rps")"
-    RUNS[$store,get]+=" $(rps_wrk "$base$DOC" -H 'X-Device-Id: benchdevice')"
+    RUNS[$store,get]+=" $(rps_wrk "$base$DOC" -H 'X-Device-Id: benchdevice' -H "X-Device-Secret: $SECRET")"
   done
   RUNS[raw,ping]+=" $(rps_redis PING)"
   RUNS[raw,get]+=" $(rps_redis HMGET "$KEY" json version)"

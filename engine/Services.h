@@ -197,6 +197,12 @@ class IDeviceInfo {
   virtual int RefreshRate() = 0;
   // The decimal separator of the device's number format ("." or ",").
   virtual std::string DecimalSeparator() { return "."; }
+  // Headers that name this install to the game's own server and prove it, for a request to `url`;
+  // none for any other address, so the install's secret never leaves for another host.
+  virtual std::map<std::string, std::string> CredentialsFor(const std::string& url) {
+    (void)url;
+    return {};
+  }
 };
 
 // The run's services. Pointers are owned here; tests install fakes, the app desktop ones.

@@ -2,6 +2,7 @@
 #include <memory>
 #include <mutex>
 
+#include "server/DeviceKeyStore.h"
 #include "server/LeaderboardService.h"
 #include "server/Routes.h"
 
@@ -19,7 +20,14 @@ void AddLeaderboardRoutes(Router& router, RouteContext& context) {
   router.Add("POST", "/leaderboard", [service, once, &store, clock, limits](const Request& req, Response& res) {
     std::call_once(*once, [&] { *service = std::make_unique<LeaderboardService>(store.Leaderboards(), clock, limits); });
     res.SetHeader("Cache-Control", "no-store");
-    LeaderboardService::Answer answer = (*service)->Handle(req.body);
+    // The envelope names the player by device id, which others can learn (the lists show it, and
+    // invitation links carry it): once the device has bound its secret, only that install sends
+    // its scores. Devices that never did stay open to older clients.
+    auto mayChange = [&store, &req](const std::string& player) {
+      if (req.deviceProven && req.deviceId == player) return true;
+      return !store.DeviceKeys().Bound(player).has_value();
+    };
+    LeaderboardService::Answer answer = (*service)->Handle(req.body, mayChange);
     res.Send(answer.status, std::move(answer.body), "application/json");
   });
 }

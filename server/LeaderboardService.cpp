@@ -65,8 +65,9 @@ struct Failure {
 
 class Batch {
  public:
-  Batch(LeaderboardStore& store, const LeaderboardLimits& limits, int64_t now, std::string playerId)
-      : store_(store), limits_(limits), now_(now), playerId_(std::move(playerId)) {}
+  Batch(LeaderboardStore& store, const LeaderboardLimits& limits, int64_t now, std::string playerId,
+        const LeaderboardService::RowOwner& mayChange)
+      : store_(store), limits_(limits), now_(now), playerId_(std::move(playerId)), mayChange_(mayChange) {}
 
   void Answer(const Value& request, Writer& w) {
     std::optional<std::string> id = request.IsObject() ? Text(request, "id") : std::nullopt;
@@ -86,6 +87,11 @@ class Batch {
   }
 
  private:
+  bool MayChange() {
+    if (!mayChangeAnswer_) mayChangeAnswer_ = !mayChange_ || mayChange_(playerId_);
+    return *mayChangeAnswer_;
+  }
+
   const CurrentPeriods& Periods() {
     if (!periods_) periods_ = PeriodsAt(now_, store_.Season());
     return *periods_;
@@ -139,6 +145,7 @@ class Batch {
     const auto userId = Text(r, "userId");
     if (!userId || userId->empty()) return "bad_user_id";
     if (*userId != playerId_) return "not_your_row";
+    if (!MayChange()) return "bad_device_secret";
     const auto amount = WholeNumber(Text(r, "amount"), limits_.maxAmount);
     if (!amount) return "bad_amount";
     if (!Text(r, "seconderyAmount")) return "bad_secondery_amount";
@@ -177,6 +184,8 @@ class Batch {
   const LeaderboardLimits& limits_;
   int64_t now_;
   std::string playerId_;
+  const LeaderboardService::RowOwner& mayChange_;
+  std::optional<bool> mayChangeAnswer_;
   std::optional<CurrentPeriods> periods_;
 };
 
@@ -193,7 +202,7 @@ LeaderboardService::LeaderboardService(LeaderboardStore& store, Clock clock, Lea
   if (limits_.maxAmount > kLargestAmount) limits_.maxAmount = kLargestAmount;
 }
 
-LeaderboardService::Answer LeaderboardService::Handle(const std::string& body) {
+LeaderboardService::Answer LeaderboardService::Handle(const std::string& body, const RowOwner& mayChange) {
   auto doc = engine::json::Parse(body);
   if (!doc || !doc->IsObject()) return BadRequest("the body is not a JSON object");
   for (const char* key : {"packageName", "version", "playerId", "userType", "countryCode"})
@@ -204,7 +213,7 @@ LeaderboardService::Answer LeaderboardService::Handle(const std::string& body) {
   const std::string playerId = *Text(*doc, "playerId");
   if (playerId.empty()) return BadRequest("the envelope names no player");
 
-  Batch batch(store_, limits_, clock_(), playerId);
+  Batch batch(store_, limits_, clock_(), playerId, mayChange);
   Writer w;
   w.StartArray();
   for (const auto& request : requests->GetArray()) batch.Answer(request, w);

@@ -4,7 +4,8 @@
 // checked alone, and a bad one is answered with "errorId" while the others go on.
 //
 // A request may only change the row of the player the envelope names ("userId" equals
-// "playerId"). Names are held to the same rule as the game's name window.
+// "playerId"), and only when the caller may speak for that player (see RowOwner). Names are held
+// to the same rule as the game's name window.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -33,7 +34,10 @@ class LeaderboardService {
     int status = 200;
     std::string body;  // JSON
   };
-  Answer Handle(const std::string& body);
+  // Whether the caller may change the rows of `playerId` (a device id); asked at most once a
+  // batch, and only when it changes a row. Null: anyone may.
+  using RowOwner = std::function<bool(const std::string& playerId)>;
+  Answer Handle(const std::string& body, const RowOwner& mayChange = nullptr);
 
  private:
   LeaderboardStore& store_;

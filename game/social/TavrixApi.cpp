@@ -6,6 +6,7 @@
 #include "engine/Console.h"
 #include "engine/Http.h"
 #include "engine/Node.h"
+#include "engine/Services.h"
 #include "engine/World.h"
 #include "game/content/DocumentText.h"
 #include "game/content/GameHelperRun.h"
@@ -119,6 +120,9 @@ void TavrixApi::UploadC(std::vector<Request> batch) {
   http.url = endpoint;
   http.body = body;
   http.headers = {{"Content-Type", "application/json"}};
+  // The envelope names the player by device id; these prove this install is that device.
+  if (auto device = engine::Services::Get().device)
+    for (auto& [name, value] : device->CredentialsFor(endpoint)) http.headers[name] = value;
   http.timeoutSeconds = 10;
   engine::Http::Send(std::move(http), [callbacks](const engine::HttpResponse& response) {
     static const engine::json::Value kError("error");

@@ -57,6 +57,19 @@ std::string DesktopDevice::DeviceId() {
   return id_;
 }
 
+void DesktopDevice::SetCredentials(std::string serverBase, DeviceCredentials credentials) {
+  while (!serverBase.empty() && serverBase.back() == '/') serverBase.pop_back();
+  serverBase_ = std::move(serverBase);
+  credentials_ = std::move(credentials);
+}
+
+std::map<std::string, std::string> DesktopDevice::CredentialsFor(const std::string& url) {
+  // The base and then a path, a query or nothing: "http://host:80" must not match "http://host:8080".
+  if (!credentials_ || serverBase_.empty() || url.compare(0, serverBase_.size(), serverBase_) != 0) return {};
+  if (url.size() > serverBase_.size() && url[serverBase_.size()] != '/' && url[serverBase_.size()] != '?') return {};
+  return credentials_->Headers();
+}
+
 std::string DesktopDevice::DecimalSeparatorOf(const std::string& localeName) {
   if (localeName.empty() || localeName == "C" || localeName == "POSIX" || localeName.rfind("C.", 0) == 0) return ".";
   try {

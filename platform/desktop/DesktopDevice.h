@@ -2,10 +2,13 @@
 // (from --device-language or the environment), the window as the screen and its safe area.
 #pragma once
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 
 #include "engine/Geometry.h"
 #include "engine/Services.h"
+#include "platform/desktop/DeviceKey.h"
 
 namespace desktop {
 
@@ -24,6 +27,9 @@ class DesktopDevice final : public engine::IDeviceInfo {
   int RefreshRate() override { return 60; }
   // From the environment's numeric locale (LC_ALL, LC_NUMERIC, LANG).
   std::string DecimalSeparator() override;
+  // The device id and secret for addresses below `serverBase` (the one server that knows them).
+  void SetCredentials(std::string serverBase, DeviceCredentials credentials);
+  std::map<std::string, std::string> CredentialsFor(const std::string& url) override;
 
   // Maps a code or name to the engine's language name ("he" → "Hebrew"); unknown → "Unknown".
   static std::string LanguageName(const std::string& codeOrName);
@@ -37,6 +43,8 @@ class DesktopDevice final : public engine::IDeviceInfo {
   std::string language_;
   std::function<engine::Vec2()> screen_;
   std::function<engine::SafeArea()> safeArea_;
+  std::string serverBase_;
+  std::optional<DeviceCredentials> credentials_;
 };
 
 }  // namespace desktop

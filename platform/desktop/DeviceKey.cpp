@@ -73,9 +73,14 @@ bool RefusesTheSecret(const engine::HttpResponse& r) {
 DeviceCredentials::DeviceCredentials(std::string id, std::string secret)
     : id_(std::move(id)), secret_(std::move(secret)), warned_(std::make_shared<bool>(false)) {}
 
+std::map<std::string, std::string> DeviceCredentials::Headers() const {
+  std::map<std::string, std::string> h{{"X-Device-Id", id_}};
+  if (!secret_.empty()) h["X-Device-Secret"] = secret_;
+  return h;
+}
+
 void DeviceCredentials::Send(engine::IHttp& client, engine::HttpRequest request, engine::HttpCallback done) const {
-  request.headers["X-Device-Id"] = id_;
-  if (!secret_.empty()) request.headers["X-Device-Secret"] = secret_;
+  for (auto& [name, value] : Headers()) request.headers[name] = value;
   client.Send(std::move(request), [warned = warned_, done = std::move(done)](const engine::HttpResponse& r) {
     if (!*warned && RefusesTheSecret(r)) {
       *warned = true;

@@ -6,6 +6,7 @@
 // Every request that names the device goes through DeviceCredentials::Send, the one place both
 // headers are added and where a refusal of the secret is explained to the player (once a run).
 #pragma once
+#include <map>
 #include <memory>
 #include <string>
 
@@ -23,7 +24,9 @@ class DeviceCredentials {
   const std::string& Id() const { return id_; }
   bool HasSecret() const { return !secret_.empty(); }
 
-  // Adds X-Device-Id (and X-Device-Secret when there is one) and sends; `done` gets the answer.
+  // X-Device-Id, and X-Device-Secret when there is one.
+  std::map<std::string, std::string> Headers() const;
+  // Adds Headers() and sends; `done` gets the answer.
   void Send(engine::IHttp& client, engine::HttpRequest request, engine::HttpCallback done) const;
 
  private:

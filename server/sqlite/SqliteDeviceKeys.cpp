@@ -49,6 +49,9 @@ std::unique_ptr<SqliteDeviceKeys::Connection> SqliteDeviceKeys::Open() {
 
 std::string SqliteDeviceKeys::Bind(std::string_view device, std::string_view hash, int64_t now) {
   Pool::Lease c(pool_);
+  // Nearly every call finds the device bound: read first, so only a new device costs a write
+  // transaction (one that would wait on the document writer's lock).
+  if (auto bound = c->Bound(device)) return *bound;
   {
     Use use(c->bind);
     use.stmt.Text(1, device).Text(2, hash).Int(3, now);

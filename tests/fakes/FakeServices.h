@@ -63,6 +63,9 @@ class FakeDeviceInfo final : public engine::IDeviceInfo {
   std::string AppVersion() override { return appVersion; }
   int RefreshRate() override { return refreshRate; }
   std::string DecimalSeparator() override { return decimalSeparator; }
+  std::map<std::string, std::string> CredentialsFor(const std::string& url) override {
+    return url.rfind(credentialsBase, 0) == 0 ? credentials : std::map<std::string, std::string>{};
+  }
 
   std::string deviceId = "test-device-0001";
   std::string language = "English";
@@ -72,6 +75,8 @@ class FakeDeviceInfo final : public engine::IDeviceInfo {
   std::string appVersion = "1.0";
   int refreshRate = 60;
   std::string decimalSeparator = ".";
+  std::string credentialsBase = "http://127.0.0.1:9/";  // the addresses `credentials` go to
+  std::map<std::string, std::string> credentials;
 };
 
 class FakeCloudPlatform final : public engine::ICloudPlatform {

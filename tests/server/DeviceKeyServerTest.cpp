@@ -1,5 +1,6 @@
 // Device secrets on the real zintora-server, once over SQLite and once over Redis: the one check
-// every store route passes (documents, links, push registration) as a table of callers, a device
+// every store route passes (documents, links, push registration, leaderboard scores) as a table
+// of callers, scores for a bound player sent by anyone but its install, a device
 // bound at its first presentation, two servers on one store that bind a device once, and the
 // secret and its hash kept out of the log and every answer.
 #include <gtest/gtest.h>
@@ -16,14 +17,16 @@ using namespace testing_server;
 
 namespace {
 
-enum class Route { ReadDocument, WriteDocument, MakeLink, RegisterPush };
-constexpr Route kRoutes[] = {Route::ReadDocument, Route::WriteDocument, Route::MakeLink, Route::RegisterPush};
+enum class Route { ReadDocument, WriteDocument, MakeLink, RegisterPush, SendScore };
+constexpr Route kRoutes[] = {Route::ReadDocument, Route::WriteDocument, Route::MakeLink, Route::RegisterPush,
+                             Route::SendScore};
 const char* Name(Route r) {
   switch (r) {
     case Route::ReadDocument: return "read own document";
     case Route::WriteDocument: return "write own document";
     case Route::MakeLink: return "make a link";
     case Route::RegisterPush: return "register for push";
+    case Route::SendScore: return "send a score";
   }
   return "";
 }
@@ -33,6 +36,15 @@ class DeviceKeyServerTest : public ServerFixture {
   void SetUp() override {
     ServerFixture::SetUp();
     server = Start();
+  }
+
+  // One score update for `player` (the envelope's and the row's), sent for a period id the server
+  // answers "wrong leaderboard id" to: it is let through when its answer has no "errorId".
+  static std::string ScoreBatch(const std::string& player) {
+    return R"({"packageName":"p","version":"1","playerId":")" + player +
+           R"(","userType":"regular","countryCode":"FR","requests":[{"requestType":"updateLeaderboardQuiz",)"
+           R"("type":"5","userId":")" + player +
+           R"(","amount":"7","seconderyAmount":"1","country":"FR","metadata":"{}","leaderboardId":"x","id":"1"}]})";
   }
 
   // `device` empty: no X-Device-Id; `secret` empty: no X-Device-Secret.
@@ -45,12 +57,17 @@ class DeviceKeyServerTest : public ServerFixture {
     httplib::Result r = route == Route::ReadDocument    ? Client(s).Get(doc.c_str(), h)
                         : route == Route::WriteDocument ? Client(s).Patch(doc.c_str(), h, R"({"name":"x"})", "application/json")
                         : route == Route::MakeLink      ? Client(s).Post("/v1/links", h, link, "application/json")
-                                                        : Client(s).Post("/v1/push/register", h, "", "application/json");
+                        : route == Route::SendScore
+                            ? Client(s).Post("/leaderboard", h, ScoreBatch(device.empty() ? "nobody" : device), "application/json")
+                            : Client(s).Post("/v1/push/register", h, "", "application/json");
     if (r) answers += r->body + "\n";
     return r;
   }
   // Let through: what the route itself answers for a caller it accepts.
   static bool Passed(int status) { return status == 200 || status == 201 || status == 404; }
+  static bool Passed(const httplib::Result& r) {
+    return r && Passed(r->status) && r->body.find("errorId") == std::string::npos;
+  }
 
   std::unique_ptr<ServerProcess> server;
   std::string answers;
@@ -66,19 +83,19 @@ TEST_P(DeviceKeyServerTest, EveryStoreRouteChecksTheCaller) {
     const char* what;
     std::string device;  // "*": a device never seen before, one per route
     std::string secret;
-    int read, write, link, push;  // kPass or the refusal
+    int read, write, link, push, score;  // kPass or the refusal
     bool refusedForTheSecret = false;
   };
   const Case cases[] = {
-      {"a new device with its secret", "*", SecretOf("new"), kPass, kPass, kPass, kPass},
-      {"the bound device with its secret", bound, SecretOf(bound), kPass, kPass, kPass, kPass},
-      {"the bound device with another install's secret", bound, SecretOf("thief"), 403, 403, 403, 403, true},
-      {"the bound device without a secret", bound, "", 403, 403, 403, 403, true},
-      {"a device never bound, without a secret", "*", "", kPass, kPass, kPass, 400},
-      {"a secret in capitals", "*", std::string(64, 'A'), 400, 400, 400, 400},
-      {"a secret too short", "*", std::string(63, 'a'), 400, 400, 400, 400},
-      {"a secret without a device id", "", SecretOf("new"), 400, 400, 400, 400},
-      {"a bad device id with a secret", "dev!1", SecretOf("new"), 400, 400, 400, 400},
+      {"a new device with its secret", "*", SecretOf("new"), kPass, kPass, kPass, kPass, kPass},
+      {"the bound device with its secret", bound, SecretOf(bound), kPass, kPass, kPass, kPass, kPass},
+      {"the bound device with another install's secret", bound, SecretOf("thief"), 403, 403, 403, 403, 403, true},
+      {"the bound device without a secret", bound, "", 403, 403, 403, 403, 403, true},
+      {"a device never bound, without a secret", "*", "", kPass, kPass, kPass, 400, kPass},
+      {"a secret in capitals", "*", std::string(64, 'A'), 400, 400, 400, 400, 400},
+      {"a secret too short", "*", std::string(63, 'a'), 400, 400, 400, 400, 400},
+      {"a secret without a device id", "", SecretOf("new"), 400, 400, 400, 400, 400},
+      {"a bad device id with a secret", "dev!1", SecretOf("new"), 400, 400, 400, 400, 400},
   };
   int fresh = 0;
   for (const Case& c : cases) {
@@ -86,12 +103,13 @@ TEST_P(DeviceKeyServerTest, EveryStoreRouteChecksTheCaller) {
       const int expected = route == Route::ReadDocument    ? c.read
                            : route == Route::WriteDocument ? c.write
                            : route == Route::MakeLink      ? c.link
+                           : route == Route::SendScore     ? c.score
                                                            : c.push;
       const std::string device = c.device == "*" ? "dev-fresh-" + std::to_string(++fresh) : c.device;
       auto r = Ask(*server, route, device, c.secret);
       ASSERT_TRUE(r) << c.what << ", " << Name(route);
       if (expected == kPass) {
-        EXPECT_TRUE(Passed(r->status)) << c.what << ", " << Name(route) << ": " << r->status << " " << r->body;
+        EXPECT_TRUE(Passed(r)) << c.what << ", " << Name(route) << ": " << r->status << " " << r->body;
         continue;
       }
       EXPECT_EQ(r->status, expected) << c.what << ", " << Name(route) << ": " << r->body;
@@ -105,11 +123,52 @@ TEST_P(DeviceKeyServerTest, EveryStoreRouteChecksTheCaller) {
   }
 }
 
+// The envelope names its player in the body: once that device is bound, a score for it comes
+// only from its install, whoever the headers name.
+TEST_P(DeviceKeyServerTest, AScoreForABoundPlayerComesOnlyFromItsInstall) {
+  const std::string bound = "dev-player";
+  ASSERT_ANSWER(Ask(*server, Route::ReadDocument, bound, SecretOf(bound)), 404);
+  struct Case {
+    const char* what;
+    std::string player, device, secret;  // device empty: no headers at all
+    bool passes;
+  };
+  const Case cases[] = {
+      {"its install", bound, bound, SecretOf(bound), true},
+      {"no device named", bound, "", "", false},
+      {"another device, never bound", bound, "dev-other", "", false},
+      {"another device, proven as itself", bound, "dev-thief", SecretOf("dev-thief"), false},
+      {"a player never bound, no device named (an older client)", "dev-older", "", "", true},
+  };
+  for (const Case& c : cases) {
+    httplib::Headers h;
+    if (!c.device.empty()) h.emplace("X-Device-Id", c.device);
+    if (!c.secret.empty()) h.emplace("X-Device-Secret", c.secret);
+    auto r = Client(*server).Post("/leaderboard", h, ScoreBatch(c.player), "application/json");
+    ASSERT_TRUE(r) << c.what;
+    ASSERT_EQ(r->status, 200) << c.what << ": " << r->body;
+    auto doc = engine::json::Parse(r->body);
+    ASSERT_TRUE(doc && doc->IsArray() && doc->Size() == 1) << r->body;
+    const auto error = engine::json::GetString((*doc)[0], "errorId");
+    if (c.passes) EXPECT_FALSE(error.has_value()) << c.what << ": " << r->body;
+    else EXPECT_EQ(error.value_or(""), "bad_device_secret") << c.what << ": " << r->body;
+  }
+  // Reading the lists asks for no secret: they are public.
+  auto list = Client(*server).Post(
+      "/leaderboard",
+      R"({"packageName":"p","version":"1","playerId":")" + bound +
+          R"(","userType":"regular","countryCode":"FR","requests":[{"requestType":"getLeaderboardQuiz","type":"5","userId":")" +
+          bound + R"(","id":"1"}]})",
+      "application/json");
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->body.find("errorId"), std::string::npos) << list->body;
+}
+
 TEST_P(DeviceKeyServerTest, ADeviceIsBoundAtItsFirstSecret) {
   const std::string device = "dev-later";
   for (Route route : kRoutes) {
     if (route != Route::RegisterPush) {
-      EXPECT_TRUE(Passed(Ask(*server, route, device, "")->status)) << "an older client: " << Name(route);
+      EXPECT_TRUE(Passed(Ask(*server, route, device, ""))) << "an older client: " << Name(route);
     }
   }
   ASSERT_ANSWER(Ask(*server, Route::RegisterPush, device, SecretOf(device)), 200);

@@ -213,7 +213,8 @@ TEST(DesktopNotifications, OneProcessDeliversAtATime) {
 
 // ---- The desktop's notification service over D-Bus ----
 
-// A private session bus (dbus-daemon) with a stand-in notification service on it.
+// A private session bus (dbus-daemon) with a stand-in notification service on it, which can be
+// told to hold its answers to Notify (a slow service).
 class NotificationBus : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -231,6 +232,7 @@ class NotificationBus : public ::testing::Test {
     ASSERT_TRUE(ready_);
   }
   void TearDown() override {
+    Hold(false);
     stop_ = true;
     if (service_.joinable()) service_.join();
     if (daemon_ > 0) ::kill(daemon_, SIGTERM);
@@ -242,15 +244,21 @@ class NotificationBus : public ::testing::Test {
       const char *app = nullptr, *icon = nullptr, *summary = nullptr, *body = nullptr;
       uint32_t replaces = 0;
       sd_bus_message_read(m, "susss", &app, &replaces, &icon, &summary, &body);
-      std::lock_guard lock(t->mutex_);
+      std::unique_lock lock(t->mutex_);
       t->notified_.push_back(std::string(app) + "|" + summary + "|" + body);
-      return sd_bus_reply_method_return(m, "u", uint32_t(40 + t->notified_.size()));
+      const auto id = uint32_t(40 + t->notified_.size());
+      ++t->holding_;
+      t->changed_.notify_all();
+      t->changed_.wait_for(lock, std::chrono::seconds(10), [t] { return !t->hold_; });
+      --t->holding_;
+      return sd_bus_reply_method_return(m, "u", id);
     }
     if (sd_bus_message_is_method_call(m, "org.freedesktop.Notifications", "CloseNotification")) {
       uint32_t id = 0;
       sd_bus_message_read(m, "u", &id);
       std::lock_guard lock(t->mutex_);
       t->closed_.push_back(id);
+      t->changed_.notify_all();
       return sd_bus_reply_method_return(m, "");
     }
     return 0;
@@ -274,6 +282,17 @@ class NotificationBus : public ::testing::Test {
     sd_bus_flush_close_unref(bus);
   }
 
+  void Hold(bool on) {
+    std::lock_guard lock(mutex_);
+    hold_ = on;
+    changed_.notify_all();
+  }
+  template <typename Pred>
+  bool WaitFor(Pred done, std::chrono::milliseconds most = std::chrono::seconds(10)) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, most, done);
+  }
+
   std::string address_;
   pid_t daemon_ = 0;
   std::thread service_;
@@ -281,6 +300,9 @@ class NotificationBus : public ::testing::Test {
   std::mutex mutex_;
   std::vector<std::string> notified_;
   std::vector<uint32_t> closed_;
+  std::condition_variable changed_;
+  bool hold_ = false;
+  int holding_ = 0;  // Notify calls the service is holding
 };
 
 TEST_F(NotificationBus, DueRemindersAreShownByTheDesktopAndTakenOffAgain) {
@@ -294,6 +316,31 @@ TEST_F(NotificationBus, DueRemindersAreShownByTheDesktopAndTakenOffAgain) {
   n.RemoveDelivered();
   std::lock_guard lock(mutex_);
   EXPECT_EQ(notified_, std::vector<std::string>{"Zintora|🎰 Lucky Wheel Is Ready! 🎰|body"});
+  EXPECT_EQ(closed_, std::vector<uint32_t>{41});
+}
+
+// Shown from the worker, a reminder waits on the service without the game: the call is still held
+// when Poll is back, and the desktop's id, given once the service answers, is closed later.
+// Shown from the caller, Poll would come back only after the call's time-out, without the id.
+TEST_F(NotificationBus, OnAWorkerASlowServiceHoldsNoFrame) {
+  const std::string file = TempFile("bus-worker.json");
+  int64_t now = 0;
+  Hold(true);
+  desktop::DesktopNotifications n(file, [&] { return now; }, std::make_shared<desktop::DbusPresenter>(address_),
+                                  desktop::DesktopNotifications::Delivery::OnWorker);
+  n.Schedule(Reminder(1, 10, "wheel", "Ready"));
+  now = 20;
+  EXPECT_EQ(n.Poll(), 1);
+  ASSERT_TRUE(WaitFor([&] { return holding_ == 1; })) << "the service got the reminder";
+  Hold(false);
+  bool closed = false;
+  for (int i = 0; i < 200 && !closed; ++i) {
+    n.RemoveDelivered();
+    closed = WaitFor([&] { return !closed_.empty(); }, std::chrono::milliseconds(50));
+  }
+  ASSERT_TRUE(closed) << "the id the service gave came back from the worker";
+  std::lock_guard lock(mutex_);
+  EXPECT_EQ(notified_, std::vector<std::string>{"Zintora|Ready|body"});
   EXPECT_EQ(closed_, std::vector<uint32_t>{41});
 }
 

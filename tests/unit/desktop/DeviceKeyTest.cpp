@@ -1,7 +1,8 @@
 // The install's device secret: made once (64 hex digits, mode 600), the same after a restart,
 // made again when the file is lost or damaged (and said so to an older install), sent beside the
 // device id on the push registration, document and link requests and on none of the others, and
-// a refusal of it explained once, never showing the secret.
+// a refusal of it explained once, never showing the secret; the device gives both headers for
+// its own server's addresses only.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include "engine/Console.h"
 #include "engine/MainThread.h"
 #include "platform/desktop/DesktopCloudDocuments.h"
+#include "platform/desktop/DesktopDevice.h"
 #include "platform/desktop/DesktopLinks.h"
 #include "platform/desktop/DesktopPush.h"
 #include "platform/desktop/DeviceKey.h"
@@ -137,6 +139,35 @@ TEST_F(DeviceKeyTest, SentOnEveryRequestThatNamesTheDeviceAndNoOther) {
   EXPECT_EQ(named, 5) << "three document requests, a link and the registration";
   EXPECT_TRUE(paths.count("/v1/push/inbox") && paths.count("/v1/push/ack"));
   EXPECT_FALSE(ConsoleHas(secret));
+}
+
+// The leaderboard client asks the device for its headers by address: only the game's server
+// gets them, however alike another address looks.
+TEST_F(DeviceKeyTest, TheDeviceGivesItsHeadersForItsServerOnly) {
+  desktop::DesktopDevice device((dir / "device_id").string(), "en", [] { return engine::Vec2{}; },
+                                [] { return engine::SafeArea{}; });
+  EXPECT_TRUE(device.CredentialsFor("http://127.0.0.1:8080/leaderboard").empty()) << "nothing set yet";
+  const std::string secret(64, 'b');
+  device.SetCredentials("http://127.0.0.1:8080/", desktop::DeviceCredentials("dev-1", secret));
+  const std::pair<const char*, bool> cases[] = {
+      {"http://127.0.0.1:8080/leaderboard", true},
+      {"http://127.0.0.1:8080", true},
+      {"http://127.0.0.1:8080?x=1", true},
+      {"http://127.0.0.1:80800/leaderboard", false},
+      {"http://127.0.0.1:8080.elsewhere.test/leaderboard", false},
+      {"http://127.0.0.1:8080@elsewhere.test/leaderboard", false},
+      {"http://elsewhere.test/leaderboard", false},
+      {"", false},
+  };
+  for (const auto& [url, given] : cases) {
+    auto h = device.CredentialsFor(url);
+    if (!given) {
+      EXPECT_TRUE(h.empty()) << url;
+      continue;
+    }
+    EXPECT_EQ(h["X-Device-Id"], "dev-1") << url;
+    EXPECT_EQ(h["X-Device-Secret"], secret) << url;
+  }
 }
 
 TEST_F(DeviceKeyTest, AnIdWithoutASecretSendsOnlyTheId) {

@@ -19,6 +19,7 @@
 #include "game/data/SaveManager.h"
 #include "game/social/TavrixApi.h"
 #include "tests/fakes/FakeHttp.h"
+#include "tests/fakes/FakeServices.h"
 
 namespace zintora::testing {
 namespace {
@@ -147,6 +148,27 @@ TEST_F(TavrixApiTest, ThreeUpdatesOfOneFrameTravelInOnePostWithConsecutiveIds) {
   EXPECT_TRUE(b[0].error) << "errorId marks only its own element";
   ASSERT_EQ(c.size(), 1u);
   EXPECT_FALSE(c[0].error);
+}
+
+// The device's own headers, which prove the envelope's player to the game's server, go only to
+// the address the device gives them for.
+TEST_F(TavrixApiTest, TheDeviceProvesThePlayerToItsOwnServerOnly) {
+  auto device = std::make_shared<fakes::FakeDeviceInfo>();
+  device->credentials = {{"X-Device-Id", "device-1"}, {"X-Device-Secret", std::string(64, 'a')}};
+  engine::Services::Get().device = device;
+  api_->GetGlobalLeaderboard(LeaderBoardTypeEnum::week, nullptr);
+  Frames();
+  api_->url = "http://elsewhere.test/leaderboard";
+  api_->GetGlobalLeaderboard(LeaderBoardTypeEnum::week, nullptr);
+  Frames(61);
+  engine::Services::Get().device.reset();
+  auto requests = http_->Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].headers["X-Device-Id"], "device-1");
+  EXPECT_EQ(requests[0].headers["X-Device-Secret"], std::string(64, 'a'));
+  EXPECT_EQ(requests[0].headers["Content-Type"], "application/json");
+  EXPECT_EQ(requests[1].headers.count("X-Device-Secret"), 0u) << "another host never sees the secret";
+  EXPECT_EQ(requests[1].headers.count("X-Device-Id"), 0u);
 }
 
 TEST_F(TavrixApiTest, RequestObjectsCarryTheirKeysInOrder) {
