@@ -9,7 +9,11 @@ namespace engine {
 
 void Image::Draw(DrawContext& context) {
   Rect r = node()->LocalRect();
-  if (filled) r.width *= std::clamp(fillAmount, 0.f, 1.f);
+  if (filled) {
+    const float shown = r.width * std::clamp(fillAmount, 0.f, 1.f);
+    if (fillFromRight) r.x += r.width - shown;
+    r.width = shown;
+  }
   if (r.Empty()) return;
   Color c = color * tint;
   if (sprite)

@@ -10,6 +10,7 @@
 #include "engine/Backend.h"
 #include "engine/Resources.h"
 #include "engine/World.h"
+#include "game/locale/Languagecontroller.h"
 
 namespace zintora::ui {
 namespace {
@@ -248,6 +249,30 @@ std::shared_ptr<Texture> LoadPicture(const std::string& resourceName) {
   auto bytes = Resources::Load(resourceName);
   if (!bytes) return nullptr;
   return World::Get().backend()->LoadTexture(*bytes);
+}
+
+bool RightToLeftLayout() {
+  const int language = CurrentLanguage();
+  return language == Languagecontroller::kHebrew || language == Languagecontroller::kArabic;
+}
+
+void MirrorX(Node* n) {
+  RectTransform& r = n->rect;
+  const float minX = r.anchorMin.x;
+  r.anchorMin.x = 1 - r.anchorMax.x;
+  r.anchorMax.x = 1 - minX;
+  r.pivot.x = 1 - r.pivot.x;
+  r.anchoredPosition.x = -r.anchoredPosition.x;
+  if (auto* t = n->GetBehaviour<Text>()) {
+    if (t->hAlign == HAlign::Left) t->hAlign = HAlign::Right;
+    else if (t->hAlign == HAlign::Right) t->hAlign = HAlign::Left;
+  }
+  if (auto* image = n->GetBehaviour<Image>(); image && image->filled) image->fillFromRight = !image->fillFromRight;
+}
+
+void MirrorTree(Node* n) {
+  MirrorX(n);
+  for (const auto& child : n->children()) MirrorTree(child.get());
 }
 
 }  // namespace zintora::ui

@@ -120,4 +120,12 @@ engine::Image* Icon(engine::Node* parent, std::string name, IconKind kind, engin
 // A picture from the packaged resources ("flags/FR"); null when it is missing or not a picture.
 std::shared_ptr<engine::Texture> LoadPicture(const std::string& resourceName);
 
+// Hebrew and Arabic read from the right: rows start at the right edge.
+bool RightToLeftLayout();
+// Mirrors a node across its parent's vertical middle line: a left-aligned text turns
+// right-aligned, a bar filling from the left fills from the right.
+void MirrorX(engine::Node* node);
+// Mirrors a node and everything under it, each across its own parent's middle line.
+void MirrorTree(engine::Node* node);
+
 }  // namespace zintora::ui

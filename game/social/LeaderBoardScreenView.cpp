@@ -6,7 +6,6 @@
 #include "engine/Node.h"
 #include "engine/ScrollRect.h"
 #include "engine/Text.h"
-#include "game/locale/Languagecontroller.h"
 #include "game/shell/PopUp.h"
 #include "game/shell/PopUpManager.h"
 #include "game/shell/Ui.h"
@@ -45,27 +44,6 @@ LeaderBoardTab Tab(Node* parent, const std::string& name, Vec2 size, Vec2 offset
 
 // Places a node's left edge at `x` from the parent's left, centred vertically.
 void PlaceLeft(Node* n, Vec2 size, float x) { n->rect.Place({0, 0.5f}, size, {x, 0}, {0, 0.5f}); }
-
-// Hebrew and Arabic read from the right: the world tab and the week tab come first on the right,
-// a row starts with its place at the right and ends with its stars at the left.
-bool RightToLeftLayout() {
-  const int language = CurrentLanguage();
-  return language == Languagecontroller::kHebrew || language == Languagecontroller::kArabic;
-}
-
-// Mirrors a node across its parent's vertical middle line; a left-aligned text turns right-aligned.
-void MirrorX(Node* n) {
-  RectTransform& r = n->rect;
-  const float minX = r.anchorMin.x;
-  r.anchorMin.x = 1 - r.anchorMax.x;
-  r.anchorMax.x = 1 - minX;
-  r.pivot.x = 1 - r.pivot.x;
-  r.anchoredPosition.x = -r.anchoredPosition.x;
-  if (auto* t = n->GetBehaviour<Text>()) {
-    if (t->hAlign == HAlign::Left) t->hAlign = HAlign::Right;
-    else if (t->hAlign == HAlign::Right) t->hAlign = HAlign::Left;
-  }
-}
 
 Button* JumpButton(Node* parent, const std::string& name, const char* arrow, Vec2 offset) {
   ui::ButtonStyle s;
@@ -127,10 +105,11 @@ LeaderBoardCell* LeaderBoardCell::Build(Node* cell) {
   c->starsText = ui::AddText(cell, "starsText", {1, 0.5f}, {150, 90}, "", Opt(50, ui::kTextDark, HAlign::Right),
                              {-160, 0});
   ui::Icon(cell, "star", ui::IconKind::Star, {1, 0.5f}, {64, 64}, ui::kStar, {-52, 0});
-  if (RightToLeftLayout()) {
+  // Right to left: the row starts with its place at the right and ends with its stars at the left.
+  if (ui::RightToLeftLayout()) {
     c->rightToLeft = true;
     for (const char* name : {"medal", "placeText", "country", "userName", "shineHolder", "editorIcon", "starsText", "star"})
-      if (Node* n = cell->Find(name)) MirrorX(n);
+      if (Node* n = cell->Find(name)) ui::MirrorX(n);
   }
   return c;
 }
@@ -178,10 +157,11 @@ Node* LeaderBoardScreen::Build(Node* screensParent) {
   Button* bottom = JumpButton(screen, "bottomScroll", "▼", {-90, 288});
   bottom->AddListener([list] { list->Bottom(); });
   list->bottomScroll = bottom->node();
-  if (RightToLeftLayout())
+  // Right to left: the world tab and the week tab come first on the right.
+  if (ui::RightToLeftLayout())
     for (Node* n : {s->globalButton.button->node(), s->localButton.button->node(), s->weekButton.button->node(),
                     s->monthButton.button->node(), s->allTimeButton.button->node(), top->node(), bottom->node()})
-      MirrorX(n);
+      ui::MirrorX(n);
 
   // ---- Over everything: the wait blocker and the no-internet panel ----
   Node* block = ui::Fill(screen, "imageBlock", ui::Rgb(255, 255, 255, 0.01f));
