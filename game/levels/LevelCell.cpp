@@ -96,6 +96,8 @@ LevelCell* LevelCell::Build(Node* cell, LevelsScrollRect* list) {
 
   c->button = cell->AddBehaviour<Button>();
   c->button->pressedScale = 0.98f;
+  // Right-to-left rows: the logo at the right, the bars filling from the right, the badge at the left.
+  if (ui::RightToLeftLayout()) ui::MirrorTree(card);
   return c;
 }
 
@@ -159,7 +161,7 @@ void LevelCell::LoadCell() {
       setAlpha(kDimmedAlpha);
       lockGroup->SetActive(true);
       starCount->text = std::to_string(level.starAmount);
-      starIcon->rect.anchoredPosition.x = level.starAmount < 100 ? 16.9f : 0.f;
+      starIcon->rect.anchoredPosition.x = level.starAmount < 100 ? (ui::RightToLeftLayout() ? -16.9f : 16.9f) : 0.f;
       coinGroup->SetActive(true);
       coinAmount->text = std::to_string(level.coinAmount);
       if (title) title->minSize = kLockedTitleMinSize;

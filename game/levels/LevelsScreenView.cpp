@@ -76,6 +76,10 @@ Node* LevelsScreen::Build(Node* screensParent) {
   wheel->AddListener([s] { s->LuckyWheelClick(); });
   LuckyWheelButton::Attach(wheel);
   s->luckyWheelEntry = wheel->node();
+  // Right to left: the leaderboard first at the right, each icon at its entry's right end.
+  // Parts other layers add to the entries later turn themselves.
+  if (ui::RightToLeftLayout())
+    for (Node* entry : {s->championEntry, s->leaderBoardEntry, s->luckyWheelEntry}) ui::MirrorTree(entry);
 
   // ---- The list ----
   Node* listNode = screen->AddChild("LevelsScrollRect");

@@ -147,7 +147,7 @@ void LevelsScrollRect::FingerTutorial() {
   liftedCell_ = cell;
 
   finger = cell->AddChild("finger");
-  finger->rect.Place({0.5f, 0.5f}, {260, 720}, {168, -350});
+  finger->rect.Place({0.5f, 0.5f}, {260, 720}, {ui::RightToLeftLayout() ? -168.f : 168.f, -350});
   finger->rect.scale = {0.7f, 0.7f};
   ui::TextOptions o;
   o.fontSize = 220;

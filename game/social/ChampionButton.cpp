@@ -26,7 +26,10 @@ constexpr float kBadgeWidth = 300, kBarWidth = 270;
 ChampionButton* ChampionButton::Attach(Button* entry) {
   Node* n = entry->node();
   auto* b = n->AddBehaviour<ChampionButton>();
-  if (Node* label = n->Find("label")) label->rect.Stretch(190, 18, kBadgeWidth + 50, 6);
+  // The entry itself is already turned for right-to-left languages; its new parts follow it.
+  const bool rtl = ui::RightToLeftLayout();
+  if (Node* label = n->Find("label"))
+    label->rect.Stretch(rtl ? kBadgeWidth + 50 : 190, 18, rtl ? 190 : kBadgeWidth + 50, 6);
 
   // The badge: a star with the unlock number, or the progress bar with "solved/total".
   Node* badge = ui::Panel(n, "starBG", {1, 0.5f}, {kBadgeWidth, 110}, ui::kGoldDark, 55, {-kBadgeWidth / 2 - 30, 6});
@@ -50,6 +53,8 @@ ChampionButton* ChampionButton::Attach(Button* entry) {
   Node* enter = ui::Panel(n, "EnterText", {1, 0.5f}, {kBadgeWidth, 110}, ui::kGreen, 55, {-kBadgeWidth / 2 - 30, 6});
   enter->GetBehaviour<Image>()->raycastTarget = false;
   b->EnterText = ui::FillText(enter, "label", "", o, 14);
+  if (rtl)
+    for (Node* part : {badge, enter}) ui::MirrorTree(part);
 
   entry->RemoveAllListeners();
   entry->AddListener([b] { b->ButtonClick(); });
@@ -79,7 +84,7 @@ void ChampionButton::InitButton() {
     if (starsToUnlockChampionText) {
       starsToUnlockChampionText->text = std::to_string(threshold);
       starsToUnlockChampionText->rightToLeft = false;
-      starsToUnlockChampionText->node()->rect.anchoredPosition = {30, 0};
+      starsToUnlockChampionText->node()->rect.anchoredPosition = {ui::RightToLeftLayout() ? -30.f : 30.f, 0};
     }
     return;
   }

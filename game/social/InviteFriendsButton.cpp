@@ -55,6 +55,8 @@ InviteFriendsButton* InviteFriendsButton::Attach(Node* levelsScreen) {
   o.wrap = false;
   ui::AddText(badge, "mark", {0.5f, 0.5f}, {60, 64}, "!", o);
   b->InviteMode(true);
+  // At the list's lower left corner when rows read from the right.
+  if (ui::RightToLeftLayout()) ui::MirrorTree(holder);
   return b;
 }
 

@@ -20,6 +20,8 @@ LeaderBoardButton* LeaderBoardButton::Attach(Node* entry) {
   o.color = ui::kTextLight;
   o.wrap = false;
   b->placeText = ui::AddText(entry, "placeText", {0.5f, 0}, {290, 46}, "", o, {95, 36});
+  // The entry itself is already turned for right-to-left languages; its new part follows it.
+  if (ui::RightToLeftLayout()) ui::MirrorX(b->placeText->node());
   return b;
 }
 

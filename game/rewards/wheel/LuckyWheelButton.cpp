@@ -57,7 +57,8 @@ void LuckyWheelButton::UpdateSpinButton() {
   if (spinObj) spinObj->SetActive(ready);
   if (luckyWheelTimer) luckyWheelTimer->node()->SetActive(!ready);
   // The label moves up to leave the countdown its line.
-  if (spinText) spinText->node()->rect.Stretch(190, ready ? 18 : 70, 30, 6);
+  const bool rtl = ui::RightToLeftLayout();
+  if (spinText) spinText->node()->rect.Stretch(rtl ? 30 : 190, ready ? 18 : 70, rtl ? 190 : 30, 6);
 }
 
 }  // namespace zintora

@@ -91,6 +91,50 @@ TEST_F(HebrewList, ARecycledRowShowsTheCountLeftToRight) {
   EXPECT_FALSE(done->progressText->rightToLeft);
 }
 
+// Hebrew and Arabic lay the screen out from the right: the leaderboard entry before the wheel's,
+// each entry's icon at its right end, a row's logo at the right, its title right-aligned, its
+// bar filling from the right and its bonus badge at the left.
+class LevelsInLanguage : public SceneDriver, public ::testing::WithParamInterface<int> {
+ protected:
+  LevelsInLanguage() { setup = SceneSetup::Browsing(); }
+  void PrepareData(GameData& data) override {
+    SceneDriver::PrepareData(data);
+    data.currentLanguage = GetParam();
+  }
+  static float X(engine::Node* n) { return n->WorldCenter().x; }
+  float X(const std::string& path) {
+    engine::Node* n = Find("Main/Screens/LevelsScreen/" + path);
+    EXPECT_NE(n, nullptr) << path;
+    return n ? X(n) : 0;
+  }
+};
+
+TEST_P(LevelsInLanguage, EntriesAndRowsStartOnTheSideTheLanguageReadsFrom) {
+  const bool rtl = GetParam() == Languagecontroller::kHebrew;
+  EXPECT_EQ(X("leaderBoardEntry") > X("luckyWheelEntry"), rtl);
+  for (const char* entry : {"championEntry", "leaderBoardEntry", "luckyWheelEntry"}) {
+    const std::string e = entry;
+    EXPECT_EQ(X(e + "/iconDisc") > X(e + "/label"), rtl) << entry;
+  }
+  EXPECT_EQ(X("luckyWheelEntry/spinObj") < X("luckyWheelEntry"), rtl) << "the badge at the outer corner";
+
+  LevelCell* open = Cell(0);
+  LevelCell* bonus = Cell(1);
+  LevelCell* locked = Cell(2);
+  ASSERT_TRUE(open && bonus && locked);
+  const float title = X(open->title->node());
+  EXPECT_EQ(X(open->levelImage->node()) > title, rtl);
+  EXPECT_EQ(open->title->hAlign, rtl ? engine::HAlign::Right : engine::HAlign::Left);
+  EXPECT_EQ(open->progressFill->fillFromRight, rtl);
+  EXPECT_EQ(X(bonus->badge) < X(bonus->title->node()), rtl);
+  EXPECT_EQ(X(locked->lockGroup) > X(locked->coinGroup), rtl) << "the stars needed come first";
+  EXPECT_EQ(X(locked->starIcon) > X(locked->starCount->node()), rtl);
+  EXPECT_FLOAT_EQ(locked->starIcon->rect.anchoredPosition.x, rtl ? -16.9f : 16.9f) << "moved towards its count";
+}
+
+INSTANTIATE_TEST_SUITE_P(Directions, LevelsInLanguage,
+                         ::testing::Values(Languagecontroller::kEnglish, Languagecontroller::kHebrew));
+
 TEST_F(LevelsScreenTest, AnOpenLevelOpensItsGridAndALockedOneTheUnlockWindow) {
   Tap(std::string(kList) + "Cell2");
   Seconds(0.5);
