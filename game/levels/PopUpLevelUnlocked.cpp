@@ -20,16 +20,6 @@ namespace zintora {
 using namespace engine;
 using L = Languagecontroller;
 
-namespace {
-ui::TextOptions Opt(float size, Color color, bool wrap = false) {
-  ui::TextOptions o;
-  o.fontSize = size;
-  o.color = color;
-  o.wrap = wrap;
-  return o;
-}
-}  // namespace
-
 PopUpLevelUnlocked* PopUpLevelUnlocked::Open(LevelProgress& level) {
   if (!PopUpManager::Instance) return nullptr;
   auto* p = PopUpManager::Instance->ShowAs<PopUpLevelUnlocked>(PopUpManager::kLevelUnlocked);
@@ -46,20 +36,19 @@ PopUp* PopUpLevelUnlocked::Create(Node* popUpParent) {
   // The stars the level needs, large, in the middle of the card.
   Node* stars = ui::Panel(w, "stars", {0.5f, 1}, {420, 200}, ui::kBackground, 100, {0, -340});
   ui::Icon(stars, "starIcon", ui::IconKind::Star, {0, 0.5f}, {170, 170}, ui::kStar, {110, 4});
-  p->starAmount = ui::AddText(stars, "starAmount", {0.5f, 0.5f}, {200, 150}, "0", Opt(110, ui::kTextDark), {70, 0});
-  ui::TextOptions body = Opt(48, ui::kTextMuted, true);
+  p->starAmount = ui::AddText(stars, "starAmount", {0.5f, 0.5f}, {200, 150}, "0",
+                              ui::Options(110, ui::kTextDark, false), {70, 0});
+  ui::TextOptions body = ui::Options(48, ui::kTextMuted, true);
   p->descriptionText = ui::AddText(w, "descriptionText", {0.5f, 1}, {780, 130}, "", body, {0, -530});
 
   // Opening at once for coins.
-  ui::ButtonStyle green;
-  green.face = ui::kGreen;
-  p->unlockButton = ui::RoundButton(w, "unlockButton", {0.5f, 0}, {640, 190}, "", green, {0, 130});
+  p->unlockButton = p->AddActionButton("unlockButton", {640, 190}, 130, [p] { p->UnlockLevelClick(); });
   p->unlockText = ui::ButtonLabel(p->unlockButton);
   p->unlockText->node()->rect.Stretch(30, 80, 30, 8);
   Node* price = ui::Panel(p->unlockButton->node(), "price", {0.5f, 0}, {260, 70}, ui::kGreenDark, 35, {0, 50});
   ui::Icon(price, "coin", ui::IconKind::Coin, {0, 0.5f}, {64, 64}, ui::kCoin, {40, 0});
-  p->coinAmount = ui::AddText(price, "coinAmount", {0.5f, 0.5f}, {160, 60}, "0", Opt(46, ui::kTextLight), {30, 0});
-  p->unlockButton->AddListener([p] { p->UnlockLevelClick(); });
+  p->coinAmount = ui::AddText(price, "coinAmount", {0.5f, 0.5f}, {160, 60}, "0",
+                              ui::Options(46, ui::kTextLight, false), {30, 0});
 
   // The coin counter above the dimming, below the screen's safe top edge.
   Node* bar = p->node()->AddChild("topBar");
@@ -69,7 +58,8 @@ PopUp* PopUpLevelUnlocked::Create(Node* popUpParent) {
   bar->rect.sizeDelta = {0, ui::kTopBarHeight};
   Node* pill = ui::Panel(bar, "coinsButton", {1, 0.5f}, {300, 96}, ui::kTopBarDark, 48, {-200, 0});
   ui::Icon(pill, "icon", ui::IconKind::Coin, {0, 0.5f}, {110, 110}, ui::kCoin, {30, 0});
-  Text* coins = ui::AddText(pill, "amount", {0.5f, 0.5f}, {180, 80}, "0", Opt(54, ui::kTextLight), {40, 0});
+  Text* coins = ui::AddText(pill, "amount", {0.5f, 0.5f}, {180, 80}, "0",
+                            ui::Options(54, ui::kTextLight, false), {40, 0});
   pill->AddBehaviour<CoinController>()->coinText = coins;
   pill->AddBehaviour<Button>()->AddListener([p] { p->CoinClick(); });
   p->topBar = bar;

@@ -17,22 +17,13 @@ namespace zintora {
 using namespace engine;
 using L = Languagecontroller;
 
-namespace {
-ui::TextOptions Opt(float size, Color color, bool wrap = false) {
-  ui::TextOptions o;
-  o.fontSize = size;
-  o.color = color;
-  o.wrap = wrap;
-  return o;
-}
-}  // namespace
-
 PopUp* PopUpNewLevel::Create(Node* popUpParent) {
   auto* p = PopUp::CreateWindow<PopUpNewLevel>(popUpParent, "PopUpNewLevel", {900, 1160});
   p->canClosePopUp = false;
   p->titleText = p->AddHeader();
   Node* w = p->window;
-  p->description1 = ui::AddText(w, "description1", {0.5f, 1}, {800, 80}, "", Opt(48, ui::kTextMuted), {0, -240});
+  p->description1 = ui::AddText(w, "description1", {0.5f, 1}, {800, 80}, "",
+                                ui::Options(48, ui::kTextMuted, false), {0, -240});
 
   // The level's logo on a tile with a ribbon carrying its number.
   Node* glow = ui::Panel(w, "glow", {0.5f, 1}, {400, 400}, ui::kGoldLight.WithAlpha(0.5f), 90, {0, -500});
@@ -44,14 +35,12 @@ PopUp* PopUpNewLevel::Create(Node* popUpParent) {
   p->levelImage->preserveAspect = true;
   p->levelImage->raycastTarget = false;
   Node* ribbon = ui::Panel(w, "ribbon", {0.5f, 1}, {520, 110}, ui::kBlue, 55, {0, -700});
-  p->levelText = ui::FillText(ribbon, "levelText", "", Opt(62, ui::kTextLight), 20);
+  p->levelText = ui::FillText(ribbon, "levelText", "", ui::Options(62, ui::kTextLight, false), 20);
 
-  p->description2 = ui::AddText(w, "description2", {0.5f, 1}, {800, 80}, "", Opt(50, ui::kTextDark), {0, -815});
-  ui::ButtonStyle green;
-  green.face = ui::kGreen;
-  p->letsGoButton = ui::RoundButton(w, "letsGoButton", {0.5f, 0}, {600, 160}, "", green, {0, 110});
+  p->description2 = ui::AddText(w, "description2", {0.5f, 1}, {800, 80}, "",
+                                ui::Options(50, ui::kTextDark, false), {0, -815});
+  p->letsGoButton = p->AddActionButton("letsGoButton", {600, 160}, 110, [p] { p->LetsGoClick(); });
   p->buttonText = ui::ButtonLabel(p->letsGoButton);
-  p->letsGoButton->AddListener([p] { p->LetsGoClick(); });
   return p;
 }
 

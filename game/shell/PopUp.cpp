@@ -65,6 +65,14 @@ Button* PopUp::AddExitButton() {
   return b;
 }
 
+Button* PopUp::AddActionButton(std::string name, Vec2 size, float bottom, std::function<void()> onClick,
+                              const ui::ButtonStyle& style) {
+  if (!window) return nullptr;
+  Button* b = ui::RoundButton(window, std::move(name), {0.5f, 0}, size, "", style, {0, bottom});
+  if (onClick) b->AddListener(std::move(onClick));
+  return b;
+}
+
 void PopUp::Start() {
   setUp_ = true;
   if (canClosePopUp && closePopUpBlackButton) closePopUpBlackButton->AddListener([this] { ClosePopUp(); });

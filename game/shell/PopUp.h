@@ -12,6 +12,7 @@
 // swallow every tap, plays "click", starts the hide animation (which destroys the window at its
 // end) and hands over to the manager, once per window. A window is never reused.
 #pragma once
+#include <functional>
 #include <string>
 
 #include "engine/Behaviour.h"
@@ -20,6 +21,7 @@
 #include "engine/Geometry.h"
 #include "engine/Node.h"
 #include "engine/Text.h"
+#include "game/shell/Ui.h"
 
 namespace zintora {
 
@@ -56,6 +58,10 @@ class PopUp : public engine::Behaviour {
   // and the round close button in the card's corner ("exitButton", closes the window).
   engine::Text* AddHeader(float height = 170);
   engine::Button* AddExitButton();
+  // The card's main button, its centre `bottom` units above the card's lower edge, running
+  // `onClick`; its text goes in the button's "label" (ui::ButtonLabel).
+  engine::Button* AddActionButton(std::string name, engine::Vec2 size, float bottom, std::function<void()> onClick,
+                                  const ui::ButtonStyle& style = {});
 
  protected:
   // The window's own set-up, after the base set-up (localise texts here).

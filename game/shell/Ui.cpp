@@ -251,6 +251,14 @@ std::shared_ptr<Texture> LoadPicture(const std::string& resourceName) {
   return World::Get().backend()->LoadTexture(*bytes);
 }
 
+TextOptions Options(float fontSize, Color color, bool wrap) {
+  TextOptions o;
+  o.fontSize = fontSize;
+  o.color = color;
+  o.wrap = wrap;
+  return o;
+}
+
 bool RightToLeftLayout() {
   const int language = CurrentLanguage();
   return language == Languagecontroller::kHebrew || language == Languagecontroller::kArabic;

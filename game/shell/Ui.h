@@ -85,6 +85,8 @@ struct TextOptions {
   engine::HAlign hAlign = engine::HAlign::Center;
   bool wrap = true;
 };
+// Bold, centred, shrinking-to-fit text options of a size and colour.
+TextOptions Options(float fontSize, engine::Color color, bool wrap = true);
 // A text widget on its own child node.
 engine::Text* AddText(engine::Node* parent, std::string name, engine::Vec2 anchor, engine::Vec2 size,
                       std::string_view text, const TextOptions& options = {}, engine::Vec2 offset = {0, 0});

@@ -19,16 +19,6 @@ namespace zintora {
 using namespace engine;
 using L = Languagecontroller;
 
-namespace {
-ui::TextOptions Opt(float size, Color color, bool wrap = true) {
-  ui::TextOptions o;
-  o.fontSize = size;
-  o.color = color;
-  o.wrap = wrap;
-  return o;
-}
-}  // namespace
-
 PopUp* PopUpUserName::Create(Node* popUpParent) {
   auto* p = PopUp::CreateWindow<PopUpUserName>(popUpParent, "PopUpUserName", {940, 1040});
   p->canClosePopUp = false;
@@ -36,7 +26,7 @@ PopUp* PopUpUserName::Create(Node* popUpParent) {
   p->exitButton = p->AddExitButton();
   Node* w = p->window;
   p->descriptionText =
-      ui::AddText(w, "description", {0.5f, 1}, {820, 150}, "", Opt(46, ui::kTextDark), {0, -270});
+      ui::AddText(w, "description", {0.5f, 1}, {820, 150}, "", ui::Options(46, ui::kTextDark), {0, -270});
 
   // The field on a rounded plate; the warning plate lies under it and shows on a refusal.
   Node* warn = ui::Panel(w, "placeHolderBG", {0.5f, 1}, {730, 150}, ui::kRed, 40, {-85, -460});
@@ -46,9 +36,9 @@ PopUp* PopUpUserName::Create(Node* popUpParent) {
   Node* plate = ui::Panel(w, "userNameText", {0.5f, 1}, {710, 130}, ui::kBackground, 34, {-85, -460});
   p->userNameText = plate->AddBehaviour<InputField>();
   p->userNameText->characterLimit = kMaxNameLength;
-  ui::TextOptions field = Opt(54, ui::kTextDark, false);
+  ui::TextOptions field = ui::Options(54, ui::kTextDark, false);
   p->userNameText->textComponent = ui::FillText(plate, "text", "", field, 24);
-  p->placeholderText = ui::FillText(plate, "placeholder", "", Opt(46, ui::kTextMuted, false), 24);
+  p->placeholderText = ui::FillText(plate, "placeholder", "", ui::Options(46, ui::kTextMuted, false), 24);
   p->userNameText->placeholder = p->placeholderText;
 
   ui::ButtonStyle blue;
@@ -58,10 +48,9 @@ PopUp* PopUpUserName::Create(Node* popUpParent) {
   p->randomButton = ui::RoundButton(w, "randomButton", {0.5f, 1}, {130, 130}, "🎲", blue, {365, -460});
   p->randomButton->AddListener([p] { p->GenerateRandomName(); });
 
-  p->noteText = ui::AddText(w, "note", {0.5f, 1}, {820, 130}, "", Opt(36, ui::kTextMuted), {0, -640});
-  p->okButton = ui::RoundButton(w, "okButton", {0.5f, 0}, {560, 150}, "", {}, {0, 90});
+  p->noteText = ui::AddText(w, "note", {0.5f, 1}, {820, 130}, "", ui::Options(36, ui::kTextMuted), {0, -640});
+  p->okButton = p->AddActionButton("okButton", {560, 150}, 90, [p] { p->OKButton(); });
   p->buttonText = ui::ButtonLabel(p->okButton);
-  p->okButton->AddListener([p] { p->OKButton(); });
   return p;
 }
 
