@@ -11,10 +11,8 @@
 #include "engine/App.h"
 #include "engine/Clock.h"
 #include "engine/Console.h"
-#include "engine/Files.h"
 #include "engine/Http.h"
 #include "engine/MainThread.h"
-#include "engine/Resources.h"
 #include "engine/Services.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "game/analytics/EventsManager.h"
@@ -23,9 +21,9 @@
 #include "game/content/GameHelperRun.h"
 #include "game/data/FireStoreData.h"
 #include "game/data/GameData.h"
-#include "game/data/SaveManager.h"
 #include "tests/fakes/FakeAnalytics.h"
 #include "tests/fakes/FakeHttp.h"
+#include "tests/unit/content/GameFolder.h"
 
 namespace zintora::testing {
 namespace {
@@ -35,14 +33,7 @@ using fakes::FakeHttp;
 class ConnectivityTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = std::filesystem::path(ZINTORA_BINARY_DIR) / "test-tmp" /
-            (std::string(info->test_suite_name()) + "." + info->name());
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_ / "assets" / "flags");
-    engine::Files::Set(nullptr);
-    engine::Files::SetDataDir(root_.string());
-    engine::Resources::SetRoot((root_ / "assets").string());
+    folder_.Open({"flags"});
     engine::Console::SetSink([](engine::ConsoleKind, std::string_view) {});
     // Far from the server's time: the estimate must not depend on where the device clock stands.
     clock_ = std::make_shared<engine::ManualClock>(int64_t(1'900'000'123) * 1000, 0);
@@ -54,9 +45,6 @@ class ConnectivityTest : public ::testing::Test {
     engine::Services::Get().analytics = analytics_;
     EventsManager::SetAnalyticsReady(true);
 
-    GameData::DestroyInstance();
-    FireStoreData::DestroyInstance();
-    SaveManager::Create();
     Connectivity::reachabilityUrl = "http://127.0.0.1:9/reach";
     Connectivity::ClearFlags();
     GameHelper::instance = nullptr;
@@ -72,14 +60,11 @@ class ConnectivityTest : public ::testing::Test {
     engine::MainThread::Drain();
     Connectivity::reachabilityUrl.clear();
     Connectivity::ClearFlags();
-    GameData::DestroyInstance();
-    FireStoreData::DestroyInstance();
-    SaveManager::Destroy();
+    folder_.Close();
     EventsManager::SetAnalyticsReady(false);
     engine::Services::Get().analytics.reset();
     engine::Clock::Set(nullptr);
     engine::Console::SetSink(nullptr);
-    std::filesystem::remove_all(root_);
   }
 
   const std::string& TimeUrl() { return FireStoreData::Instance().timerURL; }
@@ -89,7 +74,7 @@ class ConnectivityTest : public ::testing::Test {
     Connectivity::GetInternetTime(*helper_, [this] { dayChecksBeforeRaise_ += raised_ == 0 ? 1 : 0; });
   }
 
-  std::filesystem::path root_;
+  GameFolder folder_;
   std::shared_ptr<engine::ManualClock> clock_;
   std::shared_ptr<FakeHttp> http_;
   std::shared_ptr<fakes::FakeAnalytics> analytics_;
@@ -315,7 +300,7 @@ TEST_F(ConnectivityTest, FailedRequestsWaitBeforeTheNextTry) {
 }
 
 TEST_F(ConnectivityTest, MissingFlagIsReportedOncePerRun) {
-  std::ofstream(root_ / "assets" / "flags" / "FR.png", std::ios::binary) << engine::EncodeRgbaPng(4, 3, std::vector<unsigned char>(48, 9));
+  std::ofstream(folder_.root() / "assets" / "flags" / "FR.png", std::ios::binary) << engine::EncodeRgbaPng(4, 3, std::vector<unsigned char>(48, 9));
   auto fr = Connectivity::GetCountryFlag(*helper_, "FR");
   ASSERT_NE(fr, nullptr);
   EXPECT_EQ(fr->width, 4);

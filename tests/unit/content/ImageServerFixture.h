@@ -33,6 +33,7 @@
 #include "game/data/FireStoreData.h"
 #include "game/data/GameData.h"
 #include "game/data/SaveManager.h"
+#include "tests/unit/content/GameFolder.h"
 
 namespace zintora::testing {
 
@@ -128,14 +129,8 @@ class ImageServer {
 class ImageStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = std::filesystem::path(ZINTORA_BINARY_DIR) / "test-tmp" /
-            (std::string(info->test_suite_name()) + "." + info->name());
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_ / "assets" / "Images");
-    engine::Files::Set(nullptr);
-    engine::Files::SetDataDir(root_.string());
-    engine::Resources::SetRoot((root_ / "assets").string());
+    folder_.Open({"Images"});
+    root_ = folder_.root();
     engine::Console::SetSink([this](engine::ConsoleKind, std::string_view text) {
       std::lock_guard lock(consoleMutex_);
       console_.emplace_back(text);
@@ -143,9 +138,6 @@ class ImageStoreTest : public ::testing::Test {
     engine::Http::Set(engine::MakeCurlHttp());
     ASSERT_TRUE(server_.running());
 
-    GameData::DestroyInstance();
-    FireStoreData::DestroyInstance();
-    SaveManager::Create();
     FireStoreData::Instance().imageBaseUrl = server_.BaseUrl();
     ImageStore::Reset();
     ImageStore::InitImagesData();
@@ -176,11 +168,8 @@ class ImageStoreTest : public ::testing::Test {
     // Answers still on their way land in the queue; drop them before the next test.
     engine::Http::Set(nullptr);
     engine::MainThread::Drain();
-    GameData::DestroyInstance();
-    FireStoreData::DestroyInstance();
-    SaveManager::Destroy();
+    folder_.Close();
     engine::Console::SetSink(nullptr);
-    std::filesystem::remove_all(root_);
   }
 
   void Package(const std::string& resourceName, const std::string& bytes) {
@@ -225,7 +214,8 @@ class ImageStoreTest : public ::testing::Test {
     return false;
   }
 
-  std::filesystem::path root_;
+  GameFolder folder_;
+  std::filesystem::path root_;  // folder_'s
   ImageServer server_;
   engine::HeadlessBackend backend_{{1080, 1920}};
   std::unique_ptr<engine::App> app_;
