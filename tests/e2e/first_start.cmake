@@ -1,8 +1,8 @@
 # Runs first_start.script on the real game: the answers of the first level are read from the
 # packaged content, so the script follows the catalogue. Called by CTest as
 #   cmake -DZINTORA=... -DRUNNER=... -DSCRIPT=... -DASSETS=... -DSHOTS=... -DLANGUAGE=en -P first_start.cmake
+include("${CMAKE_CURRENT_LIST_DIR}/script_support.cmake")
 file(READ "${ASSETS}/db.json" db)
-string(JSON world GET "${db}" General data_worldwide)
 string(JSON settings GET "${db}" General generalData)
 string(JSON prizeInterval ERROR_VARIABLE noPrize GET "${settings}" prizeInterval)
 if(noPrize)
@@ -13,31 +13,7 @@ if(noRating)
   set(ratingAfter 3)
 endif()
 
-# The first level of the list is the one with the lowest order.
-string(JSON levelCount LENGTH "${world}" levels)
-math(EXPR lastLevel "${levelCount} - 1")
-set(bestOrder 2147483647)
-foreach(i RANGE ${lastLevel})
-  string(JSON order GET "${world}" levels ${i} order)
-  if(order LESS bestOrder)
-    set(bestOrder ${order})
-    string(JSON levelNum GET "${world}" levels ${i} levelNum)
-    string(JSON topicId GET "${world}" levels ${i} topicId)
-  endif()
-endforeach()
-
-string(JSON questionCount LENGTH "${world}" questions_list)
-math(EXPR lastQuestion "${questionCount} - 1")
-set(answers "")
-foreach(i RANGE ${lastQuestion})
-  string(JSON qLevel GET "${world}" questions_list ${i} levelNum)
-  string(JSON qTopic GET "${world}" questions_list ${i} topicId)
-  if(qLevel EQUAL levelNum AND qTopic EQUAL topicId)
-    string(JSON answer GET "${world}" questions_list ${i} answerTxt)
-    string(REPLACE " " "" typed "${answer}")
-    list(APPEND answers "${typed}")
-  endif()
-endforeach()
+first_level_answers("${db}" answers)
 list(LENGTH answers total)
 # The second level opens at 0.6 of the first level's questions in stars (rounded down, in the
 # game's single-precision arithmetic), which the levels screen then announces.
@@ -92,12 +68,4 @@ endif()
 
 file(READ "${SCRIPT}" text)
 string(REPLACE "@SOLVE_LEVEL@\n" "${lines}" text "${text}")
-file(MAKE_DIRECTORY "${SHOTS}")
-set(generated "${SHOTS}/first_start.script")
-file(WRITE "${generated}" "${text}")
-execute_process(COMMAND "${RUNNER}" "${ZINTORA}" "${generated}" "${SHOTS}" --assets-dir "${ASSETS}"
-                        --device-language "${LANGUAGE}" --window 540x1170 --server http://127.0.0.1:9
-                RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "first_start.script failed in ${LANGUAGE} (${rc})")
-endif()
+run_generated_script(first_start "${text}" 540x1170)
