@@ -16,39 +16,13 @@ CONNECTIONS=${3:-16}
 SMALL=10000 BATCH=100000 LARGE=1000000
 if [ "${4:-}" = --brief ]; then SECONDS_EACH=1 SMALL=1000 BATCH=5000 LARGE=10000; fi
 BIN=$BUILD/bin/zintora-server
-for tool in wrk redis-server redis-benchmark redis-cli python3 curl; do
-  command -v "$tool" >/dev/null || { echo "leaderboard_load: $tool is missing" >&2; exit 1; }
-done
-
-WORK=$(mktemp -d)
-PIDS=()
-cleanup() {
-  for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-free_port() {
-  local p
-  while true; do
-    p=$((20000 + RANDOM % 40000))
-    (echo >"/dev/tcp/127.0.0.1/$p") 2>/dev/null || { echo "$p"; return; }
-  done
-}
-REDIS_PORT=$(free_port)
-redis-server --port "$REDIS_PORT" --bind 127.0.0.1 --save "" --appendonly yes --appendfsync everysec --dir "$WORK" \
-  --daemonize no >"$WORK/redis.log" 2>&1 &
-PIDS+=($!)
-for _ in $(seq 100); do redis-cli -p "$REDIS_PORT" ping >/dev/null 2>&1 && break; sleep 0.1; done
+source "$(dirname "$0")/load_support.sh"
+bench_need leaderboard_load wrk redis-server redis-benchmark redis-cli python3 curl
+bench_start_redis leaderboard_load
 declare -A PORTS
-start_server() {  # NAME ARGS...
-  local name=$1
-  shift
-  "$BIN" serve --port 0 --threads 16 --no-access-log "$@" >"$WORK/$name.out" 2>/dev/null </dev/null &
-  PIDS+=($!)
-  for _ in $(seq 100); do grep -q '^listening on ' "$WORK/$name.out" 2>/dev/null && break; sleep 0.1; done
-  PORTS[$name]=$(sed -n 's/^listening on 127.0.0.1:\([0-9]*\)$/\1/p' "$WORK/$name.out")
-  [ -n "${PORTS[$name]}" ] || { echo "leaderboard_load: the $name server did not start" >&2; exit 1; }
+start_server() {  # NAME ARGS...: sets PORTS[NAME]
+  bench_start_server leaderboard_load "$BIN" "$1" --no-access-log "${@:2}"
+  PORTS[$1]=$PORT
 }
 start_server sqlite --data-dir "$WORK/sqlite"
 SQLITES="sqlite"
@@ -130,8 +104,7 @@ end
 EOF
 }
 wrk_run() {  # STORE SCRIPT -> "requests/s avg-latency"
-  wrk -t 2 -c "$CONNECTIONS" -d "${SECONDS_EACH}s" --latency -s "$2" "http://127.0.0.1:${PORTS[$1]}/leaderboard" |
-    awk '/^Requests\/sec:/ {r = $2} /^    Latency/ {l = $2} END {print r, l}'
+  bench_wrk "http://127.0.0.1:${PORTS[$1]}/leaderboard" -s "$2" | cut -d' ' -f1,2
 }
 declare -A R
 fill_to "$SMALL"
@@ -140,11 +113,7 @@ for s in $SQLITES redis; do R[$s,small]=$(wrk_run $s "$WORK/list.lua"); done
 fill_to "$BATCH"
 for s in $SQLITES redis; do R[$s,batch]=$(wrk_run $s "$WORK/batch.lua"); done
 KEY="zt:lb:{$WEEK}:all"
-N=$((SECONDS_EACH * 40000))
-rps_redis() {
-  redis-benchmark -p "$REDIS_PORT" -c "$CONNECTIONS" -n "$N" -r "$BATCH" -q "$@" 2>/dev/null |
-    tr '\r' '\n' | awk '/requests per second/ {for (i = 1; i <= NF; i++) if ($(i+1) == "requests") print $i}' | tail -1
-}
+rps_redis() { bench_redis_rps -r "$BATCH" "$@"; }
 ZADD=$(rps_redis ZADD "$KEY" __rand_int__ p__rand_int__)
 ZREVRANK=$(rps_redis ZREVRANK "$KEY" p__rand_int__)
 ZREVRANGE=$(rps_redis ZREVRANGE "$KEY" 0 99)
@@ -155,7 +124,6 @@ for s in $SQLITES redis; do R[$s,large]=$(wrk_run $s "$WORK/list.lua"); done
 # A batch is 3 updates (2 ZADD each) and a read (ZREVRANGE, ZREVRANK): the same operations
 # back to back on Redis take 1/(6/ZADD + 1/ZREVRANK + 1/ZREVRANGE) seconds per batch.
 RAW=$(awk -v a="$ZADD" -v b="$ZREVRANK" -v c="$ZREVRANGE" 'BEGIN { printf "%.0f", 1 / (6 / a + 1 / b + 1 / c) }')
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
 echo "POST /leaderboard, $CONNECTIONS connections, ${SECONDS_EACH}s each      requests/s  avg latency"
 for s in $SQLITES redis; do
   printf '%-10s batch (3 updates + 1 list), %7d players  %s\n' "$s" "$BATCH" "${R[$s,batch]}"
@@ -164,8 +132,8 @@ for s in $SQLITES redis; do
 done
 echo
 echo "redis-benchmark on the same set ($BATCH members): ZADD $ZADD/s, ZREVRANK $ZREVRANK/s, ZREVRANGE 0 99 $ZREVRANGE/s"
-echo "the same operations as one batch: $RAW batches/s; the Redis store reaches $(ratio "${R[redis,batch]%% *}" "$RAW") of it"
-echo "list read rate, $LARGE vs $SMALL players: sqlite $(ratio "${R[sqlite,large]%% *}" "${R[sqlite,small]%% *}"), redis $(ratio "${R[redis,large]%% *}" "${R[redis,small]%% *}")"
+echo "the same operations as one batch: $RAW batches/s; the Redis store reaches $(bench_ratio "${R[redis,batch]%% *}" "$RAW") of it"
+echo "list read rate, $LARGE vs $SMALL players: sqlite $(bench_ratio "${R[sqlite,large]%% *}" "${R[sqlite,small]%% *}"), redis $(bench_ratio "${R[redis,large]%% *}" "${R[redis,small]%% *}")"
 if [ -n "${ZINTORA_BENCH_REFERENCE:-}" ]; then
-  echo "sqlite over sqlite-ref: batch $(ratio "${R[sqlite,batch]%% *}" "${R[sqlite-ref,batch]%% *}"), list read $SMALL $(ratio "${R[sqlite,small]%% *}" "${R[sqlite-ref,small]%% *}"), list read $LARGE $(ratio "${R[sqlite,large]%% *}" "${R[sqlite-ref,large]%% *}"); sqlite-ref list read $LARGE vs $SMALL: $(ratio "${R[sqlite-ref,large]%% *}" "${R[sqlite-ref,small]%% *}")"
+  echo "sqlite over sqlite-ref: batch $(bench_ratio "${R[sqlite,batch]%% *}" "${R[sqlite-ref,batch]%% *}"), list read $SMALL $(bench_ratio "${R[sqlite,small]%% *}" "${R[sqlite-ref,small]%% *}"), list read $LARGE $(bench_ratio "${R[sqlite,large]%% *}" "${R[sqlite-ref,large]%% *}"); sqlite-ref list read $LARGE vs $SMALL: $(bench_ratio "${R[sqlite-ref,large]%% *}" "${R[sqlite-ref,small]%% *}")"
 fi

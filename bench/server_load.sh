@@ -29,59 +29,12 @@ ROUNDS=${4:-3}
 WRK_THREADS=${ZINTORA_BENCH_WRK_THREADS:-4}
 BIN=$BUILD/bin/zintora-server
 REF=${ZINTORA_BENCH_REFERENCE:-}
-for tool in wrk redis-server redis-benchmark redis-cli curl; do
-  command -v "$tool" >/dev/null || { echo "server_load: $tool is missing" >&2; exit 1; }
-done
+source "$(dirname "$0")/load_support.sh"
+bench_need server_load wrk redis-server redis-benchmark redis-cli curl
 [ -x "$BIN" ] || { echo "server_load: $BIN is not built" >&2; exit 1; }
 [ -z "$REF" ] || [ -x "$REF" ] || { echo "server_load: the reference $REF is not a program" >&2; exit 1; }
 
-WORK=$(mktemp -d)
-PIDS=()
-cleanup() {
-  for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-
-free_port() {
-  local p
-  while true; do
-    p=$((20000 + RANDOM % 40000))
-    (echo >"/dev/tcp/127.0.0.1/$p") 2>/dev/null || { echo "$p"; return; }
-  done
-}
-
-# A port that looked free may be taken by the time Redis binds it (a busy machine's outgoing
-# connections use the same range): then Redis exits, and another port is tried.
-for _ in 1 2 3 4 5; do
-  REDIS_PORT=$(free_port)
-  redis-server --port "$REDIS_PORT" --bind 127.0.0.1 --save "" --appendonly yes --appendfsync everysec --dir "$WORK" \
-    --daemonize no >"$WORK/redis.log" 2>&1 &
-  REDIS_PID=$!
-  for _ in $(seq 100); do
-    redis-cli -p "$REDIS_PORT" ping >/dev/null 2>&1 && break
-    kill -0 "$REDIS_PID" 2>/dev/null || break
-    sleep 0.1
-  done
-  redis-cli -p "$REDIS_PORT" ping >/dev/null 2>&1 && break
-  kill "$REDIS_PID" 2>/dev/null || true
-done
-PIDS+=("$REDIS_PID")
-redis-cli -p "$REDIS_PORT" ping >/dev/null 2>&1 || { echo "server_load: redis-server did not start:" >&2; tail -3 "$WORK/redis.log" >&2; exit 1; }
-
-start_server() {  # BINARY NAME ARGS...: starts a server (its pid joins PIDS), then sets PORT
-  local bin=$1 name=$2
-  shift 2
-  "$bin" serve --port 0 --threads 16 "$@" >"$WORK/$name.out" 2>/dev/null </dev/null &
-  PIDS+=($!)
-  for _ in $(seq 100); do
-    grep -q '^listening on ' "$WORK/$name.out" 2>/dev/null && break
-    sleep 0.1
-  done
-  PORT=$(sed -n 's/^listening on 127.0.0.1:\([0-9]*\)$/\1/p' "$WORK/$name.out")
-  [ -n "$PORT" ] || { echo "server_load: the $name server did not start" >&2; exit 1; }
-}
+bench_start_redis server_load
 
 # Devices prove themselves as the game does (X-Device-Secret), so every request pays the check.
 SECRET=0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef
@@ -104,11 +57,7 @@ request = function()
 end
 EOF
 
-rps_wrk() {  # URL [wrk args...]
-  local url=$1
-  shift
-  wrk -t "$WRK_THREADS" -c "$CONNECTIONS" -d "${SECONDS_EACH}s" "$@" "$url" | awk '/^Requests\/sec:/ {print $2}'
-}
+rps_wrk() { bench_wrk "$@" | cut -d' ' -f1; }  # URL [wrk args...]
 # The same, and the load generator's busy share of its threads, in per cent, into WRK_BUSY.
 rps_wrk_busy() {
   local out
@@ -118,16 +67,7 @@ rps_wrk_busy() {
   echo "$out" | awk '/^Requests\/sec:/ {print $2}' >"$WORK/rps"
 }
 # "RATE P99_MS" of one run.
-rps_p99_wrk() {  # URL [wrk args...]
-  local url=$1
-  shift
-  wrk -t "$WRK_THREADS" -c "$CONNECTIONS" -d "${SECONDS_EACH}s" --latency "$@" "$url" | awk '
-    /^Requests\/sec:/ {rate = $2}
-    $1 == "99%" {v = $2; f = 1
-      if (v ~ /us$/) f = 0.001; else if (v ~ /ms$/) f = 1; else if (v ~ /m$/) f = 60000; else if (v ~ /s$/) f = 1000
-      sub(/[a-z]+$/, "", v); p99 = v * f}
-    END {printf "%s %.2f\n", rate, p99}'
-}
+rps_p99_wrk() { bench_wrk "$@" | cut -d' ' -f1,3; }  # URL [wrk args...]
 
 DOC=/v1/documents/inviteUsers/benchdevice
 KEY='zt:doc:{inviteUsers/benchdevice}'
@@ -143,11 +83,6 @@ redis.call('HSET', KEYS[1], 'json', ARGV[2])
 return redis.call('HINCRBY', KEYS[1], 'version', ARGV[3])
 EOF
 )" | tr -d '"')
-N=$((SECONDS_EACH * 40000))
-rps_redis() {
-  redis-benchmark -p "$REDIS_PORT" -c "$CONNECTIONS" -n "$N" -q "$@" 2>/dev/null |
-    tr '\r' '\n' | awk '/requests per second/ {for (i = 1; i <= NF; i++) if ($(i+1) == "requests") print $i}' | tail -1
-}
 median() { tr ' ' '\n' | { grep . || true; } | sort -g | awk '{v[NR] = $1} END {if (NR) print v[int((NR + 1) / 2)]; else print "-"}'; }
 BODY='{"last_seen":"bench","invitees":[{"udid":"friend1","is_rewarded":false}]}'
 
@@ -160,9 +95,9 @@ for store in "${STORES[@]}"; do
     bin=$BIN
     [ "$variant" = ref ] && bin=$REF
     if [ "$store" = sqlite ]; then
-      start_server "$bin" "$store-$variant" --data-dir "$WORK/sqlite-$variant"
+      bench_start_server server_load "$bin" "$store-$variant" --data-dir "$WORK/sqlite-$variant"
     else
-      start_server "$bin" "$store-$variant" --store redis --redis "redis://127.0.0.1:$REDIS_PORT" \
+      bench_start_server server_load "$bin" "$store-$variant" --store redis --redis "redis://127.0.0.1:$REDIS_PORT" \
         --data-dir "$WORK/redis-$variant"
     fi
     BASE[$store,$variant]=http://127.0.0.1:$PORT
@@ -181,8 +116,8 @@ for _ in $(seq "$ROUNDS"); do
     RUNS[$store,time]+=" $(cat "$WORK/rps")"
     RUNS[$store,get]+=" $(rps_wrk "$base$DOC" -H 'X-Device-Id: benchdevice' -H "X-Device-Secret: $SECRET")"
   done
-  RUNS[raw,ping]+=" $(rps_redis PING)"
-  RUNS[raw,get]+=" $(rps_redis HMGET "$KEY" json version)"
+  RUNS[raw,ping]+=" $(bench_redis_rps PING)"
+  RUNS[raw,get]+=" $(bench_redis_rps HMGET "$KEY" json version)"
 done
 for store in "${STORES[@]}"; do
   RESULT[$store,time]=$(echo "${RUNS[$store,time]}" | median)
@@ -253,8 +188,8 @@ for round in $(seq "$ROUNDS"); do
   done
   echo "$line" >&2
   [[ " ${STORES[*]} " == *" redis "* ]] || continue
-  RUNS[raw,hot]+=" $(rps_redis EVALSHA "$SHA" 1 "$KEY" any "$BODY" 1)"
-  RUNS[raw,spread]+=" $(rps_redis -r 1000 EVALSHA "$SHA" 1 'zt:doc:{inviteUsers/bench__rand_int__}' any "$BODY" 1)"
+  RUNS[raw,hot]+=" $(bench_redis_rps EVALSHA "$SHA" 1 "$KEY" any "$BODY" 1)"
+  RUNS[raw,spread]+=" $(bench_redis_rps -r 1000 EVALSHA "$SHA" 1 'zt:doc:{inviteUsers/bench__rand_int__}' any "$BODY" 1)"
 done
 for store in "${STORES[@]}"; do
   for variant in "${VARIANTS[@]}"; do
@@ -269,18 +204,17 @@ done
 RAW_HOT=$(echo "${RUNS[raw,hot]:-}" | median)
 RAW_SPREAD=$(echo "${RUNS[raw,spread]:-}" | median)
 
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
 printf '%-28s %12s %12s %10s\n' "requests/s ($CONNECTIONS conns, ${SECONDS_EACH}s)" sqlite redis redis/sqlite
 for op in time get patch_hot patch_spread; do
   printf '%-28s %12s %12s %10s\n' "$op" "${RESULT[sqlite,$op]:--}" "${RESULT[redis,$op]:--}" \
-    "$(ratio "${RESULT[redis,$op]:--}" "${RESULT[sqlite,$op]:--}")"
+    "$(bench_ratio "${RESULT[redis,$op]:--}" "${RESULT[sqlite,$op]:--}")"
 done
 if [ -n "$REF" ]; then
   printf '\n%-28s %12s %12s %10s %10s\n' "reference, median of $ROUNDS" "sqlite ref" "redis ref" "sqlite/ref" "redis/ref"
   for op in patch_hot patch_spread; do
     printf '%-28s %12s %12s %10s %10s\n' "$op" "${RESULT[sqlite,ref,$op]:--}" "${RESULT[redis,ref,$op]:--}" \
-      "$(ratio "${RESULT[sqlite,cur,$op]:--}" "${RESULT[sqlite,ref,$op]:--}")" \
-      "$(ratio "${RESULT[redis,cur,$op]:--}" "${RESULT[redis,ref,$op]:--}")"
+      "$(bench_ratio "${RESULT[sqlite,cur,$op]:--}" "${RESULT[sqlite,ref,$op]:--}")" \
+      "$(bench_ratio "${RESULT[redis,cur,$op]:--}" "${RESULT[redis,ref,$op]:--}")"
   done
 fi
 printf '\n%-28s' "PATCH p99 ms, median of $ROUNDS"
@@ -292,13 +226,13 @@ for op in patch_hot patch_spread; do
   echo
 done
 printf '\n%-28s %12s %22s\n' "redis-benchmark" "requests/s" "HTTP(redis store)/raw"
-printf '%-28s %12s %22s\n' "PING (/get_time)" "$RAW_PING" "$(ratio "${RESULT[redis,time]:--}" "$RAW_PING")"
-printf '%-28s %12s %22s\n' "HMGET (document read)" "$RAW_GET" "$(ratio "${RESULT[redis,get]:--}" "$RAW_GET")"
-printf '%-28s %12s %22s\n' "EVALSHA one key (hot)" "$RAW_HOT" "$(ratio "${RESULT[redis,patch_hot]:--}" "$RAW_HOT")"
-printf '%-28s %12s %22s\n' "EVALSHA 1000 keys (spread)" "$RAW_SPREAD" "$(ratio "${RESULT[redis,patch_spread]:--}" "$RAW_SPREAD")"
+printf '%-28s %12s %22s\n' "PING (/get_time)" "$RAW_PING" "$(bench_ratio "${RESULT[redis,time]:--}" "$RAW_PING")"
+printf '%-28s %12s %22s\n' "HMGET (document read)" "$RAW_GET" "$(bench_ratio "${RESULT[redis,get]:--}" "$RAW_GET")"
+printf '%-28s %12s %22s\n' "EVALSHA one key (hot)" "$RAW_HOT" "$(bench_ratio "${RESULT[redis,patch_hot]:--}" "$RAW_HOT")"
+printf '%-28s %12s %22s\n' "EVALSHA 1000 keys (spread)" "$RAW_SPREAD" "$(bench_ratio "${RESULT[redis,patch_spread]:--}" "$RAW_SPREAD")"
 if [ -n "$REF" ]; then
-  printf '%-28s %12s %22s\n' "  reference, hot" "" "$(ratio "${RESULT[redis,ref,patch_hot]:--}" "$RAW_HOT")"
-  printf '%-28s %12s %22s\n' "  reference, spread" "" "$(ratio "${RESULT[redis,ref,patch_spread]:--}" "$RAW_SPREAD")"
+  printf '%-28s %12s %22s\n' "  reference, hot" "" "$(bench_ratio "${RESULT[redis,ref,patch_hot]:--}" "$RAW_HOT")"
+  printf '%-28s %12s %22s\n' "  reference, spread" "" "$(bench_ratio "${RESULT[redis,ref,patch_spread]:--}" "$RAW_SPREAD")"
 fi
 if [[ " ${STORES[*]} " == *" redis "* ]]; then
   # Each round's own ratios, so drift between rounds is seen and not only the medians.
@@ -312,9 +246,9 @@ if [[ " ${STORES[*]} " == *" redis "* ]]; then
   read -r -a r_rawhot <<<"${RUNS[raw,hot]}"
   read -r -a r_rawspread <<<"${RUNS[raw,spread]}"
   for i in $(seq 0 $((ROUNDS - 1))); do
-    printf '%-28s %10s %10s %10s %10s\n' "round $((i + 1))" "$(ratio "${r_time[$i]}" "${r_ping[$i]}")" \
-      "$(ratio "${r_get[$i]}" "${r_hmget[$i]}")" "$(ratio "${r_hot[$i]}" "${r_rawhot[$i]}")" \
-      "$(ratio "${r_spread[$i]}" "${r_rawspread[$i]}")"
+    printf '%-28s %10s %10s %10s %10s\n' "round $((i + 1))" "$(bench_ratio "${r_time[$i]}" "${r_ping[$i]}")" \
+      "$(bench_ratio "${r_get[$i]}" "${r_hmget[$i]}")" "$(bench_ratio "${r_hot[$i]}" "${r_rawhot[$i]}")" \
+      "$(bench_ratio "${r_spread[$i]}" "${r_rawspread[$i]}")"
   done
 fi
 echo "wrk's threads busy during /get_time (median of the rounds): $(echo "$WRK_BUSY" | median)%"
