@@ -20,6 +20,8 @@ std::string Usage() {
          "  --safe-area X,Y,W,H     the screen's safe area in pixels, from the bottom-left corner\n"
          "  --device-language CODE  the device language (en, he, ar, ja, ... or English, Hebrew, ...)\n"
          "  --run-seconds S         quit after S seconds\n"
+         "  --frame-time S          every frame advances the game by S seconds, drawn as fast as it can\n"
+         "                          (scripted runs faster than real time)\n"
          "  --script FILE           run the steps of FILE (wait, frames, tap, type, key, back, screenshot, quit)\n"
          "  --open-link URL         open the game through an invitation link (a zintora:// address may\n"
          "                          also be given alone, as a desktop URL handler passes it)\n"
@@ -94,6 +96,11 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
       if (!value(v)) return fail("--run-seconds needs a number of seconds");
       o.runSeconds = std::strtod(v.c_str(), &end);
       if (*end != '\0' || o.runSeconds <= 0) return fail("--run-seconds needs a positive number of seconds");
+    } else if (a == "--frame-time") {
+      char* end = nullptr;
+      if (!value(v)) return fail("--frame-time needs a number of seconds");
+      o.frameTime = std::strtod(v.c_str(), &end);
+      if (*end != '\0' || !(o.frameTime > 0 && o.frameTime <= 0.1)) return fail("--frame-time needs seconds above 0, at most 0.1");
     } else if (a == "--script") {
       if (!value(o.scriptPath)) return fail("--script needs a file");
     } else if (a == "--report-times") {

@@ -17,6 +17,7 @@ struct Options {
   float safeX = 0, safeY = 0, safeW = 0, safeH = 0;  // pixels, from the bottom-left corner
   std::string deviceLanguage;  // empty: from the environment
   double runSeconds = 0;       // 0: until quit
+  double frameTime = 0;        // seconds every frame advances the game; 0: real time (headless: 1/60)
   std::string scriptPath;
   bool help = false;
   bool verbose = false;        // the engine's plain messages on stderr too

@@ -145,14 +145,19 @@ int main(int argc, char** argv) {
   std::shared_ptr<engine::ManualClock> frameClock;
   std::unique_ptr<engine::IBackend> backend;
   engine::Vec2 window{float(options->windowWidth), float(options->windowHeight)};
-  if (options->headless) {
+  // With a fixed frame time the game's clock follows the frames, not the wall.
+  if (options->headless || options->frameTime > 0) {
     frameClock = std::make_shared<engine::ManualClock>(engine::SystemClock().UnixMillis(),
                                                        engine::SystemClock().UtcOffsetMinutes());
     engine::Clock::Set(frameClock);
-    backend = std::make_unique<engine::HeadlessBackend>(window);
+  }
+  if (options->headless) {
+    backend = std::make_unique<engine::HeadlessBackend>(window, options->frameTime > 0 ? options->frameTime : 1.0 / 60);
   } else {
     try {
-      backend = std::make_unique<engine::sdl::SdlBackend>(options->windowWidth, options->windowHeight, "Zintora");
+      auto sdl = std::make_unique<engine::sdl::SdlBackend>(options->windowWidth, options->windowHeight, "Zintora");
+      sdl->SetFixedFrameTime(options->frameTime);
+      backend = std::move(sdl);
     } catch (const std::exception& e) {
       if (dataDirRefused()) return 2;
       std::fprintf(stderr, "zintora: cannot open the window: %s\n", e.what());

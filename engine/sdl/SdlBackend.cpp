@@ -335,6 +335,8 @@ void SdlBackend::Render(const DrawList& list) {
   SDL_SetRenderTarget(renderer_, nullptr);
   Paint(shown_);
   SDL_RenderPresent(renderer_);
+  // Pictures this frame did not draw may give their pixels back now.
+  life_->budget.EndFrame();
 }
 
 // The last command that paints every pixel of the window opaquely, outside any clip: what comes
@@ -458,12 +460,20 @@ Vec2 SdlBackend::MeasureText(const std::string& text, const TextStyle& style, fl
 
 // ---------------------------------------------------------------- pictures
 
-std::shared_ptr<Texture> SdlBackend::LoadTexture(const std::string& bytes) { return SdlTexture::Decode(bytes); }
+std::shared_ptr<Texture> SdlBackend::LoadTexture(const std::string& bytes) {
+  auto t = SdlTexture::Decode(bytes);
+  // Counted from the start: pictures are often decoded well before they are drawn, if ever.
+  if (t) t->Attach(life_);
+  return t;
+}
 
 std::shared_ptr<Texture> SdlBackend::ResizeTexture(const std::shared_ptr<Texture>& texture, int width, int height) {
   auto* t = dynamic_cast<SdlTexture*>(texture.get());
-  if (!t || !t->surface() || width <= 0 || height <= 0) return nullptr;
-  return SdlTexture::FromSurface(ScaleSurface(t->surface(), width, height));
+  SDL_Surface* source = t && width > 0 && height > 0 ? t->Source() : nullptr;
+  if (!source) return nullptr;
+  auto scaled = SdlTexture::FromSurface(ScaleSurface(source, width, height));
+  if (scaled) scaled->Attach(life_);
+  return scaled;
 }
 
 std::string SdlBackend::EncodePng(const std::shared_ptr<Texture>& texture) {

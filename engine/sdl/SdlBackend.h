@@ -11,6 +11,7 @@
 //    (and between CJK characters), alignment, character and line spacing, bold, italic; laid-out
 //    and rendered texts kept in an LRU cache; MeasureText uses the same layout as drawing;
 //  - pictures: PNG, JPEG, SVG (rasterised at the drawn size), bilinear resize, PNG encoding;
+//    their decoded and drawn pixels within a byte budget, least recently drawn given back first;
 //  - input: mouse and touch as pointers (window pixels), typed text, Backspace/Enter/Escape/
 //    arrows/Tab, quit, background/foreground (app events and minimise/restore), resize
 //    (the new size in `position`);
@@ -21,6 +22,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -53,11 +55,17 @@ class SdlBackend : public IBackend {
   std::string EncodePng(const std::shared_ptr<Texture>& texture) override;
   bool Screenshot(const std::string& path) override;
   IAudio& Audio() override { return *audio_; }
+  double FixedFrameTime() const override { return fixedFrameTime_; }
+  // > 0: every frame lasts exactly this long and frames follow each other without waiting
+  // (scripted runs faster than real time); 0: real time.
+  void SetFixedFrameTime(double seconds) { fixedFrameTime_ = std::max(0.0, seconds); }
 
   // Diagnostics: the SDL renderer in use ("opengl", "software", ...), the fonts, the text cache.
   std::string RendererName() const;
   const SdlFontSet& Fonts() const { return *fonts_; }
   SdlTextCache& TextCache() { return *texts_; }
+  // The pixels of pictures kept for drawing, within a budget.
+  TextureBudget& Pictures() { return life_->budget; }
   SDL_Window* Window() const { return window_; }  // nullptr when drawing into memory
 
  private:
@@ -87,6 +95,7 @@ class SdlBackend : public IBackend {
   std::vector<Rect> clips_;
   bool clipEmpty_ = false;
   bool background_ = false;
+  double fixedFrameTime_ = 0;
   std::map<SDL_FingerID, int> fingers_;
 };
 

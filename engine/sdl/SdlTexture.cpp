@@ -144,31 +144,53 @@ bool SurfaceToPngFile(SDL_Surface* surface, const std::string& path) {
   return std::fclose(f) == 0 && ok;
 }
 
-std::shared_ptr<SdlTexture> SdlTexture::Decode(const std::string& bytes) {
-  if (bytes.empty()) return nullptr;
+namespace {
+
+// A PNG or JPEG picture as ARGB8888; nullptr for anything else.
+SDL_Surface* DecodeRaster(const std::string& bytes) {
   SDL_RWops* rw = ReadOnly(bytes);
   if (!rw) return nullptr;
-  // Only the three formats pictures come in: fewer decoders see outside bytes.
   SDL_Surface* surface = nullptr;
-  bool vector = false;
-  std::optional<std::pair<int, int>> declared;
-  if (IMG_isPNG(rw)) {
+  if (IMG_isPNG(rw))
     surface = IMG_LoadPNG_RW(rw);
-  } else if (IMG_isJPG(rw)) {
+  else if (IMG_isJPG(rw))
     surface = IMG_LoadJPG_RW(rw);
-  } else if (IMG_isSVG(rw)) {
-    vector = true;
+  SDL_RWclose(rw);
+  return ToArgb(surface);
+}
+
+bool IsSvg(const std::string& bytes) {
+  SDL_RWops* rw = ReadOnly(bytes);
+  if (!rw) return false;
+  const bool svg = IMG_isSVG(rw);
+  SDL_RWclose(rw);
+  return svg;
+}
+
+size_t PixelBytes(int w, int h) { return size_t(std::max(0, w)) * size_t(std::max(0, h)) * 4; }
+
+}  // namespace
+
+std::shared_ptr<SdlTexture> SdlTexture::Decode(const std::string& bytes) {
+  if (bytes.empty()) return nullptr;
+  // Only the three formats pictures come in: fewer decoders see outside bytes.
+  SDL_Surface* surface = DecodeRaster(bytes);
+  const bool vector = !surface && IsSvg(bytes);
+  std::optional<std::pair<int, int>> declared;
+  if (vector) {
     // A vector picture is rasterised at the size it is drawn; here only its nominal size counts.
     declared = DeclaredSvgSize(bytes);
-    if (!declared) surface = IMG_LoadSVG_RW(rw);
-  }
-  SDL_RWclose(rw);
-  if (!declared) {
-    surface = ToArgb(surface);
-    if (!surface || surface->w <= 0 || surface->h <= 0) {
-      SDL_FreeSurface(surface);
-      return nullptr;
+    if (!declared) {
+      SDL_RWops* rw = ReadOnly(bytes);
+      if (rw) {
+        surface = ToArgb(IMG_LoadSVG_RW(rw));
+        SDL_RWclose(rw);
+      }
     }
+  }
+  if (!declared && (!surface || surface->w <= 0 || surface->h <= 0)) {
+    SDL_FreeSurface(surface);
+    return nullptr;
   }
   std::shared_ptr<SdlTexture> t(new SdlTexture());
   t->width = declared ? declared->first : surface->w;
@@ -179,7 +201,9 @@ std::shared_ptr<SdlTexture> SdlTexture::Decode(const std::string& bytes) {
     SDL_FreeSurface(surface);
   } else {
     t->surface_ = surface;
+    t->encoded_ = bytes;
   }
+  t->Report();
   return t;
 }
 
@@ -190,12 +214,27 @@ std::shared_ptr<SdlTexture> SdlTexture::FromSurface(SDL_Surface* surface) {
   t->surface_ = surface;
   t->width = surface->w;
   t->height = surface->h;
+  t->Report();
   return t;
 }
 
 SdlTexture::~SdlTexture() {
   ReleaseGpu();
+  Leave();
   SDL_FreeSurface(surface_);
+}
+
+void SdlTexture::Attach(const std::shared_ptr<RendererLife>& life) {
+  if (life_ == life) return;
+  ReleaseGpu();
+  life_ = life;
+  Join(life ? &life->budget : nullptr);
+}
+
+void SdlTexture::Report() {
+  size_t copies = gpu_ ? PixelBytes(width, height) : 0;
+  for (const Raster& r : rasters_) copies += PixelBytes(r.width, r.height);
+  Account(surface_ ? size_t(surface_->pitch) * size_t(surface_->h) : 0, copies);
 }
 
 void SdlTexture::ReleaseGpu() {
@@ -205,12 +244,32 @@ void SdlTexture::ReleaseGpu() {
   }
   gpu_ = nullptr;
   rasters_.clear();
-  life_.reset();
+  Report();
 }
 
-SDL_Surface* SdlTexture::Pixels(int w, int h, bool& owned) const {
+void SdlTexture::DropSource() {
+  if (encoded_.empty() || !surface_) return;
+  SDL_FreeSurface(surface_);
+  surface_ = nullptr;
+  Report();
+}
+
+void SdlTexture::DropAll() {
+  ReleaseGpu();
+  DropSource();
+}
+
+SDL_Surface* SdlTexture::Source() {
+  if (!surface_ && !encoded_.empty()) {
+    surface_ = DecodeRaster(encoded_);
+    Report();
+  }
+  return surface_;
+}
+
+SDL_Surface* SdlTexture::Pixels(int w, int h, bool& owned) {
   owned = false;
-  if (surface_) return surface_;
+  if (!isVector) return Source();
   if (svg_.empty()) return nullptr;
   owned = true;
   return RasteriseSvg(svg_, w, h);
@@ -243,20 +302,22 @@ void RoundCorners(SDL_Surface* s, float r) {
 }  // namespace
 
 SDL_Texture* SdlTexture::Gpu(const std::shared_ptr<RendererLife>& life, int w, int h, float radius) {
-  if (life_ != life) {
-    ReleaseGpu();
-    life_ = life;
-  }
+  Attach(life);
+  Touch();
   SDL_Renderer* renderer = life->renderer;
   // A picture drawn at less than half its size gets a scaled copy: the GPU's bilinear filter
   // samples a few source pixels only, and thin lines of a logo vanish between them. Rounded
   // corners are cut into a copy at the drawn size as well, so drawing it is a plain copy.
+  const bool raster = !isVector;
   const bool rounded = radius >= 0.5f && w > 0 && h > 0;
-  const bool reduced = surface_ && w > 0 && h > 0 && (surface_->w > 2 * w || surface_->h > 2 * h);
-  if (surface_ && !reduced && !rounded) {
+  const bool reduced = raster && w > 0 && h > 0 && (width > 2 * w || height > 2 * h);
+  if (raster && !reduced && !rounded) {
     if (!gpu_) {
-      gpu_ = SDL_CreateTextureFromSurface(renderer, surface_);
+      SDL_Surface* source = Source();
+      if (!source) return nullptr;
+      gpu_ = SDL_CreateTextureFromSurface(renderer, source);
       if (gpu_) SDL_SetTextureScaleMode(gpu_, SDL_ScaleModeLinear);
+      Report();
     }
     return gpu_;
   }
@@ -269,7 +330,12 @@ SDL_Texture* SdlTexture::Gpu(const std::shared_ptr<RendererLife>& life, int w, i
       return rasters_.back().texture;
     }
   }
-  SDL_Surface* s = surface_ ? ScaleSurface(surface_, w, h) : RasteriseSvg(svg_, w, h);
+  SDL_Surface* s = nullptr;
+  if (raster) {
+    if (SDL_Surface* source = Source()) s = ScaleSurface(source, w, h);
+  } else {
+    s = RasteriseSvg(svg_, w, h);
+  }
   if (!s) return nullptr;
   if (rounded) RoundCorners(s, radius);
   SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s);
@@ -282,6 +348,7 @@ SDL_Texture* SdlTexture::Gpu(const std::shared_ptr<RendererLife>& life, int w, i
     rasters_.erase(rasters_.begin());
   }
   rasters_.push_back({w, h, corner, t});
+  Report();
   return t;
 }
 
