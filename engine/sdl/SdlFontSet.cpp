@@ -15,7 +15,6 @@ namespace {
 const char* const kFamilies[] = {
     "Noto Sans", "Noto Sans Hebrew", "Noto Sans Arabic", "Noto Naskh Arabic", "Noto Sans CJK JP", "Noto Color Emoji",
 };
-constexpr size_t kFontsOpen = 96;
 
 struct Candidate {
   std::string file;
@@ -50,7 +49,6 @@ FontFace MakeFace(const std::string& family, const Candidate& c, int variant) {
   return f;
 }
 
-uint64_t OpenedKey(int face, int size) { return (uint64_t(uint32_t(face)) << 32) | uint32_t(size); }
 
 }  // namespace
 
@@ -77,8 +75,7 @@ SdlFontSet::SdlFontSet() {
 
 SdlFontSet::~SdlFontSet() {
   if (!TTF_WasInit()) return;
-  for (auto& o : opened_) TTF_CloseFont(o.font);
-  for (auto& [face, font] : probes_) TTF_CloseFont(font);
+  for (auto& o : open_) TTF_CloseFont(o.font);
 }
 
 int SdlFontSet::AddFace(const std::string& family, int variant) {
@@ -126,13 +123,31 @@ int SdlFontSet::AddFace(const std::string& family, int variant) {
 
 int SdlFontSet::PrimaryFace(int variant) const { return chains_[variant].empty() ? -1 : chains_[variant][0]; }
 
-TTF_Font* SdlFontSet::Probe(int face) {
-  auto it = probes_.find(face);
-  if (it != probes_.end()) return it->second;
+TTF_Font* SdlFontSet::Open(int face, int size) {
+  if (open_.size() < faces_.size()) open_.resize(faces_.size());
+  OpenFace& o = open_[size_t(face)];
+  if (o.font || o.failed) return o.font;
   const FontFace& f = faces_[size_t(face)];
-  TTF_Font* font = TTF_OpenFontIndex(f.file.c_str(), f.bitmapSize > 0 ? f.bitmapSize : 16, f.index);
-  probes_[face] = font;
-  return font;
+  o.font = TTF_OpenFontIndex(f.file.c_str(), size, f.index);
+  if (!o.font) {
+    o.failed = true;
+    Console::Warning("The font " + f.file + " could not be opened: " + TTF_GetError());
+    return nullptr;
+  }
+  ++opens;
+  o.size = size;
+  TTF_SetFontStyle(o.font, f.style);
+  // Texts arrive in display order (the game shapes Arabic and reverses right-to-left
+  // texts itself): never let the shaper reorder them.
+  TTF_SetFontDirection(o.font, TTF_DIRECTION_LTR);
+  return o.font;
+}
+
+TTF_Font* SdlFontSet::Probe(int face) {
+  const FontFace& f = faces_[size_t(face)];
+  // Coverage does not depend on the size: any size the face is open at will do.
+  if (size_t(face) < open_.size() && (open_[size_t(face)].font || open_[size_t(face)].failed)) return open_[size_t(face)].font;
+  return Open(face, f.bitmapSize > 0 ? f.bitmapSize : 16);
 }
 
 bool SdlFontSet::Provides(int face, char32_t cp) {
@@ -210,28 +225,18 @@ int SdlFontSet::FallbackFace(char32_t cp, int variant) {
 TTF_Font* SdlFontSet::Font(int face, int pixelSize) {
   if (face < 0 || size_t(face) >= faces_.size()) return nullptr;
   const FontFace& f = faces_[size_t(face)];
-  int size = f.bitmapSize > 0 ? f.bitmapSize : std::max(1, pixelSize);
-  uint64_t key = OpenedKey(face, size);
-  auto it = openedIndex_.find(key);
-  if (it != openedIndex_.end()) {
-    opened_.splice(opened_.begin(), opened_, it->second);
-    return it->second->font;
-  }
-  TTF_Font* font = TTF_OpenFontIndex(f.file.c_str(), size, f.index);
-  if (!font) {
-    Console::Warning("The font " + f.file + " could not be opened: " + TTF_GetError());
-    return nullptr;
-  }
-  TTF_SetFontStyle(font, f.style);
-  // Texts arrive in display order (the game shapes Arabic and reverses right-to-left
-  // texts itself): never let the shaper reorder them.
-  TTF_SetFontDirection(font, TTF_DIRECTION_LTR);
-  opened_.push_front({key, font});
-  openedIndex_[key] = opened_.begin();
-  if (opened_.size() > kFontsOpen) {
-    openedIndex_.erase(opened_.back().key);
-    TTF_CloseFont(opened_.back().font);
-    opened_.pop_back();
+  const int size = f.bitmapSize > 0 ? f.bitmapSize : std::max(1, pixelSize);
+  TTF_Font* font = Open(face, size);
+  if (!font) return nullptr;
+  OpenFace& o = open_[size_t(face)];
+  if (o.size != size) {
+    // One face object per font file: a face opened again per size would keep its own copy of
+    // the file's tables and glyph cache (a few hundred KB each, tens of sizes in a run).
+    if (TTF_SetFontSize(font, size) != 0) {
+      Console::Warning("The font " + f.file + " could not be set to " + std::to_string(size) + " pixels: " + TTF_GetError());
+      return nullptr;
+    }
+    o.size = size;
   }
   return font;
 }

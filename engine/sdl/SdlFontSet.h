@@ -2,12 +2,12 @@
 // order (Latin/Cyrillic, Hebrew, Arabic, Japanese, colour emoji), each in regular, bold, italic
 // and bold italic where the family has them (synthesised where not). Answers which font draws a
 // character (first font in the order that has it; fontconfig is asked for anything none has)
-// and hands out opened fonts by pixel size. Bitmap fonts (the colour emoji) open at their one
-// strike size and report the factor that scales them to the wanted size.
+// and hands out opened fonts by pixel size: each face is opened once and set to the size asked
+// for, so a font handed out is good until the next call for that face. Bitmap fonts (the colour
+// emoji) open at their one strike size and report the factor that scales them to the wanted size.
 #pragma once
 #include <SDL_ttf.h>
 
-#include <list>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -37,31 +37,33 @@ class SdlFontSet {
   int PrimaryFace(int variant) const;
   bool Provides(int face, char32_t cp);
   const FontFace& Face(int face) const { return faces_[size_t(face)]; }
-  // Opened at `pixelSize` (bitmap faces: at their strike size); nullptr if it cannot be opened.
+  // Set to `pixelSize` (bitmap faces: their strike size) until the next call for this face;
+  // nullptr if it cannot be opened.
   TTF_Font* Font(int face, int pixelSize);
   // Factor from the opened font's pixels to the wanted size (1 for scalable faces).
   float Scale(int face, int pixelSize) const;
   bool Empty() const { return faces_.empty(); }
   // Files in fallback order, for diagnostics.
   std::vector<std::string> Files() const;
+  size_t opens = 0;  // font files opened (diagnostics)
 
  private:
   int AddFace(const std::string& family, int variant);
   int FallbackFace(char32_t cp, int variant);
   TTF_Font* Probe(int face);
+  TTF_Font* Open(int face, int size);
 
   std::vector<FontFace> faces_;
   std::vector<int> chains_[4];  // fallback order per variant
   int emojiFace_[4] = {-1, -1, -1, -1};
   std::unordered_map<uint64_t, int> faceOf_;       // (cp, variant) -> face
   std::unordered_map<uint32_t, int> fallbackOf_;   // cp -> face found through fontconfig (-1: none)
-  std::unordered_map<int, TTF_Font*> probes_;      // per face, for coverage
-  struct Opened {
-    uint64_t key;
-    TTF_Font* font;
+  struct OpenFace {
+    TTF_Font* font = nullptr;
+    int size = 0;        // pixels it is set to now
+    bool failed = false;  // said once; not tried again
   };
-  std::list<Opened> opened_;  // most recently used first
-  std::unordered_map<uint64_t, std::list<Opened>::iterator> openedIndex_;
+  std::vector<OpenFace> open_;  // per face
 };
 
 }  // namespace engine::sdl

@@ -60,7 +60,8 @@ class SdlTextCache {
   std::list<Entry> entries_;  // most recently used first
   std::unordered_map<std::string, std::list<Entry>::iterator> index_;
   size_t bytes_ = 0;
-  size_t maxEntries_ = 2048, maxBytes_ = size_t(96) << 20;
+  // Rendered texts of a few screens: a screen's texts at a phone's size are 1 to 3 MiB.
+  size_t maxEntries_ = 2048, maxBytes_ = size_t(16) << 20;
 };
 
 }  // namespace engine::sdl

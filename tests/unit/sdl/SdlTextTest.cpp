@@ -126,6 +126,29 @@ TEST_F(SdlTextTest, EveryScriptFindsAFontThatHasIt) {
   EXPECT_TRUE(fonts.Face(fonts.FaceFor(0x2764, 0xFE0F, 0)).color);
 }
 
+TEST_F(SdlTextTest, EachFaceIsOpenedOnceAndFollowsTheSizeAskedFor) {
+  sdl::SdlFontSet fonts;
+  const int face = fonts.PrimaryFace(0);
+  ASSERT_GE(face, 0);
+  std::vector<int> heights;
+  for (int size : {20, 40, 20, 33, 40}) {
+    TTF_Font* f = fonts.Font(face, size);
+    ASSERT_NE(f, nullptr);
+    heights.push_back(TTF_FontHeight(f));
+  }
+  EXPECT_EQ(heights[0], heights[2]);
+  EXPECT_EQ(heights[1], heights[4]);
+  EXPECT_LT(heights[0], heights[3]);
+  EXPECT_LT(heights[3], heights[1]);
+  // Coverage checks use the same face object.
+  EXPECT_TRUE(fonts.Provides(face, U'A'));
+  EXPECT_EQ(fonts.opens, 1u);
+  // A text laid out after one of another size keeps its own size.
+  const int narrow = sdl::LayOutText(fonts, "Zintora", Style(20), 0).width;
+  EXPECT_GT(sdl::LayOutText(fonts, "Zintora", Style(40), 0).width, narrow);
+  EXPECT_EQ(sdl::LayOutText(fonts, "Zintora", Style(20), 0).width, narrow);
+}
+
 TEST_F(SdlTextTest, DrawingStaysInsideTheMeasuredBox) {
   struct Case {
     const char* name;
@@ -226,7 +249,7 @@ TEST_F(SdlTextTest, TheCacheKeepsItsCapacity) {
   EXPECT_LE(cache.Entries(), 3u);
   // Every text was still drawn.
   EXPECT_GT(shot->Ink({255, 255, 255}).height, 180);
-  cache.SetCapacity(2048, size_t(96) << 20);
+  cache.SetCapacity(2048, size_t(16) << 20);
 }
 
 TEST_F(SdlTextTest, OddInputIsHarmless) {
