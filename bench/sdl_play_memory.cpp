@@ -4,7 +4,7 @@
 // typing each answer, taking the coin gifts' "no thanks", the rating prompts' "not now", the
 // level windows and the new-level announcements as they come. Each question shows its logo and
 // then its full logo, so every picture of those levels is drawn. The counter `peak_rss_mb` is the
-// child's peak resident set (ru_maxrss).
+// child's peak resident set (ru_maxrss); `game_cpu_s` the CPU time of all its threads.
 //
 // The script is made from the packaged content with the game's own rules for level prices and
 // pop-ups. The window is 540 pixels wide like a phone (the same scale as 540 x 960) and tall
@@ -216,6 +216,7 @@ std::string PlayScript(const fs::path& dbPath, int levelCount, const std::string
 struct Run {
   double peakMb = 0;
   double seconds = 0;
+  double cpuSeconds = 0;  // every thread of the game
 };
 
 Run PlayOnce(const std::string& binary, const std::string& script, const std::string& assets, const std::string& tag) {
@@ -254,6 +255,8 @@ Run PlayOnce(const std::string& binary, const std::string& script, const std::st
   Run run;
   run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   run.peakMb = double(usage.ru_maxrss) / 1024.0;  // KiB
+  run.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                   double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     std::string text = ReadFile(log);
     throw std::runtime_error("the game ended badly (" + std::to_string(status) + "); its log ends:\n" +
@@ -279,6 +282,7 @@ void Measure(benchmark::State& state, const std::string& binary, int levelCount,
       Run run = PlayOnce(binary, script, assets.string(), std::to_string(levelCount));
       state.SetIterationTime(run.seconds);
       state.counters["peak_rss_mb"] = run.peakMb;
+      state.counters["game_cpu_s"] = run.cpuSeconds;
     }
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());

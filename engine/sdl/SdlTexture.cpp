@@ -313,6 +313,7 @@ SDL_Texture* SdlTexture::Gpu(const std::shared_ptr<RendererLife>& life, int w, i
   const bool reduced = raster && w > 0 && h > 0 && (width > 2 * w || height > 2 * h);
   if (raster && !reduced && !rounded) {
     if (!gpu_) {
+      SourceUsed();
       SDL_Surface* source = Source();
       if (!source) return nullptr;
       gpu_ = SDL_CreateTextureFromSurface(renderer, source);
@@ -332,6 +333,7 @@ SDL_Texture* SdlTexture::Gpu(const std::shared_ptr<RendererLife>& life, int w, i
   }
   SDL_Surface* s = nullptr;
   if (raster) {
+    SourceUsed();
     if (SDL_Surface* source = Source()) s = ScaleSurface(source, w, h);
   } else {
     s = RasteriseSvg(svg_, w, h);

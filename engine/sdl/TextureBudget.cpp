@@ -30,6 +30,10 @@ void TextureBudget::Entry::Touch() {
   budget_->order_.splice(budget_->order_.end(), budget_->order_, at_);
 }
 
+void TextureBudget::Entry::SourceUsed() {
+  if (budget_) sourceAt_ = budget_->frame_;
+}
+
 void TextureBudget::Entry::Account(size_t sourceBytes, size_t copyBytes) {
   if (budget_) budget_->bytes_ = budget_->bytes_ - source_ - copies_ + sourceBytes + copyBytes;
   source_ = sourceBytes;
@@ -68,7 +72,7 @@ void TextureBudget::Trim(uint64_t drawnSince, const Entry* joining) {
   }
   for (Entry* e : lru) {
     if (bytes_ <= limit_) return;
-    if (drawn(e) && e->copies_ > 0 && e->source_ > 0) dropSource(e);
+    if (drawn(e) && e->copies_ > 0 && e->source_ > 0 && e->sourceAt_ < drawnSince) dropSource(e);
   }
   if (!joining) return;
   for (Entry* e : lru) {

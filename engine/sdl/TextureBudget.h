@@ -5,7 +5,8 @@
 // itself to its limit:
 //   1. the sources of pictures that are not on screen, least recently drawn first;
 //   2. everything of pictures that are not on screen, least recently drawn first;
-//   3. the sources of pictures on screen that are drawn from copies (the copies stay);
+//   3. the sources of pictures on screen that are drawn from copies (the copies stay), unless
+//      that frame made a copy from it (an animated size needs a new copy every frame);
 //   4. when a picture joins: the sources of other new pictures not drawn yet (a burst of decodes).
 // What is on screen never loses its copies: the window keeps that frame, and a screenshot paints
 // it again. A new picture is kept for a few frames, so one decoded now and shown shortly is not
@@ -36,6 +37,8 @@ class TextureBudget {
     TextureBudget* budget() const { return budget_; }
     // Marks the entry as drawn in the frame being painted.
     void Touch();
+    // Marks the source as used to make a copy in the frame being painted.
+    void SourceUsed();
     // Reports the bytes held now.
     void Account(size_t sourceBytes, size_t copyBytes);
     size_t sourceBytes() const { return source_; }
@@ -53,6 +56,7 @@ class TextureBudget {
     std::list<Entry*>::iterator at_;
     uint64_t drawnAt_ = 0;     // the last frame that drew it
     uint64_t freshUntil_ = 0;  // new until this frame
+    uint64_t sourceAt_ = 0;    // the last frame that made a copy from the source
     size_t source_ = 0, copies_ = 0;
   };
 

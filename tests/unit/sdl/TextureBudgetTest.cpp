@@ -107,6 +107,23 @@ TEST(TextureBudget, NewPicturesAndAnIdleScreenAreKept) {
   EXPECT_EQ(shown.copyBytes(), kCopy);
 }
 
+TEST(TextureBudget, APictureOnScreenThatNeedsANewCopyEveryFrameKeepsItsSource) {
+  std::vector<std::string> log;
+  TextureBudget budget(0);
+  FakePicture growing("growing", &log);
+  growing.Join(&budget);
+  Age(budget);
+  for (int frame = 0; frame < 3; ++frame) {  // drawn bigger every frame
+    growing.Draw();
+    growing.SourceUsed();
+    budget.EndFrame();
+  }
+  EXPECT_TRUE(log.empty());
+  growing.Draw();  // the size settled: the copy is enough
+  budget.EndFrame();
+  EXPECT_EQ(log, std::vector<std::string>{"growing:source"});
+}
+
 TEST(TextureBudget, ABurstOfDecodesKeepsOnlyTheNewestSourceAndWhatIsOnScreen) {
   std::vector<std::string> log;
   TextureBudget budget(1000);
