@@ -17,7 +17,8 @@
 //   bench_sdl_play_memory --levels 10 --rounds 5 [--reference OTHER_ZINTORA] [--shots DIR]
 //   bench_sdl_play_memory --levels N --print-script      the script alone (to profile the game by hand)
 // --reference plays the same scripts on another build of the game, interleaved with this one
-// round by round; --shots writes a screenshot at the start of each level.
+// round by round; --game measures another binary in place of this build's; --shots writes a
+// screenshot at the start of each level.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -270,6 +271,7 @@ struct Options {
   int levels = 1;
   int rounds = 1;
   std::string reference;
+  std::string game;  // the game to measure; default: this build's
   std::string shots;
   bool print = false;  // only print the script of --levels (0: the levels screen)
 };
@@ -300,6 +302,7 @@ int main(int argc, char** argv) {
     if (a == "--levels") o.levels = std::max(0, std::atoi(next().c_str()));
     else if (a == "--rounds") o.rounds = std::max(1, std::atoi(next().c_str()));
     else if (a == "--reference") o.reference = next();
+    else if (a == "--game") o.game = next();
     else if (a == "--shots") o.shots = next();
     else if (a == "--print-script") o.print = true;
     else rest.push_back(argv[i]);
@@ -315,7 +318,7 @@ int main(int argc, char** argv) {
   }
   int restCount = int(rest.size());
   benchmark::Initialize(&restCount, rest.data());
-  const std::string game = std::string(ZINTORA_BINARY_DIR) + "/zintora";
+  const std::string game = o.game.empty() ? std::string(ZINTORA_BINARY_DIR) + "/zintora" : o.game;
   std::vector<std::pair<std::string, std::string>> builds = {{"this", game}};
   if (!o.reference.empty()) builds.push_back({"reference", o.reference});
   std::vector<int> counts = {0, 1};
