@@ -276,6 +276,9 @@ struct Options {
   bool print = false;  // only print the script of --levels (0: the levels screen)
 };
 
+// A play that went wrong fails the whole run, so the tests notice a script the game no longer follows.
+bool anyFailed = false;
+
 void Measure(benchmark::State& state, const std::string& binary, int levelCount, const std::string& shots) {
   const fs::path assets = fs::path(ZINTORA_BINARY_DIR) / "assets";
   try {
@@ -287,6 +290,7 @@ void Measure(benchmark::State& state, const std::string& binary, int levelCount,
       state.counters["game_cpu_s"] = run.cpuSeconds;
     }
   } catch (const std::exception& e) {
+    anyFailed = true;
     state.SkipWithError(e.what());
   }
 }
@@ -337,5 +341,5 @@ int main(int argc, char** argv) {
       }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  return 0;
+  return anyFailed ? 1 : 0;
 }
