@@ -254,6 +254,23 @@ void SdlTexture::DropSource() {
   Report();
 }
 
+void SdlTexture::DropCopiesBefore(uint64_t since) {
+  const bool alive = life_ && life_->alive;
+  bool changed = false;
+  if (gpu_ && gpuDrawnAt_ < since) {
+    if (alive) SDL_DestroyTexture(gpu_);
+    gpu_ = nullptr;
+    changed = true;
+  }
+  std::erase_if(rasters_, [&](const Raster& r) {
+    if (r.drawnAt >= since) return false;
+    if (alive) SDL_DestroyTexture(r.texture);
+    changed = true;
+    return true;
+  });
+  if (changed) Report();
+}
+
 void SdlTexture::DropAll() {
   ReleaseGpu();
   DropSource();
@@ -320,6 +337,7 @@ SDL_Texture* SdlTexture::Gpu(const std::shared_ptr<RendererLife>& life, int w, i
       if (gpu_) SDL_SetTextureScaleMode(gpu_, SDL_ScaleModeLinear);
       Report();
     }
+    gpuDrawnAt_ = Frame();
     return gpu_;
   }
   w = std::clamp(w, 1, kMaxSvgSide);
@@ -328,6 +346,7 @@ SDL_Texture* SdlTexture::Gpu(const std::shared_ptr<RendererLife>& life, int w, i
   for (size_t i = 0; i < rasters_.size(); ++i) {
     if (rasters_[i].width == w && rasters_[i].height == h && rasters_[i].corner == corner) {
       std::rotate(rasters_.begin() + long(i), rasters_.begin() + long(i) + 1, rasters_.end());
+      rasters_.back().drawnAt = Frame();
       return rasters_.back().texture;
     }
   }
@@ -349,7 +368,7 @@ SDL_Texture* SdlTexture::Gpu(const std::shared_ptr<RendererLife>& life, int w, i
     SDL_DestroyTexture(rasters_.front().texture);
     rasters_.erase(rasters_.begin());
   }
-  rasters_.push_back({w, h, corner, t});
+  rasters_.push_back({w, h, corner, t, Frame()});
   Report();
   return t;
 }

@@ -58,6 +58,7 @@ class SdlTexture : public Texture, public TextureBudget::Entry {
  protected:
   void DropSource() override;
   void DropAll() override;
+  void DropCopiesBefore(uint64_t since) override;
 
  private:
   SdlTexture() = default;
@@ -69,10 +70,12 @@ class SdlTexture : public Texture, public TextureBudget::Entry {
   std::string svg_;
   std::shared_ptr<RendererLife> life_;
   SDL_Texture* gpu_ = nullptr;
+  uint64_t gpuDrawnAt_ = 0;
   struct Raster {
     int width, height;
     int corner;  // rounded corner radius in quarter pixels, 0 for none
     SDL_Texture* texture;
+    uint64_t drawnAt;  // budget frame
   };
   std::vector<Raster> rasters_;  // SVG sizes and reduced copies, most recent last
 };

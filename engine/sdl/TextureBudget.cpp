@@ -72,7 +72,9 @@ void TextureBudget::Trim(uint64_t drawnSince, const Entry* joining) {
   }
   for (Entry* e : lru) {
     if (bytes_ <= limit_) return;
-    if (drawn(e) && e->copies_ > 0 && e->source_ > 0 && e->sourceAt_ < drawnSince) dropSource(e);
+    if (!drawn(e)) continue;
+    e->DropCopiesBefore(drawnSince);
+    if (bytes_ > limit_ && e->copies_ > 0 && e->source_ > 0 && e->sourceAt_ < drawnSince) dropSource(e);
   }
   if (!joining) return;
   for (Entry* e : lru) {

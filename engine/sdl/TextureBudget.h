@@ -5,8 +5,9 @@
 // itself to its limit:
 //   1. the sources of pictures that are not on screen, least recently drawn first;
 //   2. everything of pictures that are not on screen, least recently drawn first;
-//   3. the sources of pictures on screen that are drawn from copies (the copies stay), unless
-//      that frame made a copy from it (an animated size needs a new copy every frame);
+//   3. of pictures on screen: the copies that frame did not draw (sizes an animation passed
+//      through), and the source unless that frame made a copy from it (an animated size
+//      needs a new copy every frame);
 //   4. when a picture joins: the sources of other new pictures not drawn yet (a burst of decodes).
 // What is on screen never loses its copies: the window keeps that frame, and a screenshot paints
 // it again. A new picture is kept for a few frames, so one decoded now and shown shortly is not
@@ -49,6 +50,10 @@ class TextureBudget {
     virtual void DropSource() = 0;
     // Frees the copies and the source (as DropSource); reports through Account.
     virtual void DropAll() = 0;
+    // Frees the copies not drawn since frame `since`; reports through Account.
+    virtual void DropCopiesBefore(uint64_t since) { (void)since; }
+    // The frame being painted (0 outside a budget).
+    uint64_t Frame() const { return budget_ ? budget_->frame_ : 0; }
 
    private:
     friend class TextureBudget;
