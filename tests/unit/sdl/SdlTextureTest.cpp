@@ -74,6 +74,30 @@ TEST_F(SdlTextureTest, APictureDrawnAgainAfterGivingBackItsPixelsLooksTheSame) {
   }
 }
 
+TEST_F(SdlTextureTest, APictureOnScreenKeepsOnlyTheCopiesOfTheSizesTheFrameDrew) {
+  auto texture = backend().LoadTexture(Pattern(128, 128));
+  ASSERT_TRUE(texture);
+  auto* t = dynamic_cast<sdl::SdlTexture*>(texture.get());
+  Away();
+  // Growing on screen, reduced and rounded, as a popping logo: each size is a copy of its own.
+  struct Step {
+    Rect where;
+    float radius;
+  };
+  const Step steps[] = {{{20, 20, 40, 40}, 0}, {{20, 20, 50, 50}, 0}, {{20, 20, 60, 60}, 8}, {{20, 20, 128, 128}, 0}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.where.width);
+    backend().Render(Frame(texture, s.where, s.radius));
+    // The next frame at the same size; the screenshot paints it again.
+    DrawList next = Frame(texture, s.where, s.radius);
+    next.Add(Quad({300, 0, 1, 1}, kGreyC));
+    auto shot = Shot(next);
+    EXPECT_EQ(t->copyBytes(), size_t(s.where.width * s.where.height * 4)) << "the sizes passed through are given back";
+    EXPECT_TRUE(shot->At(int(s.where.x + s.where.width * 0.3f), int(s.where.y + s.where.height * 0.5f)).Near({255, 0, 0}));
+    EXPECT_TRUE(shot->At(int(s.where.x + s.where.width * 0.7f), int(s.where.y + s.where.height * 0.5f)).Near({0, 0, 255}));
+  }
+}
+
 TEST_F(SdlTextureTest, WhatTheShownFrameDrewStaysDrawableAndDecodedPicturesWaitToBeShown) {
   auto shown = backend().LoadTexture(Pattern(64, 64));
   auto waiting = backend().LoadTexture(Pattern(64, 64));
