@@ -3,6 +3,7 @@
 // checksums still load.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -23,6 +24,21 @@ TEST(Crc32c, KnownValues) {
   EXPECT_EQ(Crc32c(long_text.substr(3), Crc32c(long_text.substr(0, 3))), Crc32c(long_text));
   for (size_t at = 0; at < 9; ++at)
     EXPECT_EQ(Crc32c(long_text.substr(at, 100)), Crc32c(std::string(100, 'z'))) << at;
+}
+
+TEST(Crc32c, LargeTextsGiveTheValueOfTheirPieces) {
+  // Large texts take the path that joins the values of parts; pieces this small do not.
+  std::string text(300'007, '\0');
+  uint32_t seed = 12345;
+  for (char& c : text) c = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 24);
+  for (size_t size : {4095u, 4096u, 4097u, 4103u, 65'536u, 300'007u}) {
+    uint32_t pieces = 0;
+    for (size_t at = 0; at < size; at += 1000)
+      pieces = Crc32c(std::string_view(text).substr(at, std::min<size_t>(1000, size - at)), pieces);
+    EXPECT_EQ(Crc32c(std::string_view(text).substr(0, size)), pieces) << size;
+  }
+  // And continuing an earlier value.
+  EXPECT_EQ(Crc32c(std::string_view(text).substr(7), Crc32c(std::string_view(text).substr(0, 7))), Crc32c(text));
 }
 
 class SaveChecksumTest : public DataTest {
