@@ -151,7 +151,7 @@ void BM_LoadPlayer(benchmark::State& state) {
     auto loaded = std::make_unique<GameData>();
     auto doc = manager.LoadSave(*loaded);
     manager.Unregister(*loaded);
-    loaded->LoadSaveData(doc.has_value(), doc ? &doc->doc : nullptr);
+    loaded->LoadSaveData(doc != nullptr, doc.get());
     benchmark::DoNotOptimize(loaded->levelsDataBase.data());
     // A start-up keeps what it loaded; letting it go is no part of the load.
     state.PauseTiming();

@@ -4,8 +4,6 @@
 #include <charconv>
 #include <cstring>
 
-#include <rapidjson/reader.h>
-
 #include "game/data/TextCodec.h"
 
 namespace zintora::fields {
@@ -44,32 +42,6 @@ std::optional<engine::json::Document> ParseJsonTerminated(const char* text, size
   else doc.Parse<kFlags>(text);
   if (doc.HasParseError()) return std::nullopt;
   return doc;
-}
-
-bool ParseEmbeddedInPlace(engine::json::Value& value, engine::json::Document::AllocatorType& allocator) {
-  if (!value.IsString()) return false;
-  char* text = const_cast<char*>(value.GetString());
-  const size_t size = value.GetStringLength();
-  // No NUL can stand in JSON text; in place, one would end the text early.
-  if (std::memchr(text, 0, size)) return false;
-  engine::json::Document inner(&allocator);
-  if (size < 64 || text[size] != '\0') {
-    // A short string may sit inside the value itself, which the result replaces: parse a copy.
-    inner.Parse<kFlags>(text, size);
-  } else {
-    inner.ParseInsitu<kFlags>(text);
-  }
-  if (inner.HasParseError()) return false;
-  value = static_cast<engine::json::Value&&>(inner);
-  return true;
-}
-
-bool IsJsonTerminated(const char* text, size_t size) {
-  if (std::memchr(text, 0, size)) return ParseJson(std::string_view(text, size)).has_value();
-  rapidjson::Reader reader;
-  rapidjson::BaseReaderHandler<> ignore;
-  rapidjson::StringStream in(text);
-  return !reader.Parse<rapidjson::kParseIterativeFlag>(in, ignore).IsError();
 }
 
 namespace {

@@ -7,7 +7,8 @@
 //
 // Reading is lenient field by field: an absent key or a value of the wrong kind leaves the
 // member as it was, unknown keys are ignored. Whether a whole file is usable is decided before
-// (SaveManager), not here.
+// (SaveManager), not here. Save files are read by SaveReader.h, which follows these rules
+// without a tree.
 #pragma once
 #include <algorithm>
 #include <array>
@@ -48,12 +49,6 @@ concept Record = requires { T::Fields(); };
 std::optional<engine::json::Document> ParseJson(std::string_view text, bool validateUtf8 = false);
 // The same for a text followed by a NUL (std::string, a parsed string value): faster.
 std::optional<engine::json::Document> ParseJsonTerminated(const char* text, size_t size, bool validateUtf8 = false);
-// Replaces a string value holding JSON text by the value that text describes, parsed in place
-// (the string's bytes are reused, so it must be a string of an in-situ parsed document or own
-// its copy); false, leaving it unusable, when the text does not parse.
-bool ParseEmbeddedInPlace(engine::json::Value& value, engine::json::Document::AllocatorType& allocator);
-// Whether such a text is well-formed JSON, without building it.
-bool IsJsonTerminated(const char* text, size_t size);
 
 // Number conversions that refuse what the target type cannot hold (no undefined casts).
 std::optional<int64_t> ToInt64(const engine::json::Value& v);
@@ -107,7 +102,6 @@ void WriteField(JsonOut& w, const C& record, const Field<C, M>& f) {
 template <class C, class M>
 bool ReadField(const engine::json::Value& j, C& record, const Field<C, M>& f) {
   if (!f.embedded) return Read(j, record.*(f.member));
-  // Already parsed when the file was read (ParseEmbeddedInPlace).
   if (!j.IsString()) return Read(j, record.*(f.member));
   auto doc = ParseJsonTerminated(j.GetString(), j.GetStringLength());
   if (!doc) return false;

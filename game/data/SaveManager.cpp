@@ -25,13 +25,13 @@ namespace zintora {
 using engine::Console;
 using engine::Files;
 
-std::optional<LoadedSave> LoadSaveRecord(ISaveable& saveable) {
+std::unique_ptr<LoadedSave> LoadSaveRecord(ISaveable& saveable) {
   SaveManager* manager = SaveManager::Instance();
   if (!manager) {
     // Without a manager nothing registers this record, so it is never saved over the real file.
     Console::Error("The save record " + saveable.SaveId() +
                    " was created before the save manager; it starts from its defaults and will not be saved");
-    return std::nullopt;
+    return nullptr;
   }
   return manager->LoadSave(saveable);
 }
@@ -109,25 +109,21 @@ std::string Named(const std::string& path) {
 }  // namespace
 
 std::optional<SaveManager::ReadResult> SaveManager::ReadCopy(const ISaveable& saveable, const std::string& path,
-                                                           std::string content) {
+                                                           const std::string& content) {
   // The wrapped form is Base64, which holds no brace; the plain form is a JSON object.
   const size_t first = content.find_first_not_of(" \t\r\n");
   const bool encrypted = first == std::string::npos || content[first] != '{';
-  auto text = std::make_unique<std::string>();
+  std::optional<std::string> unwrapped;
   if (encrypted) {
-    auto json = FromFileText(content, true);
-    if (!json) return std::nullopt;
-    *text = std::move(*json);
-  } else {
-    *text = std::move(content);
+    unwrapped = FromFileText(content, true);
+    if (!unwrapped) return std::nullopt;
   }
-  // No NUL can stand in JSON text; parsed in place, one would end the text early.
-  if (text->find('\0') != std::string::npos || !engine::utf8::IsValid(*text)) return std::nullopt;
+  const std::string& text = encrypted ? *unwrapped : content;
+  // The reader takes any NUL for the end of the text, so one inside makes the copy unreadable.
+  if (!engine::utf8::IsValid(text)) return std::nullopt;
   ReadResult result;
-  result.save.doc.ParseInsitu<rapidjson::kParseIterativeFlag>(text->data());
-  if (result.save.doc.HasParseError() || !result.save.doc.IsObject()) return std::nullopt;
-  result.save.text = std::move(text);
-  result.lost = saveable.ParseEmbedded(result.save.doc);
+  result.save = saveable.ReadSave(text, result.lost);
+  if (!result.save) return std::nullopt;
   if (encrypted != enableEncryption)
     Console::Warning("The save file " + Named(path) + " was stored in the other form; it was read all the same");
   return result;
@@ -167,7 +163,7 @@ std::optional<SaveManager::Sum> SaveManager::ParseSum(const std::string& text) {
   return sum;
 }
 
-std::optional<LoadedSave> SaveManager::LoadSave(ISaveable& saveable) {
+std::unique_ptr<LoadedSave> SaveManager::LoadSave(ISaveable& saveable) {
   if (std::find(saveables.begin(), saveables.end(), &saveable) == saveables.end()) saveables.push_back(&saveable);
   const std::string id = saveable.SaveId();
   struct Copy {
@@ -228,18 +224,18 @@ std::optional<LoadedSave> SaveManager::LoadSave(ISaveable& saveable) {
   for (Copy& copy : copies)
     if (!copy.generation) order.push_back(&copy);
 
-  auto use = [&](Copy& copy, LoadedSave save) {
+  auto use = [&](Copy& copy, std::unique_ptr<LoadedSave> save) {
     if (copy.source != LoadSource::Main && reports.readFallback) reports.readFallback(copy.source);
     lastSource_[id] = copy.source;
-    return std::optional<LoadedSave>(std::move(save));
+    return save;
   };
 
   std::optional<ReadResult> salvage;
   Copy* salvageCopy = nullptr;
   for (Copy* copy : order) {
     if (!copy->bytes) continue;
-    auto read = ReadCopy(saveable, copy->path, std::move(*copy->bytes));
-    copy->bytes = std::string();  // moved into the read; kept only to mark that it was read
+    auto read = ReadCopy(saveable, copy->path, *copy->bytes);
+    copy->bytes = std::string();  // read; kept only to mark that it was
     if (read && read->lost.empty()) {
       copy->whole = true;
       // A main file or internal copy its own checksum does not vouch for was changed after it
@@ -264,7 +260,7 @@ std::optional<LoadedSave> SaveManager::LoadSave(ISaveable& saveable) {
   lastSource_[id] = LoadSource::None;
   if (!anyExists) {
     if (fs.Exists(saveFolderPath_) && reports.readFallback) reports.readFallback(LoadSource::None);
-    return std::nullopt;
+    return nullptr;
   }
   // Every copy that exists is damaged: each is kept aside, so that the state saved next
   // overwrites none of them.
@@ -272,7 +268,7 @@ std::optional<LoadedSave> SaveManager::LoadSave(ISaveable& saveable) {
     if (fs.Exists(copy.path)) KeepAside(copy.path, "unreadable");
   if (!salvage) {
     Console::Error("No copy of the save record " + id + " could be read; it starts from its defaults");
-    return std::nullopt;
+    return nullptr;
   }
   // The newest copy that reads gives every field it holds; only what it lost starts afresh.
   std::string lost;

@@ -61,7 +61,7 @@ class SaveManager {
 
   // Registers the saveable and reads its record through the fallback chain; none when no copy
   // could be read.
-  std::optional<LoadedSave> LoadSave(ISaveable& saveable);
+  std::unique_ptr<LoadedSave> LoadSave(ISaveable& saveable);
   void Unregister(ISaveable& saveable);
 
   // Builds the text of every registered saveable, in registration order, and hands it to the
@@ -128,10 +128,10 @@ class SaveManager {
   static bool WriteDurably(const std::string& folder, const std::string& path, const std::string& tempPath,
                            const std::string& text, const std::string& sum, bool internal, std::string& error);
   struct ReadResult {
-    LoadedSave save;
+    std::unique_ptr<LoadedSave> save;
     std::vector<std::string> lost;  // keys of the record lists that did not parse
   };
-  std::optional<ReadResult> ReadCopy(const ISaveable& saveable, const std::string& path, std::string content);
+  std::optional<ReadResult> ReadCopy(const ISaveable& saveable, const std::string& path, const std::string& content);
   void KeepAside(const std::string& path, const char* why);
 
   static inline SaveManager* instance_ = nullptr;

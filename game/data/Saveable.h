@@ -3,7 +3,8 @@
 // written back whenever the SaveManager saves. T provides:
 //   static constexpr std::string_view kTypeName, kSaveId;
 //   static constexpr auto SaveFields();  // tuple of fields::Field<T, M>, in save-key order
-// and the field list alone drives Save(), LoadSaveData() and the check that a file is usable.
+// and the field list alone drives Save(), ReadSave() (which also checks that a file is usable)
+// and LoadSaveData().
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -20,6 +21,7 @@
 #include "engine/Json.h"
 #include "game/data/FieldCodec.h"
 #include "game/data/OrderedMap.h"
+#include "game/data/SaveReader.h"
 
 namespace zintora {
 
@@ -42,22 +44,24 @@ using SaveValue = std::variant<bool, int32_t, int64_t, float, std::string, Embed
 // A save record: key to value, in the order the saveable produced them.
 using SaveMap = OrderedMap<SaveValue>;
 
+// A save record as read from its file: the values of the keys it held, not yet in the record.
+class LoadedSave {
+ public:
+  virtual ~LoadedSave() = default;
+};
+
 class ISaveable {
  public:
   virtual ~ISaveable() = default;
   virtual std::string SaveId() const = 0;
   virtual SaveMap Save() const = 0;
-  // Whether a parsed file can be loaded as this record: read before it is trusted, so that a
-  // damaged copy is passed over for the next one instead of loading half of it.
-  virtual bool IsUsableSave(const engine::json::Value& root) const { return root.IsObject(); }
-  // Parses the record lists stored as JSON text inside a freshly read file, once, in place (the
-  // tree then holds the lists themselves, and loading reads them from there). A list that does
-  // not parse is removed, so loading leaves its field as it is; its key is returned.
-  virtual std::vector<std::string> ParseEmbedded(engine::json::Document& root) const {
-    (void)root;
-    return {};
-  }
-  virtual void LoadSaveData(bool exists, const engine::json::Value* data) = 0;
+  // Reads a save file's JSON text into values that LoadSaveData then applies, checking it as it
+  // goes: none when the text is not a JSON object. A record list whose text is not JSON leaves
+  // its field as it is and its key is added to `lost`, so that a copy that reads only in part
+  // is passed over for the next one, or salvaged when none reads whole.
+  virtual std::unique_ptr<LoadedSave> ReadSave(const std::string& text, std::vector<std::string>& lost) const = 0;
+  // Applies what ReadSave read; nothing when `exists` is false.
+  virtual void LoadSaveData(bool exists, LoadedSave* data) = 0;
 };
 
 // Marker for the types the save manager creates at start-up (each has a static InitScriptable()).
@@ -88,15 +92,8 @@ class SingletonDataObject {
   static inline T* instance_ = nullptr;
 };
 
-// A save record as read from its file. The tree was parsed in place: its strings point into
-// `text`, which therefore lives beside it at a fixed address.
-struct LoadedSave {
-  std::unique_ptr<std::string> text;
-  engine::json::Document doc;
-};
-
 // Registration with the save manager, kept out of the template.
-std::optional<LoadedSave> LoadSaveRecord(ISaveable& saveable);
+std::unique_ptr<LoadedSave> LoadSaveRecord(ISaveable& saveable);
 void UnregisterSaveRecord(ISaveable& saveable);
 
 template <class T>
@@ -111,59 +108,51 @@ class SaveableManager : public SingletonDataObject<T>, public ISaveable, public 
     return map;
   }
 
-  bool IsUsableSave(const engine::json::Value& root) const override {
-    if (!root.IsObject()) return false;
-    bool ok = true;
-    std::apply(
-        [&](const auto&... f) {
-          ((void)([&] {
-             if (!f.embedded) return;
-             const auto* m = engine::json::Member(root, f.key);
-             if (!m) return;
-             if (!m->IsString() || !fields::IsJsonTerminated(m->GetString(), m->GetStringLength()))
-               ok = false;
-           }()),
-           ...);
-        },
-        T::SaveFields());
-    return ok;
-  }
-
-  std::vector<std::string> ParseEmbedded(engine::json::Document& root) const override {
-    std::vector<std::string> broken;
-    if (!root.IsObject()) return broken;
-    std::apply(
-        [&](const auto&... f) {
-          ((void)([&] {
-             if (!f.embedded) return;
-             auto m = root.FindMember(rapidjson::StringRef(f.key.data(), f.key.size()));
-             if (m == root.MemberEnd()) return;
-             if (!fields::ParseEmbeddedInPlace(m->value, root.GetAllocator())) {
-               broken.emplace_back(f.key);
-               root.RemoveMember(m);
-             }
-           }()),
-           ...);
-        },
-        T::SaveFields());
-    return broken;
+  std::unique_ptr<LoadedSave> ReadSave(const std::string& text, std::vector<std::string>& lost) const override {
+    static constexpr auto kFields = T::SaveFields();
+    auto staged = std::make_unique<Staged>(static_cast<const T&>(*this));
+    try {
+      fields::PullReader<false> r(text.data(), text.data() + text.size());
+      if (r.Peek() != fields::JsonKind::Object) return nullptr;
+      fields::reader_detail::PullMembers(r, kFields, [&](const auto& f) {
+        auto& member = staged->value.*(f.member);
+        if (!f.embedded) {
+          if (!fields::Pull(r, member)) staged->notFit.push_back(f.key);
+          return;
+        }
+        switch (fields::PullEmbedded(r, member)) {
+          case fields::EmbeddedRead::Lost: lost.emplace_back(f.key); break;
+          case fields::EmbeddedRead::DoesNotFit: staged->notFit.push_back(f.key); break;
+          case fields::EmbeddedRead::Fits: break;
+        }
+      });
+      r.Finish();
+    } catch (const fields::Malformed&) {
+      lost.clear();
+      return nullptr;
+    }
+    return staged;
   }
 
   // Present keys replace fields; absent keys, and values that do not fit the field, leave it.
-  void LoadSaveData(bool exists, const engine::json::Value* data) override {
-    if (!exists || !data || !data->IsObject()) return;
+  void LoadSaveData(bool exists, LoadedSave* data) override {
+    auto* staged = exists ? dynamic_cast<Staged*>(data) : nullptr;
+    if (!staged) return;
     T& self = static_cast<T&>(*this);
-    std::apply(
-        [&](const auto&... f) {
-          ((void)([&] {
-             const auto* node = engine::json::Member(*data, f.key);
-             if (node && !fields::ReadField(*node, self, f))
-               engine::Console::Warning(std::string("The saved value of ") + std::string(f.key) + " in " +
-                                        std::string(T::kSaveId) + " does not fit; it keeps its current value");
-           }()),
-           ...);
-        },
-        T::SaveFields());
+    std::apply([&](const auto&... f) { ((self.*(f.member) = std::move(staged->value.*(f.member))), ...); },
+               T::SaveFields());
+    for (std::string_view key : staged->notFit)
+      engine::Console::Warning(std::string("The saved value of ") + std::string(key) + " in " +
+                               std::string(T::kSaveId) + " does not fit; it keeps its current value");
+  }
+
+  // Reads a save text and applies it (tests, tools); false when it is not a JSON object.
+  bool LoadSaveText(const std::string& text, std::vector<std::string>* lost = nullptr) {
+    std::vector<std::string> lostKeys;
+    auto data = ReadSave(text, lostKeys);
+    if (lost) *lost = std::move(lostKeys);
+    LoadSaveData(data != nullptr, data.get());
+    return data != nullptr;
   }
 
   // The node's value converted to V when the node is present and fits, else `def`.
@@ -178,11 +167,19 @@ class SaveableManager : public SingletonDataObject<T>, public ISaveable, public 
   friend class SingletonDataObject<T>;
   void OnCreated() {
     auto data = LoadSaveRecord(*this);
-    LoadSaveData(data.has_value(), data ? &data->doc : nullptr);
+    LoadSaveData(data != nullptr, data.get());
   }
   void OnDestroying() { UnregisterSaveRecord(*this); }
 
  private:
+  // What ReadSave read: a copy of the record taken before the read, with the file's values in
+  // it, so that applying it changes exactly the fields the file held.
+  struct Staged final : LoadedSave {
+    explicit Staged(const T& from) : value(from) {}
+    T value;
+    std::vector<std::string_view> notFit;  // keys present whose values did not fit
+  };
+
   template <class M>
   static void SaveField(SaveMap& map, const T& self, const fields::Field<T, M>& f) {
     const M& v = self.*(f.member);

@@ -104,11 +104,10 @@ TEST(SaveFormat, EveryFieldSurvivesWriteAndRead) {
   original.invitedFriendsPaidUnmarked = {"friend-1", "friend-2"};
 
   const std::string text = Utilities::ConvertToJsonString(original.Save());
-  auto doc = fields::ParseJson(text);
-  ASSERT_TRUE(doc);
   GameData loaded;
-  ASSERT_TRUE(loaded.IsUsableSave(*doc));
-  loaded.LoadSaveData(true, &*doc);
+  std::vector<std::string> lost;
+  ASSERT_TRUE(loaded.LoadSaveText(text, &lost));
+  EXPECT_TRUE(lost.empty());
 
   EXPECT_EQ(loaded.levelsDataBase, original.levelsDataBase);
   EXPECT_EQ(loaded.heartNotificationObjects, original.heartNotificationObjects);
@@ -124,11 +123,8 @@ TEST(SaveFormat, EveryFieldSurvivesWriteAndRead) {
 }
 
 TEST(SaveFormat, ASaveFromBeforeTheAccessibilitySwitchesLoadsWithThemOff) {
-  auto doc = fields::ParseJson(Fixture("game_data_before_accessibility.json"));
-  ASSERT_TRUE(doc);
   GameData loaded;
-  ASSERT_TRUE(loaded.IsUsableSave(*doc));
-  loaded.LoadSaveData(true, &*doc);
+  ASSERT_TRUE(loaded.LoadSaveText(Fixture("game_data_before_accessibility.json")));
   EXPECT_FALSE(loaded.isColorBlindOn);
   EXPECT_FALSE(loaded.isReducedMotionOn);
   EXPECT_FALSE(loaded.isBigTextOn);
@@ -210,10 +206,8 @@ TEST(SaveFormat, AListIsWrittenInPlaceAsTheStringOfItsText) {
   std::string expected;
   fields::AppendJsonString(expected, fields::ToJsonText(data.levelsDataBase));
   EXPECT_NE(text.find("\"level_data_base\":" + expected + ","), std::string::npos);
-  auto doc = fields::ParseJson(text);
-  ASSERT_TRUE(doc);
   GameData loaded;
-  loaded.LoadSaveData(true, &*doc);
+  ASSERT_TRUE(loaded.LoadSaveText(text));
   EXPECT_EQ(loaded.levelsDataBase[0].levelProgresses[0].title, data.levelsDataBase[0].levelProgresses[0].title);
   EXPECT_EQ(loaded.levelsDataBase[0].levelProgresses[0].levels[0].word->back(), u'\xFFFD');
 }
