@@ -14,7 +14,6 @@
 #include "engine/Console.h"
 #include "engine/Files.h"
 #include "engine/MainThread.h"
-#include "engine/Utf8.h"
 #include "game/data/FireStoreData.h"
 #include "game/data/Crc32c.h"
 #include "game/data/GameData.h"
@@ -119,8 +118,8 @@ std::optional<SaveManager::ReadResult> SaveManager::ReadCopy(const ISaveable& sa
     if (!unwrapped) return std::nullopt;
   }
   const std::string& text = encrypted ? *unwrapped : content;
-  // The reader takes any NUL for the end of the text, so one inside makes the copy unreadable.
-  if (!engine::utf8::IsValid(text)) return std::nullopt;
+  // The reader checks the text is UTF-8 as it goes, and takes any NUL for the end of the text,
+  // so a copy with one inside is unreadable.
   ReadResult result;
   result.save = saveable.ReadSave(text, result.lost);
   if (!result.save) return std::nullopt;

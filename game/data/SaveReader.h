@@ -12,8 +12,12 @@
 // are converted by the same code), so the two agree on what fits; numbers are exact (integers
 // by their digits, other numbers correctly rounded), where a tree's fast parse can drift.
 //
+// Strings are checked to be UTF-8 as they are scanned; every other byte of a text that reads
+// is one of JSON's ASCII marks, so a text that reads is UTF-8 throughout.
+//
 // The text must be followed by a NUL (std::string's data): every scan stops there.
 #pragma once
+#include <algorithm>
 #include <array>
 #include <bitset>
 #include <cstdint>
@@ -39,13 +43,19 @@ struct Unusual {};
 enum class JsonKind : uint8_t { Object, Array, String, Bool, Null, Number };
 
 namespace reader_detail {
-// Bytes that end a run of plain string content: the quote, the backslash, control characters.
+// Bytes that end a run of plain string content: the quote, the backslash, control characters,
+// and the first byte of a multi-byte character, which is checked on its own.
 inline constexpr auto kStringStop = [] {
   std::array<bool, 256> t{};
   for (int c = 0; c < 0x20; ++c) t[static_cast<size_t>(c)] = true;
+  for (int c = 0x80; c < 0x100; ++c) t[static_cast<size_t>(c)] = true;
   t['"'] = t['\\'] = true;
   return t;
 }();
+// Past the well-formed UTF-8 sequence of a character at `p` (at least two bytes); null when it
+// is not one (a stray or cut continuation, an overlong form, a surrogate, past U+10FFFF). The
+// NUL after the text is no continuation byte, so the check stops there.
+const char* PastUtf8Sequence(const char* p);
 inline bool IsDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 // memcmp for the short, run-time lengths of keys, inline.
 inline bool SameBytes(const char* a, const char* b, size_t n) {
@@ -126,7 +136,7 @@ class PullReader {
   std::string_view String() {
     p_ += Escaped ? 2 : 1;
     const char* s = p_;
-    while (!reader_detail::kStringStop[static_cast<unsigned char>(*p_)]) ++p_;
+    ScanContent();
     if (IsQuote()) {
       const std::string_view out(s, static_cast<size_t>(p_ - s));
       p_ += Escaped ? 2 : 1;
@@ -216,6 +226,16 @@ class PullReader {
     else return *p == '"';
   }
   bool IsQuote() const { return QuoteAt(p_); }
+  // Over plain string content up to its next quote, backslash or control character.
+  void ScanContent() {
+    for (;;) {
+      while (!reader_detail::kStringStop[static_cast<unsigned char>(*p_)]) ++p_;
+      if (static_cast<unsigned char>(*p_) < 0x80) return;
+      const char* past = reader_detail::PastUtf8Sequence(p_);
+      if (!past) Fail();
+      p_ = past;
+    }
+  }
   void SkipSpace() {
     if constexpr (Escaped) {
       // Inside the file's string only the space stands for itself; other whitespace is escaped.
@@ -503,8 +523,15 @@ bool Pull(PullReader<E>& r, T& out) {
       if (list.empty()) list.assign(gathered, gathered + n);
       else list.insert(list.end(), gathered, gathered + n);
     } else {
+      // Lists of records of one kind mostly have one length (a level's questions): room for as
+      // many as the last such list had spares growing it step by step, each step moving every
+      // record read so far. A list that turns out much shorter gives the room back.
+      static thread_local size_t lastLength = 0;
+      list.reserve(std::min<size_t>(lastLength, 1024));
       // A damaged element reads as a default one, so parallel arrays keep their lengths.
       while (r.NextElement(first)) Pull(r, list.emplace_back());
+      lastLength = list.size();
+      if (list.capacity() - list.size() > list.size() / 2 + 4) list.shrink_to_fit();
     }
     out = std::move(list);
     return true;

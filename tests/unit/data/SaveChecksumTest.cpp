@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "game/data/Crc32c.h"
 #include "game/data/Utilities.h"
@@ -24,6 +26,33 @@ TEST(Crc32c, KnownValues) {
   EXPECT_EQ(Crc32c(long_text.substr(3), Crc32c(long_text.substr(0, 3))), Crc32c(long_text));
   for (size_t at = 0; at < 9; ++at)
     EXPECT_EQ(Crc32c(long_text.substr(at, 100)), Crc32c(std::string(100, 'z'))) << at;
+}
+
+// The checksum as defined, one bit at a time: what every faster path must agree with.
+uint32_t BitByBit(std::string_view bytes, uint32_t crc) {
+  uint32_t c = ~crc;
+  for (unsigned char b : bytes) {
+    c ^= b;
+    for (int k = 0; k < 8; ++k) c = (c & 1) ? (c >> 1) ^ 0x82F63B78u : c >> 1;
+  }
+  return ~c;
+}
+
+TEST(Crc32c, EveryLengthAndAlignmentGivesTheDefinedValue) {
+  std::string text(300'016, '\0');
+  uint32_t seed = 777;
+  for (char& c : text) c = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 24);
+  std::vector<size_t> sizes;
+  for (size_t n = 0; n <= 600; ++n) sizes.push_back(n);
+  // Around where the three-stream path starts, and lengths whose thirds end at every byte.
+  for (size_t n = 4064; n <= 4160; ++n) sizes.push_back(n);
+  for (size_t n : {8191u, 12'288u, 12'289u, 65'535u, 100'003u, 300'000u}) sizes.push_back(n);
+  for (size_t size : sizes)
+    for (size_t at : {0u, 1u, 5u, 8u, 13u}) {
+      const std::string_view piece = std::string_view(text).substr(at, size);
+      ASSERT_EQ(Crc32c(piece), BitByBit(piece, 0)) << size << " at " << at;
+      ASSERT_EQ(Crc32c(piece, 0xDEADBEEFu), BitByBit(piece, 0xDEADBEEFu)) << size << " at " << at;
+    }
 }
 
 TEST(Crc32c, LargeTextsGiveTheValueOfTheirPieces) {

@@ -65,5 +65,19 @@ TEST(Utf8Test, IsValidRefusesMalformedSequences) {
   for (const auto& c : cases) EXPECT_EQ(engine::utf8::IsValid(c.in), c.valid) << c.in;
 }
 
+TEST(Utf8Test, IsValidFindsASequenceAtEveryPlaceOfALongAsciiText) {
+  // The ASCII runs are checked many bytes at a time: what stands at any offset in them counts.
+  for (size_t at = 0; at < 100; ++at) {
+    std::string text(100, 'a');
+    text.replace(at, 1, "\xFF");
+    EXPECT_FALSE(engine::utf8::IsValid(text)) << at;
+    text = std::string(100, 'a');
+    text.insert(at, "\xC3\xA9");
+    EXPECT_TRUE(engine::utf8::IsValid(text)) << at;
+    text.erase(at + 1, 1);  // the lead byte alone
+    EXPECT_FALSE(engine::utf8::IsValid(text)) << at;
+  }
+}
+
 }  // namespace
 }  // namespace zintora
