@@ -95,6 +95,8 @@ std::string_view PullReader<Escaped>::StringWithEscapes(const char* s) {
         letter = p_[1];
         p_ += 2;
       } else {
+        // A bare quote here ends the file's string: the text of the list is cut inside a string.
+        if (*p_ == '"') Fail();
         letter = *p_++;
       }
     } else {

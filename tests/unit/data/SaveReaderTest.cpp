@@ -224,6 +224,8 @@ TEST(SaveReader, TextThatIsNotJsonIsRefusedAndAListThatIsNotIsLost) {
       {"not UTF-8 in a key no field reads", "{\"x\xFF\":1," + file.substr(1), false},
       {"not UTF-8 in a value no field reads", "{\"x\":[\"\xC3\"]," + file.substr(1), false},
       {"not UTF-8 after the object", file + "\xC3\xA9", false},
+      // An escaped backslash, then a bare quote: the file's string ends inside one of the list's.
+      {"a list's string that ends the file's", WithList(file, ReplaceAll(list, "brand_a", "br\\\\\"and_a")), false},
       {"a list cut short", WithList(file, list.substr(0, list.size() / 2)), true},
       {"a list with text after it", WithList(file, list + " x"), true},
       {"an empty list text", WithList(file, ""), true},
