@@ -37,6 +37,9 @@
 
 namespace zintora::fields {
 
+// The reader's small steps run for every token of a large save: kept out of calls.
+#define ZINTORA_HOT [[gnu::always_inline]] inline
+
 struct Malformed {};
 struct Unusual {};
 
@@ -87,7 +90,7 @@ class PullReader {
   }
 
   // The kind of the next value, whitespace skipped; nothing consumed.
-  JsonKind Peek() {
+  ZINTORA_HOT JsonKind Peek() {
     SkipSpace();
     switch (*p_) {
       case '{': return JsonKind::Object;
@@ -111,7 +114,7 @@ class PullReader {
 
   // Whether the member's key is `key`; if so the key and its colon are consumed. Keys the
   // records use need no escape, so one comparison of the text decides the common case.
-  bool MatchKey(std::string_view key) {
+  ZINTORA_HOT bool MatchKey(std::string_view key) {
     constexpr size_t q = Escaped ? 2 : 1;
     const size_t n = key.size();
     if (static_cast<size_t>(end_ - p_) < n + 2 * q + 1) return false;
@@ -178,7 +181,7 @@ class PullReader {
   }
   // The common number, taken when it comes next: an integer of at most 18 digits, no fraction
   // or exponent. Nothing is consumed when the next value is anything else.
-  bool TryInteger(int64_t& out) {
+  ZINTORA_HOT bool TryInteger(int64_t& out) {
     using reader_detail::IsDigit;
     SkipSpace();
     const char* p = p_;
@@ -195,7 +198,7 @@ class PullReader {
     return true;
   }
   // The common character: a string of one ASCII character that needs no escape.
-  bool TryAsciiCharacter(char16_t& out) {
+  ZINTORA_HOT bool TryAsciiCharacter(char16_t& out) {
     constexpr size_t q = Escaped ? 2 : 1;
     SkipSpace();
     if (static_cast<size_t>(end_ - p_) < 2 * q + 1 || !QuoteAt(p_) || !QuoteAt(p_ + q + 1)) return false;
@@ -249,7 +252,7 @@ class PullReader {
     p_ += n;
     return true;
   }
-  bool NextItem(char close, bool& first) {
+  ZINTORA_HOT bool NextItem(char close, bool& first) {
     SkipSpace();
     if (*p_ == close) {
       ++p_;
@@ -601,3 +604,5 @@ bool PullText(const std::string& text, T& out, bool* fits = nullptr) {
 }
 
 }  // namespace zintora::fields
+
+#undef ZINTORA_HOT
