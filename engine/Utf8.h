@@ -22,6 +22,10 @@ inline size_t CountCodePoints(std::string_view text) {
 // Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or values past
 // U+10FFFF). Fast on mostly-ASCII text.
 bool IsValid(std::string_view text);
+// Past the well-formed sequence of a character of two or more bytes at `p`, which ends before
+// `end`; null when it is not one (a stray or cut continuation, an overlong form, a surrogate,
+// past U+10FFFF).
+const char* PastSequence(const char* p, const char* end);
 std::string Encode(std::u32string_view codePoints);
 void Append(std::string& out, char32_t codePoint);
 // Outside text fit for one log line: control characters (line breaks, terminal escapes) and

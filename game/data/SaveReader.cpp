@@ -247,23 +247,6 @@ template class PullReader<false>;
 template class PullReader<true>;
 
 namespace reader_detail {
-const char* PastUtf8Sequence(const char* text) {
-  const auto* p = reinterpret_cast<const unsigned char*>(text);
-  const unsigned char c = *p;
-  size_t n;
-  uint32_t cp, min;
-  if ((c & 0xE0) == 0xC0) n = 2, cp = c & 0x1F, min = 0x80;
-  else if ((c & 0xF0) == 0xE0) n = 3, cp = c & 0x0F, min = 0x800;
-  else if ((c & 0xF8) == 0xF0) n = 4, cp = c & 0x07, min = 0x10000;
-  else return nullptr;
-  for (size_t i = 1; i < n; ++i) {
-    if ((p[i] & 0xC0) != 0x80) return nullptr;
-    cp = (cp << 6) | (p[i] & 0x3F);
-  }
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return nullptr;
-  return text + n;
-}
-
 bool FloatFromText(std::string_view text, float& out) {
   float f = 0;
   auto [q, ec] = std::from_chars(text.data(), text.data() + text.size(), f);

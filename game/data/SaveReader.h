@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "engine/Json.h"
+#include "engine/Utf8.h"
 #include "game/data/FieldCodec.h"
 #include "game/data/JsonAny.h"
 #include "game/data/OrderedMap.h"
@@ -55,10 +56,6 @@ inline constexpr auto kStringStop = [] {
   t['"'] = t['\\'] = true;
   return t;
 }();
-// Past the well-formed UTF-8 sequence of a character at `p` (at least two bytes); null when it
-// is not one (a stray or cut continuation, an overlong form, a surrogate, past U+10FFFF). The
-// NUL after the text is no continuation byte, so the check stops there.
-const char* PastUtf8Sequence(const char* p);
 inline bool IsDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 // memcmp for the short, run-time lengths of keys, inline.
 inline bool SameBytes(const char* a, const char* b, size_t n) {
@@ -234,7 +231,7 @@ class PullReader {
     for (;;) {
       while (!reader_detail::kStringStop[static_cast<unsigned char>(*p_)]) ++p_;
       if (static_cast<unsigned char>(*p_) < 0x80) return;
-      const char* past = reader_detail::PastUtf8Sequence(p_);
+      const char* past = engine::utf8::PastSequence(p_, end_);
       if (!past) Fail();
       p_ = past;
     }
