@@ -3,15 +3,16 @@
 #include <sqlite3.h>
 
 #include "server/Store.h"
-#include "server/sqlite/SqliteStatement.h"
+#include "server/sqlite/SqliteFile.h"
 #include "server/sqlite/SqliteStore.h"
 
 namespace server {
 namespace {
 
+using sqlite::Connection;
 using sqlite::Exec;
-using sqlite::Use;
 using sqlite::Statement;
+using sqlite::Use;
 
 // Created once and never edited: a later change is a new statement after these.
 const char kSchema[] =
@@ -84,6 +85,29 @@ const char kAboveSql[] =
     "SELECT (SELECT COALESCE(SUM(c.n), 0) FROM leaderboard_rank_levels l CROSS JOIN leaderboard_rank_counts c"
     "  ON c.period = ?1 AND c.scope = ?4 AND c.level = l.level"
     "  AND c.prefix > (?2 >> l.shift) AND c.prefix <= ((?2 >> l.shift) | 63)) + ";
+const std::string kAbove = std::string(kAboveSql) +
+    "(SELECT COUNT(*) FROM leaderboard_rows WHERE period = ?1 AND rank_score = ?2 AND player > ?3)";
+const std::string kAboveCountry = std::string(kAboveSql) +
+    "(SELECT COUNT(*) FROM leaderboard_rows WHERE period = ?1 AND country = ?4 AND rank_score = ?2 AND player > ?3)";
+
+const char kSeason[] = "SELECT season FROM leaderboard_season WHERE id = 1";
+const char kNextSeason[] = "UPDATE leaderboard_season SET season = season + 1 WHERE id = 1 RETURNING season";
+// The rank score keeps the second the amount was first reached while the amount stays.
+const char kUpsert[] =
+    "INSERT INTO leaderboard_rows (period, player, country, amount, rank_score, metadata) "
+    "VALUES (?1, ?2, ?3, ?4, ?5, ?6) "
+    "ON CONFLICT (period, player) DO UPDATE SET country = excluded.country, metadata = excluded.metadata, "
+    "rank_score = CASE WHEN amount = excluded.amount THEN rank_score ELSE excluded.rank_score END, "
+    "amount = excluded.amount";
+const char kTop[] =
+    "SELECT player, amount, country, metadata FROM leaderboard_rows WHERE period = ?1 "
+    "ORDER BY rank_score DESC, player DESC LIMIT ?2";
+const char kTopCountry[] =
+    "SELECT player, amount, country, metadata FROM leaderboard_rows WHERE period = ?1 AND country = ?2 "
+    "ORDER BY rank_score DESC, player DESC LIMIT ?3";
+const char kRow[] = "SELECT rank_score, country FROM leaderboard_rows WHERE period = ?1 AND player = ?2";
+const char kPlayers[] =
+    "SELECT COALESCE(SUM(n), 0) FROM leaderboard_rank_counts WHERE period = ?1 AND scope = '' AND level = 1";
 
 class ReadTransaction {
  public:
@@ -98,19 +122,8 @@ class ReadTransaction {
 
 }  // namespace
 
-struct SqliteLeaderboard::Connection {
-  sqlite::Database db;
-  Statement season, nextSeason, upsert, top, topCountry, row, above, aboveCountry, players;
-};
-
-SqliteLeaderboard::SqliteLeaderboard(std::string path, int connections)
-    : path_(std::move(path)), pool_(connections, connections, [this] { return Open(); }) {}
-
-SqliteLeaderboard::~SqliteLeaderboard() = default;
-
-std::unique_ptr<SqliteLeaderboard::Connection> SqliteLeaderboard::Open() {
-  auto c = std::make_unique<Connection>();
-  c->db = sqlite::OpenDatabase(path_, "leaderboards", [](sqlite3* db) {
+SqliteLeaderboard::SqliteLeaderboard(sqlite::File& file) : file_(file) {
+  file_.Writing([](Connection& db) {
     Exec(db, kSchema);
     bool counted = false;
     {
@@ -119,94 +132,75 @@ std::unique_ptr<SqliteLeaderboard::Connection> SqliteLeaderboard::Open() {
     }
     if (!counted) Exec(db, kPlaceCounts);
   });
-  c->season = Statement(c->db, "SELECT season FROM leaderboard_season WHERE id = 1");
-  c->nextSeason = Statement(c->db, "UPDATE leaderboard_season SET season = season + 1 WHERE id = 1 RETURNING season");
-  // The rank score keeps the second the amount was first reached while the amount stays.
-  c->upsert = Statement(c->db,
-      "INSERT INTO leaderboard_rows (period, player, country, amount, rank_score, metadata) "
-      "VALUES (?1, ?2, ?3, ?4, ?5, ?6) "
-      "ON CONFLICT (period, player) DO UPDATE SET country = excluded.country, metadata = excluded.metadata, "
-      "rank_score = CASE WHEN amount = excluded.amount THEN rank_score ELSE excluded.rank_score END, "
-      "amount = excluded.amount");
-  c->top = Statement(c->db,
-      "SELECT player, amount, country, metadata FROM leaderboard_rows WHERE period = ?1 "
-      "ORDER BY rank_score DESC, player DESC LIMIT ?2");
-  c->topCountry = Statement(c->db,
-      "SELECT player, amount, country, metadata FROM leaderboard_rows WHERE period = ?1 AND country = ?2 "
-      "ORDER BY rank_score DESC, player DESC LIMIT ?3");
-  c->row = Statement(c->db, "SELECT rank_score, country FROM leaderboard_rows WHERE period = ?1 AND player = ?2");
-  c->above = Statement(c->db, (std::string(kAboveSql) +
-      "(SELECT COUNT(*) FROM leaderboard_rows WHERE period = ?1 AND rank_score = ?2 AND player > ?3)").c_str());
-  c->aboveCountry = Statement(c->db, (std::string(kAboveSql) +
-      "(SELECT COUNT(*) FROM leaderboard_rows WHERE period = ?1 AND country = ?4 AND rank_score = ?2 AND player > ?3)")
-      .c_str());
-  c->players = Statement(c->db,
-      "SELECT COALESCE(SUM(n), 0) FROM leaderboard_rank_counts WHERE period = ?1 AND scope = '' AND level = 1");
-  return c;
 }
 
 int64_t SqliteLeaderboard::Season() {
-  Pool::Lease c(pool_);
-  Use use(c->season);
-  return use.stmt.Step() ? use.stmt.ColumnInt(0) : 1;
+  return file_.Reading([](Connection& db) {
+    Use use(db.Prepared(kSeason));
+    return use.stmt.Step() ? use.stmt.ColumnInt(0) : 1;
+  });
 }
 
 int64_t SqliteLeaderboard::OpenNewSeason() {
-  Pool::Lease c(pool_);
-  Use use(c->nextSeason);
-  if (!use.stmt.Step()) throw StoreError("sqlite: the season row is missing");
-  int64_t season = use.stmt.ColumnInt(0);
-  while (use.stmt.Step()) {}
-  return season;
+  return file_.Writing([](Connection& db) {
+    Use use(db.Prepared(kNextSeason));
+    if (!use.stmt.Step()) throw StoreError("sqlite: the season row is missing");
+    int64_t season = use.stmt.ColumnInt(0);
+    while (use.stmt.Step()) {}
+    return season;
+  });
 }
 
 void SqliteLeaderboard::Submit(std::string_view period, std::string_view playerId, std::string_view country,
                                int64_t amount, std::string_view metadata, int64_t now) {
-  Pool::Lease c(pool_);
-  Use use(c->upsert);
-  use.stmt.Text(1, period).Text(2, playerId).Text(3, country).Int(4, amount).Int(5, RankScore(amount, now)).Text(6, metadata);
-  while (use.stmt.Step()) {}
+  file_.Writing([&](Connection& db) {
+    Use use(db.Prepared(kUpsert));
+    use.stmt.Text(1, period).Text(2, playerId).Text(3, country).Int(4, amount).Int(5, RankScore(amount, now)).Text(6, metadata);
+    while (use.stmt.Step()) {}
+  });
 }
 
 LeaderboardPage SqliteLeaderboard::Read(std::string_view period, std::optional<std::string_view> country,
                                         std::string_view playerId, int limit) {
-  Pool::Lease c(pool_);
-  // One snapshot for the rows, the player's score and the counts above it.
-  ReadTransaction snapshot(c->db);
-  LeaderboardPage page;
-  {
-    Use use(country ? c->topCountry : c->top);
-    use.stmt.Text(1, period);
-    if (country) use.stmt.Text(2, *country).Int(3, limit);
-    else use.stmt.Int(2, limit);
-    while (use.stmt.Step())
-      page.rows.push_back({use.stmt.ColumnText(0), use.stmt.ColumnInt(1), use.stmt.ColumnText(2), use.stmt.ColumnText(3)});
-  }
-  int64_t score = 0;
-  std::string playerCountry;
-  {
-    Use use(c->row);
-    use.stmt.Text(1, period).Text(2, playerId);
-    if (!use.stmt.Step()) return page;
-    score = use.stmt.ColumnInt(0);
-    playerCountry = use.stmt.ColumnText(1);
-  }
-  if (country && playerCountry != *country) return page;
-  Use use(country ? c->aboveCountry : c->above);
-  use.stmt.Text(1, period).Int(2, score).Text(3, playerId).Text(4, country ? *country : std::string_view(""));
-  if (use.stmt.Step()) page.place = use.stmt.ColumnInt(0);
-  return page;
+  return file_.Reading([&](Connection& db) {
+    // One snapshot for the rows, the player's score and the counts above it.
+    ReadTransaction snapshot(db);
+    LeaderboardPage page;
+    {
+      Use use(db.Prepared(country ? kTopCountry : kTop));
+      use.stmt.Text(1, period);
+      if (country) use.stmt.Text(2, *country).Int(3, limit);
+      else use.stmt.Int(2, limit);
+      while (use.stmt.Step())
+        page.rows.push_back({use.stmt.ColumnText(0), use.stmt.ColumnInt(1), use.stmt.ColumnText(2), use.stmt.ColumnText(3)});
+    }
+    int64_t score = 0;
+    std::string playerCountry;
+    {
+      Use use(db.Prepared(kRow));
+      use.stmt.Text(1, period).Text(2, playerId);
+      if (!use.stmt.Step()) return page;
+      score = use.stmt.ColumnInt(0);
+      playerCountry = use.stmt.ColumnText(1);
+    }
+    if (country && playerCountry != *country) return page;
+    Use use(db.Prepared(country ? kAboveCountry : kAbove));
+    use.stmt.Text(1, period).Int(2, score).Text(3, playerId).Text(4, country ? *country : std::string_view(""));
+    if (use.stmt.Step()) page.place = use.stmt.ColumnInt(0);
+    return page;
+  });
 }
 
 int64_t SqliteLeaderboard::Players(std::string_view period) {
-  Pool::Lease c(pool_);
-  Use use(c->players);
-  use.stmt.Text(1, period);
-  return use.stmt.Step() ? use.stmt.ColumnInt(0) : 0;
+  return file_.Reading([&](Connection& db) {
+    Use use(db.Prepared(kPlayers));
+    use.stmt.Text(1, period);
+    return use.stmt.Step() ? use.stmt.ColumnInt(0) : 0;
+  });
 }
 
 LeaderboardStore& SqliteStore::Leaderboards() {
-  std::call_once(leaderboardsOnce_, [this] { leaderboards_ = std::make_unique<SqliteLeaderboard>(path_, poolSize_); });
+  std::call_once(leaderboardsOnce_, [this] { leaderboards_ = std::make_unique<SqliteLeaderboard>(*file_); });
   return *leaderboards_;
 }
 

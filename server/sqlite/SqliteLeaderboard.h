@@ -3,19 +3,19 @@
 // walk; a place is a sum over a few rows of prefix counts that triggers keep beside the rows, so
 // neither grows with the number of players.
 #pragma once
-#include <memory>
 #include <string>
 
-#include "server/ConnectionPool.h"
 #include "server/LeaderboardStore.h"
 
 namespace server {
+namespace sqlite {
+class File;
+}
 
 class SqliteLeaderboard final : public LeaderboardStore {
  public:
-  // Opens `path` (creating the tables when missing) with a pool of `connections`. Throws StoreError.
-  SqliteLeaderboard(std::string path, int connections);
-  ~SqliteLeaderboard() override;
+  // Creates the tables when missing. `file` must outlive this. Throws StoreError.
+  explicit SqliteLeaderboard(sqlite::File& file);
 
   int64_t Season() override;
   int64_t OpenNewSeason() override;
@@ -26,12 +26,7 @@ class SqliteLeaderboard final : public LeaderboardStore {
   int64_t Players(std::string_view period) override;
 
  private:
-  struct Connection;
-  using Pool = ConnectionPool<Connection>;
-  std::unique_ptr<Connection> Open();
-
-  std::string path_;
-  Pool pool_;
+  sqlite::File& file_;
 };
 
 }  // namespace server

@@ -1,6 +1,6 @@
 // The SQLite helpers the store's parts share: one way to open the file, errors as StoreError,
-// plain statements, a prepared statement that binds, steps and resets itself after each use, and
-// a write transaction.
+// plain statements, a prepared statement that binds, steps and resets itself after each use, a
+// connection that keeps its prepared statements, and a write transaction.
 #pragma once
 
 #include <sqlite3.h>
@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "server/Store.h"
@@ -56,8 +57,9 @@ Database OpenDatabase(const std::string& path, std::string_view what,
 class Statement {
  public:
   Statement() = default;
-  Statement(sqlite3* db, const char* sql) : db_(db) {
-    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr) != SQLITE_OK)
+  Statement(sqlite3* db, std::string_view sql) : db_(db) {
+    if (sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt_,
+                           nullptr) != SQLITE_OK)
       Fail(db, "prepare");
   }
   Statement(Statement&& other) noexcept : db_(other.db_), stmt_(other.stmt_) { other.stmt_ = nullptr; }
@@ -105,6 +107,27 @@ struct Use {
   explicit Use(Statement& s) : stmt(s) {}
   ~Use() { stmt.Reset(); }
   Statement& stmt;
+};
+
+// An open connection and its statements, each prepared the first time its text is asked for and
+// kept while the connection lives. For one thread at a time.
+class Connection {
+ public:
+  explicit Connection(Database db) : db_(std::move(db)) {}
+  Statement& Prepared(std::string_view sql) {
+    auto it = statements_.find(sql);
+    if (it == statements_.end()) it = statements_.try_emplace(std::string(sql), db_, sql).first;
+    return it->second;
+  }
+  operator sqlite3*() const { return db_; }  // NOLINT: passed straight to the sqlite3 calls
+
+ private:
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  Database db_;
+  std::unordered_map<std::string, Statement, Hash, std::equal_to<>> statements_;  // after db_: finalised first
 };
 
 // BEGIN IMMEDIATE (the write lock at once, so a read-then-write cannot be overtaken), rolled

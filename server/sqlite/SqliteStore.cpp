@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "server/sqlite/SqliteStatement.h"
-#include "server/sqlite/SqliteWriter.h"
+#include "server/sqlite/SqliteFile.h"
 
 namespace server {
 namespace {
@@ -30,20 +30,9 @@ static_assert(sizeof kMigrations / sizeof kMigrations[0] == SqliteStore::kSchema
 
 }  // namespace
 
-struct SqliteStore::Connection {
-  sqlite::Database db;
-  Statement get;
-};
-
-SqliteStore::SqliteStore(std::string path, int connections) : poolSize_(connections), path_(std::move(path)) {
+SqliteStore::SqliteStore(std::string path, int connections) : path_(std::move(path)) {
   sqlite::OpenDatabase(path_, path_, [this](sqlite3* db) { Migrate(db); });
-  writer_ = std::make_unique<sqlite::Writer>(path_);
-  pool_ = std::make_unique<Pool>(connections, connections, [this] {
-    auto c = std::make_unique<Connection>();
-    c->db = sqlite::OpenDatabase(path_, path_);
-    c->get = Statement(c->db, "SELECT json, version FROM documents WHERE collection = ?1 AND name = ?2");
-    return c;
-  });
+  file_ = std::make_unique<sqlite::File>(path_, connections);
 }
 
 SqliteStore::~SqliteStore() = default;
@@ -69,20 +58,21 @@ void SqliteStore::Migrate(sqlite3* db) {
 }
 
 std::optional<StoredDocument> SqliteStore::Get(std::string_view collection, std::string_view name) {
-  Pool::Lease c(*pool_);
-  Use use(c->get);
-  use.stmt.Text(1, collection).Text(2, name);
-  if (!use.stmt.Step()) return std::nullopt;
-  return StoredDocument{use.stmt.ColumnText(0), use.stmt.ColumnInt(1)};
+  return file_->Reading([&](sqlite::Connection& db) -> std::optional<StoredDocument> {
+    Use use(db.Prepared("SELECT json, version FROM documents WHERE collection = ?1 AND name = ?2"));
+    use.stmt.Text(1, collection).Text(2, name);
+    if (!use.stmt.Step()) return std::nullopt;
+    return StoredDocument{use.stmt.ColumnText(0), use.stmt.ColumnInt(1)};
+  });
 }
 
 WriteOutcome SqliteStore::Put(std::string_view collection, std::string_view name, std::string_view json,
                               Expect expect, int64_t writes) {
-  return writer_->Put(collection, name, json, expect, writes);
+  return file_->writer().Put(collection, name, json, expect, writes);
 }
 
 std::pair<size_t, size_t> SqliteStore::PendingWrites() const {
-  auto backlog = writer_->Pending();
+  auto backlog = file_->writer().Pending();
   return {backlog.queued, backlog.writing};
 }
 

@@ -1,7 +1,7 @@
 // SQLite store: one database file in the data folder, WAL journal so readers never wait for the
 // writer, prepared statements only. Reads take a connection of a small pool (one per concurrent
-// request); document writes go to the one writer thread, which commits them in batches
-// (server/sqlite/SqliteWriter.h). The schema is created and migrated on open; `schema_version`
+// request); every write goes to the one writer thread, which commits them in batches
+// (server/sqlite/SqliteFile.h). The schema is created and migrated on open; `schema_version`
 // holds the level reached.
 #pragma once
 #include <memory>
@@ -9,7 +9,6 @@
 #include <string>
 #include <utility>
 
-#include "server/ConnectionPool.h"
 #include "server/DeviceKeyStore.h"
 #include "server/LeaderboardStore.h"
 #include "server/LinkStore.h"
@@ -20,7 +19,7 @@ struct sqlite3;
 
 namespace server {
 namespace sqlite {
-class Writer;
+class File;
 }
 
 class SqliteStore final : public Store {
@@ -37,14 +36,18 @@ class SqliteStore final : public Store {
   LinkStore& Links() override;                // in SqliteLinks.cpp
   PushStore& Push() override;                 // in SqlitePush.cpp
   DeviceKeyStore& DeviceKeys() override;      // in SqliteDeviceKeys.cpp
-  // Document writes waiting for the writer thread, and in the batch it is writing.
+  // Writes waiting for the writer thread, and in the batch it is writing.
   std::pair<size_t, size_t> PendingWrites() const;
 
   static constexpr const char* kFileName = "zintora.sqlite3";
   static constexpr int kSchemaVersion = 1;
 
  private:
-  int poolSize_ = 1;
+  void Migrate(sqlite3* db);
+
+  std::string path_;
+  std::unique_ptr<sqlite::File> file_;
+  // After file_, which they use: they go first.
   std::once_flag leaderboardsOnce_;
   std::unique_ptr<LeaderboardStore> leaderboards_;
   std::once_flag linksOnce_;
@@ -53,14 +56,6 @@ class SqliteStore final : public Store {
   std::unique_ptr<PushStore> push_;
   std::once_flag deviceKeysOnce_;
   std::unique_ptr<DeviceKeyStore> deviceKeys_;
-  struct Connection;
-  using Pool = ConnectionPool<Connection>;
-
-  void Migrate(sqlite3* db);
-
-  std::string path_;
-  std::unique_ptr<sqlite::Writer> writer_;
-  std::unique_ptr<Pool> pool_;
 };
 
 }  // namespace server

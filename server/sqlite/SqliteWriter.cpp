@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <exception>
-#include <semaphore>
 
 namespace server::sqlite {
 namespace {
@@ -13,34 +11,36 @@ int64_t NowSeconds() {
       .count();
 }
 
+constexpr const char kUpsert[] =
+    "INSERT INTO documents (collection, name, json, version, updated_at) VALUES (?1, ?2, ?3, ?6, ?4) "
+    "ON CONFLICT (collection, name) DO UPDATE SET json = excluded.json, version = version + ?6, "
+    "updated_at = excluded.updated_at "
+    "RETURNING version";
+constexpr const char kInsertIfAbsent[] =
+    "INSERT INTO documents (collection, name, json, version, updated_at) VALUES (?1, ?2, ?3, ?6, ?4) "
+    "ON CONFLICT (collection, name) DO NOTHING RETURNING version";
+constexpr const char kUpdateIfVersion[] =
+    "UPDATE documents SET json = ?3, version = version + ?6, updated_at = ?4 "
+    "WHERE collection = ?1 AND name = ?2 AND version = ?5 RETURNING version";
+
+// How long the RESTART checkpoint waits for readers: a reader that takes longer (another process's
+// long read) leaves the WAL to grow a while rather than hold every write back.
+constexpr int kRestartWaitMs = 200;
+constexpr int kBusyWaitMs = 10000;  // as OpenDatabase sets it
+
+void Step(Statement& stmt) {
+  Use use(stmt);
+  while (use.stmt.Step()) {}
+}
+
 }  // namespace
 
-struct Writer::Job {
-  std::string_view collection, name, json;
-  Expect expect;
-  int64_t writes = 1;
-  WriteOutcome outcome;
-  std::exception_ptr error;
-  std::binary_semaphore done{0};
-};
-
 Writer::Writer(const std::string& path)
-    : db_(OpenDatabase(path, "the document writer")), checkpointDb_(OpenDatabase(path, "the checkpoints")) {
+    : db_(OpenDatabase(path, "the writer")), checkpointDb_(OpenDatabase(path, "the checkpoints")) {
   // Replaces the automatic checkpoint after a commit.
   sqlite3_wal_hook(db_, &Writer::OnWalCommit, this);
-  upsert_ = Statement(db_,
-      "INSERT INTO documents (collection, name, json, version, updated_at) VALUES (?1, ?2, ?3, ?6, ?4) "
-      "ON CONFLICT (collection, name) DO UPDATE SET json = excluded.json, version = version + ?6, "
-      "updated_at = excluded.updated_at "
-      "RETURNING version");
-  insertIfAbsent_ = Statement(db_,
-      "INSERT INTO documents (collection, name, json, version, updated_at) VALUES (?1, ?2, ?3, ?6, ?4) "
-      "ON CONFLICT (collection, name) DO NOTHING RETURNING version");
-  updateIfVersion_ = Statement(db_,
-      "UPDATE documents SET json = ?3, version = version + ?6, updated_at = ?4 "
-      "WHERE collection = ?1 AND name = ?2 AND version = ?5 RETURNING version");
   checkpointer_ = std::thread([this] { RunCheckpoints(); });
-  thread_ = std::thread([this] { Run(); });
+  thread_ = std::thread([this] { Loop(); });
 }
 
 Writer::~Writer() {
@@ -58,12 +58,10 @@ Writer::~Writer() {
   checkpointer_.join();
 }
 
-int Writer::OnWalCommit(void* self, sqlite3* db, const char* schema, int pages) {
+int Writer::OnWalCommit(void* self, sqlite3*, const char*, int pages) {
   auto* writer = static_cast<Writer*>(self);
-  if (pages >= kCheckpointInlinePages) {
-    // PASSIVE, as SQLite's own: readers and the other thread's checkpoint are not waited for.
-    sqlite3_wal_checkpoint_v2(db, schema, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-  } else if (pages >= kCheckpointPages) {
+  writer->walPages_ = pages;
+  if (pages >= kCheckpointPages) {
     {
       std::lock_guard lock(writer->checkpointMutex_);
       writer->checkpointDue_ = true;
@@ -80,15 +78,30 @@ void Writer::RunCheckpoints() {
     if (checkpointStopping_) return;
     checkpointDue_ = false;
     lock.unlock();
-    // BUSY (another connection is checkpointing) is fine: the next commit asks again.
-    sqlite3_wal_checkpoint_v2(checkpointDb_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    {
+      // PASSIVE waits for neither the writer nor the readers. BUSY (another process is
+      // checkpointing) is fine: the next commit asks again.
+      std::lock_guard running(checkpointing_);
+      sqlite3_wal_checkpoint_v2(checkpointDb_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    }
     lock.lock();
   }
 }
 
-WriteOutcome Writer::Put(std::string_view collection, std::string_view name, std::string_view json, Expect expect,
-                         int64_t writes) {
-  Job job{collection, name, json, expect, writes, {}, {}};
+void Writer::Restart() {
+  // Waits for the background pass on its mutex rather than sleeping in the busy handler, then
+  // copies what that pass left and waits for the readers of the old WAL, so that the next commit
+  // writes it from the start.
+  std::lock_guard running(checkpointing_);
+  sqlite3_busy_timeout(db_, kRestartWaitMs);
+  const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
+  sqlite3_busy_timeout(db_, kBusyWaitMs);
+  // Kept from starting over (a reader of another process): tried again a little later, not after
+  // every batch.
+  restartAt_ = rc == SQLITE_OK ? kCheckpointRestartPages : walPages_ + kCheckpointPages;
+}
+
+void Writer::Wait(Job& job) {
   {
     std::lock_guard lock(mutex_);
     queue_.push_back(&job);
@@ -96,7 +109,27 @@ WriteOutcome Writer::Put(std::string_view collection, std::string_view name, std
   queued_.notify_one();
   job.done.acquire();
   if (job.error) std::rethrow_exception(job.error);
-  return job.outcome;
+}
+
+WriteOutcome Writer::Put(std::string_view collection, std::string_view name, std::string_view json, Expect expect,
+                         int64_t writes) {
+  return Run([&](Connection& db) {
+    const char* sql = kUpsert;
+    if (expect.kind == Expect::Kind::Absent) sql = kInsertIfAbsent;
+    if (expect.kind == Expect::Kind::Version) sql = kUpdateIfVersion;
+    Use use(db.Prepared(sql));
+    use.stmt.Text(1, collection).Text(2, name).Text(3, json).Int(4, NowSeconds());
+    if (expect.kind == Expect::Kind::Version) use.stmt.Int(5, expect.version);
+    use.stmt.Int(6, writes);
+    WriteOutcome outcome;
+    if (use.stmt.Step()) {
+      outcome.applied = true;
+      outcome.version = use.stmt.ColumnInt(0);
+      outcome.created = outcome.version == writes;  // an existing document was at version 1 or more
+      while (use.stmt.Step()) {}
+    }
+    return outcome;
+  });
 }
 
 Writer::Backlog Writer::Pending() const {
@@ -104,7 +137,7 @@ Writer::Backlog Writer::Pending() const {
   return {queue_.size(), writing_};
 }
 
-void Writer::Run() {
+void Writer::Loop() {
   std::vector<Job*> batch;
   std::unique_lock lock(mutex_);
   while (true) {
@@ -120,6 +153,8 @@ void Writer::Run() {
     Commit(batch);
     // A job lives on its caller's stack: nothing touches it after its release.
     for (Job* job : batch) job->done.release();
+    // After the answers: only the writes queued meanwhile wait for it.
+    if (walPages_ >= restartAt_) Restart();
     lock.lock();
     writing_ = 0;
   }
@@ -130,14 +165,16 @@ void Writer::Commit(const std::vector<Job*>& batch) {
   while (!open.empty()) {
     bool again = false;
     try {
-      Exec(db_, "BEGIN IMMEDIATE");
+      Step(db_.Prepared("BEGIN IMMEDIATE"));
     } catch (...) {
       for (Job* job : open) job->error = std::current_exception();
       return;
     }
     for (Job* job : open) {
       try {
-        Apply(*job);
+        Step(db_.Prepared("SAVEPOINT job"));
+        job->run(job->write, db_);
+        Step(db_.Prepared("RELEASE job"));
       } catch (...) {
         job->error = std::current_exception();
         // The error rolled the whole transaction back: the writes before this one are undone
@@ -146,42 +183,24 @@ void Writer::Commit(const std::vector<Job*>& batch) {
           again = true;
           break;
         }
+        // Undone, or else nothing of this transaction may be kept.
+        if (sqlite3_exec(db_, "ROLLBACK TO job; RELEASE job", nullptr, nullptr, nullptr) != SQLITE_OK) {
+          sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+          again = true;
+          break;
+        }
       }
     }
     std::erase_if(open, [](Job* job) { return job->error != nullptr; });
-    if (again) {
-      for (Job* job : open) job->outcome = {};
-      continue;
-    }
+    if (again) continue;
     try {
-      Exec(db_, "COMMIT");
+      Step(db_.Prepared("COMMIT"));
     } catch (...) {
       if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-      for (Job* job : open) {
-        job->outcome = {};
-        job->error = std::current_exception();
-      }
+      for (Job* job : open) job->error = std::current_exception();
     }
     return;
   }
-}
-
-void Writer::Apply(Job& job) {
-  Statement* stmt = &upsert_;
-  if (job.expect.kind == Expect::Kind::Absent) stmt = &insertIfAbsent_;
-  if (job.expect.kind == Expect::Kind::Version) stmt = &updateIfVersion_;
-  Use use(*stmt);
-  use.stmt.Text(1, job.collection).Text(2, job.name).Text(3, job.json).Int(4, NowSeconds());
-  if (job.expect.kind == Expect::Kind::Version) use.stmt.Int(5, job.expect.version);
-  use.stmt.Int(6, job.writes);
-  WriteOutcome outcome;
-  if (use.stmt.Step()) {
-    outcome.applied = true;
-    outcome.version = use.stmt.ColumnInt(0);
-    outcome.created = outcome.version == job.writes;  // an existing document was at version 1 or more
-    while (use.stmt.Step()) {}
-  }
-  job.outcome = outcome;
 }
 
 }  // namespace server::sqlite

@@ -1,15 +1,26 @@
-// The SQLite writer thread's batches: writes that meet in one transaction keep the outcomes they
-// would have had one by one, in arrival order, and a write that fails takes only itself down.
+// The SQLite writer thread: writes that meet in one transaction keep the outcomes they would
+// have had one by one, in arrival order; a write that fails takes only itself down and leaves
+// nothing behind, however late it fails; and the WAL stays bounded under writes that never pause.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 #include <chrono>
+#include <csignal>
+#include <filesystem>
 #include <functional>
+#include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "Processes.h"
+#include "server/DeviceKeyStore.h"
+#include "server/LeaderboardStore.h"
+#include "server/LinkStore.h"
+#include "server/PushStore.h"
 #include "server/sqlite/SqliteStore.h"
+#include "server/sqlite/SqliteWriter.h"
 
 using namespace server;
 using namespace testing_server;
@@ -87,10 +98,11 @@ class SqliteWriterTest : public ::testing::Test {
   }
 
   TempDir dir;
-  SqliteStore store{dir.path() + "/" + SqliteStore::kFileName, 2};
+  const std::string file = dir.path() + "/" + SqliteStore::kFileName;
+  SqliteStore store{file, 2};
   sqlite3* other = [this] {
     sqlite3* db = nullptr;
-    sqlite3_open((dir.path() + "/" + SqliteStore::kFileName).c_str(), &db);
+    sqlite3_open(file.c_str(), &db);
     sqlite3_busy_timeout(db, 10000);
     return db;
   }();
@@ -135,6 +147,106 @@ TEST_F(SqliteWriterTest, WritesInOneBatchKeepTheirOwnOutcomes) {
       EXPECT_EQ(doc ? doc->version : 0, version) << name;
     }
   }
+}
+
+// Writes past the WAL's present end fail for as long as it lives, as on a full disk: the next
+// commit cannot write its pages.
+class LogCannotGrow {
+ public:
+  explicit LogCannotGrow(const std::string& wal) {
+    getrlimit(RLIMIT_FSIZE, &before_);
+    rlimit limit = before_;
+    limit.rlim_cur = std::filesystem::file_size(wal);
+    oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead of ending the process
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~LogCannotGrow() {
+    setrlimit(RLIMIT_FSIZE, &before_);
+    std::signal(SIGXFSZ, oldSignal_);
+  }
+  LogCannotGrow(const LogCannotGrow&) = delete;
+  LogCannotGrow& operator=(const LogCannotGrow&) = delete;
+
+ private:
+  rlimit before_{};
+  void (*oldSignal_)(int) = nullptr;
+};
+
+TEST_F(SqliteWriterTest, AWriteWhoseCommitFailsFailsAndKeepsNothing) {
+  const int64_t now = 1'800'000'000;
+  const std::string token = store.Push().Register("pusher", "token-1", now);
+  const PushMessage message{"m1", "sender", R"({"a":"b"})", now};
+  struct Case {
+    const char* what;
+    std::function<void()> write;
+    std::function<bool()> kept;
+  };
+  const Case cases[] = {
+      {"a score",
+       [&] { store.Leaderboards().Submit("w1", "p1", "FR", 10, "{}", now); },
+       [&] { return !store.Leaderboards().Read("w1", std::nullopt, "p1", 10).rows.empty(); }},
+      {"a device key",
+       [&] { store.DeviceKeys().Bind("device-1", std::string(64, 'a'), now); },
+       [&] { return store.DeviceKeys().Bound("device-1").has_value(); }},
+      {"a short link",
+       [&] { store.Links().Create("code1", "https://example.invalid/x", "device-1", now, {}); },
+       [&] { return store.Links().Resolve("code1").has_value(); }},
+      {"a push message",
+       [&] { store.Push().Send(token, message, {}); },
+       [&] { return !store.Push().Inbox(token, now, {})->empty(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.kept();  // the part's tables, before the log is held
+    {
+      LogCannotGrow full(file + "-wal");
+      EXPECT_THROW(c.write(), StoreError);
+    }
+    EXPECT_FALSE(c.kept());
+    // The writer goes on once the disk has room.
+    c.write();
+    EXPECT_TRUE(c.kept());
+  }
+}
+
+// Its last statement fails: the message it inserted first must not be kept either.
+TEST_F(SqliteWriterTest, AWriteThatFailsLateKeepsNoneOfItsStatements) {
+  const int64_t now = 1'800'000'000;
+  PushStore& push = store.Push();
+  const std::string token = push.Register("pusher", "token-1", now);
+  Sql("CREATE TRIGGER keep_old BEFORE DELETE ON push_messages BEGIN SELECT RAISE(ABORT, 'kept by the test'); END;");
+  ASSERT_TRUE(push.Send(token, {"old", "sender", "{}", now}, {}));
+  // A week later the old message expires, which the trigger refuses.
+  EXPECT_THROW(push.Send(token, {"new", "sender", "{}", now + 8 * 24 * 3600}, {}), StoreError);
+  auto inbox = push.Inbox(token, now, {});
+  ASSERT_TRUE(inbox);
+  ASSERT_EQ(inbox->size(), 1u);
+  EXPECT_EQ((*inbox)[0].id, "old");
+}
+
+// Score updates (some twenty pages each) and document writes that never pause leave no moment
+// when the whole log is copied back, so a log that only starts over at such a moment grows
+// without end; the writer must bound it.
+TEST(SqliteLogTest, StaysBoundedUnderWritesThatNeverPause) {
+  TempDir dir;
+  const std::string file = dir.path() + "/" + SqliteStore::kFileName;
+  SqliteStore store{file, 8};
+  const auto bound = std::uintmax_t{2} * sqlite::Writer::kCheckpointRestartPages * (4096 + 24);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 2; ++t) {
+    threads.emplace_back([&store, t] {
+      std::mt19937 random(static_cast<unsigned>(t) + 1);
+      for (int i = 0; i < 2000; ++i)
+        store.Leaderboards().Submit("w1", "p" + std::to_string(random() % 5000), t % 2 ? "FR" : "DE",
+                                    static_cast<int64_t>(random() % 5001), "{}", 1'800'000'000 + i);
+    });
+    threads.emplace_back([&store, t] {
+      for (int i = 0; i < 4000; ++i)
+        store.Put("inviteUsers", "d" + std::to_string((t * 4000 + i) % 1000), R"({"w":1})", Expect::Anything());
+    });
+  }
+  for (auto& t : threads) t.join();
+  EXPECT_LE(std::filesystem::file_size(file + "-wal"), bound);
 }
 
 }  // namespace
