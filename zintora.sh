@@ -48,10 +48,19 @@ _progress() {  # DONE TOTAL
 WERROR=OFF
 [ "${CI:-}" = true ] && WERROR=ON
 
+# Free space in MiB on the file system that holds the build.
+_free_mib() {
+  df -Pm "$BUILD" | awk 'NR == 2 { print $4 }'
+}
+
 build() {
   local log=$BUILD/build.log line started=0 status
   mkdir -p "$BUILD"
   if [ ! -f "$BUILD/build.ninja" ]; then
+    # A full disk stops a build halfway with errors that do not say why: warn before it starts.
+    if [ "$(_free_mib)" -lt "$FIRST_BUILD_MIB" ]; then
+      echo "zintora: warning: $(_free_mib) MiB free for $BUILD; a first build needs about $FIRST_BUILD_MIB MiB" >&2
+    fi
     echo "zintora: setting up the build in $BUILD" >&2
     if ! cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DZINTORA_WERROR=$WERROR $EXTRA_CMAKE >"$log" 2>&1; then
@@ -81,6 +90,11 @@ build() {
   set -e
   [ -t 2 ] && grep -qE '^\[[1-9][0-9]*/[0-9]+\] ' "$log" && echo >&2
   if [ "$status" -ne 0 ]; then
+    # Not every tool says so when the disk is full (ar: "reason: Success").
+    if grep -q 'No space left on device' "$log" || [ "$(_free_mib)" -lt 256 ]; then
+      echo "zintora: the build failed because the disk is full ($(_free_mib) MiB free for $BUILD; a first build needs about $FIRST_BUILD_MIB MiB). Free some space and run the same command again." >&2
+      exit 1
+    fi
     echo "zintora: the build failed (status $status). The errors, from $log:" >&2
     grep -E 'error|FAILED' "$log" | head -n 20 >&2 || tail -n 20 "$log" >&2
     exit 1
@@ -88,6 +102,7 @@ build() {
 }
 
 EXTRA_CMAKE=""
+FIRST_BUILD_MIB=3500
 cmd=${1:-}
 case "$cmd" in
   play)
@@ -104,6 +119,7 @@ case "$cmd" in
       BUILD=${ZINTORA_SANITIZE_BUILD:-$ROOT/build-sanitize}
       export CC=clang CXX=clang++
       EXTRA_CMAKE="-DZINTORA_SANITIZE=ON -DZINTORA_FUZZ=ON -DZINTORA_BENCH=OFF"
+      FIRST_BUILD_MIB=3000
       build
       exec "$ROOT/tools/test.sh" --sanitize "$BUILD" "$@"
     fi
