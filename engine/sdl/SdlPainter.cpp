@@ -89,25 +89,38 @@ void SdlPainter::Quad(const Rect& rect, const Color& color, float rotation, floa
     SDL_RenderGeometry(renderer_, nullptr, v, 4, idx, 6);
     return;
   }
-  // Nine-slice: the corners show the disc's quarters, edges and middle its opaque centre.
-  float xs[4] = {rect.x, rect.x + r, rect.x + rect.width - r, rect.x + rect.width};
-  float ys[4] = {rect.y, rect.y + r, rect.y + rect.height - r, rect.y + rect.height};
-  const float uv[4] = {0, 0.5f, 0.5f, 1};
+  // Nine-slice: the corners show the disc's quarters, edges and middle its opaque centre. A side no
+  // longer than its two corners (a circle, a pill) gets no straight cell: beside a cell of no width,
+  // the software renderer drew quarters off the pixel grid from the wrong part of the disc, or not at all.
+  int nx = 0, ny = 0;
+  float xs[4], ys[4], us[4], vs[4];
+  auto stops = [](float start, float length, float corner, float* at, float* uv, int& n) {
+    at[n] = start, uv[n++] = 0;
+    if (length - 2 * corner > 0.01f) {
+      at[n] = start + corner, uv[n++] = 0.5f;
+      at[n] = start + length - corner, uv[n++] = 0.5f;
+    } else {
+      at[n] = start + length / 2, uv[n++] = 0.5f;
+    }
+    at[n] = start + length, uv[n++] = 1;
+  };
+  stops(rect.x, rect.width, r, xs, us, nx);
+  stops(rect.y, rect.height, r, ys, vs, ny);
   SDL_Vertex v[16];
-  for (int j = 0; j < 4; ++j)
-    for (int i = 0; i < 4; ++i) v[j * 4 + i] = {turn(xs[i], ys[j]), c, {uv[i], uv[j]}};
+  for (int j = 0; j < ny; ++j)
+    for (int i = 0; i < nx; ++i) v[j * nx + i] = {turn(xs[i], ys[j]), c, {us[i], vs[j]}};
   int idx[54];
   int n = 0;
-  for (int j = 0; j < 3; ++j) {
-    for (int i = 0; i < 3; ++i) {
-      int a = j * 4 + i, b = a + 1, d = a + 4, e = d + 1;
+  for (int j = 0; j + 1 < ny; ++j) {
+    for (int i = 0; i + 1 < nx; ++i) {
+      int a = j * nx + i, b = a + 1, d = a + nx, e = d + 1;
       int quad[6] = {a, b, d, b, e, d};
       for (int q : quad) idx[n++] = q;
     }
   }
   SDL_SetTextureColorMod(disc, 255, 255, 255);
   SDL_SetTextureAlphaMod(disc, 255);
-  SDL_RenderGeometry(renderer_, disc, v, 16, idx, n);
+  SDL_RenderGeometry(renderer_, disc, v, nx * ny, idx, n);
 }
 
 void SdlPainter::Picture(SDL_Texture* texture, const Rect& rect, const Color& color, float rotation, float radius,

@@ -1,6 +1,8 @@
 // The SDL backend's drawing, pictures, screenshots and input, checked on real pixels and events.
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -117,6 +119,47 @@ TEST_F(SdlBackendTest, RoundedCornersLeaveTheCornerEmpty) {
   EXPECT_EQ(shot->At(160, 120), kRed);    // middle
   EXPECT_EQ(shot->At(101, 120), kRed);    // straight edge
   EXPECT_EQ(shot->At(160, 61), kRed);
+}
+
+TEST_F(SdlBackendTest, SmallRoundShapesAreWholeOffThePixelGrid) {
+  // A small screen puts a list entry's selection ring, a pill or a card a third of a pixel off
+  // the grid; every part of the shape must be painted and nothing beyond its outline.
+  struct Case {
+    const char* name;
+    Rect where;
+    float radius;
+    bool clipped;
+  };
+  const Case cases[] = {
+      {"circle on whole pixels", {52, 100, 22, 22}, 11, false},
+      {"circle a third off", {55.3333f, 163.267f, 16, 16}, 8, false},
+      {"circle two thirds off, in a list's clip", {52.6667f, 160.6f, 21.3333f, 21.3333f}, 10.6667f, true},
+      {"tall pill", {55.3333f, 163.267f, 16, 40}, 8, false},
+      {"wide pill, in a list's clip", {100.3333f, 20.2667f, 60, 16}, 8, true},
+      {"rounded card", {150.3333f, 100.2667f, 60, 40}, 8, false},
+  };
+  for (const auto& c : cases) {
+    DrawList l = Background();
+    if (c.clipped) l.Add(Clip({33.33f, 10.67f, 260, 220}));
+    l.Add(Quad(c.where, kRedC, c.radius));
+    if (c.clipped) l.Add(Unclip());
+    auto shot = Shot(l);
+    const Rect& w = c.where;
+    // Each pixel's distance to the shape's outline, negative inside; a rim of about two pixels is
+    // left to anti-aliasing.
+    auto outside = [&](float px, float py) {
+      float dx = std::max({w.x + c.radius - px, px - (w.x + w.width - c.radius), 0.f});
+      float dy = std::max({w.y + c.radius - py, py - (w.y + w.height - c.radius), 0.f});
+      return std::sqrt(dx * dx + dy * dy) - c.radius;
+    };
+    int wrong = 0;
+    for (int y = int(w.y); y <= int(w.y + w.height); ++y)
+      for (int x = int(w.x); x <= int(w.x + w.width); ++x) {
+        const float d = outside(float(x) + 0.5f, float(y) + 0.5f);
+        if ((d < -1.5f && shot->At(x, y) != kRed) || (d > 2 && !shot->At(x, y).Near(kBlue, 40))) ++wrong;
+      }
+    EXPECT_EQ(wrong, 0) << c.name;
+  }
 }
 
 TEST_F(SdlBackendTest, RotatedQuadTurnsAboutItsCentre) {
