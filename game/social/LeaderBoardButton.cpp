@@ -28,8 +28,8 @@ LeaderBoardButton* LeaderBoardButton::Attach(Node* entry) {
 std::string LeaderBoardButton::PlaceText(int32_t place, const std::string& countryCode) {
   std::string country = countryCode;
   for (const auto& entry : LanguageChoice::Countries())
-    if (entry.code == countryCode && entry.label) country = std::string(L::Localize(*entry.label).text);
-  return L::FixRTLNumbers("#" + std::to_string(place + 1) + " " + country);
+    if (entry.code == countryCode && entry.label) country = std::string(L::Text(*entry.label));
+  return "#" + std::to_string(place + 1) + " " + country;
 }
 
 void LeaderBoardButton::Refresh() {
@@ -48,8 +48,8 @@ void LeaderBoardButton::Refresh() {
   if (placeText) {
     placeText->node()->SetActive(known);
     if (known) {
-      placeText->text = PlaceText(weekCountryPlace, gd.countryCode);
-      placeText->rightToLeft = L::Localize(L::leaderboard_title).rightToLeft;
+      // Made ready as a whole, like a localised text: Arabic shaped and ordered by the widget.
+      L::Apply(*placeText, L::Prepare(PlaceText(weekCountryPlace, gd.countryCode), CurrentLanguage()));
     }
   }
 }

@@ -23,7 +23,8 @@ class LeaderBoardButton : public engine::Behaviour {
 
   // Attaches the look to the entry node built by the levels screen.
   static LeaderBoardButton* Attach(engine::Node* entry);
-  // "#12 FRANCE": the place counted from 1 and the country's name in the current language.
+  // "#12 FRANCE": the place counted from 1 and the country's name in the current language, in
+  // logical order (not yet made ready for a widget).
   static std::string PlaceText(int32_t place, const std::string& countryCode);
 
   engine::Text* placeText = nullptr;

@@ -28,6 +28,7 @@
 #include "game/shell/MainMenuController.h"
 #include "game/shell/PopUpManager.h"
 #include "game/shell/ShellHooks.h"
+#include "game/locale/LanguageChoice.h"
 #include "game/locale/Languagecontroller.h"
 #include "tests/scene/SceneDriver.h"
 
@@ -364,6 +365,20 @@ TEST_P(LeaderBoardInLanguage, RowsAndTabsStartOnTheSideTheLanguageReadsFrom) {
   LeaderBoardCell* gold = Cell(0);
   Seconds(0.5);
   EXPECT_EQ(X(gold->shine) < X(gold->shine->parent()), rtl) << "the shine runs from the start of the name";
+}
+
+TEST_P(LeaderBoardInLanguage, TheEntrysPlaceShowsTheCountryAsItsWindowDoes) {
+  board.userResult = 11;
+  leaderboard::UpdateLeaderBoard();
+  Seconds(3);
+  engine::Node* entry = Find("Main/Screens/LevelsScreen/leaderBoardEntry/placeText");
+  ASSERT_NE(entry, nullptr);
+  const std::string shown = entry->GetBehaviour<engine::Text>()->DisplayText();
+  // France as the country window shows it, in this language's writing direction.
+  engine::Text label;
+  Languagecontroller::Localize(label, *LanguageChoice::Countries()[size_t(LanguageChoice::GetNumByCountryCode("FR"))].label);
+  EXPECT_NE(shown.find(label.DisplayText()), std::string::npos) << shown << " has no " << label.DisplayText();
+  EXPECT_NE(shown.find("12"), std::string::npos) << shown;
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LeaderBoardInLanguage,
