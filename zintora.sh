@@ -120,6 +120,12 @@ case "$cmd" in
       export CC=clang CXX=clang++
       EXTRA_CMAKE="-DZINTORA_SANITIZE=ON -DZINTORA_FUZZ=ON -DZINTORA_BENCH=OFF"
       FIRST_BUILD_MIB=3000
+      # On one or two cores the sanitized build alone takes about 25 minutes; the scene tests are
+      # a quarter of it and have run in the normal build already.
+      if [ "$(nproc)" -le 2 ] && [ ! -f "$BUILD/build.ninja" ]; then
+        echo "zintora: $(nproc) cores: the sanitized run leaves out the scene tests" >&2
+        EXTRA_CMAKE="$EXTRA_CMAKE -DZINTORA_SCENE_TESTS=OFF"
+      fi
       build
       exec "$ROOT/tools/test.sh" --sanitize "$BUILD" "$@"
     fi

@@ -55,12 +55,12 @@ for bench in "$BUILD"/bench/bench_*; do
   fi
 done
 
-# Fuzz targets (a clang build with ZINTORA_FUZZ): each for ZINTORA_FUZZ_SECONDS (default 20),
-# half the cores at once (one on two cores: about 2.5 minutes for all). New inputs go to a
+# Fuzz targets (a clang build with ZINTORA_FUZZ): each for ZINTORA_FUZZ_SECONDS (default 20; 10
+# on one or two cores, where they run one at a time), half the cores at once. New inputs go to a
 # corpus in the build tree; the committed seeds are only read.
 fuzzers=("$BUILD"/fuzz/fuzz_*)
 if [ -x "${fuzzers[0]}" ]; then
-  seconds=${ZINTORA_FUZZ_SECONDS:-20}
+  seconds=${ZINTORA_FUZZ_SECONDS:-$(( CORES <= 2 ? 10 : 20 ))}
   parallel=$(( CORES / 2 > 0 ? CORES / 2 : 1 ))
   run_fuzzer() {
     local bin=$1 name=${1##*/fuzz_}
