@@ -97,7 +97,7 @@ bool DeviceCheck::Decide(const std::string& device, const std::string* secret, c
   return true;
 }
 
-bool DeviceCheck::Check(int64_t now, Request& req, Response& res) {
+std::optional<bool> DeviceCheck::Run(std::optional<int64_t> now, Request& req, Response& res) {
   req.deviceId.clear();
   req.deviceProven = false;
   const std::string* device = req.Header("X-Device-Id");
@@ -105,24 +105,22 @@ bool DeviceCheck::Check(int64_t now, Request& req, Response& res) {
   if (auto decided = WithoutDevice(device, secret, res)) return *decided;
   std::optional<std::string> bound = Known(*device);
   if (!bound) {
+    // An id not known here may be unbound now and bound by another server a moment later.
+    if (!now) return std::nullopt;
     DeviceKeyStore& keys = store_.DeviceKeys();
     // Without a secret nothing is bound; with one, a new device binds it here.
-    bound = secret ? keys.Bind(*device, DeviceSecretHash(*secret), now) : keys.Bound(*device);
+    bound = secret ? keys.Bind(*device, DeviceSecretHash(*secret), *now) : keys.Bound(*device);
     if (bound) Remember(*device, *bound);
   }
   return Decide(*device, secret, bound, req, res);
 }
 
+bool DeviceCheck::Check(int64_t now, Request& req, Response& res) {
+  return *Run(now, req, res);
+}
+
 std::optional<bool> DeviceCheck::CheckWithoutWaiting(Request& req, Response& res) {
-  req.deviceId.clear();
-  req.deviceProven = false;
-  const std::string* device = req.Header("X-Device-Id");
-  const std::string* secret = req.Header("X-Device-Secret");
-  if (auto decided = WithoutDevice(device, secret, res)) return *decided;
-  std::optional<std::string> bound = Known(*device);
-  // An id not known here may be unbound now and bound by another server a moment later.
-  if (!bound) return std::nullopt;
-  return Decide(*device, secret, bound, req, res);
+  return Run(std::nullopt, req, res);
 }
 
 }  // namespace server

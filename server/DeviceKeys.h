@@ -40,6 +40,8 @@ class DeviceCheck {
   std::optional<bool> CheckWithoutWaiting(Request& req, Response& res);
 
  private:
+  // Check, asking the store for a device not known here only when `now` is given (else nullopt).
+  std::optional<bool> Run(std::optional<int64_t> now, Request& req, Response& res);
   std::optional<std::string> Known(const std::string& device);
   void Remember(const std::string& device, const std::string& hash);
   // Outcome of the headers against `bound` (the device's hash; nullopt when it has none).
