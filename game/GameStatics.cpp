@@ -23,7 +23,6 @@
 #include "game/play/Gameplay.h"
 #include "game/play/LifeTimerController.h"
 #include "game/play/PopUpOutOfHearts.h"
-#include "game/play/WordleGame.h"
 #include "game/rewards/AdServiceController.h"
 #include "game/rewards/AdsManager.h"
 #include "game/rewards/wheel/LuckyWheelButton.h"
@@ -83,10 +82,6 @@ void ResetRunStatics() {
   EventsManager::SetAnalyticsReady(false);
   FirebaseNotificationController::Reset();
   PopUpNotification::refreshHintButton = nullptr;
-  WordleGame::question = nullptr;
-  WordleGame::answerTxt.clear();
-  WordleGame::answerArray.clear();
-  WordleGame::keyboard.reset();
 
   // What the subsystems register and hook in.
   SaveManager::reports = {};

@@ -84,7 +84,6 @@ void Gameplay::Awake() {
 void Gameplay::OnDestroy() {
   if (App* app = App::Current()) app->input().RemoveKeyListeners(node());
   if (Instance == this) Instance = nullptr;
-  if (WordleGame::question == questionProgress) WordleGame::question = nullptr;
 }
 
 void Gameplay::OnShow() {
@@ -279,9 +278,9 @@ void Gameplay::InitLevel() {
   fullLogoSprite = std::make_shared<SpriteContainer>();
   ImagesData::DownLoadSprite("full_" + q.imageName, fullLogoSprite);
 
-  SplitString split = WordleGame::SetWord(q.answer);
-  WordleGame::question = &q;
-  const size_t length = WordleGame::answerTxt.size();
+  attempt = Attempt(q.answer);
+  const SplitString& split = attempt.layout();
+  const size_t length = attempt.answer().size();
   // A record whose tiles no longer match the answer (changed content) starts the answer afresh.
   if (!q.word || !q.wordColorState || q.word->size() != length || q.wordColorState->size() != length) {
     q.word = std::vector<char16_t>(length, WordleGame::kEmpty);
@@ -290,7 +289,7 @@ void Gameplay::InitLevel() {
   CreateTiles(split.splitIndex, split);
 
   if (!q.letters) {
-    q.letters = WordleGame::Keyboard(q.keyboardLang);
+    q.letters = attempt.Keyboard(q.keyboardLang);
     q.lettersColorState.reset();
   }
   if (!q.lettersColorState || q.lettersColorState->size() != q.letters->size())
@@ -529,16 +528,17 @@ void Gameplay::OnLetterClick(Letter* letter) {
 
 void Gameplay::JudgeAttempt() {
   QuestionProgress& q = *questionProgress;
+  const std::vector<ColorLetterState> verdict = attempt.Judge(*q.word);
   std::vector<Letter*> toReturn;
-  for (int32_t t = 0; t < int32_t(tilesObjects.size()); ++t) {
+  for (int32_t t = 0; t < int32_t(tilesObjects.size()) && t < int32_t(verdict.size()); ++t) {
     Letter* key = KeyInTile(t);
     if (!key) continue;
     const size_t k = size_t(key->GetKeyBoardIndex());
-    if (WordleGame::LetterCorrent(q, t)) {
+    if (verdict[size_t(t)] == ColorLetterState::green) {
       key->SetGreen();
       (*q.wordColorState)[size_t(t)] = ColorLetterState::green;
       (*q.lettersColorState)[k] = ColorLetterState::green;
-    } else if (WordleGame::LetterExists(key->GetLetter())) {
+    } else if (verdict[size_t(t)] == ColorLetterState::yellow) {
       key->SetYellow();
       (*q.lettersColorState)[k] = ColorLetterState::yellow;
       toReturn.push_back(key);

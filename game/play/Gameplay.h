@@ -22,7 +22,7 @@
 #include "engine/Behaviour.h"
 #include "engine/Scheduler.h"
 #include "game/data/ContentRecords.h"
-#include "game/play/WordleGame.h"
+#include "game/play/Attempt.h"
 #include "game/shell/ActionList.h"
 
 namespace engine {
@@ -128,6 +128,7 @@ class Gameplay : public engine::Behaviour {
   std::shared_ptr<SpriteContainer> fullLogoSprite;
   bool isLastLevel = true;
   int32_t coinsAnountPresent = 0;
+  Attempt attempt;  // the open question's answer
   GameplayView view;
 
   // ---- The round ----

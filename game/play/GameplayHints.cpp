@@ -55,7 +55,7 @@ void Gameplay::Hint() {
   do t = Random::Range(0, tiles);
   while (colors[size_t(t)] == ColorLetterState::green);
 
-  const char16_t wanted = WordleGame::GetLetterInIndex(t);
+  const char16_t wanted = attempt.GetLetterInIndex(t);
   std::vector<Letter*> candidates;
   for (Letter* k : keyboardObjects)
     if (k->GetLetter() == wanted && k->GetColorState() != ColorLetterState::green) candidates.push_back(k);
@@ -97,7 +97,7 @@ Letter* Gameplay::HintFewLetterLogic(const std::vector<Letter*>& candidates, int
     auto it = std::min_element(left.begin(), left.end(),
                                [](Letter* a, Letter* b) { return a->GetTileIndex() < b->GetTileIndex(); });
     Letter* c = *it;
-    if (c->GetLetter() != WordleGame::GetLetterInIndex(c->GetTileIndex())) return c;
+    if (c->GetLetter() != attempt.GetLetterInIndex(c->GetTileIndex())) return c;
     left.erase(it);
   }
   EventsManager::LogEventBug("HintFewLetterLogic", "1.0.6");

@@ -61,7 +61,7 @@ std::string OpenQuestionAnswer() {
   Gameplay* round = Gameplay::Instance;
   if (!round || !round->node()->ActiveInHierarchy() || !round->questionProgress) return "";
   std::u16string letters;
-  for (char16_t c : WordleGame::answerTxt)
+  for (char16_t c : round->attempt.answer())
     if (c != u' ') letters.push_back(c);
   return text::Utf16ToUtf8(letters);
 }

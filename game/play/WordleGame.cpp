@@ -7,11 +7,6 @@
 
 namespace zintora {
 
-std::u16string WordleGame::answerTxt;
-std::vector<char16_t> WordleGame::answerArray;
-std::optional<std::vector<char16_t>> WordleGame::keyboard;
-QuestionProgress* WordleGame::question = nullptr;
-
 namespace {
 
 // Split on every space, empty parts included.
@@ -28,7 +23,7 @@ std::vector<std::u16string> SplitOnSpace(std::u16string_view s) {
 SplitString BreakAt(std::u16string_view answer, size_t spaceIndex) {
   SplitString out;
   out.formatedStr = std::u16string(answer);
-  out.cleanStr = WordleGame::answerTxt;
+  out.cleanStr = WordleGame::Clean(answer);
   if (spaceIndex == std::u16string::npos || spaceIndex < 1 || spaceIndex >= answer.size()) return out;
   out.formatedStr[spaceIndex] = WordleGame::kLineBreak;
   out.splitIndex = static_cast<int32_t>(spaceIndex);
@@ -38,24 +33,19 @@ SplitString BreakAt(std::u16string_view answer, size_t spaceIndex) {
 SplitString OneLine(std::u16string_view answer) {
   SplitString out;
   out.formatedStr = std::u16string(answer);
-  out.cleanStr = WordleGame::answerTxt;
+  out.cleanStr = WordleGame::Clean(answer);
   return out;
 }
 
 }  // namespace
 
 SplitString WordleGame::SetWord(std::string_view answerUtf8) {
-  std::u16string answer = text::Utf8ToUtf16(answerUtf8);
-  answerTxt = Clean(answer);
-  answerArray.assign(answerTxt.begin(), answerTxt.end());
-  keyboard.reset();
-  return SplitIndex(answer);
+  return SplitIndex(text::Utf8ToUtf16(answerUtf8));
 }
 
 std::vector<char16_t> WordleGame::SetWordFireStore(std::string_view answerUtf8) {
-  answerTxt = Clean(text::Utf8ToUtf16(answerUtf8));
-  answerArray.assign(answerTxt.begin(), answerTxt.end());
-  return answerArray;
+  const std::u16string clean = Clean(text::Utf8ToUtf16(answerUtf8));
+  return std::vector<char16_t>(clean.begin(), clean.end());
 }
 
 SplitString WordleGame::SplitIndex(std::u16string_view answer) {
@@ -92,18 +82,12 @@ int32_t WordleGame::KeyboardSize(int32_t length) {
   return length + std::max(0, total - length);
 }
 
-std::vector<char16_t> WordleGame::Keyboard() {
-  return Keyboard(question ? std::string_view(question->keyboardLang) : std::string_view("en"));
-}
-
-std::vector<char16_t> WordleGame::Keyboard(std::string_view keyboardLang) {
-  if (keyboard) return *keyboard;
-  const int32_t length = static_cast<int32_t>(answerTxt.size());
-  std::vector<char16_t> keys = answerArray;
-  std::vector<char16_t> decoys = GetLetters(answerTxt, KeyboardSize(length) - length, keyboardLang);
+std::vector<char16_t> WordleGame::Keyboard(std::u16string_view cleanAnswer, std::string_view keyboardLang) {
+  const int32_t length = static_cast<int32_t>(cleanAnswer.size());
+  std::vector<char16_t> keys(cleanAnswer.begin(), cleanAnswer.end());
+  std::vector<char16_t> decoys = GetLetters(cleanAnswer, KeyboardSize(length) - length, keyboardLang);
   keys.insert(keys.end(), decoys.begin(), decoys.end());
   Shuffle(keys);
-  keyboard = keys;
   return keys;
 }
 
@@ -160,29 +144,6 @@ bool WordleGame::IsFinishTry(const QuestionProgress& q) {
 bool WordleGame::IsFinishLevel(const QuestionProgress& q) {
   return q.wordColorState && std::all_of(q.wordColorState->begin(), q.wordColorState->end(),
                                          [](ColorLetterState s) { return s == ColorLetterState::green; });
-}
-
-bool WordleGame::LetterCorrent(const QuestionProgress& q, int32_t index) {
-  if (!q.word || index < 0 || index >= static_cast<int32_t>(q.word->size()) ||
-      index >= static_cast<int32_t>(answerArray.size()))
-    return false;
-  return (*q.word)[index] == answerArray[index];
-}
-
-int32_t WordleGame::NextEmptyIndex() { return question ? NextEmptyIndex(*question) : -1; }
-bool WordleGame::IsFinishTry() { return question && IsFinishTry(*question); }
-bool WordleGame::IsFinishLevel() { return question && IsFinishLevel(*question); }
-bool WordleGame::LetterCorrent(int32_t index) { return question && LetterCorrent(*question, index); }
-
-bool WordleGame::LetterExists(char16_t letter) { return answerTxt.find(letter) != std::u16string::npos; }
-
-bool WordleGame::LetterExists(std::u16string_view letter) {
-  return !letter.empty() && answerTxt.find(letter) != std::u16string::npos;
-}
-
-char16_t WordleGame::GetLetterInIndex(int32_t index) {
-  if (index < 0 || index >= static_cast<int32_t>(answerArray.size())) return kEmpty;
-  return answerArray[index];
 }
 
 }  // namespace zintora

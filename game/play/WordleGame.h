@@ -1,16 +1,12 @@
-// The open question's answer model: the clean answer (the letters a player must enter), the line
-// split of the answer as written, the keyboard of answer letters plus decoys, and the predicates
-// with which the round and the hints judge an attempt. Process-wide state for the one question
-// that is open; only the question round sets it (SetWord and `question`). The predicates read the
-// open question's record through `question`; each also has a form that takes the record, so the
-// rules can be called without a screen.
+// The answer rules: the clean answer (the letters a player must enter), the line split of the
+// answer as written, the keyboard of answer letters plus decoys, and the predicates over a
+// question record's tiles. Stateless: the open question's answer is the round's `Attempt`.
 //
 // Characters are UTF-16 code units, as the question record stores its tiles and keys.
 //
-// Deliberate spelling, kept from the game (README, "Kept names"): `LetterCorrent`, `formatedStr`.
+// Deliberate spelling, kept from the game (README, "Kept names"): `formatedStr`.
 #pragma once
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,7 +22,7 @@ struct SplitString {
   int32_t splitIndex = -1;
   // The answer with the breaking space replaced by U+007C (or unchanged without a break).
   std::u16string formatedStr;
-  // The clean answer (WordleGame::answerTxt).
+  // The clean answer.
   std::u16string cleanStr;
 };
 
@@ -35,21 +31,14 @@ class WordleGame {
   static constexpr char16_t kLineBreak = u'|';
   static constexpr char16_t kEmpty = u'\0';
 
-  static std::u16string answerTxt;
-  static std::vector<char16_t> answerArray;
-  static std::optional<std::vector<char16_t>> keyboard;
-  // The open question (its keyboardLang draws the decoys; its tiles feed the predicates).
-  static QuestionProgress* question;
-
   // The characters that are never typed (answer::IsSpecialSymbol).
   static bool IsSpecialSymbol(char16_t c) { return answer::IsSpecialSymbol(c); }
   // The answer without special symbols.
   static std::u16string Clean(std::u16string_view answer) { return answer::Clean(answer); }
 
-  // Starts a question: the clean answer, its characters, an empty keyboard cache; returns the
-  // layout of the answer as written.
+  // The layout of the answer as written, with its clean answer.
   static SplitString SetWord(std::string_view answerUtf8);
-  // The same cleaning without layout (rebuilding the tiles of a solved question).
+  // The clean answer's characters without layout (rebuilding the tiles of a solved question).
   static std::vector<char16_t> SetWordFireStore(std::string_view answerUtf8);
 
   static SplitString SplitIndex(std::u16string_view answer);
@@ -57,9 +46,8 @@ class WordleGame {
   static SplitString Place3Word(std::u16string_view answer, const std::vector<std::u16string>& parts);
   static SplitString Place4Word(std::u16string_view answer, const std::vector<std::u16string>& parts);
 
-  // Keys of the open question: every answer letter and the decoys, shuffled; drawn once per SetWord.
-  static std::vector<char16_t> Keyboard();
-  static std::vector<char16_t> Keyboard(std::string_view keyboardLang);
+  // Keys for a clean answer: every answer letter and the decoys, shuffled (Attempt keeps the draw).
+  static std::vector<char16_t> Keyboard(std::u16string_view cleanAnswer, std::string_view keyboardLang);
   // Number of keys for a clean answer of `length` letters.
   static int32_t KeyboardSize(int32_t length);
   // `size` decoys from the keyboard language's alphabet without the answer's letters. When the
@@ -71,18 +59,10 @@ class WordleGame {
   // The alphabet string of a keyboard language ("en" for any language without its own).
   static std::u16string Alphabet(std::string_view keyboardLang);
 
-  // Predicates over the open question (or the given one).
-  static int32_t NextEmptyIndex();
+  // Predicates over a question record's tiles (the answer's are Attempt's).
   static int32_t NextEmptyIndex(const QuestionProgress& q);
-  static bool IsFinishTry();
   static bool IsFinishTry(const QuestionProgress& q);
-  static bool IsFinishLevel();
   static bool IsFinishLevel(const QuestionProgress& q);
-  static bool LetterCorrent(int32_t index);
-  static bool LetterCorrent(const QuestionProgress& q, int32_t index);
-  static bool LetterExists(char16_t letter);
-  static bool LetterExists(std::u16string_view letter);
-  static char16_t GetLetterInIndex(int32_t index);
 };
 
 }  // namespace zintora

@@ -301,7 +301,7 @@ void SceneDriver::TapLetters(const std::u16string& letters) {
   for (char16_t c : letters) TapLetter(c);
 }
 
-void SceneDriver::Solve() { TapLetters(WordleGame::answerTxt); }
+void SceneDriver::Solve() { TapLetters(round().attempt.answer()); }
 
 std::u16string SceneDriver::Word() {
   std::u16string s;

@@ -8,6 +8,7 @@
 #include "game/data/Random.h"
 #include "game/data/TextCodec.h"
 #include "game/play/AnswerLayout.h"
+#include "game/play/Attempt.h"
 #include "game/play/WordleGame.h"
 
 namespace zintora {
@@ -48,7 +49,7 @@ TEST(AnswerLayout, SplitsAnswersIntoRows) {
 
 TEST(AnswerLayout, SymbolsAreCellsButNotTiles) {
   SplitString split = WordleGame::SetWord("AB-CD");
-  EXPECT_EQ(U8(WordleGame::answerTxt), "ABCD");
+  EXPECT_EQ(U8(split.cleanStr), "ABCD");
   auto cells = PlanAnswerCells(split);
   ASSERT_EQ(cells.size(), 5u);
   EXPECT_TRUE(cells[2].symbol);
@@ -57,8 +58,7 @@ TEST(AnswerLayout, SymbolsAreCellsButNotTiles) {
   EXPECT_EQ(cells[4].tileIndex, 3);
 
   // Every one of the ten symbols is dropped from the clean answer.
-  WordleGame::SetWord("A'B-C D|E.F\"G\u05F2H\u05F4I\u05F3J`K");
-  EXPECT_EQ(U8(WordleGame::answerTxt), "ABCDEFGHIJK");
+  EXPECT_EQ(U8(Attempt("A'B-C D|E.F\"G\u05F2H\u05F4I\u05F3J`K").answer()), "ABCDEFGHIJK");
 }
 
 TEST(AnswerLayout, KeyboardSizeAndDecoys) {
@@ -69,8 +69,8 @@ TEST(AnswerLayout, KeyboardSizeAndDecoys) {
   for (Case c : {Case{4, 10}, Case{9, 12}, Case{16, 18}, Case{17, 18}, Case{20, 20}, Case{1, 10}, Case{8, 10}}) {
     SCOPED_TRACE(c.length);
     EXPECT_EQ(WordleGame::KeyboardSize(c.length), c.keys);
-    WordleGame::SetWord(std::string(size_t(c.length), 'Q'));
-    EXPECT_EQ(int(WordleGame::Keyboard("en").size()), c.keys);
+    Attempt attempt(std::string(size_t(c.length), 'Q'));
+    EXPECT_EQ(int(attempt.Keyboard("en").size()), c.keys);
   }
 }
 
@@ -78,13 +78,13 @@ TEST(AnswerLayout, KeyboardHoldsEachAnswerLetterAsOftenAsTheAnswer) {
   Random::Seed(7);
   for (const char* answer : {"BALLOON", "ZZTOP", "AAAA"}) {
     SCOPED_TRACE(answer);
-    WordleGame::SetWord(answer);
-    auto keys = WordleGame::Keyboard("en");
+    Attempt attempt(answer);
+    auto keys = attempt.Keyboard("en");
     std::map<char16_t, int> inAnswer, onKeys;
-    for (char16_t c : WordleGame::answerTxt) ++inAnswer[c];
+    for (char16_t c : attempt.answer()) ++inAnswer[c];
     for (char16_t c : keys) ++onKeys[c];
     for (auto [c, n] : inAnswer) EXPECT_EQ(onKeys[c], n);
-    EXPECT_EQ(keys, WordleGame::Keyboard("en")) << "drawn once per question";
+    EXPECT_EQ(keys, attempt.Keyboard("en")) << "drawn once per question";
   }
 }
 
@@ -96,13 +96,13 @@ TEST(AnswerLayout, DecoysComeFromTheQuestionsAlphabet) {
   };
   for (Case c : {Case{"he", "שלום"}, Case{"ar", "سلام"}, Case{"jp", "ソニー"}, Case{"ru", "МИР"}, Case{"xx", "AB"}}) {
     SCOPED_TRACE(c.lang);
-    WordleGame::SetWord(c.answer);
+    const std::u16string answer = Attempt(c.answer).answer();
     std::u16string alphabet = WordleGame::Alphabet(c.lang);
-    auto decoys = WordleGame::GetLetters(WordleGame::answerTxt, 200, c.lang);
+    auto decoys = WordleGame::GetLetters(answer, 200, c.lang);
     ASSERT_EQ(decoys.size(), 200u);
     for (char16_t d : decoys) {
       EXPECT_NE(alphabet.find(d), std::u16string::npos);
-      EXPECT_EQ(WordleGame::answerTxt.find(d), std::u16string::npos);
+      EXPECT_EQ(answer.find(d), std::u16string::npos);
     }
   }
   // An answer that uses the whole alphabet leaves nothing to draw decoys from.
@@ -143,26 +143,6 @@ TEST(AnswerLayout, KeyboardGridSizing) {
     EXPECT_FLOAT_EQ(g.cellWidth, c.width);
     EXPECT_FLOAT_EQ(g.cellHeight, 130);
   }
-}
-
-TEST(AnswerLayout, PredicatesOverTheOpenQuestion) {
-  QuestionProgress q;
-  WordleGame::SetWord("AB");
-  WordleGame::question = &q;
-  q.word = std::vector<char16_t>{u'A', 0};
-  q.wordColorState = std::vector<ColorLetterState>{ColorLetterState::green, ColorLetterState::white};
-  EXPECT_EQ(WordleGame::NextEmptyIndex(), 1);
-  EXPECT_FALSE(WordleGame::IsFinishTry());
-  EXPECT_TRUE(WordleGame::LetterCorrent(0));
-  (*q.word)[1] = u'A';
-  EXPECT_TRUE(WordleGame::IsFinishTry());
-  EXPECT_FALSE(WordleGame::LetterCorrent(1));
-  EXPECT_TRUE(WordleGame::LetterExists(u'A'));
-  EXPECT_FALSE(WordleGame::LetterExists(u'C'));
-  EXPECT_FALSE(WordleGame::IsFinishLevel());
-  (*q.wordColorState)[1] = ColorLetterState::green;
-  EXPECT_TRUE(WordleGame::IsFinishLevel());
-  WordleGame::question = nullptr;
 }
 
 }  // namespace
