@@ -17,6 +17,7 @@
 #include "game/notify/PopUpNotification.h"
 #include "game/levels/LevelsScreen.h"
 #include "game/play/Gameplay.h"
+#include "game/play/GameplayHints.h"
 #include "game/play/PlayRegistration.h"
 #include "game/rating/RatingRegistration.h"
 #include "game/rewards/AdServiceController.h"
@@ -36,7 +37,7 @@ namespace zintora {
 void ConnectSubsystems() {
   EventsManager::ConnectSaveReports();
   PopUpNotification::refreshHintButton = [] {
-    if (Gameplay::Instance) Gameplay::Instance->HintHandle();
+    if (Gameplay::Instance) Gameplay::Instance->hints().HintHandle();
   };
   // A grant that arrives while the levels screen is on show opens the bonus window there and then.
   FirebaseNotificationController::onGrant = [] {

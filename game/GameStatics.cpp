@@ -21,6 +21,7 @@
 #include "game/notify/FirebaseNotificationController.h"
 #include "game/notify/PopUpNotification.h"
 #include "game/play/Gameplay.h"
+#include "game/play/GameplayRound.h"
 #include "game/play/LifeTimerController.h"
 #include "game/play/PopUpOutOfHearts.h"
 #include "game/rewards/AdServiceController.h"
@@ -74,7 +75,7 @@ void ResetRunStatics() {
   LoaderCallbacks::Set(nullptr);
 
   // Flags of one app run.
-  Gameplay::finishFingerTutorial = false;
+  GameplayRound::finishFingerTutorial = false;
   CelebScreen::finishFingerTutorial = false;
   AdsManager::rewardedNotWorkCount = 0;
   LeaderBoardButton::weekCountryPlace = -1;

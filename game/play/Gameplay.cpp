@@ -1,101 +1,52 @@
-// The round itself: choosing the question, building tiles and keys, restoring a half-played
-// question, taps, judging, the wrong-attempt sequence, the logo, sharing, desktop typing and
-// what hiding the screen undoes.
+// The coordinator: choosing the question, opening it in each part, and what hiding the screen
+// settles and undoes.
 #include "game/play/Gameplay.h"
 
 #include <algorithm>
 #include <string>
 
-#include "engine/App.h"
-#include "engine/Backend.h"
-#include "engine/Button.h"
-#include "engine/CanvasGroup.h"
-#include "engine/Clock.h"
-#include "engine/Image.h"
-#include "engine/Layout.h"
-#include "engine/LayoutGroup.h"
 #include "engine/Node.h"
-#include "engine/Services.h"
 #include "engine/Text.h"
 #include "engine/World.h"
-#include "game/analytics/EventsManager.h"
-#include "game/content/ImagesData.h"
-#include "game/data/FireStoreData.h"
 #include "game/data/GameData.h"
-#include "game/data/SaveManager.h"
-#include "game/data/TextCodec.h"
 #include "game/data/Utilities.h"
 #include "game/locale/Languagecontroller.h"
-#include "game/notify/NotificationController.h"
-#include "game/play/AnswerLayout.h"
-#include "game/play/HeartRefill.h"
-#include "game/play/Letter.h"
-#include "game/play/LifeTimerController.h"
-#include "game/shell/FadeInAndOut.h"
+#include "game/play/GameplayFinish.h"
+#include "game/play/GameplayHearts.h"
+#include "game/play/GameplayHints.h"
+#include "game/play/GameplayRound.h"
 #include "game/shell/MainMenuController.h"
-#include "game/shell/PopUp.h"
-#include "game/shell/PopUpManager.h"
-#include "game/shell/SoundController.h"
-#include "game/shell/Ui.h"
-#include "game/shell/UiEffects.h"
 
 namespace zintora {
 using namespace engine;
 
 namespace {
 
-constexpr Vec2 kTileSize{100, 100};
-constexpr Vec2 kFingerOffset{38.6f, -166.4f};
-
 bool IsBlank(std::string_view s) {
   return std::all_of(s.begin(), s.end(), [](unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
 }
 
-// Upper case of the letters of the keyboards' alphabets (Latin with its accents, Cyrillic).
-char16_t Upper(char16_t c) {
-  if (c >= u'a' && c <= u'z') return c - 32;
-  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 32;
-  if (c >= 0x430 && c <= 0x44F) return c - 32;
-  if (c >= 0x450 && c <= 0x45F) return c - 80;
-  if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) return c & ~char16_t(1);
-  if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return (c % 2 == 0) ? c - 1 : c;
-  return c;
-}
-
 }  // namespace
-
-// ---------------------------------------------------------------------------------------------
-// Lifecycle
 
 void Gameplay::Awake() {
   Instance = this;
-  if (App* app = App::Current()) {
-    app->input().AddKeyListener(node(), [this](const InputEvent& e) {
-      if (e.type == InputEvent::Type::Text) OnTypedText(e.text);
-      else if (e.type == InputEvent::Type::Key && e.key == "Backspace" && view.stepBackButton &&
-               view.stepBackButton->node()->ActiveInHierarchy() && view.stepBackButton->IsInteractable() &&
-               !(view.inputBlocker && view.inputBlocker->activeSelf()))
-        view.stepBackButton->Click();
-    });
-  }
   ClearRound();
 }
 
 void Gameplay::OnDestroy() {
-  if (App* app = App::Current()) app->input().RemoveKeyListeners(node());
   if (Instance == this) Instance = nullptr;
 }
 
 void Gameplay::OnShow() {
-  if (!view.keyboard) return;  // not built yet
+  if (!round_->view.keyboard) return;  // not built yet
   ChooseQuestion();
 }
 
 void Gameplay::OnHide() {
-  if (!view.keyboard) return;
+  if (!round_->view.keyboard) return;
   // What a timed step would still have done to the records must not be lost with the screen.
-  if (wrongAttemptPending_) FinishWrongAttempt();
-  if (giftPending_) GetCoinsClaim(coinsAnountPresent);
+  round_->FinishWrongAttempt();
+  if (finish_->giftPending()) finish_->GetCoinsClaim(finish_->coinsAnountPresent);
   ClearRound();
 }
 
@@ -103,90 +54,9 @@ void Gameplay::ClearRound() {
   World& w = World::Get();
   w.scheduler().StopAll(node());
   w.tweens().KillAll(node());
-  auto* mm = MainMenuController::instance;
-  if (mm && noThanksBack_) mm->backClickEvent.Remove(noThanksBack_);
-  noThanksBack_ = 0;
-  noThanksStep_ = 0;
-  wrongAttemptPending_ = false;
-  pendingReturn_.clear();
-  giftPending_ = false;
-  solvedNow_ = false;
-  fullLogoShown_ = false;
-
-  for (Node* row : {view.tileRow1, view.tileRow2})
-    if (row) row->DestroyChildren();
-  if (view.keyboard) view.keyboard->DestroyChildren();
-  tilesObjects.clear();
-  keyboardObjects.clear();
-  if (view.finger) {
-    view.finger->Destroy();
-    view.finger = nullptr;
-  }
-  if (isBigImageMode) ImageClick();
-  DisableOutOfLifes();
-
-  for (Node* panel : {view.bottomGroup, view.keyboard, view.heartDisplay, view.wheelButton, view.videoButton})
-    if (panel) {
-      panel->SetActive(true);
-      if (auto* cg = panel->GetBehaviour<CanvasGroup>()) cg->alpha = 1;
-    }
-  if (view.tileRow2) view.tileRow2->rect.anchoredPosition = {0, -55};
-  for (Node* panel : {view.presentAnim, view.coinPresent, view.backButton ? view.backButton->node() : nullptr,
-                      view.nextButtons, view.claimPanel, view.shareButton, view.rateUsInline, view.giftBar,
-                      view.giftShine, view.overlay, view.unlockPrompt, view.logoShine, view.inputBlocker,
-                      view.skipArea, view.bigImageBackground, view.lifeBubble})
-    if (panel) panel->SetActive(false);
-  // The gift coin waits above the overlay, where the gift opens.
-  if (view.coinPresent && view.presentLayer) view.coinPresent->SetParent(view.presentLayer);
-  activeLifeTimer = false;
-  if (view.logoImage) {
-    view.logoImage->sprite = nullptr;
-    view.logoImage->color = Color{1, 1, 1, 1};
-  }
-}
-
-void Gameplay::OnQuit() {
-  // A gift saved as due is not lost with the run: it is paid at the plain amount and saved
-  // again, since the app's own save on quit may already have run.
-  if (!giftPending_) return;
-  GetCoinsClaim(coinsAnountPresent, false);
-  if (SaveManager* saver = SaveManager::Instance()) saver->SaveDataAndWait();
-}
-
-void Gameplay::OnBackground() {
-  // A champion question loses a heart while the app is away; it comes back on return. A champion
-  // question without hearts is left alone, so its count never leaves 0..8.
-  if (!isChampionNow || !questionProgress || !node()->ActiveInHierarchy()) return;
-  if (questionProgress->isDone || questionProgress->lifeNum <= 0 || championHeartTaken_) return;
-  questionProgress->lifeNum -= 1;
-  championHeartTaken_ = true;
-  UpdateChampionHearts();
-}
-
-void Gameplay::OnForeground() {
-  if (!championHeartTaken_ || !questionProgress) return;
-  championHeartTaken_ = false;
-  questionProgress->lifeNum = std::min(questionProgress->lifeNum + 1, kMaxHearts);
-  UpdateChampionHearts();
-}
-
-// ---------------------------------------------------------------------------------------------
-// Choosing and opening the question
-
-void Gameplay::LocalizeTexts() {
-  using L = Languagecontroller;
-  if (view.nextLifeLabel) L::Localize(*view.nextLifeLabel->GetBehaviour<Text>(), L::hearts_next_life);
-  if (view.fullLabel) L::Localize(*view.fullLabel->GetBehaviour<Text>(), L::hearts_full);
-  if (view.nextButton) L::Localize(*ui::ButtonLabel(view.nextButton), L::next_button);
-  if (view.noThanksButton) L::Localize(*ui::ButtonLabel(view.noThanksButton), L::new_level_no);
-  if (view.backButton) L::Localize(*ui::ButtonLabel(view.backButton), L::settings_statistics_back_button);
-  if (view.lifeBubbleText) L::Localize(*view.lifeBubbleText, L::fail_tutorial);
-  if (view.claimButton) {
-    L::LocalizeWithSignedNumber(*ui::ButtonLabel(view.claimButton), L::level_completed_claim_button, "x",
-                                FireStoreData::Instance().multiplePrize);
-  }
-  if (view.rateUsInline)
-    if (Node* title = view.rateUsInline->Find("card/rate_us_title")) L::Localize(*title->GetBehaviour<Text>(), L::rate_us_title);
+  finish_->Clear();
+  round_->Clear();
+  hearts_->Clear();
 }
 
 void Gameplay::ApplyLevelTitle(Text& text, const LevelProgress& level) {
@@ -218,12 +88,14 @@ void Gameplay::ApplyLevelTitle(Text& text, const LevelProgress& level) {
 }
 
 void Gameplay::ChooseQuestion() {
-  LocalizeTexts();
+  hearts_->LocalizeTexts();
+  finish_->LocalizeTexts();
   auto* mm = MainMenuController::instance;
   LevelsDataBase* set = Utilities::GetCurrentDataBase();
   levelProgress = nullptr;
   questionProgress = nullptr;
   if (!set) return;
+  Text* title = round_->view.title;
   if (mm && mm->isChampionEnter && set->championObject) {
     isChampionNow = true;
     levelProgress = &set->championObject->levelProgress;
@@ -233,7 +105,7 @@ void Gameplay::ChooseQuestion() {
         break;
       }
     if (!questionProgress && !levelProgress->levels.empty()) questionProgress = &levelProgress->levels.back();
-    if (view.title) Languagecontroller::Localize(*view.title, Languagecontroller::champions_quiz_title);
+    if (title) Languagecontroller::Localize(*title, Languagecontroller::champions_quiz_title);
   } else {
     isChampionNow = false;
     const int32_t li = mm ? mm->currentLevelIndex : 0, qi = mm ? mm->currentCelebIndex : 0;
@@ -241,471 +113,16 @@ void Gameplay::ChooseQuestion() {
     levelProgress = &set->levelProgresses[li];
     if (qi < 0 || qi >= int32_t(levelProgress->levels.size())) return;
     questionProgress = &levelProgress->levels[qi];
-    if (view.title) ApplyLevelTitle(*view.title, *levelProgress);
+    if (title) ApplyLevelTitle(*title, *levelProgress);
   }
   if (questionProgress) InitLevel();
 }
 
-int32_t Gameplay::DoneCount() const {
-  if (!levelProgress) return 0;
-  return int32_t(std::count_if(levelProgress->levels.begin(), levelProgress->levels.end(),
-                               [](const QuestionProgress& q) { return q.isDone; }));
-}
-
-void Gameplay::SetLevelBar(float done, int32_t total, bool exactText) {
-  if (view.levelBarFill) view.levelBarFill->fillAmount = total > 0 ? std::clamp(done / float(total), 0.f, 1.f) : 0;
-  if (view.levelBarText) {
-    const int shown = exactText ? int(std::lround(done)) : int(done);
-    view.levelBarText->text = std::to_string(shown) + "/" + std::to_string(total);
-  }
-}
-
 void Gameplay::InitLevel() {
-  QuestionProgress& q = *questionProgress;
-  isFailLevel = false;
-  isLastLevel = true;
-  SetLevelBar(float(DoneCount()), int32_t(levelProgress->levels.size()), true);
-
-  view.heartDisplay->SetActive(true);
-  SetLifeUI();
-  activeLifeTimer = true;
-
-  view.nextButtons->SetActive(false);
-  HintHandle();
-
-  view.logoLoader->SetActive(true);
-  ImagesData::GetImage(q.imageName, view.logoImage, view.logoLoader, false);
-  fullLogoSprite = std::make_shared<SpriteContainer>();
-  ImagesData::DownLoadSprite("full_" + q.imageName, fullLogoSprite);
-
-  attempt = Attempt(q.answer);
-  const SplitString& split = attempt.layout();
-  const size_t length = attempt.answer().size();
-  // A record whose tiles no longer match the answer (changed content) starts the answer afresh.
-  if (!q.word || !q.wordColorState || q.word->size() != length || q.wordColorState->size() != length) {
-    q.word = std::vector<char16_t>(length, WordleGame::kEmpty);
-    q.wordColorState = std::vector<ColorLetterState>(length, ColorLetterState::white);
-  }
-  CreateTiles(split.splitIndex, split);
-
-  if (!q.letters) {
-    q.letters = attempt.Keyboard(q.keyboardLang);
-    q.lettersColorState.reset();
-  }
-  if (!q.lettersColorState || q.lettersColorState->size() != q.letters->size())
-    q.lettersColorState = std::vector<ColorLetterState>(q.letters->size(), ColorLetterState::white);
-  CreateKeyboard();
-
-  GameData& data = GameData::Instance();
-  LevelsDataBase* set = Utilities::GetCurrentDataBase();
-  if (!finishFingerTutorial && set && set->questionSolved == 0 && !data.isFingerTutorial) {
-    data.isFingerTutorial = true;
-    finishFingerTutorial = true;
-    PlaceFinger();
-  }
-
-  LoadGameData();
-  ActiveStepButtons();
-}
-
-// ---------------------------------------------------------------------------------------------
-// Tiles and keyboard
-
-void Gameplay::CreateTiles(int32_t splitIndex, const SplitString& split) {
-  SplitString s = split;
-  s.splitIndex = splitIndex;
-  int32_t symbolNumber = 0;
-  for (const AnswerCell& cell : PlanAnswerCells(s)) {
-    Node* row = cell.firstRow ? view.tileRow1 : view.tileRow2;
-    if (cell.symbol) {
-      Node* sym = row->AddChild("Symbol" + std::to_string(symbolNumber++));
-      sym->rect.sizeDelta = {kTileSize.x / 2, kTileSize.y};
-      ui::TextOptions o;
-      o.fontSize = 70;
-      o.color = ui::kTextDark;
-      o.wrap = false;
-      o.minSize = 10;
-      ui::FillText(sym, "symbol", text::Utf16ToUtf8(std::u16string(1, cell.character)), o, 0);
-      continue;
-    }
-    Node* tile = row->AddChild("Tile" + std::to_string(cell.tileIndex));
-    tile->rect.sizeDelta = kTileSize;
-    auto* bg = tile->AddBehaviour<Image>();
-    bg->color = ui::kBackgroundDeep;
-    bg->cornerRadius = 16;
-    Node* inner = tile->AddChild("slot");
-    inner->rect.Stretch(5, 5, 5, 5);
-    auto* innerImage = inner->AddBehaviour<Image>();
-    innerImage->color = ui::kCard;
-    innerImage->cornerRadius = 12;
-    innerImage->raycastTarget = false;
-    tilesObjects.push_back(tile);
-  }
-  if (view.tileRow1->ChildCount() == 0) view.tileRow2->rect.anchoredPosition = {0, 0};
-  TilesLayout();
-  if (questionProgress && questionProgress->keyboardLang == "he") {
-    for (Node* row : {view.tileRow1, view.tileRow2}) {
-      const int n = int(row->ChildCount());
-      std::vector<Node*> cells;
-      for (int i = 0; i < n; ++i) cells.push_back(row->Child(size_t(i)));
-      std::vector<int32_t> order = ReversedRowOrder(n);
-      for (int j = 0; j < n; ++j) cells[size_t(order[size_t(j)])]->SetSiblingIndex(j);
-    }
-  }
-}
-
-void Gameplay::TilesLayout() {
-  auto metrics = [](Node* row) {
-    TileRowMetrics m;
-    auto* h = row->GetBehaviour<HorizontalLayoutGroup>();
-    m.width = row->rect.sizeDelta.x;
-    m.paddingLeft = h ? h->padding.left : 0;
-    m.paddingRight = h ? h->padding.right : 0;
-    m.spacing = h ? h->spacing : 0;
-    for (auto& c : row->children()) {
-      m.cellWidths.push_back(c->rect.sizeDelta.x);
-      if (!c->GetBehaviour<Image>()) ++m.symbolCells;
-    }
-    return m;
-  };
-  auto s = TileScale(metrics(view.tileRow1), metrics(view.tileRow2));
-  if (!s) return;
-  for (Node* row : {view.tileRow1, view.tileRow2})
-    for (auto& c : row->children()) {
-      const float w = c->rect.sizeDelta.x * *s;
-      c->rect.sizeDelta = {w, w};
-    }
-}
-
-void Gameplay::KeyboardLayout(Node* grid, int32_t count) {
-  KeyboardGrid g = KeyboardGridFor(count);
-  auto* layout = grid->GetBehaviour<GridLayoutGroup>();
-  layout->columns = g.columns;
-  layout->cellSize = {g.cellWidth, g.cellHeight};
-  // The grid's height follows its rows at once, so the keys' places are final after one layout.
-  const int32_t rows = (count + g.columns - 1) / g.columns;
-  grid->rect.sizeDelta.y = float(rows) * g.cellHeight + float(std::max(0, rows - 1)) * layout->spacing.y;
-}
-
-void Gameplay::CreateKeyboard() {
-  const auto& letters = *questionProgress->letters;
-  KeyboardLayout(view.keyboard, int32_t(letters.size()));
-  for (size_t k = 0; k < letters.size(); ++k) {
-    Node* slot = view.keyboard->AddChild("Key" + std::to_string(k));
-    Letter* key = MakeKey(slot, "letter");
-    key->CreateLetter(int32_t(k), letters[k]);
-    if (questionProgress->keyboardLang == "ar") key->label->maxSize = kArabicKeyFont;
-    keyboardObjects.push_back(key);
-  }
-}
-
-void Gameplay::PlaceInTile(Letter* key, int32_t tile) {
-  if (!key || tile < 0 || tile >= int32_t(tilesObjects.size())) return;
-  key->node()->SetParent(tilesObjects[size_t(tile)]);
-  key->node()->rect.Stretch();
-  if (questionProgress->keyboardLang == "ar") key->label->maxSize = kArabicTileFont;
-  key->SetIsKeyBoard(false);
-  key->SetTileIndex(tile);
-}
-
-void Gameplay::ReturnToKeyboard(Letter* key) {
-  if (!key) return;
-  Node* slot = view.keyboard->Child(size_t(key->GetKeyBoardIndex()));
-  if (slot) key->node()->SetParent(slot);
-  key->node()->rect.Stretch();
-  if (questionProgress->keyboardLang == "ar") key->label->maxSize = kArabicKeyFont;
-  key->SetIsKeyBoard(true);
-}
-
-Letter* Gameplay::KeyInTile(int32_t tile) const {
-  for (Letter* k : keyboardObjects)
-    if (!k->IsKeyBoard() && k->GetTileIndex() == tile) return k;
-  return nullptr;
-}
-
-void Gameplay::LoadGameData() {
-  QuestionProgress& q = *questionProgress;
-  auto& word = *q.word;
-  auto& colors = *q.wordColorState;
-  const auto& keyColors = *q.lettersColorState;
-  auto findKey = [&](char16_t c, ColorLetterState state) -> Letter* {
-    for (Letter* k : keyboardObjects)
-      if (k->IsKeyBoard() && k->GetLetter() == c && keyColors[size_t(k->GetKeyBoardIndex())] == state) return k;
-    return nullptr;
-  };
-  for (size_t i = 0; i < word.size(); ++i) {
-    const ColorLetterState state = colors[i];
-    if (state == ColorLetterState::disable) continue;
-    if (state == ColorLetterState::white && word[i] == WordleGame::kEmpty) continue;
-    Letter* key = word[i] == WordleGame::kEmpty ? nullptr : findKey(word[i], state);
-    if (!key) {
-      word[i] = WordleGame::kEmpty;
-      colors[i] = ColorLetterState::white;
-      continue;
-    }
-    PlaceInTile(key, int32_t(i));
-    if (state == ColorLetterState::yellow) key->SetYellow();
-    if (state == ColorLetterState::green) key->SetGreen();
-  }
-  for (Letter* k : keyboardObjects) {
-    if (!k->IsKeyBoard()) continue;
-    const ColorLetterState state = keyColors[size_t(k->GetKeyBoardIndex())];
-    if (state == ColorLetterState::disable) k->DisableLetter();
-    else if (state == ColorLetterState::yellow) k->SetYellow();
-  }
-  if (WordleGame::IsFinishLevel(q)) ShowSolvedLayout();
-}
-
-void Gameplay::ShowSolvedLayout() {
-  QuestionProgress& q = *questionProgress;
-  for (Node* panel : {view.keyboard, view.heartDisplay, view.wheelButton, view.videoButton, view.bottomGroup})
-    panel->SetActive(false);
-  view.backButton->node()->SetActive(true);
-  view.shareButton->SetActive(true);
-  if (q.hasFullLogo) {
-    view.logoImage->sprite = nullptr;
-    ImagesData::GetImage("full_" + q.imageName, view.logoImage, view.logoLoader, true);
-  }
-  const GameData& data = GameData::Instance();
-  const LevelsDataBase* set = Utilities::GetCurrentDataBase();
-  auto* mm = MainMenuController::instance;
-  if (!data.isRateUs && set && set->questionSolved >= FireStoreData::Instance().ratingDialogQuestions && mm &&
-      mm->canOpenRateUsGamePlay) {
-    view.rateUsInline->SetActive(true);
-    LocalizeTexts();
-  }
-}
-
-void Gameplay::ActiveStepButtons() {
-  bool any = false;
-  if (questionProgress && questionProgress->word)
-    for (size_t i = 0; i < questionProgress->word->size(); ++i)
-      if ((*questionProgress->word)[i] != WordleGame::kEmpty &&
-          (*questionProgress->wordColorState)[i] != ColorLetterState::green)
-        any = true;
-  view.stepBackButton->interactable = any;
-  view.clearButton->interactable = any;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Taps and judging
-
-bool Gameplay::EnoughLife() {
-  if (!questionProgress) return false;
-  if (questionProgress->lifeNum > 0) return true;
-  auto* mm = MainMenuController::instance;
-  if (mm && !mm->isOutOfHeartsOpen) {
-    mm->isOutOfHeartsOpen = true;
-    if (PopUpManager::Instance) PopUpManager::Instance->OpenOutOfHearts();
-  }
-  return false;
-}
-
-void Gameplay::OnLetterClick(Letter* letter) {
-  if (!letter || !questionProgress || !EnoughLife()) return;
-  Utilities::Haptic(HapticPreset::Selection);
-  QuestionProgress& q = *questionProgress;
-  if (letter->IsKeyBoard()) {
-    RemoveFinger();
-    const int32_t i = WordleGame::NextEmptyIndex(q);
-    if (i >= 0) {
-      PlaceInTile(letter, i);
-      (*q.word)[size_t(i)] = letter->GetLetter();
-      (*q.wordColorState)[size_t(i)] =
-          letter->GetColorState() == ColorLetterState::yellow ? ColorLetterState::yellow : ColorLetterState::white;
-      if (WordleGame::IsFinishTry(q)) JudgeAttempt();
-    }
-  } else {
-    const int32_t t = letter->GetTileIndex();
-    ReturnToKeyboard(letter);
-    if (t >= 0 && t < int32_t(q.word->size())) {
-      (*q.word)[size_t(t)] = WordleGame::kEmpty;
-      (*q.wordColorState)[size_t(t)] = ColorLetterState::white;
-    }
-  }
-  ActiveStepButtons();
-}
-
-void Gameplay::JudgeAttempt() {
-  QuestionProgress& q = *questionProgress;
-  const std::vector<ColorLetterState> verdict = attempt.Judge(*q.word);
-  std::vector<Letter*> toReturn;
-  for (int32_t t = 0; t < int32_t(tilesObjects.size()) && t < int32_t(verdict.size()); ++t) {
-    Letter* key = KeyInTile(t);
-    if (!key) continue;
-    const size_t k = size_t(key->GetKeyBoardIndex());
-    if (verdict[size_t(t)] == ColorLetterState::green) {
-      key->SetGreen();
-      (*q.wordColorState)[size_t(t)] = ColorLetterState::green;
-      (*q.lettersColorState)[k] = ColorLetterState::green;
-    } else if (verdict[size_t(t)] == ColorLetterState::yellow) {
-      key->SetYellow();
-      (*q.lettersColorState)[k] = ColorLetterState::yellow;
-      toReturn.push_back(key);
-    } else {
-      toReturn.push_back(key);
-      (*q.lettersColorState)[k] = ColorLetterState::disable;
-      key->DisableLetter();
-    }
-  }
-  if (WordleGame::IsFinishLevel(q)) FinishLevel();
-  else WaitBeforeAnswer(std::move(toReturn));
-}
-
-void Gameplay::WaitBeforeAnswer(std::vector<Letter*> keysToReturn) {
-  QuestionProgress& q = *questionProgress;
-  GameData::Instance().totalFails += 1;
-  q.lifeNum = std::max(0, q.lifeNum - 1);
-  for (Letter* key : keysToReturn) {
-    key->SetIsKeyBoard(true);
-    const int32_t t = key->GetTileIndex();
-    if (t >= 0 && t < int32_t(q.word->size())) {
-      (*q.word)[size_t(t)] = WordleGame::kEmpty;
-      (*q.wordColorState)[size_t(t)] = ColorLetterState::white;
-    }
-  }
-  if (q.lifeNum < 1 && !isFailLevel) {
-    isFailLevel = true;
-    EventsManager::LogEventFailedIn5Tries(q.answer);
-  }
-  view.inputBlocker->SetActive(true);
-  view.inputBlocker->SetAsLastSibling();
-  pendingReturn_ = std::move(keysToReturn);
-  wrongAttemptPending_ = true;
-  World::Get().scheduler().After(node(), kWrongAttemptDelay, [this] { FinishWrongAttempt(); });
-}
-
-void Gameplay::FinishWrongAttempt() {
-  if (!wrongAttemptPending_) return;
-  wrongAttemptPending_ = false;
-  QuestionProgress& q = *questionProgress;
-  if (node()->ActiveInHierarchy()) {
-    view.inputBlocker->SetActive(false);
-    Utilities::Haptic(HapticPreset::Failure);
-    SoundController::PlaySound(SoundController::kError);
-    for (Letter* key : pendingReturn_) ReturnToKeyboard(key);
-    SetLifeUI();
-  }
-  pendingReturn_.clear();
-  const int64_t r = RefillInterval(FireStoreData::Instance().minToHeartsRefill);
-  NotificationController::UpdateHeartNotification(q.id, q.topicId,
-                                                  FullRefillMoment(q, engine::Clock::UnixSeconds(), r));
-  UpdateChampionHearts();
-  ActiveStepButtons();
-}
-
-void Gameplay::StepBack() {
-  if (!questionProgress || !EnoughLife()) return;
-  const auto& word = *questionProgress->word;
-  const auto& colors = *questionProgress->wordColorState;
-  for (int32_t i = int32_t(word.size()) - 1; i >= 0; --i)
-    if (word[size_t(i)] != WordleGame::kEmpty && colors[size_t(i)] != ColorLetterState::green) {
-      if (Letter* key = KeyInTile(i)) OnLetterClick(key);
-      break;
-    }
-  ActiveStepButtons();
-}
-
-void Gameplay::RemoveAllSelections() {
-  if (!questionProgress || !EnoughLife()) return;
-  const auto& word = *questionProgress->word;
-  for (int32_t i = int32_t(word.size()) - 1; i >= 0; --i)
-    if (word[size_t(i)] != WordleGame::kEmpty && (*questionProgress->wordColorState)[size_t(i)] != ColorLetterState::green)
-      if (Letter* key = KeyInTile(i)) OnLetterClick(key);
-  ActiveStepButtons();
-}
-
-void Gameplay::OnTypedText(const std::string& typed) {
-  if (!node()->ActiveInHierarchy() || !view.keyboard->ActiveInHierarchy()) return;
-  // Typing acts as a finger would: nothing reaches the keys through a blocker or a window.
-  for (Node* cover : {view.inputBlocker, view.skipArea, view.bigImageBackground, view.lifeBubble})
-    if (cover->activeSelf()) return;
-  if (PopUpManager::Instance && PopUpManager::Instance->CurrentPopUp()) return;
-  for (char16_t c : text::Utf8ToUtf16(typed)) {
-    for (Letter* key : keyboardObjects)
-      if (key->IsKeyBoard() && Upper(key->GetLetter()) == Upper(c) && key->button && key->button->IsInteractable()) {
-        key->button->Click();
-        break;
-      }
-  }
-}
-
-// ---------------------------------------------------------------------------------------------
-// Finger, logo, sharing, shortcuts
-
-void Gameplay::PlaceFinger() {
-  const char16_t first = text::Utf8ToUtf16(questionProgress->answer).empty()
-                             ? WordleGame::kEmpty
-                             : text::Utf8ToUtf16(questionProgress->answer)[0];
-  Letter* target = nullptr;
-  for (Letter* k : keyboardObjects)
-    if (k->GetLetter() == first) {
-      target = k;
-      break;
-    }
-  if (!target) return;
-  Node* finger = node()->AddChild("finger");
-  finger->rect.Place({0.5f, 0.5f}, {200, 200});
-  finger->rect.scale = {0.5f, 0.5f};
-  ui::TextOptions o;
-  o.fontSize = 170;
-  o.wrap = false;
-  ui::FillText(finger, "hand", "👆", o, 0);
-  finger->SetActive(false);
-  view.finger = finger;
-  // Placed once the keys have been laid out, over the key it points at.
-  Node* keyNode = target->node();
-  World::Get().scheduler().EndOfFrame(node(), [this, finger, keyNode] {
-    if (view.finger != finger || keyNode->IsDestroyed()) return;
-    finger->SetActive(true);
-    Layout::Place(finger, node()->LocalRect(), node()->WorldMatrix());
-    finger->rect.anchoredPosition = finger->ScreenToAnchoredPosition(keyNode->WorldCenter()) + kFingerOffset;
-    finger->SetAsLastSibling();
-  });
-}
-
-void Gameplay::RemoveFinger() {
-  if (!view.finger) return;
-  view.finger->Destroy();
-  view.finger = nullptr;
-}
-
-void Gameplay::ImageClick() {
-  SoundController::PlaySound(SoundController::kClick);
-  if (!isBigImageMode) {
-    isBigImageMode = true;
-    view.logoHolder->rect.scale = {1.5f, 1.5f};
-    view.bigImageBackground->SetActive(true);
-    view.logoHolder->SetParent(view.bigImageBackground);
-  } else {
-    isBigImageMode = false;
-    view.logoHolder->rect.scale = {1, 1};
-    view.logoHolder->SetParent(view.mainArea);
-    view.logoHolder->SetAsFirstSibling();
-    view.bigImageBackground->SetActive(false);
-  }
-}
-
-void Gameplay::ShareClick() {
-  if (!view.logoImage->sprite || !questionProgress) return;
-  SoundController::PlaySound(SoundController::kClick);
-  std::string text(Languagecontroller::Text(Languagecontroller::share_text));
-  for (size_t pos; (pos = text.find("{0}")) != std::string::npos;) text.replace(pos, 3, questionProgress->answer);
-  std::string picture;
-  if (IBackend* backend = World::Get().backend()) picture = backend->EncodePng(view.logoImage->sprite);
-  if (auto share = Services::Get().share) share->Share(text, FireStoreData::Instance().share_link, picture, "Image.png");
-}
-
-void Gameplay::LuckyWheelClick() {
-  if (auto* mm = MainMenuController::instance) {
-    mm->SoundClick();
-    mm->GoToScreen(Screens::luckyWheel);
-  }
-}
-
-void Gameplay::VideoClick() {
-  SoundController::PlaySound(SoundController::kClick);
-  if (PopUpManager::Instance) PopUpManager::Instance->OpenWatchVideo();
+  finish_->Open();
+  hearts_->Open();
+  hints_->HintHandle();
+  round_->Open();
 }
 
 }  // namespace zintora

@@ -22,6 +22,9 @@
 #include "game/locale/Languagecontroller.h"
 #include "game/notify/NotificationController.h"
 #include "game/play/Gameplay.h"
+#include "game/play/GameplayFinish.h"
+#include "game/play/GameplayHearts.h"
+#include "game/play/GameplayRound.h"
 #include "game/play/Letter.h"
 #include "game/rating/PopUpRateUs.h"
 #include "game/rewards/AdsManager.h"
@@ -66,33 +69,79 @@ constexpr int32_t kStarMilestones[] = {5, 10, 20, 50, 100, 250, 500, 1000};
 
 }  // namespace
 
-void Gameplay::FadeAndHide(Node* panel) {
+Gameplay& GameplayFinish::game() const { return *node()->GetBehaviour<Gameplay>(); }
+
+void GameplayFinish::Open() {
+  isLastLevel = true;
+  view.nextButtons->SetActive(false);
+}
+
+void GameplayFinish::Clear() {
+  auto* mm = MainMenuController::instance;
+  if (mm && noThanksBack_) mm->backClickEvent.Remove(noThanksBack_);
+  noThanksBack_ = 0;
+  noThanksStep_ = 0;
+  giftPending_ = false;
+  fullLogoShown_ = false;
+  for (Node* panel : {view.presentAnim, view.coinPresent, view.nextButtons, view.claimPanel, view.rateUsInline,
+                      view.giftBar, view.giftShine, view.overlay, view.unlockPrompt, view.logoShine, view.skipArea})
+    if (panel) panel->SetActive(false);
+  // The gift coin waits above the overlay, where the gift opens.
+  if (view.coinPresent && view.presentLayer) view.coinPresent->SetParent(view.presentLayer);
+}
+
+void GameplayFinish::LocalizeTexts() {
+  using L = Languagecontroller;
+  if (view.nextButton) L::Localize(*ui::ButtonLabel(view.nextButton), L::next_button);
+  if (view.noThanksButton) L::Localize(*ui::ButtonLabel(view.noThanksButton), L::new_level_no);
+  if (Button* back = game().round().view.backButton)
+    L::Localize(*ui::ButtonLabel(back), L::settings_statistics_back_button);
+  if (view.claimButton) {
+    L::LocalizeWithSignedNumber(*ui::ButtonLabel(view.claimButton), L::level_completed_claim_button, "x",
+                                FireStoreData::Instance().multiplePrize);
+  }
+  if (view.rateUsInline)
+    if (Node* title = view.rateUsInline->Find("card/rate_us_title")) L::Localize(*title->GetBehaviour<Text>(), L::rate_us_title);
+}
+
+void GameplayFinish::OnQuit() {
+  // A gift saved as due is not lost with the run: it is paid at the plain amount and saved
+  // again, since the app's own save on quit may already have run.
+  if (!giftPending_) return;
+  GetCoinsClaim(coinsAnountPresent, false);
+  if (SaveManager* saver = SaveManager::Instance()) saver->SaveDataAndWait();
+}
+
+void GameplayFinish::FadeAndHide(Node* panel) {
   if (!panel || !panel->activeSelf()) return;
   if (auto* fade = panel->GetBehaviour<FadeInAndOut>()) fade->FadeOut(true);
   else panel->SetActive(false);
 }
 
-void Gameplay::SetGiftFill(float fill) {
+void GameplayFinish::SetGiftFill(float fill) {
   if (view.giftBarFill) view.giftBarFill->fillAmount = std::clamp(fill, 0.f, 1.f);
 }
 
 // ---------------------------------------------------------------------------------------------
 // The solve
 
-void Gameplay::FinishLevel() {
-  QuestionProgress& q = *questionProgress;
+void GameplayFinish::FinishLevel() {
+  Gameplay& g = game();
+  GameplayRound& round = g.round();
+  const GameplayRoundView& rv = round.view;
+  LevelProgress* levelProgress = g.levelProgress;
+  QuestionProgress& q = *g.questionProgress;
   LevelsDataBase* set = Utilities::GetCurrentDataBase();
   GameData& data = GameData::Instance();
   const FireStoreData& settings = FireStoreData::Instance();
   auto* mm = MainMenuController::instance;
   if (!set) return;
-  solvedNow_ = true;
 
   Utilities::Haptic(HapticPreset::Success);
   SoundController::PlaySound(SoundController::kCorrect);
   q.isDone = true;
-  view.inputBlocker->SetActive(true);
-  view.inputBlocker->SetAsLastSibling();
+  rv.inputBlocker->SetActive(true);
+  rv.inputBlocker->SetAsLastSibling();
 
   levelProgress->doneCount += 1;
   set->questionSolved += 1;
@@ -101,7 +150,7 @@ void Gameplay::FinishLevel() {
   set->weekStars += 1;
   set->monthStars += 1;
 
-  if (isChampionNow) {
+  if (g.isChampionNow) {
     if (set->championObject) set->championObject->questionSolved += 1;
     set->championQuestionSolvedDay += 1;
     EventsManager::LogEventQuestionFinishChampion(set->championQuestionSolvedDay, q.answer);
@@ -138,13 +187,13 @@ void Gameplay::FinishLevel() {
     }
   }
 
-  for (Node* panel : {view.heartDisplay, view.wheelButton, view.videoButton, view.keyboard}) FadeAndHide(panel);
+  for (Node* panel : {g.hearts().view.heartDisplay, rv.wheelButton, rv.videoButton, rv.keyboard}) FadeAndHide(panel);
 
-  fullLogoShown_ = fullLogoSprite && fullLogoSprite->arrived();
+  fullLogoShown_ = round.fullLogoSprite && round.fullLogoSprite->arrived();
   if (fullLogoShown_) {
     q.hasFullLogo = true;
     view.logoShine->SetActive(true);
-    Image* logo = view.logoImage;
+    Image* logo = rv.logoImage;
     auto fade = [this, logo](float from, float to) {
       World::Get().tweens().Value(node(), from, to, 0.5f, Ease::Linear, [logo](float a) { logo->color.a = a; });
     };
@@ -165,7 +214,7 @@ void Gameplay::FinishLevel() {
     giftPending_ = true;
   }
 
-  FadeAndHide(view.bottomGroup);
+  FadeAndHide(rv.bottomGroup);
   NotificationController::RemoveFromHeartNotification(q.id, q.topicId);
 
   for (size_t i = 0; i < std::size(kStarMilestones); ++i)
@@ -175,7 +224,7 @@ void Gameplay::FinishLevel() {
   World::Get().scheduler().After(node(), 0.3f, [this] { FinishLevel1(); });
 }
 
-void Gameplay::ShowUnlockPrompt() {
+void GameplayFinish::ShowUnlockPrompt() {
   auto* mm = MainMenuController::instance;
   LevelProgress* next = mm ? mm->nextUnlockedLevel : nullptr;
   const LevelsDataBase* set = Utilities::GetCurrentDataBase();
@@ -194,21 +243,23 @@ void Gameplay::ShowUnlockPrompt() {
   view.unlockPrompt->SetActive(true);
 }
 
-void Gameplay::FadeLogoAction() {
-  if (!fullLogoSprite || !fullLogoSprite->arrived()) return;
-  view.logoImage->sprite = fullLogoSprite->sprite;
-  view.logoLoader->SetActive(false);
+void GameplayFinish::FadeLogoAction() {
+  GameplayRound& round = game().round();
+  if (!round.fullLogoSprite || !round.fullLogoSprite->arrived()) return;
+  round.view.logoImage->sprite = round.fullLogoSprite->sprite;
+  round.view.logoLoader->SetActive(false);
 }
 
-void Gameplay::ProgressFillUpdate() {
-  const int32_t total = int32_t(levelProgress->levels.size());
-  const float done = float(DoneCount());
+void GameplayFinish::ProgressFillUpdate() {
+  GameplayRound* round = &game().round();
+  const int32_t total = int32_t(game().levelProgress->levels.size());
+  const float done = float(round->DoneCount());
   EaseEachFrame(
-      node(), done - 1, done, 1, [this, total](float v) { SetLevelBar(v, total, false); },
-      [this, total, done] { SetLevelBar(done, total, true); });
+      node(), done - 1, done, 1, [round, total](float v) { round->SetLevelBar(v, total, false); },
+      [round, total, done] { round->SetLevelBar(done, total, true); });
 }
 
-void Gameplay::FinishLevel1() {
+void GameplayFinish::FinishLevel1() {
   if (!fullLogoShown_) view.logoShine->SetActive(true);
   view.skipArea->SetActive(true);
   view.skipArea->SetAsLastSibling();
@@ -217,16 +268,16 @@ void Gameplay::FinishLevel1() {
   World::Get().scheduler().After(node(), 1.5f, [this] { FinishLevel2(); });
 }
 
-void Gameplay::FinishLevel2() {
+void GameplayFinish::FinishLevel2() {
   view.logoShine->SetActive(false);
   FinishLevel3();
 }
 
-void Gameplay::FinishLevel3() {
+void GameplayFinish::FinishLevel3() {
   const int32_t interval = FireStoreData::Instance().prizeInterval;
   if (interval <= 0) {
     // Without an interval no gift is ever due and there is no bar to fill.
-    view.shareButton->SetActive(true);
+    game().round().view.shareButton->SetActive(true);
     NextClickUI();
     return;
   }
@@ -238,7 +289,7 @@ void Gameplay::FinishLevel3() {
   SetGiftFill(from);
   World::Get().scheduler().After(node(), 0.3f, [this, from, to, r] {
     EaseEachFrame(node(), from, to, 1, [this](float v) { SetGiftFill(v); }, [this, r] {
-      view.shareButton->SetActive(true);
+      game().round().view.shareButton->SetActive(true);
       if (r != 0) {
         NextClickUI();
         return;
@@ -259,14 +310,14 @@ void Gameplay::FinishLevel3() {
 // ---------------------------------------------------------------------------------------------
 // The gift
 
-void Gameplay::PresentProgressFull() {
+void GameplayFinish::PresentProgressFull() {
   if (auto* cg = view.giftBar->GetBehaviour<CanvasGroup>()) Utilities::FadeOut(cg, 0.3f, 0.3f, true);
   view.overlay->SetActive(true);
   if (auto* cg = view.overlay->GetBehaviour<CanvasGroup>()) cg->alpha = 1;
   World::Get().scheduler().After(node(), 0.7f, [this] { PresentAnimStart(); });
 }
 
-void Gameplay::PresentAnimStart() {
+void GameplayFinish::PresentAnimStart() {
   view.presentAnim->SetActive(true);
   view.presentAnim->rect.scale = {0.6f, 0.6f};
   // The box pops in and shakes until it opens.
@@ -282,7 +333,7 @@ void Gameplay::PresentAnimStart() {
   World::Get().scheduler().After(node(), 1.9f, [this] { PresentAnimFinish(); });
 }
 
-void Gameplay::PresentAnimFinish() {
+void GameplayFinish::PresentAnimFinish() {
   view.presentAnim->rect.rotation = 0;
   view.coinPresentText->text = std::to_string(coinsAnountPresent);
   view.coinPresent->SetActive(true);
@@ -293,7 +344,7 @@ void Gameplay::PresentAnimFinish() {
   World::Get().scheduler().After(node(), 0.6f, [this] { ClaimUI(); });
 }
 
-void Gameplay::ClaimUI() {
+void GameplayFinish::ClaimUI() {
   // The gift is offered once its save is on the disk. The writer took it seconds ago, so this
   // waits only on a very slow disk.
   if (SaveManager* saver = SaveManager::Instance()) saver->WaitForWrites();
@@ -306,7 +357,7 @@ void Gameplay::ClaimUI() {
   World::Get().scheduler().After(node(), 0.3f, [this] { ClaimButton(); });
 }
 
-void Gameplay::ClaimButton() {
+void GameplayFinish::ClaimButton() {
   view.claimButton->node()->SetActive(true);
   view.claimButton->interactable = true;
   if (auto* cg = view.claimButton->node()->GetBehaviour<CanvasGroup>()) {
@@ -316,44 +367,44 @@ void Gameplay::ClaimButton() {
   World::Get().scheduler().After(node(), 0.3f, [this] { ClaimButtonsUI(); });
 }
 
-void Gameplay::ClaimButtonsUI() {
+void GameplayFinish::ClaimButtonsUI() {
   if (auto* mm = MainMenuController::instance) {
     if (noThanksBack_) mm->backClickEvent.Remove(noThanksBack_);
     noThanksBack_ = mm->backClickEvent.Add([this] { NoThanksClick(); });
   }
   view.skipArea->SetActive(false);
-  view.inputBlocker->SetActive(false);
+  game().round().view.inputBlocker->SetActive(false);
   noThanksStep_ = World::Get().scheduler().After(node(), 1.5f, [this] {
     noThanksStep_ = 0;
     view.noThanksButton->node()->SetActive(true);
   });
 }
 
-void Gameplay::ClaimClick(Button* button) {
+void GameplayFinish::ClaimClick(Button* button) {
   auto* cg = button ? button->node()->GetBehaviour<CanvasGroup>() : nullptr;
   if (!giftPending_ || (cg && cg->alpha < 0.9f)) return;
   if (auto* mm = MainMenuController::instance; mm && noThanksBack_) mm->backClickEvent.Remove(noThanksBack_);
   noThanksBack_ = 0;
   SoundController::PlaySound(SoundController::kClick);
   AdsManager::ShowRewardedAd([] {
-    if (Instance) Instance->OnRewardedAdFromClaim();
+    if (Gameplay::Instance) Gameplay::Instance->finish().OnRewardedAdFromClaim();
   });
   Utilities::DisableButtonAfterClick(button);
 }
 
-void Gameplay::OnRewardedAdFromClaim() {
+void GameplayFinish::OnRewardedAdFromClaim() {
   if (!giftPending_) return;
   EventsManager::LogEventRewardedFinish("gameplay");
   GetCoinsClaim(coinsAnountPresent * FireStoreData::Instance().multiplePrize);
 }
 
-void Gameplay::NoThanksClick() {
+void GameplayFinish::NoThanksClick() {
   if (auto* mm = MainMenuController::instance; mm && noThanksBack_) mm->backClickEvent.Remove(noThanksBack_);
   noThanksBack_ = 0;
   GetCoinsClaim(coinsAnountPresent);
 }
 
-void Gameplay::GetCoinsClaim(int32_t amount, bool show) {
+void GameplayFinish::GetCoinsClaim(int32_t amount, bool show) {
   if (!giftPending_) return;  // a gift is paid once
   giftPending_ = false;
   GameData::Instance().coins += amount;
@@ -377,9 +428,9 @@ void Gameplay::GetCoinsClaim(int32_t amount, bool show) {
 // ---------------------------------------------------------------------------------------------
 // The way on
 
-void Gameplay::NextClickUI() {
+void GameplayFinish::NextClickUI() {
   view.skipArea->SetActive(false);
-  view.inputBlocker->SetActive(false);
+  game().round().view.inputBlocker->SetActive(false);
   LocalizeTexts();
   view.nextButtons->SetActive(true);
   if (view.unlockPrompt->activeSelf()) {
@@ -408,23 +459,24 @@ void Gameplay::NextClickUI() {
     World::Get().scheduler().After(node(), 0.5f, [this] { RateUsNext(); });
 }
 
-void Gameplay::RateUsNext() {
+void GameplayFinish::RateUsNext() {
   LocalizeTexts();
   view.rateUsInline->SetActive(true);
   if (auto* cg = view.rateUsInline->GetBehaviour<CanvasGroup>()) cg->alpha = 1;
 }
 
-void Gameplay::SkipAnimationButton() {
+void GameplayFinish::SkipAnimationButton() {
   view.skipArea->SetActive(false);
   view.logoShine->SetActive(false);
   World::Get().scheduler().StopAll(node());
   World::Get().tweens().KillAll(node());
-  view.shareButton->SetActive(true);
+  game().round().view.shareButton->SetActive(true);
   if (fullLogoShown_) {
     FadeLogoAction();
-    view.logoImage->color.a = 1;
+    game().round().view.logoImage->color.a = 1;
   }
-  SetLevelBar(float(DoneCount()), int32_t(levelProgress->levels.size()), true);
+  GameplayRound& round = game().round();
+  round.SetLevelBar(float(round.DoneCount()), int32_t(game().levelProgress->levels.size()), true);
   const int32_t interval = FireStoreData::Instance().prizeInterval;
   if (giftRemainder_ != 0 || interval <= 0) {
     if (interval > 0) {
@@ -449,11 +501,12 @@ void Gameplay::SkipAnimationButton() {
   ClaimButtonsUI();
 }
 
-void Gameplay::NextClick() {
+void GameplayFinish::NextClick() {
   auto* mm = MainMenuController::instance;
   if (!mm) return;
   mm->SoundClick();
-  if (isChampionNow) {
+  const LevelProgress* levelProgress = game().levelProgress;
+  if (game().isChampionNow) {
     const bool allDone = levelProgress && std::all_of(levelProgress->levels.begin(), levelProgress->levels.end(),
                                                       [](const QuestionProgress& q) { return q.isDone; });
     if (allDone) {

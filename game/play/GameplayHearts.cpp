@@ -1,6 +1,7 @@
 // The heart display of the round and its refill timer.
 #include <algorithm>
 
+#include "engine/CanvasGroup.h"
 #include "engine/Clock.h"
 #include "engine/Image.h"
 #include "engine/Node.h"
@@ -9,6 +10,7 @@
 #include "game/data/GameData.h"
 #include "game/locale/Languagecontroller.h"
 #include "game/play/Gameplay.h"
+#include "game/play/GameplayHearts.h"
 #include "game/play/HeartRefill.h"
 #include "game/play/LifeTimerController.h"
 #include "game/play/PopUpOutOfHearts.h"
@@ -17,11 +19,56 @@ namespace zintora {
 using namespace engine;
 
 // ---------------------------------------------------------------------------------------------
-// Gameplay
+// GameplayHearts
 
-void Gameplay::SetLifeUI() {
-  if (!questionProgress) return;
-  QuestionProgress& q = *questionProgress;
+Gameplay& GameplayHearts::game() const { return *node()->GetBehaviour<Gameplay>(); }
+
+void GameplayHearts::Open() {
+  LocalizeTexts();
+  view.heartDisplay->SetActive(true);
+  SetLifeUI();
+  activeLifeTimer = true;
+}
+
+void GameplayHearts::Clear() {
+  DisableOutOfLifes();
+  if (view.heartDisplay) {
+    view.heartDisplay->SetActive(true);
+    if (auto* cg = view.heartDisplay->GetBehaviour<CanvasGroup>()) cg->alpha = 1;
+  }
+  if (view.lifeBubble) view.lifeBubble->SetActive(false);
+  activeLifeTimer = false;
+}
+
+void GameplayHearts::LocalizeTexts() {
+  using L = Languagecontroller;
+  if (view.nextLifeLabel) L::Localize(*view.nextLifeLabel->GetBehaviour<Text>(), L::hearts_next_life);
+  if (view.fullLabel) L::Localize(*view.fullLabel->GetBehaviour<Text>(), L::hearts_full);
+  if (view.lifeBubbleText) L::Localize(*view.lifeBubbleText, L::fail_tutorial);
+}
+
+void GameplayHearts::OnBackground() {
+  // A champion question loses a heart while the app is away; it comes back on return. A champion
+  // question without hearts is left alone, so its count never leaves 0..8.
+  QuestionProgress* q = game().questionProgress;
+  if (!game().isChampionNow || !q || !node()->ActiveInHierarchy()) return;
+  if (q->isDone || q->lifeNum <= 0 || championHeartTaken_) return;
+  q->lifeNum -= 1;
+  championHeartTaken_ = true;
+  UpdateChampionHearts();
+}
+
+void GameplayHearts::OnForeground() {
+  QuestionProgress* q = game().questionProgress;
+  if (!championHeartTaken_ || !q) return;
+  championHeartTaken_ = false;
+  q->lifeNum = std::min(q->lifeNum + 1, kMaxHearts);
+  UpdateChampionHearts();
+}
+
+void GameplayHearts::SetLifeUI() {
+  if (!game().questionProgress) return;
+  QuestionProgress& q = *game().questionProgress;
   view.heartCount->text = std::to_string(q.lifeNum);
   view.heartFill->fillAmount = float(q.lifeNum) * 0.125f;
   const bool full = q.lifeNum >= kMaxHearts;
@@ -51,8 +98,11 @@ void Gameplay::SetLifeUI() {
   }
 }
 
-void Gameplay::UpdateChampionHearts() {
-  if (!isChampionNow || !levelProgress || !questionProgress) return;
+void GameplayHearts::UpdateChampionHearts() {
+  const Gameplay& g = game();
+  LevelProgress* levelProgress = g.levelProgress;
+  QuestionProgress* questionProgress = g.questionProgress;
+  if (!g.isChampionNow || !levelProgress || !questionProgress) return;
   for (QuestionProgress& other : levelProgress->levels) {
     if (&other == questionProgress) continue;
     other.lifeNum = questionProgress->lifeNum;
@@ -61,7 +111,7 @@ void Gameplay::UpdateChampionHearts() {
   }
 }
 
-void Gameplay::DisableOutOfLifes() {
+void GameplayHearts::DisableOutOfLifes() {
   if (!view.heartDisplay || !view.heartDisplayHome) return;
   if (view.heartDisplay->parent() != view.heartDisplayHome) {
     view.heartDisplay->SetParent(view.heartDisplayHome);
@@ -98,9 +148,10 @@ void LifeTimerController::NoInternet() {
 }
 
 void LifeTimerController::TakeInternetTime() {
-  Gameplay* g = Gameplay::Instance;
-  if (!g || !g->questionProgress) return;
-  QuestionProgress& q = *g->questionProgress;
+  Gameplay* round = Gameplay::Instance;
+  if (!round || !round->questionProgress) return;
+  QuestionProgress& q = *round->questionProgress;
+  GameplayHearts* g = &round->hearts();
   if (timer) timer->rightToLeft = timer->bidi = false;
   const int64_t r = RefillInterval(FireStoreData::Instance().minToHeartsRefill);
   const HeartClock clock = HeartClock::Now();
@@ -136,9 +187,10 @@ void LifeTimerController::TakeInternetTime() {
 
 void LifeTimerController::Update(float dt) {
   if (!isTimerOn) return;
-  Gameplay* g = Gameplay::Instance;
-  if (!g || !g->questionProgress) return;
-  QuestionProgress& q = *g->questionProgress;
+  Gameplay* round = Gameplay::Instance;
+  if (!round || !round->questionProgress) return;
+  QuestionProgress& q = *round->questionProgress;
+  GameplayHearts* g = &round->hearts();
   if (q.lifeNum >= lifeNum) {
     q.timeNextLifeURL = q.timeNextLifeLocal = 0;
     g->UpdateChampionHearts();

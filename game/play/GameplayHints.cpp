@@ -9,13 +9,17 @@
 #include "game/data/GameData.h"
 #include "game/data/Random.h"
 #include "game/play/Gameplay.h"
+#include "game/play/GameplayHints.h"
+#include "game/play/GameplayRound.h"
 #include "game/play/Letter.h"
 #include "game/shell/MainMenuController.h"
 #include "game/shell/SoundController.h"
 
 namespace zintora {
 
-void Gameplay::HintHandle() {
+Gameplay& GameplayHints::game() const { return *node()->GetBehaviour<Gameplay>(); }
+
+void GameplayHints::HintHandle() {
   const GameData& data = GameData::Instance();
   const bool free = data.freeHintsAmount > 0;
   if (view.freeBadge) view.freeBadge->SetActive(free);
@@ -24,11 +28,12 @@ void Gameplay::HintHandle() {
   if (!free && view.coinBadgeText) view.coinBadgeText->text = std::to_string(FireStoreData::Instance().hintCost);
 }
 
-void Gameplay::Hint() {
-  if (!questionProgress || !questionProgress->word) return;
-  QuestionProgress& q = *questionProgress;
-  auto& colors = *q.wordColorState;
-  const int32_t tiles = int32_t(tilesObjects.size());
+void GameplayHints::Hint() {
+  QuestionProgress* question = game().questionProgress;
+  if (!question || !question->word) return;
+  GameplayRound& round = game().round();
+  const auto& colors = *question->wordColorState;
+  const int32_t tiles = int32_t(round.tilesObjects.size());
   if (tiles == 0 || std::all_of(colors.begin(), colors.end(), [](auto c) { return c == ColorLetterState::green; }))
     return;
 
@@ -49,15 +54,15 @@ void Gameplay::Hint() {
   }
   SoundController::PlaySound(SoundController::kClick);
   data.totalHintUsed += 1;
-  RemoveFinger();
+  round.RemoveFinger();
 
   int32_t t = 0;
   do t = Random::Range(0, tiles);
   while (colors[size_t(t)] == ColorLetterState::green);
 
-  const char16_t wanted = attempt.GetLetterInIndex(t);
+  const char16_t wanted = round.attempt().GetLetterInIndex(t);
   std::vector<Letter*> candidates;
-  for (Letter* k : keyboardObjects)
+  for (Letter* k : round.keyboardObjects)
     if (k->GetLetter() == wanted && k->GetColorState() != ColorLetterState::green) candidates.push_back(k);
   Letter* chosen = candidates.size() == 1 ? candidates[0] : HintFewLetterLogic(candidates, t);
   if (!chosen) {
@@ -65,28 +70,12 @@ void Gameplay::Hint() {
     return;
   }
 
-  // Both moves are tile taps without the heart check.
-  auto takeOut = [&](Letter* key) {
-    const int32_t at = key->GetTileIndex();
-    ReturnToKeyboard(key);
-    (*q.word)[size_t(at)] = WordleGame::kEmpty;
-    colors[size_t(at)] = ColorLetterState::white;
-  };
-  if (Letter* occupant = KeyInTile(t); occupant && occupant != chosen) takeOut(occupant);
-  if (!chosen->IsKeyBoard() && chosen->GetTileIndex() != t) takeOut(chosen);
-
-  PlaceInTile(chosen, t);
-  chosen->SetGreen();
-  (*q.word)[size_t(t)] = chosen->GetLetter();
-  colors[size_t(t)] = ColorLetterState::green;
-  (*q.lettersColorState)[size_t(chosen->GetKeyBoardIndex())] = ColorLetterState::green;
-
-  if (WordleGame::IsFinishTry(q)) JudgeAttempt();
+  round.PlaceHintLetter(chosen, t);
   HintHandle();
-  ActiveStepButtons();
+  round.ActiveStepButtons();
 }
 
-Letter* Gameplay::HintFewLetterLogic(const std::vector<Letter*>& candidates, int32_t tileIndex) {
+Letter* GameplayHints::HintFewLetterLogic(const std::vector<Letter*>& candidates, int32_t tileIndex) {
   for (Letter* c : candidates)
     if (!c->IsKeyBoard() && c->GetTileIndex() == tileIndex) return c;
   for (Letter* c : candidates)
@@ -97,7 +86,7 @@ Letter* Gameplay::HintFewLetterLogic(const std::vector<Letter*>& candidates, int
     auto it = std::min_element(left.begin(), left.end(),
                                [](Letter* a, Letter* b) { return a->GetTileIndex() < b->GetTileIndex(); });
     Letter* c = *it;
-    if (c->GetLetter() != attempt.GetLetterInIndex(c->GetTileIndex())) return c;
+    if (c->GetLetter() != game().round().attempt().GetLetterInIndex(c->GetTileIndex())) return c;
     left.erase(it);
   }
   EventsManager::LogEventBug("HintFewLetterLogic", "1.0.6");

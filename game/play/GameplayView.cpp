@@ -14,6 +14,10 @@
 #include "engine/Node.h"
 #include "engine/Text.h"
 #include "game/play/Gameplay.h"
+#include "game/play/GameplayFinish.h"
+#include "game/play/GameplayHearts.h"
+#include "game/play/GameplayHints.h"
+#include "game/play/GameplayRound.h"
 #include "game/play/LifeTimerController.h"
 #include "game/rating/FlowingRateUs.h"
 #include "game/shell/FadeInAndOut.h"
@@ -114,127 +118,129 @@ Button* IconButton(Node* parent, const std::string& name, Vec2 anchor, Vec2 offs
   return b;
 }
 
-void BuildHeartDisplay(Gameplay* g, Node* screen) {
-  GameplayView& v = g->view;
-  v.heartDisplayHome = screen->AddChild("heartDisplayHome");
-  v.heartDisplayHome->rect.Place({0, 1}, {220, 330}, {130, -370});
-  Node* d = v.heartDisplayHome->AddChild("heartDisplay");
+void BuildHeartDisplay(GameplayHearts* hearts, Node* screen) {
+  GameplayHeartsView& ev = hearts->view;
+  ev.heartDisplayHome = screen->AddChild("heartDisplayHome");
+  ev.heartDisplayHome->rect.Place({0, 1}, {220, 330}, {130, -370});
+  Node* d = ev.heartDisplayHome->AddChild("heartDisplay");
   d->rect.Stretch();
-  v.heartDisplay = d;
+  ev.heartDisplay = d;
   Fades(d);
   Image* heart = ui::Icon(d, "heartIcon", ui::IconKind::Heart, {0.5f, 1}, {170, 160}, ui::kHeart, {0, -85});
-  v.heartCount = ui::AddText(heart->node(), "heartCount", {0.5f, 0.55f}, {120, 90}, "8", Opt(70, ui::kTextLight));
+  ev.heartCount = ui::AddText(heart->node(), "heartCount", {0.5f, 0.55f}, {120, 90}, "8", Opt(70, ui::kTextLight));
   Node* bar = ui::Panel(d, "heartBar", {0.5f, 1}, {190, 28}, ui::kBackgroundDeep, 14, {0, -190});
   Node* fill = bar->AddChild("heartFill");
   fill->rect.Stretch();
-  v.heartFill = fill->AddBehaviour<Image>();
-  v.heartFill->color = ui::kHeart;
-  v.heartFill->cornerRadius = 14;
-  v.heartFill->filled = true;
-  v.nextLifeLabel = ui::AddText(d, "nextLifeLabel", {0.5f, 1}, {220, 44}, "", Opt(32, ui::kTextMuted), {0, -236})->node();
-  v.heartTimer = ui::AddText(d, "heartTimer", {0.5f, 1}, {220, 56}, "00:00", Opt(44, ui::kTextDark, false), {0, -284});
-  v.heartTimer->minSize = 16;
-  v.heartTimer->maxSize = 44;
-  v.fullLabel = ui::AddText(d, "fullLabel", {0.5f, 1}, {220, 56}, "", Opt(44, ui::kGreenDark), {0, -250})->node();
-  v.lifeTimer = d->AddBehaviour<LifeTimerController>();
-  v.lifeTimer->timer = v.heartTimer;
-  v.lifeTimer->fontSize = 44;
+  ev.heartFill = fill->AddBehaviour<Image>();
+  ev.heartFill->color = ui::kHeart;
+  ev.heartFill->cornerRadius = 14;
+  ev.heartFill->filled = true;
+  ev.nextLifeLabel = ui::AddText(d, "nextLifeLabel", {0.5f, 1}, {220, 44}, "", Opt(32, ui::kTextMuted), {0, -236})->node();
+  ev.heartTimer = ui::AddText(d, "heartTimer", {0.5f, 1}, {220, 56}, "00:00", Opt(44, ui::kTextDark, false), {0, -284});
+  ev.heartTimer->minSize = 16;
+  ev.heartTimer->maxSize = 44;
+  ev.fullLabel = ui::AddText(d, "fullLabel", {0.5f, 1}, {220, 56}, "", Opt(44, ui::kGreenDark), {0, -250})->node();
+  ev.lifeTimer = d->AddBehaviour<LifeTimerController>();
+  ev.lifeTimer->timer = ev.heartTimer;
+  ev.lifeTimer->fontSize = 44;
 }
 
-void BuildBottomGroup(Gameplay* g, Node* screen) {
-  GameplayView& v = g->view;
+void BuildBottomGroup(GameplayRound* round, GameplayHints* hints, Node* screen) {
+  GameplayRoundView& rv = round->view;
+  GameplayHintsView& hv = hints->view;
   Node* group = screen->AddChild("bottomGroup");
   group->rect.anchorMin = {0, 0};
   group->rect.anchorMax = {1, 0};
   group->rect.pivot = {0.5f, 0};
   group->rect.sizeDelta = {0, kBottomGroupHeight};
   group->rect.anchoredPosition = {0, 30};
-  v.bottomGroup = group;
+  rv.bottomGroup = group;
   Fades(group);
 
   ui::ButtonStyle orange;
   orange.face = ui::kOrange;
-  v.stepBackButton = ui::RoundButton(group, "stepBackButton", {0.5f, 0.5f}, {220, 150}, "", orange, {-370, 0});
-  ui::Icon(v.stepBackButton->node(), "icon", ui::IconKind::Back, {0.5f, 0.5f}, {70, 70}, ui::kTextLight, {0, 4});
-  v.stepBackButton->AddListener([g] { g->StepBack(); });
+  rv.stepBackButton = ui::RoundButton(group, "stepBackButton", {0.5f, 0.5f}, {220, 150}, "", orange, {-370, 0});
+  ui::Icon(rv.stepBackButton->node(), "icon", ui::IconKind::Back, {0.5f, 0.5f}, {70, 70}, ui::kTextLight, {0, 4});
+  rv.stepBackButton->AddListener([round] { round->StepBack(); });
 
   ui::ButtonStyle red;
   red.face = ui::kRed;
-  v.clearButton = ui::RoundButton(group, "clearButton", {0.5f, 0.5f}, {220, 150}, "", red, {370, 0});
-  ui::Icon(v.clearButton->node(), "icon", ui::IconKind::Close, {0.5f, 0.5f}, {70, 70}, ui::kTextLight, {0, 4});
-  v.clearButton->AddListener([g] { g->RemoveAllSelections(); });
+  rv.clearButton = ui::RoundButton(group, "clearButton", {0.5f, 0.5f}, {220, 150}, "", red, {370, 0});
+  ui::Icon(rv.clearButton->node(), "icon", ui::IconKind::Close, {0.5f, 0.5f}, {70, 70}, ui::kTextLight, {0, 4});
+  rv.clearButton->AddListener([round] { round->RemoveAllSelections(); });
 
   ui::ButtonStyle green;
   green.face = ui::kGreen;
-  v.hintButton = ui::RoundButton(group, "hintButton", {0.5f, 0.5f}, {400, 150}, "", green, {0, 0});
-  ui::Icon(v.hintButton->node(), "icon", ui::IconKind::Star, {0.5f, 0.5f}, {100, 100}, ui::kTextLight, {0, 5});
-  SetPicture(v.hintButton->node(), BulbSvg());
-  v.hintButton->AddListener([g] { g->Hint(); });
+  hv.hintButton = ui::RoundButton(group, "hintButton", {0.5f, 0.5f}, {400, 150}, "", green, {0, 0});
+  ui::Icon(hv.hintButton->node(), "icon", ui::IconKind::Star, {0.5f, 0.5f}, {100, 100}, ui::kTextLight, {0, 5});
+  SetPicture(hv.hintButton->node(), BulbSvg());
+  hv.hintButton->AddListener([hints] { hints->Hint(); });
   // The badge on the hint button's corner: free hints left, or the coin price.
-  v.freeBadge = ui::Panel(v.hintButton->node(), "freeBadge", {1, 1}, {96, 96}, ui::kBlue, 48, {-14, -10});
-  v.freeBadgeText = ui::FillText(v.freeBadge, "amount", "3", Opt(52, ui::kTextLight), 8);
-  v.coinBadge = ui::Panel(v.hintButton->node(), "coinBadge", {1, 1}, {170, 84}, ui::kTopBarDark, 42, {-40, -10});
-  ui::Icon(v.coinBadge, "icon", ui::IconKind::Coin, {0, 0.5f}, {74, 74}, ui::kCoin, {36, 0});
-  v.coinBadgeText = ui::AddText(v.coinBadge, "amount", {0.5f, 0.5f}, {90, 70}, "50", Opt(44, ui::kTextLight), {30, 0});
+  hv.freeBadge = ui::Panel(hv.hintButton->node(), "freeBadge", {1, 1}, {96, 96}, ui::kBlue, 48, {-14, -10});
+  hv.freeBadgeText = ui::FillText(hv.freeBadge, "amount", "3", Opt(52, ui::kTextLight), 8);
+  hv.coinBadge = ui::Panel(hv.hintButton->node(), "coinBadge", {1, 1}, {170, 84}, ui::kTopBarDark, 42, {-40, -10});
+  ui::Icon(hv.coinBadge, "icon", ui::IconKind::Coin, {0, 0.5f}, {74, 74}, ui::kCoin, {36, 0});
+  hv.coinBadgeText = ui::AddText(hv.coinBadge, "amount", {0.5f, 0.5f}, {90, 70}, "50", Opt(44, ui::kTextLight), {30, 0});
 }
 
-void BuildCompletion(Gameplay* g, Node* screen) {
-  GameplayView& v = g->view;
+void BuildCompletion(GameplayRound* round, GameplayFinish* finish, Node* screen) {
+  GameplayRoundView& rv = round->view;
+  GameplayFinishView& fv = finish->view;
   // The completion area covers where the keyboard and the buttons were.
   Node* area = screen->AddChild("completionArea");
   area->rect.Stretch(0, 0, 0, kTileAreaTop + 140);
-  v.completionArea = area;
+  fv.completionArea = area;
 
-  v.starStart = area->AddChild("starStart");
-  v.starStart->rect.Place({0.5f, 1}, {10, 10}, {0, -80});
+  fv.starStart = area->AddChild("starStart");
+  fv.starStart->rect.Place({0.5f, 1}, {10, 10}, {0, -80});
 
-  v.giftBar = area->AddChild("giftBar");
-  v.giftBar->rect.Place({0.5f, 1}, {760, 140}, {0, -80});
-  Node* track = ui::Panel(v.giftBar, "track", {0.5f, 0.5f}, {640, 56}, ui::kBackgroundDeep, 28, {-50, 0});
+  fv.giftBar = area->AddChild("giftBar");
+  fv.giftBar->rect.Place({0.5f, 1}, {760, 140}, {0, -80});
+  Node* track = ui::Panel(fv.giftBar, "track", {0.5f, 0.5f}, {640, 56}, ui::kBackgroundDeep, 28, {-50, 0});
   Node* fill = track->AddChild("giftBarFill");
   fill->rect.Stretch();
-  v.giftBarFill = fill->AddBehaviour<Image>();
-  v.giftBarFill->color = ui::kOrange;
-  v.giftBarFill->cornerRadius = 28;
-  v.giftBarFill->filled = true;
-  Node* box = ui::Panel(v.giftBar, "giftIcon", {1, 0.5f}, {130, 120}, ui::kRed, 22, {-60, 0});
+  fv.giftBarFill = fill->AddBehaviour<Image>();
+  fv.giftBarFill->color = ui::kOrange;
+  fv.giftBarFill->cornerRadius = 28;
+  fv.giftBarFill->filled = true;
+  Node* box = ui::Panel(fv.giftBar, "giftIcon", {1, 0.5f}, {130, 120}, ui::kRed, 22, {-60, 0});
   ui::Panel(box, "ribbon", {0.5f, 0.5f}, {26, 120}, ui::kGoldLight, 6);
   ui::Panel(box, "lid", {0.5f, 1}, {150, 36}, ui::kRedDark, 12, {0, -10});
-  v.giftBar->AddBehaviour<CanvasGroup>();
+  fv.giftBar->AddBehaviour<CanvasGroup>();
   // A full bar makes its box glow: soft light and rays centred on the box, behind the bar, fading
   // out with it when the present takes over.
-  v.giftShine = v.giftBar->AddChild("giftShine");
-  v.giftShine->rect.Place({1, 0.5f}, {300, 300}, {-60, 0});
-  v.giftShine->SetAsFirstSibling();
+  fv.giftShine = fv.giftBar->AddChild("giftShine");
+  fv.giftShine->rect.Place({1, 0.5f}, {300, 300}, {-60, 0});
+  fv.giftShine->SetAsFirstSibling();
   for (int i = 0; i < 6; ++i) {
-    Node* ray = ui::Panel(v.giftShine, "ray" + std::to_string(i), {0.5f, 0.5f}, {40, 300}, ui::kGoldLight.WithAlpha(0.6f), 20);
+    Node* ray = ui::Panel(fv.giftShine, "ray" + std::to_string(i), {0.5f, 0.5f}, {40, 300}, ui::kGoldLight.WithAlpha(0.6f), 20);
     ray->rect.rotation = float(i) * 30.f;
     ray->GetBehaviour<Image>()->raycastTarget = false;
   }
-  ui::Panel(v.giftShine, "glow", {0.5f, 0.5f}, {190, 190}, ui::kGoldLight.WithAlpha(0.7f), 95)
+  ui::Panel(fv.giftShine, "glow", {0.5f, 0.5f}, {190, 190}, ui::kGoldLight.WithAlpha(0.7f), 95)
       ->GetBehaviour<Image>()->raycastTarget = false;
-  v.giftShine->SetActive(false);
+  fv.giftShine->SetActive(false);
 
-  v.unlockPrompt = area->AddChild("unlockPrompt");
-  v.unlockPrompt->rect.Place({0.5f, 1}, {1000, 90}, {0, -690});
-  auto* row = v.unlockPrompt->AddBehaviour<HorizontalLayoutGroup>();
+  fv.unlockPrompt = area->AddChild("unlockPrompt");
+  fv.unlockPrompt->rect.Place({0.5f, 1}, {1000, 90}, {0, -690});
+  auto* row = fv.unlockPrompt->AddBehaviour<HorizontalLayoutGroup>();
   row->spacing = 14;
   row->alignment = HAlign::Center;
   row->expandHeight = false;
-  Node* promptText = v.unlockPrompt->AddChild("text");
+  Node* promptText = fv.unlockPrompt->AddChild("text");
   promptText->rect.sizeDelta = {620, 80};
-  v.unlockPromptText = promptText->AddBehaviour<Text>();
-  v.unlockPromptText->fontSize = 56;
-  v.unlockPromptText->bold = true;
-  v.unlockPromptText->wrap = false;
-  v.unlockPromptText->color = ui::kTextDark;
-  Node* starsText = v.unlockPrompt->AddChild("stars");
+  fv.unlockPromptText = promptText->AddBehaviour<Text>();
+  fv.unlockPromptText->fontSize = 56;
+  fv.unlockPromptText->bold = true;
+  fv.unlockPromptText->wrap = false;
+  fv.unlockPromptText->color = ui::kTextDark;
+  Node* starsText = fv.unlockPrompt->AddChild("stars");
   starsText->rect.sizeDelta = {110, 80};
-  v.unlockPromptStars = starsText->AddBehaviour<Text>();
-  v.unlockPromptStars->fontSize = 60;
-  v.unlockPromptStars->bold = true;
-  v.unlockPromptStars->color = ui::kGoldDark;
-  Node* star = v.unlockPrompt->AddChild("star");
+  fv.unlockPromptStars = starsText->AddBehaviour<Text>();
+  fv.unlockPromptStars->fontSize = 60;
+  fv.unlockPromptStars->bold = true;
+  fv.unlockPromptStars->color = ui::kGoldDark;
+  Node* star = fv.unlockPrompt->AddChild("star");
   star->rect.sizeDelta = {80, 80};
   auto* starImage = star->AddBehaviour<Image>();
   starImage->sprite = ui::IconTexture(ui::IconKind::Star, ui::kStar);
@@ -242,31 +248,31 @@ void BuildCompletion(Gameplay* g, Node* screen) {
 
   ui::ButtonStyle green;
   green.face = ui::kGreen;
-  v.nextButtons = area->AddChild("nextButtons");
-  v.nextButtons->rect.Place({0.5f, 1}, {1000, 180}, {0, -300});
-  v.nextButton = ui::RoundButton(v.nextButtons, "nextButton", {0.5f, 0.5f}, {560, 160}, "NEXT", green);
-  ui::ButtonLabel(v.nextButton)->fontSize = 66;
-  v.nextButton->AddListener([g] { g->NextClick(); });
+  fv.nextButtons = area->AddChild("nextButtons");
+  fv.nextButtons->rect.Place({0.5f, 1}, {1000, 180}, {0, -300});
+  fv.nextButton = ui::RoundButton(fv.nextButtons, "nextButton", {0.5f, 0.5f}, {560, 160}, "NEXT", green);
+  ui::ButtonLabel(fv.nextButton)->fontSize = 66;
+  fv.nextButton->AddListener([finish] { finish->NextClick(); });
 
-  v.claimPanel = area->AddChild("claimPanel");
-  v.claimPanel->rect.Place({0.5f, 1}, {1000, 330}, {0, -410});
+  fv.claimPanel = area->AddChild("claimPanel");
+  fv.claimPanel->rect.Place({0.5f, 1}, {1000, 330}, {0, -410});
   ui::ButtonStyle orange;
   orange.face = ui::kOrange;
-  v.claimButton = ui::RoundButton(v.claimPanel, "claimButton", {0.5f, 1}, {660, 160}, "COLLECT x5", orange, {0, -90});
-  ui::Icon(v.claimButton->node(), "play", ui::IconKind::Play, {0, 0.5f}, {80, 80}, ui::kTextLight, {70, 4});
-  v.claimButton->node()->AddBehaviour<CanvasGroup>();
-  Button* claim = v.claimButton;
-  v.claimButton->AddListener([g, claim] { g->ClaimClick(claim); });
+  fv.claimButton = ui::RoundButton(fv.claimPanel, "claimButton", {0.5f, 1}, {660, 160}, "COLLECT x5", orange, {0, -90});
+  ui::Icon(fv.claimButton->node(), "play", ui::IconKind::Play, {0, 0.5f}, {80, 80}, ui::kTextLight, {70, 4});
+  fv.claimButton->node()->AddBehaviour<CanvasGroup>();
+  Button* claim = fv.claimButton;
+  fv.claimButton->AddListener([finish, claim] { finish->ClaimClick(claim); });
   ui::ButtonStyle plain;
   plain.face = ui::kGrey;
   plain.fontSize = 44;
-  v.noThanksButton = ui::RoundButton(v.claimPanel, "noThanksButton", {0.5f, 1}, {420, 110}, "NO THANKS", plain, {0, -250});
-  v.noThanksButton->AddListener([g] { g->NoThanksClick(); });
+  fv.noThanksButton = ui::RoundButton(fv.claimPanel, "noThanksButton", {0.5f, 1}, {420, 110}, "NO THANKS", plain, {0, -250});
+  fv.noThanksButton->AddListener([finish] { finish->NoThanksClick(); });
 
   ui::ButtonStyle blue;
   blue.face = ui::kBlue;
-  v.backButton = ui::RoundButton(screen, "backButton", {0.5f, 0}, {560, 150}, "BACK", blue, {0, 170});
-  v.backButton->AddListener([] {
+  rv.backButton = ui::RoundButton(screen, "backButton", {0.5f, 0}, {560, 150}, "BACK", blue, {0, 170});
+  rv.backButton->AddListener([] {
     if (auto* mm = MainMenuController::instance) {
       mm->SoundClick();
       mm->BackClick();
@@ -274,7 +280,7 @@ void BuildCompletion(Gameplay* g, Node* screen) {
   });
 
   // The inline rating prompt.
-  v.rateUsInline = FlowingRateUs::Build(area, "rateUsInline", {0.5f, 1}, {900, 200}, {0, -470}, true)->node();
+  fv.rateUsInline = FlowingRateUs::Build(area, "rateUsInline", {0.5f, 1}, {900, 200}, {0, -470}, true)->node();
 }
 
 }  // namespace
@@ -285,51 +291,61 @@ Node* BuildGameplayScreen(Node* screensParent) {
   screen->SetActive(false);
   screen->rect.Stretch(0, 0, 0, ui::kTopBarHeight);
   auto* g = screen->AddBehaviour<Gameplay>();
-  GameplayView& v = g->view;
+  auto* round = screen->AddBehaviour<GameplayRound>();
+  auto* hints = screen->AddBehaviour<GameplayHints>();
+  auto* hearts = screen->AddBehaviour<GameplayHearts>();
+  auto* finish = screen->AddBehaviour<GameplayFinish>();
+  g->round_ = round;
+  g->hints_ = hints;
+  g->hearts_ = hearts;
+  g->finish_ = finish;
+  GameplayRoundView& rv = round->view;
+  GameplayHeartsView& ev = hearts->view;
+  GameplayFinishView& fv = finish->view;
 
   // ---- Title and level progress ----
   ui::TextOptions titleOpt = Opt(60);
-  v.title = ui::AddText(screen, "title", {0.5f, 1}, {980, 84}, "", titleOpt, {0, -60});
+  rv.title = ui::AddText(screen, "title", {0.5f, 1}, {980, 84}, "", titleOpt, {0, -60});
   Node* levelBar = ui::Panel(screen, "levelBar", {0.5f, 1}, {640, 34}, ui::kBackgroundDeep, 17, {-60, -128});
   Node* levelFill = levelBar->AddChild("fill");
   levelFill->rect.Stretch();
-  v.levelBarFill = levelFill->AddBehaviour<Image>();
-  v.levelBarFill->color = ui::kGreen;
-  v.levelBarFill->cornerRadius = 17;
-  v.levelBarFill->filled = true;
-  v.levelBarText = ui::AddText(screen, "levelBarText", {0.5f, 1}, {200, 60}, "0/0", Opt(44, ui::kTextMuted), {340, -128});
+  rv.levelBarFill = levelFill->AddBehaviour<Image>();
+  rv.levelBarFill->color = ui::kGreen;
+  rv.levelBarFill->cornerRadius = 17;
+  rv.levelBarFill->filled = true;
+  rv.levelBarText = ui::AddText(screen, "levelBarText", {0.5f, 1}, {200, 60}, "0/0", Opt(44, ui::kTextMuted), {340, -128});
 
   // ---- The logo ----
-  v.mainArea = screen->AddChild("mainArea");
-  v.mainArea->rect.Place({0.5f, 1}, {1080, 470}, {0, -405});
-  v.logoHolder = v.mainArea->AddChild("logoHolder");
-  v.logoHolder->rect.Place({0.5f, 0.5f}, {540, 440});
-  v.logoShine = ui::Panel(v.logoHolder, "logoShine", {0.5f, 0.5f}, {600, 500}, ui::kGoldLight.WithAlpha(0.6f), 80);
-  Node* card = ui::Card(v.logoHolder, "logoCard", {0.5f, 0.5f}, {540, 440});
+  rv.mainArea = screen->AddChild("mainArea");
+  rv.mainArea->rect.Place({0.5f, 1}, {1080, 470}, {0, -405});
+  rv.logoHolder = rv.mainArea->AddChild("logoHolder");
+  rv.logoHolder->rect.Place({0.5f, 0.5f}, {540, 440});
+  fv.logoShine = ui::Panel(rv.logoHolder, "logoShine", {0.5f, 0.5f}, {600, 500}, ui::kGoldLight.WithAlpha(0.6f), 80);
+  Node* card = ui::Card(rv.logoHolder, "logoCard", {0.5f, 0.5f}, {540, 440});
   Node* logo = card->AddChild("logoImage");
   logo->rect.Stretch(30, 30, 30, 30);
-  v.logoImage = logo->AddBehaviour<Image>();
-  v.logoImage->preserveAspect = true;
-  v.logoLoader = ui::AddText(card, "logoLoader", {0.5f, 0.5f}, {300, 120}, "• • •", Opt(80, ui::kTextMuted))->node();
-  v.logoHolder->AddBehaviour<Button>()->AddListener([g] { g->ImageClick(); });
+  rv.logoImage = logo->AddBehaviour<Image>();
+  rv.logoImage->preserveAspect = true;
+  rv.logoLoader = ui::AddText(card, "logoLoader", {0.5f, 0.5f}, {300, 120}, "• • •", Opt(80, ui::kTextMuted))->node();
+  rv.logoHolder->AddBehaviour<Button>()->AddListener([round] { round->ImageClick(); });
 
-  BuildHeartDisplay(g, screen);
-  v.wheelButton = IconButton(screen, "wheelButton", {1, 1}, {-130, -250}, ui::IconKind::Star, ui::kOrange)->node();
-  SetPicture(v.wheelButton, WheelSvg());
-  v.wheelButton->GetBehaviour<Button>()->AddListener([g] { g->LuckyWheelClick(); });
-  Fades(v.wheelButton);
-  v.videoButton = IconButton(screen, "videoButton", {1, 1}, {-130, -420}, ui::IconKind::Play, ui::kRed)->node();
-  v.videoButton->GetBehaviour<Button>()->AddListener([g] { g->VideoClick(); });
-  Fades(v.videoButton);
-  v.shareButton = IconButton(screen, "shareButton", {1, 1}, {-130, -590}, ui::IconKind::Globe, ui::kBlue, 130)->node();
-  SetPicture(v.shareButton, ShareSvg());
-  v.shareButton->GetBehaviour<Button>()->AddListener([g] { g->ShareClick(); });
+  BuildHeartDisplay(hearts, screen);
+  rv.wheelButton = IconButton(screen, "wheelButton", {1, 1}, {-130, -250}, ui::IconKind::Star, ui::kOrange)->node();
+  SetPicture(rv.wheelButton, WheelSvg());
+  rv.wheelButton->GetBehaviour<Button>()->AddListener([round] { round->LuckyWheelClick(); });
+  Fades(rv.wheelButton);
+  rv.videoButton = IconButton(screen, "videoButton", {1, 1}, {-130, -420}, ui::IconKind::Play, ui::kRed)->node();
+  rv.videoButton->GetBehaviour<Button>()->AddListener([round] { round->VideoClick(); });
+  Fades(rv.videoButton);
+  rv.shareButton = IconButton(screen, "shareButton", {1, 1}, {-130, -590}, ui::IconKind::Globe, ui::kBlue, 130)->node();
+  SetPicture(rv.shareButton, ShareSvg());
+  rv.shareButton->GetBehaviour<Button>()->AddListener([round] { round->ShareClick(); });
 
   // ---- Tiles ----
-  v.tileArea = screen->AddChild("tileArea");
-  v.tileArea->rect.Place({0.5f, 1}, {1080, 230}, {0, -kTileAreaTop});
-  v.tileRow1 = TileRow(v.tileArea, "tileRow1", kRowOffset);
-  v.tileRow2 = TileRow(v.tileArea, "tileRow2", -kRowOffset);
+  Node* tileArea = screen->AddChild("tileArea");
+  tileArea->rect.Place({0.5f, 1}, {1080, 230}, {0, -kTileAreaTop});
+  rv.tileRow1 = TileRow(tileArea, "tileRow1", kRowOffset);
+  rv.tileRow2 = TileRow(tileArea, "tileRow2", -kRowOffset);
 
   // ---- Keyboard: centred between the tiles and the buttons ----
   Node* keyboardArea = screen->AddChild("keyboardArea");
@@ -339,40 +355,40 @@ Node* BuildGameplayScreen(Node* screensParent) {
   auto* layout = grid->AddBehaviour<GridLayoutGroup>();
   layout->spacing = {12, 16};
   layout->centerRows = true;
-  v.keyboard = grid;
+  rv.keyboard = grid;
   Fades(grid);
 
-  BuildBottomGroup(g, screen);
-  BuildCompletion(g, screen);
+  BuildBottomGroup(round, hints, screen);
+  BuildCompletion(round, finish, screen);
 
   // ---- Layers above the round ----
-  v.overlay = FullScreen(screen, "overlay", Color{0, 0, 0, 0.7f});
-  v.overlay->AddBehaviour<CanvasGroup>();
+  fv.overlay = FullScreen(screen, "overlay", Color{0, 0, 0, 0.7f});
+  fv.overlay->AddBehaviour<CanvasGroup>();
   Node* presentLayer = screen->AddChild("presentLayer");
-  v.presentLayer = presentLayer;
+  fv.presentLayer = presentLayer;
   presentLayer->rect.Stretch(0, 0, 0, kTileAreaTop + 140);
-  v.presentAnim = ui::Panel(presentLayer, "presentAnim", {0.5f, 1}, {330, 300}, ui::kRed, 36, {0, -200});
-  ui::Panel(v.presentAnim, "ribbon", {0.5f, 0.5f}, {60, 300}, ui::kGoldLight, 10);
-  ui::Panel(v.presentAnim, "lid", {0.5f, 1}, {380, 90}, ui::kRedDark, 24, {0, -20});
-  v.coinPresent = presentLayer->AddChild("coinPresent");
-  v.coinPresent->rect.Place({0.5f, 1}, {420, 200}, {0, -110});
-  ui::Icon(v.coinPresent, "coin", ui::IconKind::Coin, {0, 0.5f}, {180, 180}, ui::kCoin, {100, 0});
-  v.coinPresentText = ui::AddText(v.coinPresent, "amount", {1, 0.5f}, {220, 160}, "10", Opt(110, ui::kGoldDark), {-110, 0});
+  fv.presentAnim = ui::Panel(presentLayer, "presentAnim", {0.5f, 1}, {330, 300}, ui::kRed, 36, {0, -200});
+  ui::Panel(fv.presentAnim, "ribbon", {0.5f, 0.5f}, {60, 300}, ui::kGoldLight, 10);
+  ui::Panel(fv.presentAnim, "lid", {0.5f, 1}, {380, 90}, ui::kRedDark, 24, {0, -20});
+  fv.coinPresent = presentLayer->AddChild("coinPresent");
+  fv.coinPresent->rect.Place({0.5f, 1}, {420, 200}, {0, -110});
+  ui::Icon(fv.coinPresent, "coin", ui::IconKind::Coin, {0, 0.5f}, {180, 180}, ui::kCoin, {100, 0});
+  fv.coinPresentText = ui::AddText(fv.coinPresent, "amount", {1, 0.5f}, {220, 160}, "10", Opt(110, ui::kGoldDark), {-110, 0});
 
-  v.bigImageBackground = FullScreen(screen, "bigImageBackground", ui::kDim);
-  v.bigImageBackground->AddBehaviour<Button>()->AddListener([g] { g->ImageClick(); });
+  rv.bigImageBackground = FullScreen(screen, "bigImageBackground", ui::kDim);
+  rv.bigImageBackground->AddBehaviour<Button>()->AddListener([round] { round->ImageClick(); });
 
-  v.lifeBubble = FullScreen(screen, "lifeBubble", ui::kDim);
-  v.lifeBubble->AddBehaviour<Button>()->AddListener([g] { g->DisableOutOfLifes(); });
-  Node* bubble = ui::Card(v.lifeBubble, "bubble", {0, 1}, {720, 380}, {520, -560});
-  v.lifeBubbleText = ui::AddText(bubble, "text", {0.5f, 0.5f}, {420, 300}, "", Opt(46), {130, 0});
-  v.lifeBubbleText->wrap = true;
-  v.lifeBubbleSlot = bubble->AddChild("slot");
-  v.lifeBubbleSlot->rect.Place({0, 0.5f}, {220, 330}, {140, 0});
+  ev.lifeBubble = FullScreen(screen, "lifeBubble", ui::kDim);
+  ev.lifeBubble->AddBehaviour<Button>()->AddListener([hearts] { hearts->DisableOutOfLifes(); });
+  Node* bubble = ui::Card(ev.lifeBubble, "bubble", {0, 1}, {720, 380}, {520, -560});
+  ev.lifeBubbleText = ui::AddText(bubble, "text", {0.5f, 0.5f}, {420, 300}, "", Opt(46), {130, 0});
+  ev.lifeBubbleText->wrap = true;
+  ev.lifeBubbleSlot = bubble->AddChild("slot");
+  ev.lifeBubbleSlot->rect.Place({0, 0.5f}, {220, 330}, {140, 0});
 
-  v.inputBlocker = FullScreen(screen, "inputBlocker", Color{0, 0, 0, 0});
-  v.skipArea = FullScreen(screen, "skipArea", Color{0, 0, 0, 0});
-  v.skipArea->AddBehaviour<Button>()->AddListener([g] { g->SkipAnimationButton(); });
+  rv.inputBlocker = FullScreen(screen, "inputBlocker", Color{0, 0, 0, 0});
+  fv.skipArea = FullScreen(screen, "skipArea", Color{0, 0, 0, 0});
+  fv.skipArea->AddBehaviour<Button>()->AddListener([finish] { finish->SkipAnimationButton(); });
   return screen;
 }
 

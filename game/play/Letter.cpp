@@ -6,6 +6,7 @@
 #include "engine/Text.h"
 #include "game/data/TextCodec.h"
 #include "game/play/Gameplay.h"
+#include "game/play/GameplayRound.h"
 #include "game/shell/Accessibility.h"
 #include "game/shell/SoundController.h"
 #include "game/shell/Ui.h"
@@ -47,7 +48,7 @@ std::string Letter::GetLetterText() const { return text::Utf16ToUtf8(std::u16str
 
 void Letter::OnClick() {
   SoundClick();
-  if (Gameplay::Instance) Gameplay::Instance->OnLetterClick(this);
+  if (Gameplay::Instance) Gameplay::Instance->round().OnLetterClick(this);
 }
 
 void Letter::SetGreen() {

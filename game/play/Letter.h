@@ -1,7 +1,7 @@
 // One key of the question round's keyboard: a rounded square with its letter, which travels
 // between its keyboard slot and an answer tile. It knows its key index (its slot, and its entries
 // in the question's letters and lettersColorState), the tile it sits in while not on the keyboard,
-// and its colour; a tap hands it to the round (Gameplay::OnLetterClick).
+// and its colour; a tap hands it to the round (GameplayRound::OnLetterClick).
 #pragma once
 #include <cstdint>
 #include <string>

@@ -7,6 +7,8 @@
 #include "engine/World.h"
 #include "game/data/TextCodec.h"
 #include "game/play/Gameplay.h"
+#include "game/play/GameplayHints.h"
+#include "game/play/GameplayRound.h"
 #include "game/play/WordleGame.h"
 #include "game/play/PopUpOutOfHearts.h"
 #include "game/rewards/PopUpNoAds.h"
@@ -25,7 +27,7 @@ void RegisterQuestionRound() {
   RegisterRewardedVideoPopUps();
   // A stage bonus of the video offer pays hints: the round on screen shows them at once.
   PopUpWatchVideo::onFreeHintsChanged = [] {
-    if (Gameplay::Instance && Gameplay::Instance->node()->ActiveInHierarchy()) Gameplay::Instance->HintHandle();
+    if (Gameplay::Instance && Gameplay::Instance->node()->ActiveInHierarchy()) Gameplay::Instance->hints().HintHandle();
   };
   // A back tap in a champion question only asks to quit while it can still be played.
   ShellHooks::championQuestionInPlay = [] {
@@ -34,8 +36,8 @@ void RegisterQuestionRound() {
   };
   ShellHooks::screenBack = [] {
     Gameplay* g = Gameplay::Instance;
-    if (!g || !g->isBigImageMode || !g->node()->ActiveInHierarchy()) return false;
-    g->ImageClick();
+    if (!g || !g->round().isBigImageMode || !g->node()->ActiveInHierarchy()) return false;
+    g->round().ImageClick();
     return true;
   };
 
@@ -61,7 +63,7 @@ std::string OpenQuestionAnswer() {
   Gameplay* round = Gameplay::Instance;
   if (!round || !round->node()->ActiveInHierarchy() || !round->questionProgress) return "";
   std::u16string letters;
-  for (char16_t c : round->attempt.answer())
+  for (char16_t c : round->round().attempt().answer())
     if (c != u' ') letters.push_back(c);
   return text::Utf16ToUtf8(letters);
 }

@@ -14,6 +14,7 @@
 #include "game/locale/Languagecontroller.h"
 #include "game/notify/NotificationController.h"
 #include "game/play/Gameplay.h"
+#include "game/play/GameplayHearts.h"
 #include "game/play/HeartRefill.h"
 #include "game/play/LifeTimerController.h"
 #include "game/rewards/AdsManager.h"
@@ -151,10 +152,10 @@ void PopUpOutOfHearts::RefiellHearths() {
     if (mm) mm->UpdateCoins();
     q->lifeNum = kMaxHearts;
     q->timeNextLifeURL = q->timeNextLifeLocal = 0;
-    Gameplay::Instance->SetLifeUI();
+    Gameplay::Instance->hearts().SetLifeUI();
     heartsText->text = std::to_string(kMaxHearts);
     NotificationController::RemoveFromHeartNotification(q->id, q->topicId);
-    Gameplay::Instance->UpdateChampionHearts();
+    Gameplay::Instance->hearts().UpdateChampionHearts();
   }
   ClosePopUp();
 }
@@ -172,8 +173,8 @@ void PopUpOutOfHearts::OnRewardedAdFromVideo() {
   QuestionProgress* q = RoundQuestion();
   if (q) {
     q->lifeNum = std::min(q->lifeNum + 1, kMaxHearts);
-    Gameplay::Instance->UpdateChampionHearts();
-    Gameplay::Instance->SetLifeUI();
+    Gameplay::Instance->hearts().UpdateChampionHearts();
+    Gameplay::Instance->hearts().SetLifeUI();
   }
   SoundController::PlaySound(SoundController::kReward);
   if (instance) instance->ShowCount();

@@ -26,6 +26,7 @@
 #include "game/levels/LevelsScrollRect.h"
 #include "game/locale/ui/PopUpLanguages.h"
 #include "game/play/Gameplay.h"
+#include "game/play/GameplayRound.h"
 #include "game/play/Letter.h"
 #include "game/play/PlayRegistration.h"
 #include "game/play/WordleGame.h"
@@ -111,7 +112,7 @@ void SceneDriver::SetUp() {
 
   ResetRunStatics();
   ConnectSubsystems();
-  Gameplay::finishFingerTutorial = setup.roundFingerDone;
+  GameplayRound::finishFingerTutorial = setup.roundFingerDone;
   // The save manager first, so the records are saved where the test can see them.
   SaveManager::Create();
   PrepareData(GameData::Instance());
@@ -286,10 +287,10 @@ void SceneDriver::Leave() {
   Seconds(0.5);
 }
 
-Letter* SceneDriver::KeyAt(int k) { return round().keyboardObjects.at(size_t(k)); }
+Letter* SceneDriver::KeyAt(int k) { return round().round().keyboardObjects.at(size_t(k)); }
 
 void SceneDriver::TapLetter(char16_t c) {
-  for (Letter* k : round().keyboardObjects)
+  for (Letter* k : round().round().keyboardObjects)
     if (k->IsKeyBoard() && k->GetLetter() == c && k->button->IsInteractable()) {
       Tap(k->node());
       return;
@@ -301,7 +302,7 @@ void SceneDriver::TapLetters(const std::u16string& letters) {
   for (char16_t c : letters) TapLetter(c);
 }
 
-void SceneDriver::Solve() { TapLetters(round().attempt.answer()); }
+void SceneDriver::Solve() { TapLetters(round().round().attempt().answer()); }
 
 std::u16string SceneDriver::Word() {
   std::u16string s;

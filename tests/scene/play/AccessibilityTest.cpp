@@ -5,6 +5,7 @@
 
 #include "engine/Image.h"
 #include "game/play/Gameplay.h"
+#include "game/play/GameplayRound.h"
 #include "game/play/Letter.h"
 #include "game/shell/Accessibility.h"
 #include "game/shell/CoinController.h"
@@ -22,7 +23,7 @@ class AccessibilityTest : public SceneDriver {
  protected:
   AccessibilityTest() { setup = SceneSetup::Round(); }
   Letter* KeyOf(char16_t c) {
-    for (Letter* k : round().keyboardObjects)
+    for (Letter* k : round().round().keyboardObjects)
       if (k->GetLetter() == c) return k;
     return nullptr;
   }

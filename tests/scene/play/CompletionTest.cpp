@@ -7,6 +7,7 @@
 #include "game/analytics/EventsManager.h"
 #include "game/data/SaveManager.h"
 #include "game/play/Gameplay.h"
+#include "game/play/GameplayFinish.h"
 #include "game/shell/MainMenuController.h"
 #include "game/shell/PopUp.h"
 #include "game/shell/PopUpManager.h"
@@ -44,7 +45,7 @@ TEST_F(CompletionTest, ASolveCountsOnceAndMovesToTheNextQuestion) {
   // The star reaches the counter; the bar fills by one sixth; the next button is offered.
   Seconds(4);
   EXPECT_EQ(Text("Main/TopBar/StarController/amount"), "1");
-  EXPECT_FLOAT_EQ(round().view.giftBarFill->fillAmount, 1.f / 6);
+  EXPECT_FLOAT_EQ(round().finish().view.giftBarFill->fillAmount, 1.f / 6);
   EXPECT_TRUE(Shown(RoundPath("completionArea/nextButtons/nextButton")));
   EXPECT_FALSE(Shown(RoundPath("inputBlocker")));
   EXPECT_EQ(Text(RoundPath("levelBarText")), "1/4");
@@ -68,22 +69,22 @@ TEST_F(CompletionTest, EverySixthSolveOpensTheGift) {
     set().questionSolved = c.solvedBefore;
     Open(0, 1);
     Solve();
-    EXPECT_EQ(round().giftPending(), c.gift);
+    EXPECT_EQ(round().finish().giftPending(), c.gift);
     SaveManager::Instance()->WaitForWrites();  // handed to the writer at the solve
     EXPECT_EQ(std::filesystem::exists(saveFile), c.gift) << "a gift is saved at once";
     const int coins = data.coins;
     Seconds(kToClaim);
     EXPECT_EQ(ClaimOffered(), c.gift);
     if (c.gift) {
-      EXPECT_GE(round().coinsAnountPresent, 8);
-      EXPECT_LE(round().coinsAnountPresent, 11);
-      EXPECT_EQ(Text(RoundPath("completionArea/coinPresent/amount")), std::to_string(round().coinsAnountPresent));
+      EXPECT_GE(round().finish().coinsAnountPresent, 8);
+      EXPECT_LE(round().finish().coinsAnountPresent, 11);
+      EXPECT_EQ(Text(RoundPath("completionArea/coinPresent/amount")), std::to_string(round().finish().coinsAnountPresent));
       EXPECT_EQ(Text(RoundPath("completionArea/claimPanel/claimButton/label")), "COLLECT x5");
       EXPECT_FALSE(Shown(RoundPath("completionArea/claimPanel/noThanksButton")));
       Seconds(1.6);
       ASSERT_TRUE(Shown(RoundPath("completionArea/claimPanel/noThanksButton")));
       Tap(RoundPath("completionArea/claimPanel/noThanksButton"));
-      EXPECT_EQ(data.coins, coins + round().coinsAnountPresent);
+      EXPECT_EQ(data.coins, coins + round().finish().coinsAnountPresent);
       Seconds(3);  // the coins fly to the counter
       EXPECT_EQ(Text("Main/TopBar/CoinController/amount"), std::to_string(data.coins));
       EXPECT_TRUE(Shown(RoundPath("completionArea/nextButtons/nextButton")));
@@ -103,7 +104,7 @@ TEST_F(CompletionTest, AVideoMultipliesTheGiftAndBackTakesThePlainOne) {
   Solve();
   Seconds(kToClaim);
   ASSERT_TRUE(ClaimOffered());
-  const int gift = round().coinsAnountPresent, coins = data.coins;
+  const int gift = round().finish().coinsAnountPresent, coins = data.coins;
   Tap(RoundPath("completionArea/claimPanel/claimButton"));
   ASSERT_TRUE(services_.ads->videoShowing);
   EXPECT_EQ(data.coins, coins) << "nothing before the video has run";
@@ -120,7 +121,7 @@ TEST_F(CompletionTest, AVideoMultipliesTheGiftAndBackTakesThePlainOne) {
   Solve();
   Seconds(kToClaim);
   ASSERT_TRUE(ClaimOffered());
-  const int plain = round().coinsAnountPresent, before = data.coins;
+  const int plain = round().finish().coinsAnountPresent, before = data.coins;
   Key("Escape");
   Seconds(0.5);
   EXPECT_EQ(data.coins, before + plain);
@@ -141,12 +142,12 @@ TEST_P(QuitDuringTheGift, PaysThePlainAmountAndSavesIt) {
   Open(0, 1);
   Solve();
   Seconds(GetParam());
-  ASSERT_TRUE(round().giftPending());
-  const int gift = round().coinsAnountPresent, coins = data.coins;
+  ASSERT_TRUE(round().finish().giftPending());
+  const int gift = round().finish().coinsAnountPresent, coins = data.coins;
   app_->Quit();
   Frames();
   EXPECT_EQ(data.coins, coins + gift);
-  EXPECT_FALSE(round().giftPending());
+  EXPECT_FALSE(round().finish().giftPending());
   engine::Files::FlushAsyncWrites();
   std::ifstream file(SaveManager::Instance()->GetSaveFilePath("game_data"));
   const std::string saved((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -161,10 +162,10 @@ TEST_F(CompletionTest, ASkipTapGoesStraightToTheClaimWithTheSameAmount) {
   Solve();
   Seconds(4.5);  // the gift bar is full, the gift is opening
   ASSERT_TRUE(Shown(RoundPath("skipArea")));
-  const int gift = round().coinsAnountPresent;
+  const int gift = round().finish().coinsAnountPresent;
   Tap(RoundPath("skipArea"));
   EXPECT_TRUE(ClaimOffered());
-  EXPECT_EQ(round().coinsAnountPresent, gift);
+  EXPECT_EQ(round().finish().coinsAnountPresent, gift);
   EXPECT_FALSE(Shown(RoundPath("overlay")));
   EXPECT_FALSE(Shown(RoundPath("skipArea")));
   EXPECT_EQ(Text(RoundPath("levelBarText")), "1/4");
@@ -180,7 +181,7 @@ TEST_F(CompletionTest, ASkipTapGoesStraightToTheClaimWithTheSameAmount) {
   Seconds(0.5);
   Tap(RoundPath("skipArea"));
   EXPECT_TRUE(Shown(RoundPath("completionArea/nextButtons/nextButton")));
-  EXPECT_FLOAT_EQ(round().view.giftBarFill->fillAmount, 1.f / 6);
+  EXPECT_FLOAT_EQ(round().finish().view.giftBarFill->fillAmount, 1.f / 6);
 }
 
 TEST_F(CompletionTest, TheLastQuestionOfALevelCompletesIt) {
@@ -191,7 +192,7 @@ TEST_F(CompletionTest, TheLastQuestionOfALevelCompletesIt) {
   Solve();
   EXPECT_EQ(GameData::Instance().levelCompleted, 1);
   EXPECT_EQ(level.levelState, LevelState::done);
-  EXPECT_TRUE(round().isLastLevel);
+  EXPECT_TRUE(round().finish().isLastLevel);
   Seconds(4);
   Tap(RoundPath("completionArea/nextButtons/nextButton"));
   Seconds(0.5);
@@ -250,7 +251,7 @@ TEST_F(CompletionTest, TheRatingWindowOpensOnTheThirdSolveAndEveryFifteenthAfter
     Solve();
     Seconds(0.5);
     Tap(RoundPath("skipArea"));
-    if (round().giftPending()) {
+    if (round().finish().giftPending()) {
       Seconds(1.6);
       Tap(RoundPath("completionArea/claimPanel/noThanksButton"));
       Seconds(1.05);

@@ -5,6 +5,8 @@
 #include "game/analytics/EventsManager.h"
 #include "game/content/GameHelper.h"
 #include "game/play/Gameplay.h"
+#include "game/play/GameplayRound.h"
+#include "game/play/GameplayHearts.h"
 #include "game/play/Letter.h"
 #include "game/play/LifeTimerController.h"
 #include "game/play/PopUpOutOfHearts.h"
@@ -27,7 +29,7 @@ class HeartsTest : public SceneDriver {
   void OpenOutOfHearts() {
     question().lifeNum = 0;
     GameData::Instance().isLifeTutorial = true;
-    for (Letter* k : round().keyboardObjects)
+    for (Letter* k : round().round().keyboardObjects)
       if (k->IsKeyBoard() && k->button->IsInteractable()) {
         Tap(k->node());
         break;
@@ -54,7 +56,7 @@ TEST_F(HeartsTest, OpeningAppliesWholeIntervalsAndKeepsTheRhythm) {
   EXPECT_EQ(q.timeNextLifeURL, t + 180);
   EXPECT_EQ(Text(RoundPath("heartDisplayHome/heartDisplay/heartIcon/heartCount")), "6");
   EXPECT_EQ(Text(RoundPath("heartDisplayHome/heartDisplay/heartTimer")), "00:30");
-  EXPECT_FLOAT_EQ(round().view.heartFill->fillAmount, 0.75f);
+  EXPECT_FLOAT_EQ(round().hearts().view.heartFill->fillAmount, 0.75f);
 
   Seconds(30.5);
   EXPECT_EQ(q.lifeNum, 7);

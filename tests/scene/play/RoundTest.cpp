@@ -3,6 +3,7 @@
 #include "game/analytics/EventsManager.h"
 #include "game/data/TextCodec.h"
 #include "game/play/Gameplay.h"
+#include "game/play/GameplayRound.h"
 #include "game/play/Letter.h"
 #include "game/play/PopUpOutOfHearts.h"
 #include "game/shell/MainMenuController.h"
@@ -29,19 +30,19 @@ TEST_F(RoundTest, LeavingWithThreeLettersAndComingBackRestoresThem) {
 
   Leave();
   EXPECT_FALSE(Shown(kRound));
-  EXPECT_TRUE(round().keyboardObjects.empty());
+  EXPECT_TRUE(round().round().keyboardObjects.empty());
   Open(0, 0);
 
   EXPECT_EQ(Word(), u"ABC_");
   EXPECT_EQ(*question().letters, keyboard);
-  ASSERT_EQ(round().keyboardObjects.size(), keyboard.size());
-  for (Letter* k : round().keyboardObjects) EXPECT_EQ(k->GetLetter(), keyboard[size_t(k->GetKeyBoardIndex())]);
+  ASSERT_EQ(round().round().keyboardObjects.size(), keyboard.size());
+  for (Letter* k : round().round().keyboardObjects) EXPECT_EQ(k->GetLetter(), keyboard[size_t(k->GetKeyBoardIndex())]);
   // Keys 2 (A), 5 (B) and 3 (C) sit in tiles 0, 1 and 2, drawn inside them.
   for (auto [key, tile] : {std::pair{2, 0}, std::pair{5, 1}, std::pair{3, 2}}) {
     SCOPED_TRACE(key);
     EXPECT_FALSE(KeyAt(key)->IsKeyBoard());
     EXPECT_EQ(KeyAt(key)->GetTileIndex(), tile);
-    EXPECT_EQ(KeyAt(key)->node()->parent(), round().tilesObjects[size_t(tile)]);
+    EXPECT_EQ(KeyAt(key)->node()->parent(), round().round().tilesObjects[size_t(tile)]);
   }
   EXPECT_TRUE(Find(RoundPath("tileArea/tileRow2/Tile0/letter")) != nullptr);
   EXPECT_TRUE(Find(RoundPath("keyboardArea/keyboard/Key0/letter")) != nullptr);
@@ -134,20 +135,20 @@ TEST_F(RoundTest, TheLastHeartLostOpensTheOutOfHeartsWindowOnce) {
 
 TEST_F(RoundTest, StepBackAndClearSkipGreenLetters) {
   Open(0, 1);  // BALL: L Q B W L A E K R T
-  EXPECT_FALSE(round().view.stepBackButton->interactable);
+  EXPECT_FALSE(round().round().view.stepBackButton->interactable);
   TapLetters(u"BAQW");
   Seconds(1.05);  // B and A green
-  EXPECT_FALSE(round().view.stepBackButton->interactable);
+  EXPECT_FALSE(round().round().view.stepBackButton->interactable);
   TapLetter(u'L');
-  EXPECT_TRUE(round().view.stepBackButton->interactable);
+  EXPECT_TRUE(round().round().view.stepBackButton->interactable);
   Tap(RoundPath("bottomGroup/stepBackButton"));
   EXPECT_EQ(Word(), u"BA__");
-  EXPECT_FALSE(round().view.stepBackButton->interactable) << "only green letters are left";
+  EXPECT_FALSE(round().round().view.stepBackButton->interactable) << "only green letters are left";
   Tap(RoundPath("bottomGroup/stepBackButton"));
   EXPECT_EQ(Word(), u"BA__");
 
   TapLetter(u'L');
-  EXPECT_TRUE(round().view.clearButton->interactable);
+  EXPECT_TRUE(round().round().view.clearButton->interactable);
   Tap(RoundPath("bottomGroup/clearButton"));
   EXPECT_EQ(Word(), u"BA__");
   EXPECT_TRUE(KeyAt(0)->IsKeyBoard());
@@ -156,9 +157,9 @@ TEST_F(RoundTest, StepBackAndClearSkipGreenLetters) {
 TEST_F(RoundTest, EscapeShrinksTheEnlargedLogoBeforeLeaving) {
   Open(0, 0);
   Tap(RoundPath("mainArea/logoHolder"));
-  ASSERT_TRUE(round().isBigImageMode);
+  ASSERT_TRUE(round().round().isBigImageMode);
   Key("Escape");
-  EXPECT_FALSE(round().isBigImageMode);
+  EXPECT_FALSE(round().round().isBigImageMode);
   Seconds(0.5);
   EXPECT_TRUE(Shown(kRound));
   EXPECT_EQ(Find(RoundPath("mainArea/logoHolder"))->parent(), Find(RoundPath("mainArea")));
@@ -203,7 +204,7 @@ TEST_F(RoundTest, ASolvedQuestionOpensInItsSolvedLayout) {
 }
 
 TEST_F(RoundTest, TheFingerPointsAtTheFirstLetterOnAFreshStart) {
-  Gameplay::finishFingerTutorial = false;
+  GameplayRound::finishFingerTutorial = false;
   GameData::Instance().isFingerTutorial = false;
   Open(0, 0);
   ASSERT_TRUE(Shown(RoundPath("finger")));
@@ -237,18 +238,18 @@ TEST_F(RightToLeftTest, HebrewTilesFillFromTheRight) {
   TapLetter(u'ש');
   EXPECT_EQ(Word(), u"ש___");
   Frames();
-  engine::Vec2 first = round().tilesObjects[0]->WorldCenter(), last = round().tilesObjects[3]->WorldCenter();
+  engine::Vec2 first = round().round().tilesObjects[0]->WorldCenter(), last = round().round().tilesObjects[3]->WorldCenter();
   EXPECT_GT(first.x, last.x);
-  EXPECT_EQ(round().tilesObjects[0]->SiblingIndex(), 3);
+  EXPECT_EQ(round().round().tilesObjects[0]->SiblingIndex(), 3);
 }
 
 TEST_F(RightToLeftTest, ArabicLettersAreSmallerInTiles) {
   Open(0, 1);
   Letter* key = KeyAt(0);
-  EXPECT_FLOAT_EQ(key->label->maxSize, Gameplay::kArabicKeyFont);
+  EXPECT_FLOAT_EQ(key->label->maxSize, GameplayRound::kArabicKeyFont);
   TapLetter(key->GetLetter());
   EXPECT_FALSE(key->IsKeyBoard());
-  EXPECT_FLOAT_EQ(key->label->maxSize, Gameplay::kArabicTileFont);
+  EXPECT_FLOAT_EQ(key->label->maxSize, GameplayRound::kArabicTileFont);
 }
 
 }  // namespace

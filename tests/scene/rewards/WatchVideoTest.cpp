@@ -8,6 +8,7 @@
 #include "game/analytics/EventsManager.h"
 #include "game/data/Utilities.h"
 #include "game/play/Gameplay.h"
+#include "game/play/GameplayHints.h"
 #include "game/rewards/PopUpWatchVideo.h"
 #include "game/rewards/WatchVideoOffer.h"
 #include "game/shell/PopUpManager.h"
@@ -139,7 +140,7 @@ TEST_F(WatchVideo, ABonusWonOverAQuestionUpdatesItsHintBadgeAtOnce) {
   OpenWindow();
   WatchOne();
   EXPECT_EQ(data.freeHintsAmount, 3 + 1);
-  EXPECT_EQ(Gameplay::Instance->view.freeBadgeText->text, "4");
+  EXPECT_EQ(Gameplay::Instance->hints().view.freeBadgeText->text, "4");
 }
 
 TEST_F(WatchVideo, ClosingWhileTheBarMovesStillPaysTheStage) {
