@@ -344,6 +344,8 @@ class Session : public std::enable_shared_from_this<Session> {
     // LOCAL (the proxy's own health check) and UNKNOWN name no client: the proxy stays the client.
     if (header.source.empty()) return true;
     client_ = header.source;
+    // Another proxy in front (its X-Forwarded-For names the clients) keeps the proxy's exemption.
+    if (config().trustedProxies.Contains(client_)) return true;
     std::string key = ConnectionLimitKey(client_);
     if (!server_.AdmitClient(key)) {
       server_.refusedWarning.Warn("connection limit reached: refusing connections (the last from " + ForLog(client_) +
