@@ -32,7 +32,8 @@ void Country(const ServerConfig& config, const Request& req, Response& res) {
   res.SetHeader("Cache-Control", "no-store");
   if (config.countryKey.empty() || !ConstantTimeEquals(req.QueryParam("key"), config.countryKey))
     return res.Error(403, "the key is not valid");
-  auto code = ResolveCountry(config.countries, req.remoteAddress, req.HeaderOr("X-Country"), config.defaultCountry);
+  auto code = ResolveCountry(config.countries, req.remoteAddress, req.HeaderOr("X-Country"),
+                             req.viaTrustedProxy || config.testTrustXCountry, config.defaultCountry);
   if (!code) return res.Error(404, "the country of this address is not known");
   res.Send(200, *code, kText);
 }

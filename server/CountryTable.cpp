@@ -112,10 +112,11 @@ bool IsLoopback(std::string_view address) {
   return bytes == one;
 }
 
-std::optional<std::string> ResolveCountry(const CountryTable& table, std::string_view remoteAddress,
-                                          std::string_view claimed, const std::string& defaultCountry) {
-  if (auto code = table.Lookup(remoteAddress)) return code;
-  if (IsLoopback(remoteAddress) && ValidCountryCode(claimed)) return std::string(claimed);
+std::optional<std::string> ResolveCountry(const CountryTable& table, std::string_view clientAddress,
+                                          std::string_view claimed, bool believeClaim,
+                                          const std::string& defaultCountry) {
+  if (auto code = table.Lookup(clientAddress)) return code;
+  if (believeClaim && ValidCountryCode(claimed)) return std::string(claimed);
   if (!defaultCountry.empty()) return defaultCountry;
   return std::nullopt;
 }

@@ -39,10 +39,11 @@ class CountryTable {
 // True for 127.0.0.0/8, ::1 and their mapped forms.
 bool IsLoopback(std::string_view address);
 
-// The answer of the country lookup for a caller: the table first, then the claimed X-Country
-// (believed only from loopback, where tests stand in for callers from anywhere), then the
-// default (empty: none). nullopt: not known.
-std::optional<std::string> ResolveCountry(const CountryTable& table, std::string_view remoteAddress,
-                                          std::string_view claimed, const std::string& defaultCountry);
+// The answer of the country lookup for a client: the table first, then the claimed X-Country
+// when `believeClaim` (it came through a trusted proxy, which set it), then the default (empty:
+// none). nullopt: not known.
+std::optional<std::string> ResolveCountry(const CountryTable& table, std::string_view clientAddress,
+                                          std::string_view claimed, bool believeClaim,
+                                          const std::string& defaultCountry);
 
 }  // namespace server

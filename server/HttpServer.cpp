@@ -24,6 +24,7 @@
 #include "engine/Cores.h"
 #include "server/AccessLog.h"
 #include "server/DocumentService.h"
+#include "server/Metrics.h"
 #include "server/Routes.h"
 
 namespace server {
@@ -65,7 +66,6 @@ using Clock = std::chrono::steady_clock;
 constexpr size_t kReadChunk = 4096;
 constexpr size_t kBodyReadChunk = 64 << 10;
 constexpr int kMaxRefusing = 1024;  // refusals being written at once; past it a socket is just closed
-constexpr auto kStopGrace = std::chrono::seconds(10);
 constexpr auto kLingerTime = std::chrono::seconds(2);
 
 bool IsHttpError(const beast::error_code& ec) {
@@ -115,6 +115,18 @@ int FileLimit() {
 
 class Session;
 
+constexpr const char* kMetricsType = "text/plain; version=0.0.4; charset=utf-8";
+
+// "host:port", "[v6]:port".
+bool SplitHostPort(const std::string& text, std::string& host, std::string& port) {
+  size_t colon = text.rfind(':');
+  if (colon == std::string::npos || colon == 0 || colon + 1 == text.size()) return false;
+  host = text.substr(0, colon);
+  port = text.substr(colon + 1);
+  if (host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+  return true;
+}
+
 }  // namespace
 
 struct HttpServer::Impl {
@@ -129,6 +141,8 @@ struct HttpServer::Impl {
         contexts(MakeContexts(ioThreads)),
         acceptor(net::make_strand(*contexts[0])),
         acceptRetry(acceptor.get_executor()),
+        metricsAcceptor(acceptor.get_executor()),
+        metricsRetry(acceptor.get_executor()),
         workers(static_cast<size_t>(workerThreads)) {
     // Some descriptors stay for the store, the log and the images being read.
     maxConnections = std::max(1, std::min(config.maxConnections, FileLimit() - 64));
@@ -136,6 +150,8 @@ struct HttpServer::Impl {
       engine::Console::Warning("the file limit allows " + std::to_string(maxConnections) + " connections, not " +
                                std::to_string(config.maxConnections));
     RegisterRoutes(router, context);
+    AddFrontRoutes();
+    metrics = std::make_unique<Metrics>(router);
     for (auto& loop : contexts) loopStores.push_back(store.OnLoop(*loop));
     if (config.accessLog) accessLog = std::make_unique<AccessLog>();
   }
@@ -145,6 +161,9 @@ struct HttpServer::Impl {
   DocumentService documents;
   RouteContext context;
   Router router;
+  Router metricsRouter;  // what the --metrics-bind listener answers
+  std::unique_ptr<Metrics> metrics;
+  std::atomic<long> inFlight{0};
   int ioThreads, workerThreads, maxConnections = 0;
 
   // Connections, by address, and the live sessions so Stop can reach them.
@@ -156,7 +175,7 @@ struct HttpServer::Impl {
   std::condition_variable changed;
   std::atomic<int> refusing{0};
   std::atomic<size_t> queued{0};
-  RateLimitedWarning refusedWarning, acceptWarning, busyWarning;
+  RateLimitedWarning refusedWarning, acceptWarning, busyWarning, proxyWarning;
 
   std::atomic<bool> stopping{false};
   bool stopRequested = false;  // under `mutex`
@@ -189,11 +208,18 @@ struct HttpServer::Impl {
   std::unique_ptr<AccessLog> accessLog;
   tcp::acceptor acceptor;
   net::steady_timer acceptRetry;
+  tcp::acceptor metricsAcceptor;  // open only with --metrics-bind
+  net::steady_timer metricsRetry;
   net::thread_pool workers;
 
-  void Accept();
-  void OnAccept(beast::error_code ec, tcp::socket socket, size_t loop);
+  void Accept(bool metricsPort = false);
+  void OnAccept(beast::error_code ec, tcp::socket socket, size_t loop, bool metricsPort);
+  // A connection's place: in the total, and under `key` (its client) unless the key is empty.
   bool Admit(const std::string& key);
+  // The place under a client's key for a connection already in the total (a proxy's, once it named its client).
+  bool AdmitClient(const std::string& key);
+  void AddFrontRoutes();
+  std::string MetricsText();
   void Release(uint64_t id, const std::string& key, size_t loop);
   bool TryQueue() {
     if (queued.fetch_add(1) >= config.maxQueuedRequests) {
@@ -211,15 +237,20 @@ namespace {
 // connection's strand and has a deadline.
 class Session : public std::enable_shared_from_this<Session> {
  public:
+  // `metricsPort`: a connection to the --metrics-bind listener, which answers only /metrics.
   Session(tcp::socket socket, HttpServer::Impl& server, std::string address, std::string limitKey, uint64_t id,
-          size_t loop)
+          size_t loop, bool trustedPeer = false, bool metricsPort = false)
       : stream_(std::move(socket)),
         server_(server),
+        router_(metricsPort ? server.metricsRouter : server.router),
         address_(std::move(address)),
+        client_(address_),
         limitKey_(std::move(limitKey)),
         id_(id),
         loop_(loop),
-        loopStore_(server.loopStores[loop].get()) {}
+        loopStore_(server.loopStores[loop].get()),
+        trustedPeer_(trustedPeer),
+        counted_(!metricsPort) {}
   ~Session() {
     if (id_) server_.Release(id_, limitKey_, loop_);
     else server_.refusing.fetch_sub(1);
@@ -277,8 +308,54 @@ class Session : public std::enable_shared_from_this<Session> {
       self->buffer_.commit(n);
       if (first && !self->first_)
         self->headerDeadline_ = Clock::now() + std::chrono::seconds(self->config().headerTimeoutSeconds);
+      if (!self->proxyChecked_ && !self->TakeProxyHeader()) return;
       self->Parse();
     });
+  }
+
+  // Before the connection's first request: a PROXY protocol header, from a trusted proxy only.
+  // False when the connection is answered or more bytes are needed (then they are being read).
+  bool TakeProxyHeader() {
+    auto data = buffer_.data();
+    ProxyHeader header = ParseProxyHeader(std::string_view(static_cast<const char*>(data.data()), data.size()));
+    switch (header.state) {
+      case ProxyHeader::State::NotProxy:
+        proxyChecked_ = true;
+        return true;
+      case ProxyHeader::State::NeedMore:
+        stream_.expires_at(headerDeadline_);
+        ReadSome(false);
+        return false;
+      case ProxyHeader::State::Invalid:
+        proxyChecked_ = true;
+        RespondAndClose(400, "the PROXY protocol header is not valid");
+        return false;
+      case ProxyHeader::State::Done:
+        break;
+    }
+    proxyChecked_ = true;
+    if (!trustedPeer_) {
+      server_.proxyWarning.Warn("a PROXY protocol header from " + ForLog(address_) +
+                                ", which is not a trusted proxy (--trusted-proxy): refused");
+      RespondAndClose(400, "a PROXY protocol header is taken only from a trusted proxy");
+      return false;
+    }
+    buffer_.consume(header.length);
+    // LOCAL (the proxy's own health check) and UNKNOWN name no client: the proxy stays the client.
+    if (header.source.empty()) return true;
+    client_ = header.source;
+    // Another proxy in front (its X-Forwarded-For names the clients) keeps the proxy's exemption.
+    if (config().trustedProxies.Contains(client_)) return true;
+    std::string key = ConnectionLimitKey(client_);
+    if (!server_.AdmitClient(key)) {
+      server_.refusedWarning.Warn("connection limit reached: refusing connections (the last from " + ForLog(client_) +
+                                  " through " + ForLog(address_) + ")");
+      server_.metrics->Refused();
+      RespondAndClose(503, "the server has too many connections; try again later");
+      return false;
+    }
+    limitKey_ = std::move(key);
+    return true;
   }
 
   void Parse() {
@@ -335,7 +412,7 @@ class Session : public std::enable_shared_from_this<Session> {
     std::string_view target(header.target().data(), header.target().size());
     std::string path;
     if (!PercentDecode(target.substr(0, target.find('?')), path, false)) path = target.substr(0, target.find('?'));
-    logPath_ = server_.router.LogPath(path);
+    logPath_ = router_.LogPath(path);
     version_ = header.version();
     head_ = header.method() == http::verb::head;
   }
@@ -344,6 +421,9 @@ class Session : public std::enable_shared_from_this<Session> {
     http::request<http::string_body> message = parser_->release();
     NoteRequest(message);
     keepAlive_ = message.keep_alive();
+    started_ = Clock::now();
+    dispatched_ = true;
+    server_.inFlight.fetch_add(1, std::memory_order_relaxed);
 
     auto req = std::make_shared<Request>();
     req->method = logMethod_;
@@ -355,16 +435,27 @@ class Session : public std::enable_shared_from_this<Session> {
       res.Error(400, "the address is not acceptable");
       return Respond(std::move(res));
     }
-    req->remoteAddress = address_;
+    req->peerAddress = address_;
+    req->viaTrustedProxy = trustedPeer_;
+    if (trustedPeer_) {
+      std::vector<std::string_view> forwarded;
+      for (auto [it, end] = message.equal_range("X-Forwarded-For"); it != end; ++it)
+        forwarded.emplace_back(it->value().data(), it->value().size());
+      req->remoteAddress = ForwardedClient(client_, forwarded, config().trustedProxies);
+    } else {
+      req->remoteAddress = client_;
+    }
+    logAddress_ = req->remoteAddress;
     for (const auto& field : message)
       req->headers.emplace_back(std::string(field.name_string()), std::string(field.value()));
     req->body = std::move(message.body());
     req->loopStore = loopStore_;
 
-    const Router::Route* route = server_.router.Find(*req, res);
+    const Router::Route* route = router_.Find(*req, res);
+    route_ = route;
     if (!route) return Respond(std::move(res));
     if (route->runs == Runs::OnNetworkThread) {
-      server_.router.Run(*route, *req, res);
+      router_.Run(*route, *req, res);
       return Respond(std::move(res));
     }
     // Whether it waits on a worker or on the loop's store connection, a request waiting for the
@@ -379,21 +470,29 @@ class Session : public std::enable_shared_from_this<Session> {
       self->server_.queued.fetch_sub(1);
       self->Respond(std::move(done));
     };
-    if (server_.router.TryFirst(*route, *req, later)) return;
+    if (router_.TryFirst(*route, *req, later)) return;
     // The guard keeps the network threads running until the answer is back on the strand.
     net::post(server_.workers, [self = shared_from_this(), route, req, work = net::make_work_guard(stream_.get_executor())] {
       Response answer;
-      self->server_.router.Run(*route, *req, answer);
+      self->router_.Run(*route, *req, answer);
       self->server_.queued.fetch_sub(1);
       net::post(work.get_executor(), [self, answer = std::move(answer)]() mutable { self->Respond(std::move(answer)); });
     });
   }
 
   void Respond(Response res) {
+    double seconds = -1;
+    if (dispatched_) {
+      dispatched_ = false;
+      server_.inFlight.fetch_sub(1, std::memory_order_relaxed);
+      seconds = std::chrono::duration<double>(Clock::now() - started_).count();
+    }
+    if (counted_) server_.metrics->Answered(route_, res.status, seconds);
+    route_ = nullptr;
     if (server_.accessLog) {
       thread_local std::string line;
       line.clear();
-      line.append(ForLog(address_)).append(" ").append(ForLog(logMethod_)).append(" ").append(logPath_);
+      line.append(ForLog(logAddress_.empty() ? client_ : logAddress_)).append(" ").append(ForLog(logMethod_)).append(" ").append(logPath_);
       line.append(" ").append(std::to_string(res.status)).append(" ").append(std::to_string(res.body.size()));
       server_.accessLog->Add(line);
     }
@@ -464,7 +563,10 @@ class Session : public std::enable_shared_from_this<Session> {
 
   beast::tcp_stream stream_;
   HttpServer::Impl& server_;
-  std::string address_, limitKey_;
+  const Router& router_;
+  // The peer; the client (the peer, or the one its PROXY header named); the current request's
+  // client (X-Forwarded-For may name another one per request); what the limit counts it under.
+  std::string address_, client_, logAddress_, limitKey_;
   uint64_t id_;  // 0: a refused connection, not counted
   size_t loop_;            // this connection's network thread
   LoopStore* loopStore_;   // and its way to the store
@@ -477,6 +579,11 @@ class Session : public std::enable_shared_from_this<Session> {
   unsigned version_ = 11;
   std::string logMethod_ = "-", logPath_ = "-";
   size_t drainLeft_ = 0;
+  bool trustedPeer_ = false, proxyChecked_ = false;
+  bool counted_ = true;       // its answers go into the metrics
+  bool dispatched_ = false;   // a request read whole is being answered
+  Clock::time_point started_;
+  const Router::Route* route_ = nullptr;
 };
 
 }  // namespace
@@ -484,14 +591,64 @@ class Session : public std::enable_shared_from_this<Session> {
 bool HttpServer::Impl::Admit(const std::string& key) {
   std::lock_guard lock(mutex);
   if (connections >= maxConnections) return false;
+  if (!key.empty()) {
+    int& mine = perAddress[key];
+    if (mine >= config.maxConnectionsPerAddress) {
+      if (mine == 0) perAddress.erase(key);
+      return false;
+    }
+    ++mine;
+  }
+  ++connections;
+  return true;
+}
+
+bool HttpServer::Impl::AdmitClient(const std::string& key) {
+  std::lock_guard lock(mutex);
   int& mine = perAddress[key];
   if (mine >= config.maxConnectionsPerAddress) {
     if (mine == 0) perAddress.erase(key);
     return false;
   }
   ++mine;
-  ++connections;
   return true;
+}
+
+void HttpServer::Impl::AddFrontRoutes() {
+  // Readiness, for a load balancer: the store answers and the server is not stopping. /ping
+  // stays the liveness check, which never asks the store.
+  router.Add("GET", "/ready", [this](const Request&, Response& res) {
+    res.SetHeader("Cache-Control", "no-store");
+    if (stopping) return res.Error(503, "the server is stopping");
+    try {
+      store.Ping();
+    } catch (const std::exception& e) {
+      engine::Console::Warning("not ready: the store does not answer: " + std::string(e.what()));
+      return res.Error(503, "the store is not available");
+    }
+    res.Send(200, "ready", "text/plain; charset=utf-8");
+  });
+  auto text = [this](const Request&, Response& res) {
+    res.SetHeader("Cache-Control", "no-store");
+    res.Send(200, MetricsText(), kMetricsType);
+  };
+  // On the service's own address only with the admin token: the figures tell how busy it is.
+  router.Add("GET", "/metrics", [this, text](const Request& req, Response& res) {
+    if (!HasAdminToken(config, req)) return res.Error(403, "the metrics need the admin token, or the metrics address");
+    text(req, res);
+  }, Runs::OnNetworkThread);
+  metricsRouter.Add("GET", "/metrics", text, Runs::OnNetworkThread);
+}
+
+std::string HttpServer::Impl::MetricsText() {
+  Metrics::Now now;
+  now.inFlight = inFlight.load(std::memory_order_relaxed);
+  now.queued = static_cast<long>(queued.load());
+  {
+    std::lock_guard lock(mutex);
+    now.connections = connections;
+  }
+  return metrics->Text(now);
 }
 
 void HttpServer::Impl::Release(uint64_t id, const std::string& key, size_t loop) {
@@ -503,21 +660,24 @@ void HttpServer::Impl::Release(uint64_t id, const std::string& key, size_t loop)
   changed.notify_all();
 }
 
-void HttpServer::Impl::Accept() {
+void HttpServer::Impl::Accept(bool metricsPort) {
   size_t loop = PickLoop();
-  acceptor.async_accept(*contexts[loop], [this, loop](beast::error_code ec, tcp::socket socket) {
-    OnAccept(ec, std::move(socket), loop);
+  auto& from = metricsPort ? metricsAcceptor : acceptor;
+  from.async_accept(*contexts[loop], [this, loop, metricsPort](beast::error_code ec, tcp::socket socket) {
+    OnAccept(ec, std::move(socket), loop, metricsPort);
   });
 }
 
-void HttpServer::Impl::OnAccept(beast::error_code ec, tcp::socket socket, size_t loop) {
-  if (ec == net::error::operation_aborted || !acceptor.is_open()) return;
+void HttpServer::Impl::OnAccept(beast::error_code ec, tcp::socket socket, size_t loop, bool metricsPort) {
+  auto& from = metricsPort ? metricsAcceptor : acceptor;
+  if (ec == net::error::operation_aborted || !from.is_open()) return;
   if (ec) {
     // Out of descriptors, most likely: wait a little instead of spinning on the error.
     acceptWarning.Warn("cannot accept a connection: " + ec.message());
-    acceptRetry.expires_after(std::chrono::milliseconds(50));
-    acceptRetry.async_wait([this](beast::error_code timerError) {
-      if (!timerError && acceptor.is_open()) Accept();
+    auto& retry = metricsPort ? metricsRetry : acceptRetry;
+    retry.expires_after(std::chrono::milliseconds(50));
+    retry.async_wait([this, metricsPort, &from](beast::error_code timerError) {
+      if (!timerError && from.is_open()) Accept(metricsPort);
     });
     return;
   }
@@ -526,7 +686,10 @@ void HttpServer::Impl::OnAccept(beast::error_code ec, tcp::socket socket, size_t
   auto endpoint = socket.remote_endpoint(ec);
   if (!ec) {
     std::string address = endpoint.address().to_string();
-    std::string key = ConnectionLimitKey(address);
+    // A trusted proxy carries many clients: it is held to the total only, and a client it names
+    // in a PROXY header takes its own place under the per-address limit.
+    bool trusted = !metricsPort && config.trustedProxies.Contains(address);
+    std::string key = trusted ? std::string() : ConnectionLimitKey(address);
     if (Admit(key)) {
       uint64_t id;
       std::shared_ptr<Session> session;
@@ -534,12 +697,13 @@ void HttpServer::Impl::OnAccept(beast::error_code ec, tcp::socket socket, size_t
         std::lock_guard lock(mutex);
         id = ++nextId;
         loopConnections[loop].fetch_add(1, std::memory_order_relaxed);
-        session = std::make_shared<Session>(std::move(socket), *this, address, key, id, loop);
+        session = std::make_shared<Session>(std::move(socket), *this, address, key, id, loop, trusted, metricsPort);
         sessions.emplace(id, session);
       }
       session->Start();
     } else {
       refusedWarning.Warn("connection limit reached: refusing connections (the last from " + ForLog(address) + ")");
+      metrics->Refused();
       // A refused session counts itself down when it ends.
       if (refusing.fetch_add(1) < kMaxRefusing) {
         std::make_shared<Session>(std::move(socket), *this, address, key, 0, loop)->Refuse();
@@ -549,7 +713,7 @@ void HttpServer::Impl::OnAccept(beast::error_code ec, tcp::socket socket, size_t
       }
     }
   }
-  Accept();
+  Accept(metricsPort);
 }
 
 HttpServer::HttpServer(ServerConfig config, Store& store) : impl_(std::make_unique<Impl>(std::move(config), store)) {}
@@ -560,16 +724,18 @@ size_t HttpServer::QueuedRequests() const { return impl_->queued.load(); }
 
 Router& HttpServer::router() { return impl_->router; }
 
-int HttpServer::Bind(std::string& error) {
-  auto& c = impl_->config;
-  auto& acceptor = impl_->acceptor;
-  std::string where = c.bind + ":" + std::to_string(c.port);
+namespace {
+
+// Opens, binds and listens; false with `error` a sentence for the operator.
+bool Listen(net::io_context& context, tcp::acceptor& acceptor, const std::string& host, const std::string& port,
+            std::string& error) {
+  std::string where = host + ":" + port;
   beast::error_code ec;
-  tcp::resolver resolver(*impl_->contexts[0]);
-  auto results = resolver.resolve(c.bind, std::to_string(c.port), tcp::resolver::passive | tcp::resolver::numeric_service, ec);
+  tcp::resolver resolver(context);
+  auto results = resolver.resolve(host, port, tcp::resolver::passive | tcp::resolver::numeric_service, ec);
   if (ec || results.empty()) {
-    error = "cannot listen on " + where + ": the address " + c.bind + " is not known";
-    return -1;
+    error = "cannot listen on " + where + ": the address " + host + " is not known";
+    return false;
   }
   tcp::endpoint endpoint = results.begin()->endpoint();
   acceptor.open(endpoint.protocol(), ec);
@@ -587,7 +753,30 @@ int HttpServer::Bind(std::string& error) {
       error = "cannot listen on " + where + ": " + ec.message();
     beast::error_code ignored;
     acceptor.close(ignored);
-    return -1;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int HttpServer::Bind(std::string& error) {
+  auto& c = impl_->config;
+  auto& acceptor = impl_->acceptor;
+  if (!Listen(*impl_->contexts[0], acceptor, c.bind, std::to_string(c.port), error)) return -1;
+  if (!c.metricsBind.empty()) {
+    std::string host, port;
+    if (!SplitHostPort(c.metricsBind, host, port)) {
+      error = "--metrics-bind must be HOST:PORT, for example 127.0.0.1:9100";
+    } else if (Listen(*impl_->contexts[0], impl_->metricsAcceptor, host, port, error)) {
+      auto local = impl_->metricsAcceptor.local_endpoint();
+      engine::Console::Log("metrics on " + local.address().to_string() + ":" + std::to_string(local.port()));
+    }
+    if (!impl_->metricsAcceptor.is_open()) {
+      beast::error_code ignored;
+      acceptor.close(ignored);
+      return -1;
+    }
   }
   auto local = acceptor.local_endpoint();
   // A wildcard address names no server a client could reach; relative addresses then stay so.
@@ -608,7 +797,10 @@ bool HttpServer::Run() {
   }
   std::vector<net::executor_work_guard<net::io_context::executor_type>> work;
   for (auto& c : s.contexts) work.push_back(net::make_work_guard(*c));
-  net::post(s.acceptor.get_executor(), [&s] { s.Accept(); });
+  net::post(s.acceptor.get_executor(), [&s] {
+    s.Accept();
+    if (s.metricsAcceptor.is_open()) s.Accept(true);
+  });
   std::vector<std::thread> threads;
   for (auto& c : s.contexts) threads.emplace_back([&c] { c->run(); });
 
@@ -619,6 +811,8 @@ bool HttpServer::Run() {
     beast::error_code ignored;
     s.acceptor.close(ignored);
     s.acceptRetry.cancel();
+    s.metricsAcceptor.close(ignored);
+    s.metricsRetry.cancel();
   });
   std::vector<std::shared_ptr<Session>> live;
   for (auto& [id, weak] : s.sessions)
@@ -629,7 +823,9 @@ bool HttpServer::Run() {
   live.clear();
   lock.lock();
   // Answers in progress finish; connections that only wait are closed by Shutdown.
-  s.changed.wait_for(lock, kStopGrace, [&s] { return s.connections == 0; });
+  if (!s.changed.wait_for(lock, std::chrono::seconds(s.config.drainSeconds), [&s] { return s.connections == 0; }))
+    engine::Console::Warning(std::to_string(s.connections) + " connections still open after " +
+                             std::to_string(s.config.drainSeconds) + " s of draining: closing them");
   lock.unlock();
   work.clear();
   for (auto& c : s.contexts) c->stop();

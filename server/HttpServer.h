@@ -6,6 +6,11 @@
 //   - at most maxConnections in total and maxConnectionsPerAddress from one client address
 //     (an IPv6 client by its /64);
 //     past either, the connection is answered 503 and closed;
+//   - a trusted proxy (ServerConfig::trustedProxies) names the client: a PROXY protocol header
+//     opens its connection (the client then takes the per-address place; the proxy is held to
+//     the total only), or X-Forwarded-For names it per request (server/ClientAddress.h);
+//   - GET /ready (the store answers, the server is not stopping) and GET /metrics (with the
+//     admin token, or on the --metrics-bind listener; server/Metrics.h) are the front's own;
 //   - handlers that wait (store, disk) run on a bounded pool of workers, or, for a store that
 //     can wait on a network thread's events (Store::OnLoop), on that thread without blocking;
 //     past maxQueuedRequests waiting for either, a request is answered 503 at once;
@@ -33,7 +38,8 @@ class HttpServer {
   // Binds the listening socket; returns the port (the chosen one for port 0), or -1 with
   // `error` a sentence for the operator (a port already in use says so).
   int Bind(std::string& error);
-  // Serves until Stop(); answers in progress are finished and written first.
+  // Serves until Stop(); then accepts nothing more and lets answers in progress finish and be
+  // written for up to drainSeconds.
   bool Run();
   // Safe from any thread, also from a signal-waiting one.
   void Stop();

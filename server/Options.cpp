@@ -69,6 +69,7 @@ std::string Usage() {
          "                       [--io-threads N] [--max-connections N] [--max-connections-per-address N]\n"
          "                       [--header-timeout S] [--idle-timeout S] [--max-body BYTES] [--no-access-log]\n"
          "                       [--leaderboard-max-amount N] [--push-sender S]\n"
+         "                       [--trusted-proxy CIDR[,CIDR...]] [--drain-timeout S] [--metrics-bind HOST:PORT]\n"
          "  zintora-server seed --content DIR [--data-dir DIR] [--store sqlite|redis] [--redis URL]\n"
          "  zintora-server leaderboard top --period week|month|all [--country CC] [store options]\n"
          "  zintora-server leaderboard new-season [store options]\n"
@@ -77,7 +78,10 @@ std::string Usage() {
          "The key, the token and the push sender may also be set in ZINTORA_COUNTRY_KEY,\n"
          "ZINTORA_ADMIN_TOKEN and ZINTORA_PUSH_SENDER.\n"
          "--redis-volatile serves from a Redis that keeps nothing on disk (acknowledged writes are\n"
-         "lost when Redis stops); without it such a Redis is refused.\n";
+         "lost when Redis stops); without it such a Redis is refused.\n"
+         "Only peers in --trusted-proxy may name the client (PROXY protocol v1/v2, X-Forwarded-For) and\n"
+         "pass X-Country. SIGTERM stops accepting and lets answers in progress finish for up to\n"
+         "--drain-timeout seconds (default 10). /metrics answers on --metrics-bind, or with the admin token.\n";
 }
 
 bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
@@ -137,6 +141,13 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
               {"--leaderboard-max-amount", 0, (1 << 21) - 1, &out.serve.leaderboardMaxAmount, {}}};
     for (auto& l : limits) text[l.option] = &l.text;
   }
+  // Behind a load balancer.
+  std::string trustedProxies, drainTimeout;
+  if (serve) {
+    text["--trusted-proxy"] = &trustedProxies;
+    text["--metrics-bind"] = &out.serve.metricsBind;
+    text["--drain-timeout"] = &drainTimeout;
+  }
 
   for (size_t i = 1; i < args.size(); ++i) {
     std::string name = args[i], value;
@@ -148,6 +159,10 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
     }
     if (serve && name == "--no-access-log" && !inlineValue) {
       out.serve.accessLog = false;
+      continue;
+    }
+    if (serve && name == "--test-trust-x-country" && !inlineValue) {
+      out.serve.testTrustXCountry = true;
       continue;
     }
     if (serve && name == "--redis-volatile" && !inlineValue) {
@@ -199,6 +214,21 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
       return false;
     }
     out.serve.maxBodyBytes = static_cast<size_t>(n);
+  }
+  if (!trustedProxies.empty() && !out.serve.trustedProxies.Parse(trustedProxies)) {
+    error = "--trusted-proxy must be addresses or CIDR ranges separated by commas, for example 10.0.0.0/8,::1";
+    return false;
+  }
+  if (!drainTimeout.empty()) {
+    if (!ParseNumber(drainTimeout, 0, 3600, n)) {
+      error = "--drain-timeout must be a number of seconds from 0 to 3600";
+      return false;
+    }
+    out.serve.drainSeconds = static_cast<int>(n);
+  }
+  if (!out.serve.metricsBind.empty() && out.serve.metricsBind.find(':') == std::string::npos) {
+    error = "--metrics-bind must be HOST:PORT, for example 127.0.0.1:9100";
+    return false;
   }
   out.serve.dataDir = out.store.dataDir;
   for (auto [option, base] : {std::pair{"--public-base", &out.serve.publicBase}, std::pair{"--web-base", &out.serve.webBase}}) {

@@ -4,6 +4,7 @@
 
 #include "engine/Console.h"
 #include "server/DocumentService.h"
+#include "server/Metrics.h"
 
 namespace server {
 namespace {
@@ -156,6 +157,7 @@ const Router::Route* Router::Find(Request& req, Response& res) const {
 
 Response Router::StoreFailure(std::string_view what) {
   engine::Console::Error("request failed: " + std::string(what));
+  CountStoreError();
   Response res;
   res.Error(503, "the store is not available");
   return res;

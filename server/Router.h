@@ -23,7 +23,10 @@ struct Request {
   std::string path;           // percent-decoded, without the query
   std::string query;          // raw, after '?'
   std::string rest;           // what a prefix route's '*' matched
-  std::string remoteAddress;  // "127.0.0.1", "::1"
+  // The client: the peer, or behind a trusted proxy the address it names ("127.0.0.1", "::1").
+  std::string remoteAddress;
+  std::string peerAddress;    // who opened the connection: the proxy, when there is one
+  bool viaTrustedProxy = false;  // the peer is a trusted proxy
   std::vector<std::pair<std::string, std::string>> headers;
   std::string body;
   // The network thread's way to the store without blocking, when the store has one (Store.h).
@@ -103,6 +106,8 @@ class Router {
   void Handle(Request& req, Response& res) const;
 
   std::string LogPath(std::string_view path) const;
+  // In the order added; stable once every route is in.
+  const std::vector<Route>& routes() const { return routes_; }
 
  private:
   std::vector<Route> routes_;

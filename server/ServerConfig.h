@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 
+#include "server/ClientAddress.h"
 #include "server/CountryTable.h"
 
 namespace server {
@@ -41,6 +42,14 @@ struct ServerConfig {
   int headerTimeoutSeconds = 10;    // from the first byte (or the connection) to the end of the headers
   int idleTimeoutSeconds = 60;      // a kept-alive connection with no request
   int bodyTimeoutSeconds = 30;      // reading a body, and writing an answer
+
+  // Behind a load balancer. Peers in trustedProxies name the client (PROXY protocol,
+  // X-Forwarded-For) and may pass X-Country; testTrustXCountry believes X-Country from anyone.
+  AddressRanges trustedProxies;
+  bool testTrustXCountry = false;
+  int drainSeconds = 10;            // after SIGTERM, how long answers in progress may take
+  // "host:port" of a second listener that answers /metrics without the admin token; empty: none.
+  std::string metricsBind;
 };
 
 }  // namespace server

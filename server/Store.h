@@ -106,6 +106,9 @@ class Store {
   virtual DeviceKeyStore& DeviceKeys() { throw StoreError("this store keeps no device keys"); }
   // Asks the store how it keeps data; the server refuses to serve from one that keeps nothing.
   virtual DurabilityReport Durability() { return {}; }
+  // A trivial question, for the readiness check: returns once the store has answered, throws
+  // StoreError when it cannot.
+  virtual void Ping() { Get("", ""); }
 };
 
 struct StoreConfig {

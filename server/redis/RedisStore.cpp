@@ -117,6 +117,11 @@ DurabilityReport RedisStore::Durability() {
   return report;
 }
 
+void RedisStore::Ping() {
+  redis::Pool::Lease c(pool_);
+  c->Checked({"PING"});
+}
+
 std::unique_ptr<LoopStore> RedisStore::OnLoop(boost::asio::io_context& loop) {
   std::call_once(putShaOnce_, [this] {
     redis::Pool::Lease c(pool_);

@@ -39,6 +39,7 @@ class RedisStore final : public Store {
   DeviceKeyStore& DeviceKeys() override;      // in RedisDeviceKeys.cpp
   // From CONFIG GET appendonly / appendfsync / save.
   DurabilityReport Durability() override;
+  void Ping() override;
   // Reads and writes on the network threads' loops (RedisLoop.h). Throws StoreError.
   std::unique_ptr<LoopStore> OnLoop(boost::asio::io_context& loop) override;
 

@@ -71,6 +71,16 @@ WriteOutcome SqliteStore::Put(std::string_view collection, std::string_view name
   return file_->writer().Put(collection, name, json, expect, writes);
 }
 
+// A read, and a turn of the writer: a writer stuck behind a lock held elsewhere (another process
+// on the file) would take no write either.
+void SqliteStore::Ping() {
+  file_->Reading([](sqlite::Connection& db) {
+    Use use(db.Prepared("SELECT version FROM schema_version"));
+    use.stmt.Step();
+  });
+  file_->Writing([](sqlite::Connection&) { return 0; });
+}
+
 std::pair<size_t, size_t> SqliteStore::PendingWrites() const {
   auto backlog = file_->writer().Pending();
   return {backlog.queued, backlog.writing};

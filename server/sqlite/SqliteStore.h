@@ -36,6 +36,7 @@ class SqliteStore final : public Store {
   LinkStore& Links() override;                // in SqliteLinks.cpp
   PushStore& Push() override;                 // in SqlitePush.cpp
   DeviceKeyStore& DeviceKeys() override;      // in SqliteDeviceKeys.cpp
+  void Ping() override;
   // Writes waiting for the writer thread, and in the batch it is writing.
   std::pair<size_t, size_t> PendingWrites() const;
 

@@ -205,6 +205,12 @@ std::string ServerProcess::LogOnceItHas(std::string_view text) const {
 
 int ServerProcess::Stop() { return process_->Stop(SIGTERM); }
 
+void ServerProcess::Signal(int signal) {
+  if (process_->pid() > 0) kill(process_->pid(), signal);
+}
+
+int ServerProcess::Wait(std::chrono::milliseconds timeout) { return process_->Wait(timeout); }
+
 void ServerProcess::Kill() { process_->Stop(SIGKILL); }
 
 int FreePort() {

@@ -68,6 +68,9 @@ class ServerProcess {
   std::string LogOnceItHas(std::string_view text) const;
   // SIGTERM and the exit status.
   int Stop();
+  // Sends `signal` without waiting; Wait then waits for the end (-1 on time-out).
+  void Signal(int signal);
+  int Wait(std::chrono::milliseconds timeout);
   // SIGKILL, as a crash would: nothing of the server's own shutdown runs.
   void Kill();
 

@@ -242,15 +242,15 @@ TEST(Countries, Loopback) {
   for (const char* a : {"128.0.0.1", "::2", "10.0.0.1", ""}) EXPECT_FALSE(IsLoopback(a)) << a;
 }
 
-TEST(Countries, ClaimedCountryIsBelievedFromLoopbackOnly) {
+TEST(Countries, ClaimedCountryIsBelievedOnlyWhenTrusted) {
   CountryTable t;
   ASSERT_TRUE(t.Add("203.0.113.0/24", "DE"));
-  EXPECT_EQ(ResolveCountry(t, "203.0.113.5", "FR", "WW"), "DE") << "the table comes first";
-  EXPECT_EQ(ResolveCountry(t, "127.0.0.1", "FR", "WW"), "FR");
-  EXPECT_EQ(ResolveCountry(t, "::1", "FR", ""), "FR");
-  EXPECT_EQ(ResolveCountry(t, "198.51.100.7", "FR", "WW"), "WW") << "a remote caller cannot choose";
-  EXPECT_EQ(ResolveCountry(t, "127.0.0.1", "fr", "WW"), "WW");
-  EXPECT_FALSE(ResolveCountry(t, "198.51.100.7", "FR", "").has_value());
+  EXPECT_EQ(ResolveCountry(t, "203.0.113.5", "FR", true, "WW"), "DE") << "the table comes first";
+  EXPECT_EQ(ResolveCountry(t, "198.51.100.7", "FR", true, "WW"), "FR");
+  EXPECT_EQ(ResolveCountry(t, "::1", "FR", true, ""), "FR");
+  EXPECT_EQ(ResolveCountry(t, "127.0.0.1", "FR", false, "WW"), "WW") << "loopback alone is not trusted";
+  EXPECT_EQ(ResolveCountry(t, "198.51.100.7", "fr", true, "WW"), "WW");
+  EXPECT_FALSE(ResolveCountry(t, "198.51.100.7", "FR", false, "").has_value());
 }
 
 TEST(ConnectionLimits, ClientsAreCountedByAddressOrIpv6Network) {

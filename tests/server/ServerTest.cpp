@@ -39,7 +39,9 @@ class ServerTest : public ::testing::TestWithParam<std::string> {
 
   void Start(std::vector<std::string> extra = {}) {
     auto args = StoreArgs();
-    args.insert(args.end(), {"--images-dir", images.path(), "--country-key", kCountryKey});
+    // These tests stand in for callers from anywhere by claiming a country (X-Country); the
+    // proxy tests (FrontTest.cpp) check who may claim one without the test flag.
+    args.insert(args.end(), {"--images-dir", images.path(), "--country-key", kCountryKey, "--test-trust-x-country"});
     args.insert(args.end(), extra.begin(), extra.end());
     server = std::make_unique<ServerProcess>(args, std::map<std::string, std::string>{{"ZINTORA_ADMIN_TOKEN", kAdminToken}});
   }
@@ -101,7 +103,7 @@ TEST_P(ServerTest, TimePingAndUnknownPaths) {
   EXPECT_NE(nothing->body.find("\"error\""), std::string::npos);
 }
 
-TEST_P(ServerTest, CountryNeedsTheKeyAndTrustsXCountryFromLoopbackOnly) {
+TEST_P(ServerTest, CountryNeedsTheKeyAndTakesAClaimedCountry) {
   struct Case {
     std::string query;
     std::string claimed;  // X-Country, empty: none
