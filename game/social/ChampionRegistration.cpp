@@ -24,6 +24,11 @@ void RegisterChampionsQuiz() {
   PopUpManager::RegisterTemplate(std::string(PopUpManager::kQuitChampion), PopUpQuitChampion::Create);
   ShellHooks::checkDeleteChampion = [] { GameHelper::CheckDeleteChampion(); };
   RunServiceHooks::examineChampionQuiz = [] { GameHelper::CheckDeleteChampion(); };
+  // The entry on screen when the day turns stops offering yesterday's quiz.
+  RunServiceHooks::dayPassed = [] {
+    if (ChampionButton* entry = ChampionButton::instance)
+      if (entry->node()->ActiveInHierarchy()) entry->InitButton();
+  };
   AddMainSceneStep([](engine::Node* root) {
     if (engine::Node* entry = root->Find("Screens/LevelsScreen/championEntry"))
       if (auto* button = entry->GetBehaviour<engine::Button>()) ChampionButton::Attach(button);
