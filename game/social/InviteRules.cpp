@@ -60,6 +60,20 @@ StagePosition StageFor(int32_t rewarded) {
   return {0, kStages[0].inviteAmount, 0};
 }
 
+StagePrizes PrizesFor(int32_t rewarded, int32_t fresh) {
+  StagePrizes out;
+  StagePosition at = StageFor(rewarded);
+  for (int32_t left = std::max(fresh, 0); left >= at.size - at.counted;) {
+    left -= at.size - at.counted;
+    out.coins += kStages[size_t(at.index)].prizeAmount;
+    ++out.filled;
+    at.index = (at.index + 1) % int32_t(kStages.size());
+    at.size = kStages[size_t(at.index)].inviteAmount;
+    at.counted = 0;
+  }
+  return out;
+}
+
 std::vector<Invitee> ParseInvitees(const Value& document) {
   std::vector<Invitee> out;
   const Value* list = InviteesOf(document);

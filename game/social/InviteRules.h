@@ -43,6 +43,13 @@ struct StagePosition {
 };
 StagePosition StageFor(int32_t rewarded);
 
+// What counting `fresh` new friends after `rewarded` ones earns from the stages they fill.
+struct StagePrizes {
+  int64_t coins = 0;
+  int32_t filled = 0;  // stages filled (each also refills the hearts)
+};
+StagePrizes PrizesFor(int32_t rewarded, int32_t fresh);
+
 struct Invitee {
   std::string udid;
   bool isRewarded = false;
