@@ -81,6 +81,9 @@ class GameData final : public SaveableManager<GameData> {
   // Friends already paid for whose rewarded mark has not reached the cloud yet: never paid
   // again, and marked at the next read of the invitations. Saves from before it read as none.
   std::vector<std::string> invitedFriendsPaidUnmarked;
+  // Push messages whose grants are paid and whose acknowledgement the push service has not yet
+  // confirmed: a message delivered again is never paid again. Saves from before it read as none.
+  std::vector<std::string> pushPaidUnacknowledged;
 
   static constexpr auto SaveFields() {
     using fields::Embedded;
@@ -141,6 +144,7 @@ class GameData final : public SaveableManager<GameData> {
         F("is_big_text_on", &G::isBigTextOn),
         F("watch_video_last_year", &G::watchVideoLastConnectYear),
         Embedded("invited_friends_paid_unmarked", &G::invitedFriendsPaidUnmarked),
+        Embedded("push_paid_unacknowledged", &G::pushPaidUnacknowledged),
     };
   }
 };
