@@ -74,7 +74,9 @@ using Later = std::function<void(double seconds, std::function<void()> action)>;
 double Backoff(int attempt);
 
 // `self` registers as a new, unrewarded invitee of `inviter`: its own document is created as
-// {"referred_by": inviter} (Refused when it exists), then `self` is appended to the inviter's list.
+// {"referred_by": inviter}, then `self` is appended to the inviter's list. An own document that
+// names another inviter or none is Refused; one that names `inviter` is an earlier try of this
+// registration, which goes on with the append (Unchanged when the list has `self` already).
 void RegisterInvitee(std::shared_ptr<engine::ICloudDocuments> cloud, const std::string& self,
                      const std::string& inviter, Later later, Done done);
 

@@ -9,6 +9,7 @@
 #include "engine/Text.h"
 #include "game/Game.h"
 #include "game/GameStatics.h"
+#include "game/content/GameHelperRun.h"
 #include "game/data/FireStoreData.h"
 #include "game/data/SaveManager.h"
 #include "game/levels/LevelsRegistration.h"
@@ -118,6 +119,43 @@ TEST_F(InviteFriendsScene, AnExistingOwnDocumentIsNotRegisteredAgain) {
   Frames(4);
   EXPECT_EQ(cloud_->Json(invites::kCollection, "inviter-7"), Invitees(1, 0));
   EXPECT_TRUE(ConsoleHas(engine::ConsoleKind::Message, "try to invite exist user"));
+}
+
+TEST_F(InviteFriendsScene, AJoinWhoseWriteFailsGoesOnAtLaterStartsUntilItLands) {
+  const std::string joined = R"({"invitees":[{"udid":"test-device-0001","is_rewarded":false}]})";
+  for (const char* failing : {kMe, "inviter-7"}) {
+    SCOPED_TRACE(failing);
+    cloud_->Erase(invites::kCollection, kMe);
+    cloud_->Erase(invites::kCollection, "inviter-7");
+    cloud_->faultWritesOf = {failing};
+    GameData::Instance().isFirstEnter = true;
+    FireBaseDynamicLink::Initialize();
+    ASSERT_TRUE(services_.links->Receive("http://127.0.0.1:8080/?udid=inviter-7"));
+    Frames(4);
+    EXPECT_FALSE(cloud_->Has(invites::kCollection, "inviter-7"));
+    EXPECT_TRUE(ConsoleHas(engine::ConsoleKind::Warning, "Joining as a friend's invitee failed"));
+    GameData::Instance().isFirstEnter = false;
+
+    // Later starts, the write still failing, then working: the join goes on once it can.
+    Restart();
+    RunServiceHooks::checkIfNeedsToTakePrize();
+    Frames(4);
+    EXPECT_FALSE(cloud_->Has(invites::kCollection, "inviter-7"));
+    cloud_->faultWritesOf.clear();
+    Restart();
+    RunServiceHooks::checkIfNeedsToTakePrize();
+    Frames(4);
+    EXPECT_EQ(cloud_->Json(invites::kCollection, kMe), R"({"referred_by":"inviter-7"})");
+    EXPECT_EQ(cloud_->Json(invites::kCollection, "inviter-7"), joined);
+
+    // Landed: the next start writes nothing.
+    Restart();
+    cloud_->requests.clear();
+    RunServiceHooks::checkIfNeedsToTakePrize();
+    Frames(4);
+    for (const auto& request : cloud_->requests) EXPECT_EQ(request.op, "get") << request.document;
+    EXPECT_EQ(cloud_->Json(invites::kCollection, "inviter-7"), joined);
+  }
 }
 
 TEST_F(InviteFriendsScene, TheButtonOffersTheClaimWhileTheStartUpCheckFoundAFriendNotPaidFor) {
