@@ -18,6 +18,7 @@ struct DesktopPush::State {
   std::shared_ptr<engine::IHttp> http;
   std::function<void(const std::string&)> onToken;
   std::function<void(const engine::PushMessage&)> onMessage;
+  std::function<void(const std::vector<std::string>&)> onAcknowledged;
   std::string token;
   bool initialized = false;
   bool warnedUnregistered = false;
@@ -168,6 +169,7 @@ void SendAcks(const StatePtr& s) {
     if (!response.Ok()) return;  // kept, sent again with the next read
     std::erase_if(self->unsentAcks,
                   [&](const std::string& id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); });
+    if (self->onAcknowledged) self->onAcknowledged(ids);
     SendAcks(self);
   });
 }
@@ -215,6 +217,10 @@ void DesktopPush::Acknowledge(const std::vector<std::string>& ids) {
     if (std::find(state_->unsentAcks.begin(), state_->unsentAcks.end(), id) == state_->unsentAcks.end())
       state_->unsentAcks.push_back(id);
   SendAcks(state_);
+}
+
+void DesktopPush::SetAcknowledgedHandler(std::function<void(const std::vector<std::string>&)> handler) {
+  state_->onAcknowledged = std::move(handler);
 }
 
 void DesktopPush::Tick() {
