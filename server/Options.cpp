@@ -69,6 +69,7 @@ std::string Usage() {
          "                       [--io-threads N] [--max-connections N] [--max-connections-per-address N]\n"
          "                       [--header-timeout S] [--idle-timeout S] [--max-body BYTES] [--no-access-log]\n"
          "                       [--leaderboard-max-amount N] [--push-sender S]\n"
+         "                       [--redis-wait-replicas N] [--redis-wait-ms MS]\n"
          "  zintora-server seed --content DIR [--data-dir DIR] [--store sqlite|redis] [--redis URL]\n"
          "  zintora-server leaderboard top --period week|month|all [--country CC] [store options]\n"
          "  zintora-server leaderboard new-season [store options]\n"
@@ -77,7 +78,12 @@ std::string Usage() {
          "The key, the token and the push sender may also be set in ZINTORA_COUNTRY_KEY,\n"
          "ZINTORA_ADMIN_TOKEN and ZINTORA_PUSH_SENDER.\n"
          "--redis-volatile serves from a Redis that keeps nothing on disk (acknowledged writes are\n"
-         "lost when Redis stops); without it such a Redis is refused.\n";
+         "lost when Redis stops); without it such a Redis is refused.\n"
+         "--redis takes redis://[:PASSWORD@]HOST:PORT[/DB] for one node,\n"
+         "redis-cluster://[:PASSWORD@]HOST:PORT,HOST:PORT,... for a Redis Cluster (any of its nodes) and\n"
+         "redis-sentinel://[:PASSWORD@]HOST:PORT,HOST:PORT,.../MASTER[/DB] for the master Sentinel names.\n"
+         "--redis-wait-replicas N acknowledges a write only once N replicas hold it (WAIT, up to\n"
+         "--redis-wait-ms, default 1000); a write fewer replicas took in time is answered as failed.\n";
 }
 
 bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
@@ -134,7 +140,9 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
               {"--max-connections-per-address", 1, 1 << 20, &out.serve.maxConnectionsPerAddress, {}},
               {"--header-timeout", 1, 3600, &out.serve.headerTimeoutSeconds, {}},
               {"--idle-timeout", 1, 86400, &out.serve.idleTimeoutSeconds, {}},
-              {"--leaderboard-max-amount", 0, (1 << 21) - 1, &out.serve.leaderboardMaxAmount, {}}};
+              {"--leaderboard-max-amount", 0, (1 << 21) - 1, &out.serve.leaderboardMaxAmount, {}},
+              {"--redis-wait-replicas", 0, 64, &out.store.waitReplicas, {}},
+              {"--redis-wait-ms", 1, 60000, &out.store.waitMilliseconds, {}}};
     for (auto& l : limits) text[l.option] = &l.text;
   }
 

@@ -5,7 +5,7 @@
 //                        [--default-country CC] [--push-sender S]
 //                        [--country-ranges FILE] [--threads N] [--io-threads N] [--max-connections N]
 //                        [--max-connections-per-address N] [--header-timeout S] [--idle-timeout S]
-//                        [--max-body BYTES] [--no-access-log]
+//                        [--max-body BYTES] [--no-access-log] [--redis-wait-replicas N] [--redis-wait-ms MS]
 //   zintora-server seed --content DIR [--data-dir DIR] [--store sqlite|redis] [--redis URL]
 // Options take "--name value" or "--name=value". The key, the token and the push sender may come
 // from the environment instead (ZINTORA_COUNTRY_KEY, ZINTORA_ADMIN_TOKEN, ZINTORA_PUSH_SENDER),
