@@ -239,9 +239,11 @@ bool Connection::Broken() const {
 }
 
 Connection::Node& Connection::NodeAt(const RedisNode& where) {
-  auto& slot = nodes_[where.Name()];
-  if (slot && !slot->Broken()) return *slot;
-  slot.reset();
+  const std::string name = where.Name();
+  if (auto it = nodes_.find(name); it != nodes_.end()) {
+    if (!it->second->Broken()) return *it->second;
+    nodes_.erase(it);
+  }
   const RedisAddress one = address_.At(where);
   // Another node can take over when one is down: find out soon.
   const timeval timeout = address_.kind == RedisAddress::Kind::Single ? timeval{5, 0} : timeval{1, 0};
@@ -255,8 +257,7 @@ Connection::Node& Connection::NodeAt(const RedisNode& where) {
     Reply r = node->Send({"SELECT", db});
     if (r->type == REDIS_REPLY_ERROR) throw StoreError("redis: cannot select database " + db);
   }
-  slot = std::move(node);
-  return *slot;
+  return *(nodes_[name] = std::move(node));
 }
 
 // Cluster: the slot map from the first node that gives one (the known masters, then the seeds).

@@ -164,6 +164,11 @@ void RedisCluster::Kill(int node) {
   alive_[static_cast<size_t>(node)] = false;
 }
 
+void RedisCluster::Restart(int node) {
+  nodes_[static_cast<size_t>(node)]->Restart();
+  alive_[static_cast<size_t>(node)] = true;
+}
+
 void RedisCluster::Flush() {
   for (int i = 0; i < size(); ++i)
     if (alive_[static_cast<size_t>(i)] && Command(i, "ROLE").find("master") != std::string::npos) Command(i, "FLUSHALL");

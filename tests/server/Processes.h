@@ -121,6 +121,8 @@ class RedisCluster {
   int OwnerOf(int slot, int asking = 0) const;
   std::string IdOf(int node) const;
   void Kill(int node);
+  // Starts a killed node again on its files: it rejoins, as a replica once another took over.
+  void Restart(int node);
   void Flush();  // every master
   // Until every live node says the cluster is ok; false after `timeout`.
   bool WaitUntilOk(std::chrono::milliseconds timeout = std::chrono::seconds(20)) const;
