@@ -340,9 +340,19 @@ Reply Connection::Run(std::vector<std::string_view> args, const Script* script) 
       Discover();
       continue;
     }
-    if (script) args[1] = node->Sha(*script, false);
-    if (ask) node->Send({"ASKING"});
-    Reply r = node->Send(args);
+    Reply r;
+    try {
+      if (script) args[1] = node->Sha(*script, false);
+      if (ask) node->Send({"ASKING"});
+      r = node->Send(args);
+    } catch (const StoreError&) {
+      // A lost connection: a read is asked again of whoever serves it now; a write may have run.
+      if (!map_ || retried || Writes(args, script)) throw;
+      retried = true;
+      ask.reset();
+      Discover();
+      continue;
+    }
     if (script && StartsWith(r.get(), "NOSCRIPT")) {
       // The node lost its script cache (a restart, SCRIPT FLUSH); nothing was run.
       args[1] = node->Sha(*script, true);

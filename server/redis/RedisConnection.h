@@ -65,7 +65,9 @@ struct Script {
 // What the pool leases: one hiredis connection per data node it has needed. Commands go to the
 // node that holds their key (the cluster's slot map, or the one master), follow MOVED and ASK,
 // and are retried once after a fresh map or a fresh answer from Sentinel when their node could
-// not be reached or refused them without running them (READONLY, TRYAGAIN, CLUSTERDOWN).
+// not be reached or refused them without running them (READONLY, TRYAGAIN, CLUSTERDOWN), and a
+// read also after a lost connection. A connection with a broken node is Broken(): the pool
+// opens a new one, which asks for the map (or the master) again.
 class Connection {
  public:
   // Connects (asking Sentinel for the master, or a seed node for the slot map), authenticates

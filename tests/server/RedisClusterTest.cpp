@@ -1,11 +1,15 @@
 // The cluster routing layer: key slots against the published CRC16 check value and against a
 // real node, redirections as nodes answer them, and real `redis-server --cluster-enabled yes`
 // nodes: the blocking store spread over three masters, a slot moved under it, and the network
-// loop's router with commands queued while their slot migrates (ASK) and after it moved (MOVED).
+// loop's router with commands queued while their slot migrates (ASK) and after it moved (MOVED);
+// and a Sentinel-managed master handing over to its replica under both paths.
 #include <gtest/gtest.h>
 #include <hiredis/hiredis.h>
 
+#include <fstream>
+#include <functional>
 #include <sstream>
+#include <thread>
 
 #include "Processes.h"
 #include "server/DeviceKeyStore.h"
@@ -224,6 +228,99 @@ TEST_F(RedisClusterTest, TheLoopRouterFollowsAskAndMovedWithCommandsQueued) {
   EXPECT_EQ(a.written["n0"].version, 3);
   EXPECT_GT(static_cast<redis::LoopRouter*>(router.get())->Refreshes(), refreshes);
   EXPECT_EQ(store.Get("inviteUsers", "n0")->json, R"({"v":3})");
+}
+
+}  // namespace
+
+namespace {
+
+// A master, its replica and one Sentinel watching them (quorum 1), each a process of its own.
+class SentinelSetup {
+ public:
+  SentinelSetup()
+      : replica_(RedisProcess::Persistence::AppendOnly, {"--replicaof", "127.0.0.1", std::to_string(master_.port())}) {
+    for (int attempt = 0; attempt < 5 && !sentinel_; ++attempt) {
+      port_ = FreePort();
+      const std::string conf = dir_.path() + "/sentinel.conf";
+      std::ofstream(conf) << "port " << port_ << "\nbind 127.0.0.1\ndir " << dir_.path()
+                          << "\nsentinel monitor games 127.0.0.1 " << master_.port()
+                          << " 1\nsentinel down-after-milliseconds games 1000\nsentinel failover-timeout games 5000\n";
+      auto process = std::make_unique<ChildProcess>(std::vector<std::string>{"/usr/bin/redis-server", conf, "--sentinel"},
+                                                    std::map<std::string, std::string>{}, dir_.path() + "/sentinel.log");
+      for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5); std::chrono::steady_clock::now() < until;
+           std::this_thread::sleep_for(std::chrono::milliseconds(20))) {
+        if (RedisCommand(port_, "PING").rfind("+PONG", 0) == 0) {
+          sentinel_ = std::move(process);
+          break;
+        }
+      }
+    }
+    if (!sentinel_) throw std::runtime_error("redis-server --sentinel did not start");
+    // A failover needs the Sentinel to know the replica and the replica to be in step.
+    Until([&] {
+      return RedisCommand(port_, "SENTINEL REPLICAS games").find(std::to_string(replica_.port())) != std::string::npos &&
+             RedisCommand(replica_.port(), "INFO replication").find("master_link_status:up") != std::string::npos;
+    });
+  }
+  std::string url() const { return "redis-sentinel://127.0.0.1:" + std::to_string(port_) + "/games"; }
+  int masterPort() const { return master_.port(); }
+  int replicaPort() const { return replica_.port(); }
+  // Hands the master's part to the replica; the old master becomes its replica.
+  void FailOver() {
+    ASSERT_EQ(RedisCommand(port_, "SENTINEL FAILOVER games").rfind("+OK", 0), 0u);
+    Until([&] {
+      return RedisCommand(port_, "SENTINEL GET-MASTER-ADDR-BY-NAME games").find(std::to_string(replica_.port())) !=
+                 std::string::npos &&
+             RedisCommand(master_.port(), "ROLE").find("slave") != std::string::npos;
+    });
+  }
+
+ private:
+  static void Until(const std::function<bool()>& holds) {
+    for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30); !holds();
+         std::this_thread::sleep_for(std::chrono::milliseconds(50)))
+      if (std::chrono::steady_clock::now() > until) throw std::runtime_error("the Sentinel set-up did not settle");
+  }
+  RedisProcess master_;
+  RedisProcess replica_;
+  TempDir dir_;
+  int port_ = 0;
+  std::unique_ptr<ChildProcess> sentinel_;
+};
+
+TEST(RedisSentinel, FollowsAFailoverAndNeverUsesTheOldMaster) {
+  SentinelSetup setup;
+  RedisStore store(*ParseRedisUrl(setup.url()), 1);
+  boost::asio::io_context loop;
+  auto router = store.OnLoop(loop);
+  size_t answered = 0;
+  std::vector<std::string> errors;
+  WriteOutcome last;
+  auto write = [&](const std::string& json, Expect expect) {
+    router->Put("inviteUsers", "s", json, expect, 1, [&](WriteOutcome o, const char* error) {
+      ++answered;
+      if (error) errors.push_back(error);
+      last = o;
+    });
+  };
+  write(R"({"v":1})", Expect::Absent());
+  RunUntil(loop, answered, 1);
+  ASSERT_TRUE(errors.empty()) << errors[0];
+  ASSERT_TRUE(store.Put("inviteUsers", "b", R"({"v":1})", Expect::Absent()).applied);
+
+  setup.FailOver();
+  // A server's loop runs all the time and sees at once that Sentinel closed its connections.
+  loop.restart();
+  loop.run_for(std::chrono::milliseconds(200));
+  // The old master is a replica now, holding the same data: neither path may read or write there.
+  ASSERT_TRUE(store.Get("inviteUsers", "b")) << "a read after the failover is asked again of the new master";
+  EXPECT_EQ(store.Put("inviteUsers", "b", R"({"v":2})", Expect::AtVersion(1)).version, 2);
+  write(R"({"v":2})", Expect::AtVersion(1));
+  RunUntil(loop, answered, 2);
+  ASSERT_TRUE(errors.empty()) << errors[0];
+  EXPECT_EQ(last.version, 2);
+  for (const char* doc : {"zt:doc:{inviteUsers/s}", "zt:doc:{inviteUsers/b}"})
+    EXPECT_EQ(RedisCommand(setup.replicaPort(), std::string("HGET ") + doc + " version"), "$1\r\n2\r\n") << doc;
 }
 
 }  // namespace
