@@ -75,8 +75,8 @@ std::string Usage() {
          "  zintora-server leaderboard new-season [store options]\n"
          "  zintora-server stats [store options]\n"
          "  zintora-server push --token T --type coins|hints --data AMOUNT [--push-sender S] [store options]\n"
-         "The key, the token and the push sender may also be set in ZINTORA_COUNTRY_KEY,\n"
-         "ZINTORA_ADMIN_TOKEN and ZINTORA_PUSH_SENDER.\n"
+         "The key, the token, the push sender and the Redis address may also be set in\n"
+         "ZINTORA_COUNTRY_KEY, ZINTORA_ADMIN_TOKEN, ZINTORA_PUSH_SENDER and ZINTORA_REDIS_URL.\n"
          "--redis-volatile serves from a Redis that keeps nothing on disk (acknowledged writes are\n"
          "lost when Redis stops); without it such a Redis is refused.\n"
          "--redis takes redis://[:PASSWORD@]HOST:PORT[/DB] for one node,\n"
@@ -104,6 +104,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
   out.serve.countryKey = FromEnvironment("ZINTORA_COUNTRY_KEY");
   out.serve.adminToken = FromEnvironment("ZINTORA_ADMIN_TOKEN");
   out.serve.pushSender = DefaultPushSender();
+  // A Redis address may hold a password: the environment keeps it out of the process list.
+  if (std::string url = FromEnvironment("ZINTORA_REDIS_URL"); !url.empty()) out.store.redisUrl = url;
 
   // Options of both commands, then those of one.
   std::map<std::string, std::string*> text = {
