@@ -70,18 +70,24 @@ std::string Usage() {
          "                       [--header-timeout S] [--idle-timeout S] [--max-body BYTES] [--no-access-log]\n"
          "                       [--leaderboard-max-amount N] [--push-sender S]\n"
          "                       [--trusted-proxy CIDR[,CIDR...]] [--drain-timeout S] [--metrics-bind HOST:PORT]\n"
+         "                       [--redis-wait-replicas N] [--redis-wait-ms MS]\n"
          "  zintora-server seed --content DIR [--data-dir DIR] [--store sqlite|redis] [--redis URL]\n"
          "  zintora-server leaderboard top --period week|month|all [--country CC] [store options]\n"
          "  zintora-server leaderboard new-season [store options]\n"
          "  zintora-server stats [store options]\n"
          "  zintora-server push --token T --type coins|hints --data AMOUNT [--push-sender S] [store options]\n"
-         "The key, the token and the push sender may also be set in ZINTORA_COUNTRY_KEY,\n"
-         "ZINTORA_ADMIN_TOKEN and ZINTORA_PUSH_SENDER.\n"
+         "The key, the token, the push sender and the Redis address may also be set in\n"
+         "ZINTORA_COUNTRY_KEY, ZINTORA_ADMIN_TOKEN, ZINTORA_PUSH_SENDER and ZINTORA_REDIS_URL.\n"
          "--redis-volatile serves from a Redis that keeps nothing on disk (acknowledged writes are\n"
          "lost when Redis stops); without it such a Redis is refused.\n"
          "Only peers in --trusted-proxy may name the client (PROXY protocol v1/v2, X-Forwarded-For) and\n"
          "pass X-Country. SIGTERM stops accepting and lets answers in progress finish for up to\n"
-         "--drain-timeout seconds (default 10). /metrics answers on --metrics-bind, or with the admin token.\n";
+         "--drain-timeout seconds (default 10). /metrics answers on --metrics-bind, or with the admin token.\n"
+         "--redis takes redis://[:PASSWORD@]HOST:PORT[/DB] for one node,\n"
+         "redis-cluster://[:PASSWORD@]HOST:PORT,HOST:PORT,... for a Redis Cluster (any of its nodes) and\n"
+         "redis-sentinel://[:PASSWORD@]HOST:PORT,HOST:PORT,.../MASTER[/DB] for the master Sentinel names.\n"
+         "--redis-wait-replicas N acknowledges a write only once N replicas hold it (WAIT, up to\n"
+         "--redis-wait-ms, default 1000); a write fewer replicas took in time is answered as failed.\n";
 }
 
 bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
@@ -102,6 +108,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
   out.serve.countryKey = FromEnvironment("ZINTORA_COUNTRY_KEY");
   out.serve.adminToken = FromEnvironment("ZINTORA_ADMIN_TOKEN");
   out.serve.pushSender = DefaultPushSender();
+  // A Redis address may hold a password: the environment keeps it out of the process list.
+  if (std::string url = FromEnvironment("ZINTORA_REDIS_URL"); !url.empty()) out.store.redisUrl = url;
 
   // Options of both commands, then those of one.
   std::map<std::string, std::string*> text = {
@@ -138,7 +146,9 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
               {"--max-connections-per-address", 1, 1 << 20, &out.serve.maxConnectionsPerAddress, {}},
               {"--header-timeout", 1, 3600, &out.serve.headerTimeoutSeconds, {}},
               {"--idle-timeout", 1, 86400, &out.serve.idleTimeoutSeconds, {}},
-              {"--leaderboard-max-amount", 0, (1 << 21) - 1, &out.serve.leaderboardMaxAmount, {}}};
+              {"--leaderboard-max-amount", 0, (1 << 21) - 1, &out.serve.leaderboardMaxAmount, {}},
+              {"--redis-wait-replicas", 0, 64, &out.store.waitReplicas, {}},
+              {"--redis-wait-ms", 1, 60000, &out.store.waitMilliseconds, {}}};
     for (auto& l : limits) text[l.option] = &l.text;
   }
   // Behind a load balancer.

@@ -42,7 +42,8 @@ const redis::Script kReadScript{
     "    out[#out + 1] = rows[i] or ''\n"
     "  end\n"
     "end\n"
-    "return out\n"};
+    "return out\n",
+    true};
 
 const char kSeasonKey[] = "zt:lb:season";
 
