@@ -11,8 +11,9 @@
 //     the total only), or X-Forwarded-For names it per request (server/ClientAddress.h);
 //   - GET /ready (the store answers, the server is not stopping) and GET /metrics (with the
 //     admin token, or on the --metrics-bind listener; server/Metrics.h) are the front's own;
-//   - handlers that wait (store, disk) run on a bounded pool of workers, or, for a store that
-//     can wait on a network thread's events (Store::OnLoop), on that thread without blocking;
+//   - handlers that wait (store, disk) run on bounded pools of workers, one for reads (GET, HEAD)
+//     and one for the rest, so a read never queues behind writes; or, for a store that offers a
+//     loop's way to it (Store::OnLoop), from that thread without blocking;
 //     past maxQueuedRequests waiting for either, a request is answered 503 at once;
 //   - each answer goes out in one write, headers and body together.
 // The routes are in the Router (server/Routes.cpp registers them). One access-log line per

@@ -33,7 +33,7 @@ struct ServerConfig {
   // The front. Network threads parse and write, and wait on a store that can wait on their
   // events (Redis); other store calls run on the workers.
   int ioThreads = 0;             // 0: one per core
-  int threads = 0;               // store workers; 0: 8
+  int threads = 0;               // store workers for writes, and as many for reads; 0: 8
   size_t maxBodyBytes = 1 << 20;
   size_t maxHeaderBytes = 16 << 10;
   int maxConnections = 10000;    // in total; also kept under the process's file limit
