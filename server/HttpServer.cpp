@@ -10,6 +10,7 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -135,7 +136,7 @@ struct HttpServer::Impl {
         store(s),
         documents(s),
         context{config, store, documents},
-        ioThreads(config.ioThreads > 0 ? config.ioThreads : engine::UsableCores()),
+        ioThreads(config.ioThreads > 0 ? config.ioThreads : std::min(engine::UsableCores(), kDefaultIoThreads)),
         workerThreads(config.threads > 0 ? config.threads : 8),
         loopConnections(new std::atomic<int>[static_cast<size_t>(ioThreads)]()),
         contexts(MakeContexts(ioThreads)),

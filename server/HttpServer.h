@@ -1,6 +1,6 @@
 // The HTTP front of zintora-server: event-driven HTTP/1.1 on Boost.Beast over Asio.
-//   - one network thread per core (ServerConfig::ioThreads); a connection holds a socket and a
-//     buffer, never a thread, however long it waits or trickles;
+//   - a network thread per core, at most kDefaultIoThreads (ServerConfig::ioThreads); a
+//     connection holds a socket and a buffer, never a thread, however long it waits or trickles;
 //   - per connection: a deadline for the headers, one for a body or an answer, an idle one
 //     between kept-alive requests;
 //   - at most maxConnections in total and maxConnectionsPerAddress from one client address
