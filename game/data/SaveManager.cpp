@@ -287,19 +287,29 @@ bool SaveManager::WriteDurably(const std::string& folder, const std::string& pat
   const std::string sumTemp = tempPath + kSumSuffix, sumPath = path + kSumSuffix;
   // The checksum follows its data file through each step, so at every moment one of the two
   // checksum files vouches for the data file in place.
+  // Until the data file is renamed, the temporary files hold nothing the last good save needs;
+  // a failed write (often a full disk) must not leave them taking the space that is left.
+  auto dropTemporary = [&] {
+    fs.Remove(sumTemp);
+    fs.Remove(tempPath);
+  };
   if (!fs.WriteFile(tempPath, text, /*durable=*/true)) {
     error = "Could not write " + Where(tempPath, internal);
+    dropTemporary();
     return false;
   }
   if (!fs.WriteFile(sumTemp, sum, /*durable=*/true)) {
     error = "Could not write " + Where(sumTemp, internal);
+    dropTemporary();
     return false;
   }
   // A rename replaces the old file in one step: there is no moment without a complete file.
   if (!fs.Rename(tempPath, path)) {
     error = "Could not replace " + Where(path, internal) + " with the new save";
+    dropTemporary();
     return false;
   }
+  // From here the temporary checksum vouches for the data file in place: it stays.
   if (!fs.Rename(sumTemp, sumPath)) {
     error = "Could not replace " + Where(sumPath, internal) + " with the new checksum";
     return false;
