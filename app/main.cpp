@@ -207,7 +207,8 @@ int main(int argc, char** argv) {
   // leaderboard scores).
   const desktop::DeviceCredentials credentials(
       device->DeviceId(),
-      desktop::LoadOrMakeDeviceSecret(engine::Files::Join(persistent, "device_secret"), installIsNew));
+      desktop::LoadOrMakeDeviceSecret(engine::Files::Join(persistent, "device_secret"), installIsNew,
+                                      "persistent/device_secret"));
   device->SetCredentials(options->server, credentials);
   services.cloud = std::make_shared<desktop::DesktopCloudDocuments>(options->server, credentials);
   services.cloudPlatform = std::make_shared<desktop::DesktopCloudPlatform>();
