@@ -265,6 +265,7 @@ std::unique_ptr<LoadedSave> SaveManager::LoadSave(ISaveable& saveable) {
   // overwrites none of them.
   for (const Copy& copy : copies)
     if (fs.Exists(copy.path)) KeepAside(copy.path, "unreadable");
+  losses_.push_back({id, salvage ? salvage->lost : std::vector<std::string>{}});
   if (!salvage) {
     Console::Error("No copy of the save record " + id + " could be read; it starts from its defaults");
     return nullptr;

@@ -112,6 +112,7 @@ void SceneDriver::SetUp() {
   ResetRunStatics();
   ConnectSubsystems();
   Gameplay::finishFingerTutorial = setup.roundFingerDone;
+  if (setup.files) setup.files(root_);
   // The save manager first, so the records are saved where the test can see them.
   SaveManager::Create();
   PrepareData(GameData::Instance());
