@@ -45,6 +45,8 @@ SdlBackend::SdlBackend(int width, int height, const std::string& title) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     throw;
   }
+  SDL_RendererInfo info;
+  keepsWindow_ = window_ && SDL_GetRendererInfo(renderer_, &info) == 0 && std::strcmp(info.name, "software") == 0;
   life_ = std::make_shared<RendererLife>();
   life_->renderer = renderer_;
   fonts_ = std::make_unique<SdlFontSet>();
@@ -341,6 +343,7 @@ void SdlBackend::Render(const DrawList& list) {
   // An idle screen costs nothing to show: the window still holds this very frame.
   const bool same = list == shown_;
   if (!redraw_ && same) return;
+  const bool windowLost = redraw_;
   redraw_ = false;
   const bool kept = EnsureFrame();
   SDL_SetRenderTarget(renderer_, kept ? frame_ : nullptr);
@@ -366,7 +369,15 @@ void SdlBackend::Render(const DrawList& list) {
   if (kept) {
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+    if (keepsWindow_ && !windowLost && !lastPaint_.full) {
+      // The software renderer's window keeps its pixels between presents: only the damage moves.
+      for (const Rect& r : lastPaint_.rects) {
+        const SDL_Rect area{int(r.x), int(r.y), int(r.width), int(r.height)};
+        SDL_RenderCopy(renderer_, frame_, &area, &area);
+      }
+    } else {
+      SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+    }
   }
   SDL_RenderPresent(renderer_);
   // Pictures this frame did not draw may give their pixels back now.
@@ -534,8 +545,19 @@ Rect SdlBackend::PaintedBounds(const DrawCommand& c) {
         const float left = std::round(c.rect.x + (c.rect.width - lineWidth) * h);
         block = Union(block, Rect{left + float(piece.x), top + float(piece.y), float(piece.width), float(piece.height)});
       }
-      // Glyphs may reach past their advance (italics, accents); a quarter of the size covers them.
-      return Grown(Turned(block, c.rect.Center(), c.rotation), float(layout.pixelSize) / 4 + 2 * kEdge);
+      // Glyphs may reach past their advance (italics, accents): a quarter of the size covers them.
+      const Rect rough = Grown(Turned(block, c.rect.Center(), c.rotation), float(layout.pixelSize) / 4 + 2 * kEdge);
+      const Vec2 size = WindowSize();
+      if (rough.Intersect({0, 0, size.x, size.y}).Empty()) return rough;
+      // On screen the text is rendered anyway, and its runs are exactly where it paints.
+      const CachedText& text = texts_->Rendered(renderer_, c.text, c.style, wrap);
+      Rect painted;
+      for (const RenderedRun& run : text.runs) {
+        const float lineWidth = float(text.layout.lineWidths[size_t(run.line)]);
+        const float left = std::round(c.rect.x + (c.rect.width - lineWidth) * h);
+        painted = Union(painted, Rect{left + float(run.x), top + float(run.y), float(run.width), float(run.height)});
+      }
+      return Grown(Turned(painted, c.rect.Center(), c.rotation), kEdge);
     }
     default:
       return {};

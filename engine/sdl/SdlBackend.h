@@ -108,6 +108,7 @@ class SdlBackend : public IBackend {
   DrawList shown_;                 // what the window shows now
   bool redraw_ = true;             // the window lost its picture (exposed, resized, reset)
   bool damageOnly_ = true;
+  bool keepsWindow_ = false;       // the window's pixels last from one present to the next
   Damage lastPaint_;
   Rect view_;                      // the part of the window being painted
   bool damaging_ = false;          // painting damage: every command is clipped to view_

@@ -157,6 +157,15 @@ TEST_F(SdlDamageTest, FramesPaintedByDamageEqualFramesPaintedWhole) {
         if (kept[i] != whole[i] && differ++ == 0) first = i;
       EXPECT_EQ(differ, 0u) << scene.name << ", frame " << k << ": first at (" << first % 320 << ", " << first / 320
                             << ") " << std::hex << kept[first] << " instead of " << whole[first];
+      // The software renderer's window is given only the damage: it must show the frame too.
+      if (SDL_Surface* window = backend().Window() ? SDL_GetWindowSurface(backend().Window()) : nullptr) {
+        std::vector<uint32_t> shown(kept.size());
+        ASSERT_EQ(SDL_ConvertPixels(window->w, window->h, window->format->format, window->pixels, window->pitch,
+                                    SDL_PIXELFORMAT_ARGB8888, shown.data(), window->w * 4), 0);
+        differ = 0;
+        for (size_t i = 0; i < shown.size(); ++i) differ += (shown[i] | 0xFF000000u) != whole[i];
+        EXPECT_EQ(differ, 0u) << scene.name << ", frame " << k << ": pixels of the window";
+      }
     }
     EXPECT_EQ(partial, scene.partial) << scene.name << ": repainted in part";
   }
