@@ -345,8 +345,12 @@ void SdlBackend::Render(const DrawList& list) {
   if (!redraw_ && same) return;
   const bool windowLost = redraw_;
   redraw_ = false;
-  const bool kept = EnsureFrame();
-  SDL_SetRenderTarget(renderer_, kept ? frame_ : nullptr);
+  // The software renderer's window keeps its pixels from one present to the next: it is the kept
+  // frame itself, and a full repaint costs what it did without one.
+  const bool direct = keepsWindow_;
+  if (direct && windowLost) frameKept_ = false;
+  const bool kept = direct || EnsureFrame();
+  SDL_SetRenderTarget(renderer_, kept && !direct ? frame_ : nullptr);
   const Vec2 size = WindowSize();
   if (kept && frameKept_ && same) {
     // The window lost its picture, the kept frame did not.
@@ -366,18 +370,10 @@ void SdlBackend::Render(const DrawList& list) {
   }
   if (!same) shown_ = list;
   frameKept_ = kept;
-  if (kept) {
+  if (kept && !direct) {
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    if (keepsWindow_ && !windowLost && !lastPaint_.full) {
-      // The software renderer's window keeps its pixels between presents: only the damage moves.
-      for (const Rect& r : lastPaint_.rects) {
-        const SDL_Rect area{int(r.x), int(r.y), int(r.width), int(r.height)};
-        SDL_RenderCopy(renderer_, frame_, &area, &area);
-      }
-    } else {
-      SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
-    }
+    SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
   }
   SDL_RenderPresent(renderer_);
   // Pictures this frame did not draw may give their pixels back now.
@@ -657,7 +653,7 @@ bool SdlBackend::ReadTarget(SDL_Texture* target, std::vector<uint32_t>& pixels, 
 bool SdlBackend::ReadFrame(std::vector<uint32_t>& pixels, bool repaintInFull) {
   const Vec2 size = WindowSize();
   const int w = std::max(1, int(size.x)), h = std::max(1, int(size.y));
-  if (!repaintInFull && frame_ && frameKept_) return ReadTarget(frame_, pixels, w, h);
+  if (!repaintInFull && frameKept_ && (keepsWindow_ || frame_)) return ReadTarget(keepsWindow_ ? nullptr : frame_, pixels, w, h);
   // The shown list painted again: into a target of its own, else into the back buffer.
   SDL_Texture* target = NewTarget(w, h);
   SDL_SetRenderTarget(renderer_, target);

@@ -16,7 +16,8 @@
 //    arrows/Tab, quit, background/foreground (app events and minimise/restore), resize
 //    (the new size in `position`);
 //  - audio: WAV clips and music mixed on SDL's audio device, silent when there is no device;
-//  - frames are painted into a kept frame (a target texture) shown whole at each present; a frame
+//  - frames are painted into a kept frame (the software renderer's window, which keeps its pixels,
+//    else a target texture shown whole at each present); a frame
 //    equal to the one on screen is not painted again, and one that differs repaints only its
 //    damage (engine/DrawDamage), clipped, over the kept pixels, or everything when most of the
 //    window changed; without target textures every changed frame is painted in full
@@ -104,7 +105,7 @@ class SdlBackend : public IBackend {
   SDL_Surface* memory_ = nullptr;  // target of the renderer when there is no window
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* frame_ = nullptr;   // the kept frame: painted here, then shown whole
-  bool frameKept_ = false;         // frame_ holds shown_ painted
+  bool frameKept_ = false;         // the kept frame holds shown_ painted
   DrawList shown_;                 // what the window shows now
   bool redraw_ = true;             // the window lost its picture (exposed, resized, reset)
   bool damageOnly_ = true;
