@@ -158,8 +158,9 @@ Level ParseLevel(const Value& v, const std::string& ownerWhere, bool extra) {
       l.titleLang.emplace_back(m.name.GetString(), m.value.GetString());
     }
   }
-  // Bonus levels and country levels show a title of their own, in the player's language.
-  if (l.vip || extra) {
+  // A bonus level shows its title in the player's language; a country level that names titles
+  // by language names all of them.
+  if (l.vip || (extra && !l.titleLang.empty())) {
     for (const char* code : kLanguageCodes) {
       bool found = false;
       for (const auto& [k, t] : l.titleLang) found = found || (k == code && !t.empty());

@@ -12,7 +12,7 @@
 namespace content {
 
 // Bits (of 192) of the look two logos of one level must differ in at least, and two logos anywhere.
-constexpr int kLevelLookDistance = 12;
+constexpr int kLevelLookDistance = 16;
 constexpr int kLookDistance = 6;
 
 // On success `summary` names the closest pairs; on failure `error` names the logos at fault.

@@ -222,7 +222,7 @@ class Designer:
         return designs
 
 
-LEVEL_LOOK_DISTANCE, LOOK_DISTANCE = 12, 6  # kLevelLookDistance and kLookDistance of Looks.h, as margins
+LEVEL_LOOK_DISTANCE, LOOK_DISTANCE = 16, 6  # kLevelLookDistance and kLookDistance of Looks.h, as margins
 
 
 def look_alikes(catalogue, build):
