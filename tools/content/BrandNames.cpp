@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <unordered_set>
 
 #include "tools/content/TextUtil.h"
 
@@ -17,28 +18,52 @@ const uint64_t kNearMarks[] = {
 #include "tools/content/WellKnownNearMarks.inc"
 };
 
-// The lists are sorted, so a look-up is a binary search.
+// Every name of the catalogue asks both lists a few dozen times: hash sets, built once.
 template <size_t N>
-bool Listed(const uint64_t (&list)[N], const std::string& folded) {
-  return std::binary_search(std::begin(list), std::end(list), NameHash(folded));
+bool Listed(const uint64_t (&list)[N], uint64_t hash) {
+  static const std::unordered_set<uint64_t> set(std::begin(list), std::end(list));
+  return set.count(hash) != 0;
 }
 
 // The base letter of the accented Latin letters the keyboards hold; 0 when there is none.
 char BaseLetter(char32_t cp) {
-  static const std::pair<const char*, char> groups[] = {
-      {"àáâãäåąā", 'a'}, {"çćč", 'c'}, {"ďđ", 'd'}, {"èéêëęěē", 'e'}, {"ìíîïī", 'i'}, {"łľĺ", 'l'},
-      {"ñńň", 'n'},      {"òóôõöøō", 'o'}, {"ŕř", 'r'}, {"śšş", 's'}, {"ťţ", 't'}, {"ùúûüůū", 'u'},
-      {"ýÿ", 'y'},       {"źżž", 'z'}};
-  for (const auto& [letters, base] : groups)
-    for (char32_t c : DecodeUtf8(letters))
-      if (c == cp) return base;
-  return 0;
+  static const std::vector<std::pair<char32_t, char>> table = [] {
+    static const std::pair<const char*, char> groups[] = {
+        {"àáâãäåąā", 'a'}, {"çćč", 'c'}, {"ďđ", 'd'}, {"èéêëęěē", 'e'}, {"ìíîïī", 'i'}, {"łľĺ", 'l'},
+        {"ñńň", 'n'},      {"òóôõöøō", 'o'}, {"ŕř", 'r'}, {"śšş", 's'}, {"ťţ", 't'}, {"ùúûüůū", 'u'},
+        {"ýÿ", 'y'},       {"źżž", 'z'}};
+    std::vector<std::pair<char32_t, char>> t;
+    for (const auto& [letters, base] : groups)
+      for (char32_t c : DecodeUtf8(letters)) t.emplace_back(c, base);
+    std::sort(t.begin(), t.end());
+    return t;
+  }();
+  const auto it = std::lower_bound(table.begin(), table.end(), std::pair<char32_t, char>{cp, 0});
+  return it != table.end() && it->first == cp ? it->second : 0;
 }
 
-std::string Without(const std::vector<char32_t>& letters, size_t at) {
-  std::vector<char32_t> rest = letters;
-  rest.erase(rest.begin() + static_cast<long>(at));
-  return EncodeUtf8(rest);
+uint64_t Continue(uint64_t h, std::string_view bytes) {
+  for (unsigned char c : bytes) {
+    h ^= c;
+    h *= 0x100000001b3ull;
+  }
+  return h;
+}
+constexpr uint64_t kFnvStart = 0xcbf29ce484222325ull;
+
+// The hashes of the name with each one letter left out, without building the shorter names.
+std::vector<uint64_t> DeletionHashes(const std::string& folded) {
+  std::vector<size_t> starts;  // byte offsets of the letters
+  for (size_t i = 0; i < folded.size(); ++i)
+    if ((static_cast<unsigned char>(folded[i]) & 0xC0) != 0x80) starts.push_back(i);
+  starts.push_back(folded.size());
+  std::vector<uint64_t> out;
+  uint64_t prefix = kFnvStart;
+  for (size_t k = 0; k + 1 < starts.size(); ++k) {
+    out.push_back(Continue(prefix, std::string_view(folded).substr(starts[k + 1])));
+    prefix = Continue(prefix, std::string_view(folded).substr(starts[k], starts[k + 1] - starts[k]));
+  }
+  return out;
 }
 
 std::string Hex(uint64_t h) {
@@ -50,14 +75,13 @@ std::string Hex(uint64_t h) {
 // Why one word (or the whole name) is refused; empty when it passes.
 std::string Match(const std::string& folded) {
   if (folded.empty()) return "";
-  if (Listed(kMarks, folded)) return "is a well-known mark";
-  const std::vector<char32_t> letters = DecodeUtf8(folded);
-  if (letters.size() < 5) return "";
-  if (Listed(kNearMarks, folded)) return "is a well-known mark with one letter left out";
-  for (size_t i = 0; i < letters.size(); ++i) {
-    const std::string rest = Without(letters, i);
+  if (Listed(kMarks, NameHash(folded))) return "is a well-known mark";
+  const std::vector<uint64_t> deletions = DeletionHashes(folded);
+  if (deletions.size() < 5) return "";
+  if (Listed(kNearMarks, NameHash(folded))) return "is a well-known mark with one letter left out";
+  for (uint64_t rest : deletions) {
     if (Listed(kNearMarks, rest)) return "is one letter away from a well-known mark";
-    if (letters.size() >= 6 && Listed(kMarks, rest)) return "is a well-known mark with one letter added";
+    if (deletions.size() >= 6 && Listed(kMarks, rest)) return "is a well-known mark with one letter added";
   }
   return "";
 }
@@ -75,14 +99,7 @@ std::string FoldName(std::string_view name) {
   return EncodeUtf8(out);
 }
 
-uint64_t NameHash(std::string_view folded) {
-  uint64_t h = 0xcbf29ce484222325ull;
-  for (unsigned char c : folded) {
-    h ^= c;
-    h *= 0x100000001b3ull;
-  }
-  return h;
-}
+uint64_t NameHash(std::string_view folded) { return Continue(kFnvStart, folded); }
 
 std::string WellKnownMatch(std::string_view answer) {
   if (std::string why = Match(FoldName(answer)); !why.empty()) return why;
@@ -94,10 +111,10 @@ std::string WellKnownMatch(std::string_view answer) {
 std::string MarkListLines(std::string_view name) {
   const std::string folded = FoldName(name);
   std::string out = "WellKnownMarks.inc: " + Hex(NameHash(folded)) + ",\n";
-  const std::vector<char32_t> letters = DecodeUtf8(folded);
-  if (letters.size() >= 6) {
+  const std::vector<uint64_t> deletions = DeletionHashes(folded);
+  if (deletions.size() >= 6) {
     out += "WellKnownNearMarks.inc:";
-    for (size_t i = 0; i < letters.size(); ++i) out += " " + Hex(NameHash(Without(letters, i))) + ",";
+    for (uint64_t h : deletions) out += " " + Hex(h) + ",";
     out += "\n";
   }
   return out;

@@ -130,11 +130,16 @@ std::u32string KeyboardLetters(std::string_view keyboard) {
       {"jp", "あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらりるれろわをん"
              "アイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワン"},
   };
-  for (const auto& [code, letters] : table)
-    if (keyboard == code) {
+  static const std::vector<std::pair<std::string, std::u32string>> decoded = [] {
+    std::vector<std::pair<std::string, std::u32string>> out;
+    for (const auto& [code, letters] : table) {
       const std::vector<char32_t> cps = DecodeUtf8(letters);
-      return std::u32string(cps.begin(), cps.end());
+      out.emplace_back(code, std::u32string(cps.begin(), cps.end()));
     }
+    return out;
+  }();
+  for (const auto& [code, letters] : decoded)
+    if (keyboard == code) return letters;
   return {};
 }
 
