@@ -29,7 +29,7 @@ class DocumentServiceTest : public ::testing::Test {
  protected:
   Kind kind;
   std::unique_ptr<Store> store = kind.Open(16);
-  const Caller owner{"owner", false};
+  const Caller owner{"owner", false, true, ""};
 };
 
 TYPED_TEST_SUITE(DocumentServiceTest, StoreKinds, StoreKindNames);
@@ -112,7 +112,7 @@ TYPED_TEST(DocumentServiceOnLoops, LoopsAndThreadsWritingOneDocumentAllSucceedAn
   constexpr int kLoops = 3, kChains = 8, kThreads = 2, kEach = 30;
   auto store = this->kind.Open(4);
   DocumentService service(*store);
-  const Caller owner{"owner", false};
+  const Caller owner{"owner", false, true, ""};
   std::mutex mutex;
   std::vector<int64_t> versions;
   std::vector<std::string> failures;
