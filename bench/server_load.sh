@@ -140,21 +140,24 @@ done
 RAW_PING=$(echo "${RUNS[raw,ping]:-}" | median)
 RAW_GET=$(echo "${RUNS[raw,get]:-}" | median)
 
-# A score-update script (three updates a request, to the current periods) for the server at BASE.
+# A score-update script (three updates a request, to the current periods) for the server at BASE;
+# each of the 10000 players sends its install's secret, as only that install may change its rows.
 scores_lua() {  # BASE OUT
   local ids week month all
   ids=$(curl -s "$1/leaderboard" -d '{"packageName":"b","version":"1","playerId":"b","userType":"regular","countryCode":"FR","requests":[{"requestType":"getLeaderboardIdService","type":"5","leaderboardId":"0","id":"5"},{"requestType":"getLeaderboardIdService","type":"6","leaderboardId":"0","id":"6"},{"requestType":"getLeaderboardIdService","type":"4","leaderboardId":"0","id":"4"}]}')
   read -r week month all < <(echo "$ids" | python3 -c 'import json,sys; print(" ".join(e["data"]["leaderboardId"] for e in json.load(sys.stdin)))')
   cat >"$2" <<EOF
 request = function()
-  local p = string.format("p%012d", math.random(0, 9999))
+  local n = math.random(0, 9999)
+  local p = string.format("p%012d", n)
   local meta = '"{\\\\"user_name\\\\":\\\\"BENCH\\\\"}"'
   local function update(t, id, k)
     return '{"requestType":"updateLeaderboardQuiz","type":"' .. t .. '","userId":"' .. p .. '","amount":"' ..
       math.random(0, 5000) .. '","seconderyAmount":"10","country":"FR","metadata":' .. meta ..
       ',"leaderboardId":"' .. id .. '","id":"' .. k .. '"}'
   end
-  return wrk.format("POST", "/leaderboard", {["Content-Type"] = "application/json"},
+  return wrk.format("POST", "/leaderboard", {["Content-Type"] = "application/json", ["X-Device-Id"] = p,
+                    ["X-Device-Secret"] = string.rep(string.format("%08x", n), 8)},
     '{"packageName":"b","version":"1","playerId":"' .. p .. '","userType":"regular","countryCode":"FR","requests":[' ..
     update("5", "$week", 0) .. ',' .. update("6", "$month", 1) .. ',' .. update("4", "$all", 2) .. ']}')
 end

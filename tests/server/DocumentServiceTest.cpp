@@ -204,7 +204,7 @@ TEST(DocumentServiceOnLoopsRedis, AStoreThatIsGoneAnswersEachLoopWriteWithTheFai
   RedisKind kind;
   auto store = kind.Open(4);
   DocumentService service(*store);
-  const Caller owner{"owner", false};
+  const Caller owner{"owner", false, true, ""};
   boost::asio::io_context loop;
   auto connection = store->OnLoop(loop);
   kind.redis.Kill();
