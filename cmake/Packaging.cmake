@@ -59,12 +59,13 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://play.example.org/")
-set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+# The content is mostly PNG, which xz would take long to gain nothing on.
+set(CPACK_DEBIAN_COMPRESSION_TYPE gzip)
 
 set(CPACK_DEBIAN_GAME_PACKAGE_NAME zintora)
 set(CPACK_DEBIAN_GAME_PACKAGE_SECTION games)
-# The fonts are found through fontconfig, so no library names them.
-set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "fonts-noto-core, fonts-noto-cjk, fonts-noto-color-emoji")
+# The fonts are found through fontconfig and libcurl is loaded when first used, so no library names them.
+set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "libcurl4, fonts-noto-core, fonts-noto-cjk, fonts-noto-color-emoji")
 set(CPACK_DEBIAN_GAME_PACKAGE_SUGGESTS "zintora-server")
 set(CPACK_COMPONENT_GAME_DESCRIPTION "logo quiz game
 Zintora shows part of an invented brand's logo; the player spells the brand's
@@ -74,7 +75,7 @@ languages.")
 
 set(CPACK_DEBIAN_SERVER_PACKAGE_NAME zintora-server)
 set(CPACK_DEBIAN_SERVER_PACKAGE_SECTION net)
-set(CPACK_DEBIAN_SERVER_PACKAGE_DEPENDS "adduser, init-system-helpers")
+set(CPACK_DEBIAN_SERVER_PACKAGE_DEPENDS "adduser")
 file(WRITE ${pkg_out}/server-control/conffiles "/etc/zintora-server/zintora-server.conf\n")
 foreach(script postinst prerm postrm)
   file(COPY ${pkg}/server-scripts/${script} DESTINATION ${pkg_out}/server-control
