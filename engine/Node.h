@@ -51,6 +51,13 @@ class Node {
   void Destroy();
   bool IsDestroyed() const { return destroyed_; }
   void DestroyChildren();
+  // Expires when the node is deleted: a callback bound to this node checks it first (signals,
+  // web answers), so it never reaches a node that is gone.
+  std::weak_ptr<const void> LifeToken() const;
+  // True while the node lives and is not marked for destruction.
+  static bool Alive(const std::weak_ptr<const void>& token, const Node* node) {
+    return !token.expired() && !node->destroyed_;
+  }
 
   RectTransform rect;
 
@@ -108,6 +115,7 @@ class Node {
   Rect localRect_;
   Affine world_;
   Affine parentSpace_;  // parent's local space → screen (for anchoredPosition conversions)
+  mutable std::shared_ptr<const void> life_;
 };
 
 }  // namespace engine

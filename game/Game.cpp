@@ -10,6 +10,7 @@
 #include "game/content/PreLoadScene.h"
 #include "game/content/SceneController.h"
 #include "game/data/FireStoreData.h"
+#include "game/data/GameSession.h"
 #include "game/levels/LevelsRegistration.h"
 #include "game/locale/ui/PopUpLanguages.h"
 #include "game/notify/FirebaseNotificationController.h"
@@ -37,19 +38,20 @@ namespace zintora {
 void ConnectSubsystems() {
   EventsManager::ConnectSaveReports();
   PopUpNotification::refreshHintButton = [] {
-    if (Gameplay::Instance) Gameplay::Instance->hints().HintHandle();
+    if (Session().gameplay) Session().gameplay->hints().HintHandle();
   };
   // A grant that arrives while the levels screen is on show opens the bonus window there and then.
   FirebaseNotificationController::onGrant = [] {
-    MainMenuController* menu = MainMenuController::instance;
-    if (menu && menu->currentScreen == Screens::levels && LevelsScreen::Instance)
-      LevelsScreen::Instance->CheckIfNeedsToOpenNotificationPopUp();
+    MainMenuController* menu = Session().mainMenuController;
+    if (menu && menu->currentScreen == Screens::levels && Session().levelsScreen)
+      Session().levelsScreen->CheckIfNeedsToOpenNotificationPopUp();
   };
 }
 
 void RegisterGame(engine::App& app, const std::string& serverBase, bool start) {
   if (!serverBase.empty()) FireStoreData::SetServerBase(serverBase);
   engine::World& world = app.world();
+  if (!world.runState()) GameSession::Start(world);
   RegisterQuestionRound();
   world.RegisterScene(kPreloadSceneIndex, kPreloadSceneName, PreLoadScene::BuildScene);
   world.RegisterScene(kLoadingSceneIndex, kLoadingSceneName, LoaderController::BuildScene);
@@ -72,9 +74,9 @@ void RegisterGame(engine::App& app, const std::string& serverBase, bool start) {
 }
 
 std::string GameBusyReason() {
-  if (SceneController* fader = SceneController::instance; fader && fader->node()->ActiveInHierarchy())
+  if (SceneController* fader = Session().sceneController; fader && fader->node()->ActiveInHierarchy())
     return "the scene fade";
-  if (PopUpManager* popUps = PopUpManager::Instance; popUps && !popUps->IsSettled()) return "a window on its way";
+  if (PopUpManager* popUps = Session().popUpManager; popUps && !popUps->IsSettled()) return "a window on its way";
   return "";
 }
 

@@ -37,17 +37,17 @@ void RunServiceHooks::Reset() {
 }
 
 GameHelperRun& GameHelperRun::Get() {
-  if (!instance) {
+  if (!Session().gameHelperRun) {
     engine::Node* node = GameHelper::Get().node();
     auto* run = node->AddBehaviour<GameHelperRun>();
-    if (!instance) instance = run;
+    if (!Session().gameHelperRun) Session().gameHelperRun = run;
   }
-  return *instance;
+  return *Session().gameHelperRun;
 }
 
 void GameHelperRun::Awake() {
-  if (instance && instance != this) return;
-  instance = this;
+  if (Session().gameHelperRun && Session().gameHelperRun != this) return;
+  Session().gameHelperRun = this;
   auto& services = engine::Services::Get();
   if (services.device) {
     if (engine::App* app = engine::App::Current()) {
@@ -58,12 +58,12 @@ void GameHelperRun::Awake() {
   }
   // The run's time check is what the no-internet pop-up's retry asks for.
   ShellHooks::getInternetTime = [] {
-    if (GameHelper::instance) GameHelper::instance->GetInternetTime();
+    if (Session().gameHelper) Session().gameHelper->GetInternetTime();
   };
 }
 
 void GameHelperRun::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  if (Session().gameHelperRun == this) Session().gameHelperRun = nullptr;
 }
 
 void GameHelperRun::InitGameHelper() {
@@ -108,7 +108,7 @@ void GameHelperRun::HandleDayPass() {
   if (!set) return;
   set->championQuestionSolvedDay = 0;
   if (set->championObject) {
-    const MainMenuController* menu = MainMenuController::instance;
+    const MainMenuController* menu = Session().mainMenuController;
     const bool roundOnScreen = menu && menu->currentScreen == Screens::gamePlay;
     if (roundOnScreen)
       set->championObject->needsToDelete = true;
@@ -120,10 +120,10 @@ void GameHelperRun::HandleDayPass() {
 
 void GameHelperRun::CheckDayPass() {
   // Before the run's first time answer there is no estimate to go by; that answer checks the day.
-  if (!instance || instance->nextDayAt_ <= 0) return;
-  const GameHelper* helper = GameHelper::instance;
+  if (!Session().gameHelperRun || Session().gameHelperRun->nextDayAt_ <= 0) return;
+  const GameHelper* helper = Session().gameHelper;
   if (!helper || helper->internetState != InternetState::yesApi) return;
-  if (helper->ServerNowUnixSeconds() >= instance->nextDayAt_) instance->HandleDayPass();
+  if (helper->ServerNowUnixSeconds() >= Session().gameHelperRun->nextDayAt_) Session().gameHelperRun->HandleDayPass();
 }
 
 void GameHelperRun::Update(float dt) {
@@ -141,11 +141,11 @@ void GameHelperRun::OnForeground() {
   Connectivity::ResetBackoff();
   if (helper.pauseFromAds) {
     engine::World::Get().scheduler().EndOfFrame(node(), [] {
-      if (GameHelper::instance) GameHelper::instance->takeInternetTime.Raise();
+      if (Session().gameHelper) Session().gameHelper->takeInternetTime.Raise();
     });
   } else {
     engine::World::Get().scheduler().EndOfFrame(node(), [] {
-      if (GameHelper::instance) GameHelper::instance->GetInternetTime();
+      if (Session().gameHelper) Session().gameHelper->GetInternetTime();
       Call(RunServiceHooks::cancelWaitingNotifications);
       Call(RunServiceHooks::refreshPush);
     });

@@ -2,7 +2,7 @@
 // current app run, starting the run's services once, the day change, the return to the foreground
 // and the periodic rescheduling of the reminders. The server time request itself is
 // GameHelper::GetInternetTime, which runs HandleDayPass on a good answer. It is a second behaviour on the GameHelper node (which survives scene loads), so it
-// lives exactly as long as GameHelper and shares its `instance` lifetime.
+// lives exactly as long as GameHelper and shares its the session's `gameHelperRun` lifetime.
 //
 // Services of the layers above (adverts, links, push, pictures, reminders, champions quiz) are
 // called through RunServiceHooks, which those layers set; an empty hook is skipped.
@@ -10,6 +10,7 @@
 // Lifecycle: Awake (on creation) sets the frame rate and takes the device id; Update counts the
 // reminder countdown and watches for the day boundary; OnForeground asks for the server time again once the main scene has run.
 #pragma once
+#include "game/data/GameSession.h"
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -36,7 +37,6 @@ struct RunServiceHooks {
 
 class GameHelperRun : public engine::Behaviour {
  public:
-  static inline GameHelperRun* instance = nullptr;
   // The instance, attached to GameHelper's node when there is none yet.
   static GameHelperRun& Get();
 

@@ -14,9 +14,11 @@
 #include "engine/Console.h"
 #include "engine/Files.h"
 #include "engine/MainThread.h"
+#include "engine/WorkQueue.h"
 #include "game/data/FireStoreData.h"
 #include "game/data/Crc32c.h"
 #include "game/data/GameData.h"
+#include "game/data/GameSession.h"
 #include "game/data/Utilities.h"
 
 namespace zintora {
@@ -41,11 +43,14 @@ void UnregisterSaveRecord(ISaveable& saveable) {
 
 SaveManager::SaveManager(bool encryption) : enableEncryption(encryption) {}
 
+SaveManager* SaveManager::Instance() { return Session().saveManager.get(); }
+
 SaveManager& SaveManager::Create(bool encryption) {
+  std::unique_ptr<SaveManager>& instance_ = Session().saveManager;
   if (instance_) return *instance_;
   saveFolderPath_ = Files::PersistentDataPath() + "/SaveFiles";
   saveFolderPathExtraAndroid_ = Files::InternalFilesPath() + "/SaveFiles";
-  instance_ = new SaveManager(encryption);
+  instance_.reset(new SaveManager(encryption));
   GameData::InitScriptable();
   FireStoreData::InitScriptable();
   // After the loads: a folder that exists tells a lost save from a first start.
@@ -54,8 +59,7 @@ SaveManager& SaveManager::Create(bool encryption) {
 }
 
 void SaveManager::Destroy() {
-  delete instance_;  // its writer finishes what was handed to it
-  instance_ = nullptr;
+  Session().saveManager.reset();  // its writer finishes what was handed to it
 }
 
 SaveManager::~SaveManager() = default;
@@ -336,34 +340,15 @@ SaveManager::WriteResult SaveManager::Perform(const WriteJob& job) {
 // its write began replaces the waiting text: only the newest state is worth the disk's time.
 class SaveManager::Writer {
  public:
-  Writer() : thread_([this] { Run(); }) {}
-  ~Writer() {
-    {
-      std::lock_guard lock(mutex_);
-      stopping_ = true;
-    }
-    wake_.notify_all();
-    thread_.join();  // the queued writes finish first: they are the player's progress
-  }
-
   void Add(WriteJob job) {
-    {
+    const std::string id = job.id;
+    if (queue_.Replace(std::move(job), [&](const WriteJob& waiting) { return waiting.id == id; })) {
       std::lock_guard lock(mutex_);
-      for (WriteJob& waiting : pending_)
-        if (waiting.id == job.id) {
-          waiting = std::move(job);
-          ++superseded_;
-          return;
-        }
-      pending_.push_back(std::move(job));
+      ++superseded_;
     }
-    wake_.notify_all();
   }
 
-  void Wait() {
-    std::unique_lock lock(mutex_);
-    idle_.wait(lock, [this] { return pending_.empty() && !busy_; });
-  }
+  void Wait() { queue_.Wait(); }
 
   std::vector<WriteResult> TakeResults() {
     std::lock_guard lock(mutex_);
@@ -376,34 +361,22 @@ class SaveManager::Writer {
   }
 
  private:
-  void Run() {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-      wake_.wait(lock, [this] { return stopping_ || !pending_.empty(); });
-      if (pending_.empty()) return;
-      WriteJob job = std::move(pending_.front());
-      pending_.pop_front();
-      busy_ = true;
-      lock.unlock();
-      WriteResult result = Perform(job);
-      lock.lock();
+  void Run(WriteJob& job) {
+    WriteResult result = Perform(job);
+    {
+      std::lock_guard lock(mutex_);
       results_.push_back(std::move(result));
-      busy_ = false;
-      if (pending_.empty()) idle_.notify_all();
-      // Failures reach the player and the event log on the main thread.
-      engine::MainThread::Post([] {
-        if (SaveManager* manager = SaveManager::Instance()) manager->DeliverResults();
-      });
     }
+    // Failures reach the player and the event log on the main thread.
+    engine::MainThread::Post([] {
+      if (SaveManager* manager = SaveManager::Instance()) manager->DeliverResults();
+    });
   }
 
-  std::mutex mutex_;
-  std::condition_variable wake_, idle_;
-  std::deque<WriteJob> pending_;
+  std::mutex mutex_;  // the results and the count
   std::vector<WriteResult> results_;
-  bool busy_ = false, stopping_ = false;
   int superseded_ = 0;
-  std::thread thread_;  // last: it starts once the rest is in place
+  engine::WorkQueue<WriteJob> queue_{[this](WriteJob& job) { Run(job); }};  // last: joined first
 };
 
 void SaveManager::Queue(ISaveable& saveable) {

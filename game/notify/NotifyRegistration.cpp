@@ -14,12 +14,12 @@ void RegisterNotifications() {
   PopUpManager::RegisterTemplate(std::string(PopUpManager::kNotifications), PopUpNotification::Create);
   RunServiceHooks::cancelWaitingNotifications = NotificationController::CancelNotificationsFromBar;
   RunServiceHooks::retentionNotifications = [] {
-    GameHelperRun* run = GameHelperRun::instance;
+    GameHelperRun* run = Session().gameHelperRun;
     if (NotificationController::RetentionNotifications(run && run->isFirstSession) && run)
       run->isNeedToOpenNotification = true;
   };
   RunServiceHooks::scheduleReminders = [] {
-    GameHelperRun* run = GameHelperRun::instance;
+    GameHelperRun* run = Session().gameHelperRun;
     const float resend = run ? run->notificationResendTimeSec : 900;
     NotificationController::ResendedNotifications(static_cast<int64_t>(resend), run && run->isFirstSession);
   };

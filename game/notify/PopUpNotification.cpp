@@ -138,7 +138,7 @@ void PopUpNotification::SetUp() {
 
 void PopUpNotification::OnClosePopUp() {
   if (coinsToCollect <= 0) return;
-  if (MainMenuController* menu = MainMenuController::instance)
+  if (MainMenuController* menu = Session().mainMenuController)
     Utilities::Animation(menu->coinAnimPrefab, node(), menu->mainCanvas, menu->coinAnimTarget, coinsToCollect);
 }
 

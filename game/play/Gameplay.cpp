@@ -29,12 +29,12 @@ bool IsBlank(std::string_view s) {
 }  // namespace
 
 void Gameplay::Awake() {
-  Instance = this;
+  Session().gameplay = this;
   ClearRound();
 }
 
 void Gameplay::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
+  if (Session().gameplay == this) Session().gameplay = nullptr;
 }
 
 void Gameplay::OnShow() {
@@ -90,7 +90,7 @@ void Gameplay::ApplyLevelTitle(Text& text, const LevelProgress& level) {
 void Gameplay::ChooseQuestion() {
   hearts_->LocalizeTexts();
   finish_->LocalizeTexts();
-  auto* mm = MainMenuController::instance;
+  auto* mm = Session().mainMenuController;
   LevelsDataBase* set = Utilities::GetCurrentDataBase();
   levelProgress = nullptr;
   questionProgress = nullptr;

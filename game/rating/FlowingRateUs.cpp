@@ -86,7 +86,7 @@ void FlowingRateUs::StarClick(int32_t starAmount) {
 }
 
 void FlowingRateUs::CloseClick() {
-  if (MainMenuController* menu = MainMenuController::instance) {
+  if (MainMenuController* menu = Session().mainMenuController) {
     if (isGameplay)
       menu->canOpenRateUsGamePlay = false;
     else

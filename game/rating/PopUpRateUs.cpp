@@ -23,8 +23,8 @@ const Color kSubmitDimmed = ui::Rgb(255, 255, 255, 0.45f);
 }
 
 PopUpRateUs* PopUpRateUs::Open(float secToExitApear) {
-  if (!PopUpManager::Instance) return nullptr;
-  auto* p = PopUpManager::Instance->ShowAs<PopUpRateUs>(PopUpManager::kRateUs);
+  if (!Session().popUpManager) return nullptr;
+  auto* p = Session().popUpManager->ShowAs<PopUpRateUs>(PopUpManager::kRateUs);
   if (p) p->secToExitApear = secToExitApear;
   return p;
 }

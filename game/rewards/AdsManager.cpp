@@ -13,7 +13,7 @@ void AdsManager::ShowRewardedAd(std::function<void()> actionGetReward, std::func
     return;
   }
   rewardedNotWorkCount += 1;
-  if (PopUpManager::Instance) PopUpManager::Instance->OpenNoAds();
+  if (Session().popUpManager) Session().popUpManager->OpenNoAds();
   if (actionNoAds) actionNoAds();
 }
 

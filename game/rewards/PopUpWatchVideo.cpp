@@ -156,7 +156,7 @@ void PopUpWatchVideo::WatchClick(Button* button) {
 
 void PopUpWatchVideo::OnRewardedAdsFail() {
   ClosePopUp();
-  if (PopUpManager::Instance) PopUpManager::Instance->OpenWatchVideo();
+  if (Session().popUpManager) Session().popUpManager->OpenWatchVideo();
 }
 
 void PopUpWatchVideo::OnRewardedAdFromVideo() {
@@ -164,7 +164,7 @@ void PopUpWatchVideo::OnRewardedAdFromVideo() {
   SoundController::PlaySound(SoundController::kReward);
   GameData& data = GameData::Instance();
   data.coins += WatchVideoOffer::kCoinsPerVideo;
-  if (MainMenuController* mm = MainMenuController::instance)
+  if (MainMenuController* mm = Session().mainMenuController)
     Utilities::Animation(mm->coinAnimPrefab, mm->mainCanvas, mm->mainCanvas, mm->coinAnimTarget,
                          WatchVideoOffer::kCoinsPerVideo);
   data.watchVideoAmount += 1;
@@ -198,7 +198,7 @@ void PopUpWatchVideo::CompleteStep() {
     const WatchVideoOffer::Prize prize = WatchVideoOffer::PrizeOfStage(currentAmountPrize);
     GameData& data = GameData::Instance();
     data.coins += prize.coins;
-    if (MainMenuController* mm = MainMenuController::instance)
+    if (MainMenuController* mm = Session().mainMenuController)
       Utilities::Animation(mm->coinAnimPrefab, presentPos, mm->mainCanvas, mm->coinAnimTarget, prize.coins);
     data.freeHintsAmount += prize.hints;
     if (onFreeHintsChanged) onFreeHintsChanged();

@@ -35,15 +35,15 @@ const ScreenBuilder* MainMenuController::RegisteredScreen(Screens screen) {
 void MainMenuController::ClearRegisteredScreens() { ScreenBuilders().clear(); }
 
 MainMenuController::~MainMenuController() {
-  if (instance == this) instance = nullptr;
+  if (Session().mainMenuController == this) Session().mainMenuController = nullptr;
 }
 
 void MainMenuController::Awake() {
-  if (instance && instance != this && !instance->node()->IsDestroyed()) {
+  if (Session().mainMenuController && Session().mainMenuController != this && !Session().mainMenuController->node()->IsDestroyed()) {
     node()->Destroy();
     return;
   }
-  instance = this;
+  Session().mainMenuController = this;
   if (!mainCanvas) mainCanvas = node();
   if (App* app = App::Current())
     app->input().AddKeyListener(node(), [this](const InputEvent& e) {
@@ -53,11 +53,11 @@ void MainMenuController::Awake() {
 
 void MainMenuController::OnDestroy() {
   if (App* app = App::Current()) app->input().RemoveKeyListeners(node());
-  if (instance == this) instance = nullptr;
+  if (Session().mainMenuController == this) Session().mainMenuController = nullptr;
 }
 
 void MainMenuController::Start() {
-  if (instance != this) return;
+  if (Session().mainMenuController != this) return;
   ShellHooks::isStartSessionMainMenu = true;
   GameData& data = GameData::Instance();
   if (data.isFirstEnter) data.isFirstEnter = false;
@@ -73,7 +73,7 @@ void MainMenuController::Start() {
 
 void MainMenuController::CheckIfNeedsToOpenChooseLanguagePopUp() {
   if (!ShellHooks::isNeedsToOpenChooseLanguage) return;
-  if (PopUpManager::Instance) PopUpManager::Instance->OpenChangeLanguagePopUp();
+  if (Session().popUpManager) Session().popUpManager->OpenChangeLanguagePopUp();
   ShellHooks::isNeedsToOpenChooseLanguage = false;
 }
 
@@ -147,7 +147,7 @@ void MainMenuController::BackClick() {
     case Screens::gamePlay:
       if (isChampionEnter) {
         if (ShellHooks::championQuestionInPlay && ShellHooks::championQuestionInPlay()) {
-          if (PopUpManager::Instance) PopUpManager::Instance->OpenQuitChampionPopUp();
+          if (Session().popUpManager) Session().popUpManager->OpenQuitChampionPopUp();
           return;
         }
         if (ShellHooks::checkDeleteChampion) ShellHooks::checkDeleteChampion();
@@ -171,8 +171,8 @@ void MainMenuController::OpenStore() {
     storeScreen->SetActive(true);
     // Over the screens and the top bar, under the windows, so a window opened from it shows.
     storeScreen->SetAsLastSibling();
-    if (PopUpManager::Instance && PopUpManager::Instance->node()->parent() == storeScreen->parent())
-      PopUpManager::Instance->node()->SetAsLastSibling();
+    if (Session().popUpManager && Session().popUpManager->node()->parent() == storeScreen->parent())
+      Session().popUpManager->node()->SetAsLastSibling();
   }
 }
 
@@ -182,14 +182,14 @@ void MainMenuController::CloseStore() {
 
 void MainMenuController::SettingsClick() {
   SoundClick();
-  if (PopUpManager::Instance) PopUpManager::Instance->OpenSettingsPopup();
+  if (Session().popUpManager) Session().popUpManager->OpenSettingsPopup();
 }
 
 void MainMenuController::OnKey(const std::string& key) {
   if (key != "Escape") return;
   // As a finger would: an open window takes the back press first, then the top bar's button.
-  if (PopUpManager::Instance) {
-    if (PopUp* open = PopUpManager::Instance->CurrentPopUp()) {
+  if (Session().popUpManager) {
+    if (PopUp* open = Session().popUpManager->CurrentPopUp()) {
       if (open->canClosePopUp && !open->isClosing()) open->ClosePopUp();
       return;
     }

@@ -46,18 +46,18 @@ bool PopUpManager::IsSettled() const {
 }
 
 PopUpManager::~PopUpManager() {
-  if (Instance == this) Instance = nullptr;
+  if (Session().popUpManager == this) Session().popUpManager = nullptr;
 }
 
 void PopUpManager::Awake() {
-  Instance = this;
+  Session().popUpManager = this;
   for (auto& info : Templates())
     if (!GetPopupById(info.popupId)) popupInfos.push_back(info);
   if (!popUpParent) popUpParent = node();
 }
 
 void PopUpManager::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
+  if (Session().popUpManager == this) Session().popUpManager = nullptr;
 }
 
 void PopUpManager::Register(std::string popupId, PopUpTemplate popup) {

@@ -27,8 +27,8 @@ void RegisterChampionsQuiz() {
   // The entry on screen when the day turns stops offering yesterday's quiz. Only on the levels
   // screen: while it fades out towards the round, the quiz being opened is marked, not dropped.
   RunServiceHooks::dayPassed = [] {
-    const MainMenuController* menu = MainMenuController::instance;
-    ChampionButton* entry = ChampionButton::instance;
+    const MainMenuController* menu = Session().mainMenuController;
+    ChampionButton* entry = Session().championButton;
     if (menu && entry && menu->currentScreen == Screens::levels && entry->node()->ActiveInHierarchy())
       entry->InitButton();
   };

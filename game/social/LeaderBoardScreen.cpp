@@ -77,8 +77,8 @@ LeaderBoardPlayerStats RowStats(const json::Value& row, bool isPlayer) {
 // The levels screen's entry shows the week place in the player's country once it is known.
 void SetWeekCountryPlace(int32_t place) {
   LeaderBoardButton::weekCountryPlace = place;
-  if (LeaderBoardButton::Instance && LeaderBoardButton::Instance->node()->ActiveInHierarchy())
-    LeaderBoardButton::Instance->Refresh();
+  if (Session().leaderBoardButton && Session().leaderBoardButton->node()->ActiveInHierarchy())
+    Session().leaderBoardButton->Refresh();
 }
 
 void AskWeekCountryPlace() {
@@ -110,17 +110,17 @@ void UpdateLeaderBoard() {
 
 }  // namespace leaderboard
 
-void LeaderBoardScreen::Awake() { Instance = this; }
+void LeaderBoardScreen::Awake() { Session().leaderBoardScreen = this; }
 
 void LeaderBoardScreen::OnDestroy() {
   *alive_ = nullptr;
-  if (Instance == this) Instance = nullptr;
+  if (Session().leaderBoardScreen == this) Session().leaderBoardScreen = nullptr;
 }
 
 void LeaderBoardScreen::OnShow() {
   TextsLocalize();
   if (!GameData::Instance().isEnterLeaderBoard) {
-    if (PopUpManager* manager = PopUpManager::Instance)
+    if (PopUpManager* manager = Session().popUpManager)
       if (auto* window = dynamic_cast<PopUpUserName*>(manager->OpenUserNamePopUp())) window->isFirstEnterLeaderboard = true;
     if (noInternetObject) noInternetObject->SetActive(false);
     if (leaderBoardScroll) leaderBoardScroll->HideCells();

@@ -19,8 +19,8 @@ class AdsTest : public SceneDriver {
     Frames();
   }
   void CloseWindows() {
-    while (PopUpManager::Instance->CurrentPopUp()) {
-      PopUpManager::Instance->CurrentPopUp()->ClosePopUp();
+    while (Session().popUpManager->CurrentPopUp()) {
+      Session().popUpManager->CurrentPopUp()->ClosePopUp();
       Seconds(0.3);
     }
   }

@@ -32,7 +32,7 @@ class LuckyWheelTest : public SceneDriver {
     RegisterNotifications();  // the resend hook
   }
 
-  LuckyWheelController& wheel() { return *LuckyWheelController::instance; }
+  LuckyWheelController& wheel() { return *Session().luckyWheelController; }
   std::string W(const std::string& rest) const { return std::string(kWheel) + rest; }
   void Connectivity(InternetState state) { GameHelper::Get().internetState = state; }
   std::vector<engine::LocalNotification> Pending(const std::string& kind) {

@@ -72,7 +72,7 @@ class InviteFriendsScene : public SceneDriver {
     Frames();
     engine::Files::FlushAsyncWrites();
     app_.reset();
-    ResetRunStatics();
+    NewSession();
     ConnectSubsystems();
     SaveManager::Create();
     BeforeStart();
