@@ -62,13 +62,13 @@ std::optional<std::string> MakeSecret() {
   return out;
 }
 
-bool RefusesTheSecret(const engine::HttpResponse& r) {
+}  // namespace
+
+bool DeviceCredentials::Refused(const engine::HttpResponse& r) {
   if (r.networkError || r.status != 403) return false;
   auto doc = engine::json::Parse(r.body);
   return doc && doc->IsObject() && engine::json::GetString(*doc, "reason") == std::string(kRefusedReason);
 }
-
-}  // namespace
 
 DeviceCredentials::DeviceCredentials(std::string id, std::string secret)
     : id_(std::move(id)), secret_(std::move(secret)), warned_(std::make_shared<bool>(false)) {}
@@ -82,7 +82,7 @@ std::map<std::string, std::string> DeviceCredentials::Headers() const {
 void DeviceCredentials::Send(engine::IHttp& client, engine::HttpRequest request, engine::HttpCallback done) const {
   for (auto& [name, value] : Headers()) request.headers[name] = value;
   client.Send(std::move(request), [warned = warned_, done = std::move(done)](const engine::HttpResponse& r) {
-    if (!*warned && RefusesTheSecret(r)) {
+    if (!*warned && Refused(r)) {
       *warned = true;
       engine::Console::Error(
           "The server refuses this device: it knows the device id with another device secret (the data "

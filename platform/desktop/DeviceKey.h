@@ -28,6 +28,8 @@ class DeviceCredentials {
   std::map<std::string, std::string> Headers() const;
   // Adds Headers() and sends; `done` gets the answer.
   void Send(engine::IHttp& client, engine::HttpRequest request, engine::HttpCallback done) const;
+  // Whether the server refused the request for the device's secret (another install holds the id).
+  static bool Refused(const engine::HttpResponse& response);
 
  private:
   std::string id_, secret_;
