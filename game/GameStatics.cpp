@@ -52,11 +52,6 @@ void ResetRunStatics() {
   LoaderCallbacks::Set(nullptr);
 
   // Flags of one app run.
-  GameplayRound::finishFingerTutorial = false;
-  CelebScreen::finishFingerTutorial = false;
-  AdsManager::rewardedNotWorkCount = 0;
-  LeaderBoardButton::weekCountryPlace = -1;
-  LuckyWheelController::firstSpin = true;
   EventsManager::SetAnalyticsReady(false);
   FirebaseNotificationController::Reset();
   PopUpNotification::refreshHintButton = nullptr;

@@ -144,7 +144,7 @@ void CelebScreen::OnShow() {
     CreateCells();
     isInitCells = true;
     const LevelsDataBase* current = Utilities::GetCurrentDataBase();
-    if (!finishFingerTutorial && current && current->questionSolved == 0 && !GameData::Instance().isFingerTutorial)
+    if (!Session().celebFingerTutorialDone && current && current->questionSolved == 0 && !GameData::Instance().isFingerTutorial)
       PlaceFinger();
   }
 
@@ -202,7 +202,7 @@ void CelebScreen::PlaceFinger() {
   if (cells.empty()) return;
   Node* first = cells.front()->node();
   finger = AddTutorialFinger(first, {16, -253});
-  finishFingerTutorial = true;
+  Session().celebFingerTutorialDone = true;
 }
 
 void CelebScreen::RemoveFinger() {

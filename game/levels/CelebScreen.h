@@ -40,7 +40,6 @@ class CelebScreen : public engine::Behaviour {
   engine::Image* progressFill = nullptr;
   LevelProgress* levelProgress = nullptr;
   bool isInitCells = false;
-  static inline bool finishFingerTutorial = false;  // per app run
   engine::Node* finger = nullptr;
   std::vector<CelebCell*> cells;
 

@@ -158,9 +158,9 @@ void GameplayRound::Open() {
 
   GameData& data = GameData::Instance();
   LevelsDataBase* set = Utilities::GetCurrentDataBase();
-  if (!finishFingerTutorial && set && set->questionSolved == 0 && !data.isFingerTutorial) {
+  if (!Session().roundFingerTutorialDone && set && set->questionSolved == 0 && !data.isFingerTutorial) {
     data.isFingerTutorial = true;
-    finishFingerTutorial = true;
+    Session().roundFingerTutorialDone = true;
     PlaceFinger();
   }
 

@@ -19,7 +19,6 @@ namespace zintora {
 class LeaderBoardButton : public engine::Behaviour {
  public:
   // The place from 0 in the player's country for the week; -1 while unknown in this run.
-  static inline int32_t weekCountryPlace = -1;
 
   // Attaches the look to the entry node built by the levels screen.
   static LeaderBoardButton* Attach(engine::Node* entry);

@@ -76,7 +76,7 @@ LeaderBoardPlayerStats RowStats(const json::Value& row, bool isPlayer) {
 
 // The levels screen's entry shows the week place in the player's country once it is known.
 void SetWeekCountryPlace(int32_t place) {
-  LeaderBoardButton::weekCountryPlace = place;
+  Session().weekCountryPlace = place;
   if (Session().leaderBoardButton && Session().leaderBoardButton->node()->ActiveInHierarchy())
     Session().leaderBoardButton->Refresh();
 }

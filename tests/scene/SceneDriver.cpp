@@ -112,7 +112,7 @@ void SceneDriver::SetUp() {
 
   NewSession();
   ConnectSubsystems();
-  GameplayRound::finishFingerTutorial = setup.roundFingerDone;
+  Session().roundFingerTutorialDone = setup.roundFingerDone;
   // The save manager first, so the records are saved where the test can see them.
   SaveManager::Create();
   PrepareData(GameData::Instance());

@@ -55,7 +55,7 @@ void LuckyWheelController::Start() {}
 void LuckyWheelController::OnShow() {
   if (pieces.empty()) CreateWheel();
   SetWheelAngle(startAngle);
-  if (!firstSpin) ShowHeader();
+  if (!Session().wheelFirstSpin) ShowHeader();
   UpdateButtonsSpins();
   TextsLocalize();
 }
@@ -145,9 +145,9 @@ void LuckyWheelController::TurnWheel(Button* button) {
   spinSeconds = Accessibility::WheelSpinSeconds(maxLerpRotationTime);
   const LuckyWheelSpin::Draw draw = LuckyWheelSpin::DrawSpin();
   randomChange = draw.randomChange;
-  if (firstSpin) {
+  if (Session().wheelFirstSpin) {
     ShowHeader();
-    firstSpin = false;
+    Session().wheelFirstSpin = false;
   }
   finalAngle = LuckyWheelSpin::FinalAngle(draw.k, draw.m);
   rewardIndex = -1;

@@ -40,7 +40,6 @@ class LuckyWheelController : public engine::Behaviour {
   // How long the won piece shines before it pays.
   static constexpr float kLightTime = 0.9f;
   // True until the first spin of the run (the header then shows the big prize).
-  static inline bool firstSpin = true;
 
   // Builds the screen (node "LuckyWheelController") under the main scene's screens container.
   static engine::Node* Build(engine::Node* screensParent);
