@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <optional>
 
 #include "engine/Console.h"
@@ -94,7 +95,7 @@ void DeviceCredentials::Send(engine::IHttp& client, engine::HttpRequest request,
   });
 }
 
-std::string LoadOrMakeDeviceSecret(const std::string& file, bool installIsNew) {
+std::string LoadOrMakeDeviceSecret(const std::string& file, bool installIsNew, const std::string& shownAs) {
   if (auto kept = ReadSecret(file)) return *kept;
   auto secret = MakeSecret();
   if (!secret) {
@@ -107,7 +108,8 @@ std::string LoadOrMakeDeviceSecret(const std::string& file, bool installIsNew) {
     return {};
   }
   if (!installIsNew)
-    engine::Console::Log("A device secret was made for this install (" + file +
+    engine::Console::Log("A device secret was made for this install (" +
+                         (shownAs.empty() ? std::filesystem::path(file).filename().string() : shownAs) +
                          "); the server binds it to this device at its next request.");
   return *secret;
 }

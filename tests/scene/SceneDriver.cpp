@@ -113,6 +113,7 @@ void SceneDriver::SetUp() {
   NewSession();
   ConnectSubsystems();
   Session().roundFingerTutorialDone = setup.roundFingerDone;
+  if (setup.files) setup.files(root_);
   // The save manager first, so the records are saved where the test can see them.
   SaveManager::Create();
   PrepareData(GameData::Instance());

@@ -84,7 +84,14 @@ TEST_F(DeviceKeyTest, ALostOrDamagedFileIsMadeAgain) {
     EXPECT_EQ(desktop::LoadOrMakeDeviceSecret(file, false), secret) << c.what << ": kept";
     EXPECT_EQ(ConsoleHas("device secret was made"), c.told) << c.what;
     EXPECT_FALSE(ConsoleHas(secret)) << c.what;
+    EXPECT_FALSE(ConsoleHas(dir.string())) << c.what << ": the data folder's own path stays out of the log";
   }
+}
+
+TEST_F(DeviceKeyTest, TheLogNamesTheFileByItsPlaceInTheDataFolder) {
+  desktop::LoadOrMakeDeviceSecret(file, false, "persistent/device_secret");
+  EXPECT_TRUE(ConsoleHas("(persistent/device_secret)"));
+  EXPECT_FALSE(ConsoleHas(dir.string()));
 }
 
 TEST_F(DeviceKeyTest, AFolderItCannotWriteLeavesTheInstallWithoutASecret) {
