@@ -60,8 +60,8 @@ void OpenRequestedPopUps(engine::Node* root) {
 
 void StartGame(engine::App& app, const Options& options) {
   engine::World& world = app.world();
-  zintora::ResetRunStatics();
   zintora::GameSession::Start(world);
+  zintora::ResetRunStatics();
   zintora::FireStoreData::SetServerBase(options.server);
   zintora::ConnectSubsystems();
   zintora::SaveManager::Create();

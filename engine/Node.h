@@ -51,13 +51,12 @@ class Node {
   void Destroy();
   bool IsDestroyed() const { return destroyed_; }
   void DestroyChildren();
-  // Expires when the node is deleted: a callback bound to this node checks it first (signals,
-  // web answers), so it never reaches a node that is gone.
+  // Expires when the node is deleted (at the frame's tree-change point, with its behaviours): a
+  // callback bound to this node checks it first (signals, web answers), so it never reaches a
+  // node that is gone.
   std::weak_ptr<const void> LifeToken() const;
-  // True while the node lives and is not marked for destruction.
-  static bool Alive(const std::weak_ptr<const void>& token, const Node* node) {
-    return !token.expired() && !node->destroyed_;
-  }
+  // True while the node of `token` has not been deleted.
+  static bool Alive(const std::weak_ptr<const void>& token, const Node*) { return !token.expired(); }
 
   RectTransform rect;
 

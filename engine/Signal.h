@@ -1,7 +1,6 @@
 // Owner-bound signals: a lower layer declares what happens (`Signal<int> levelSolved`), a higher
 // one connects to it with the node that owns the reaction. A connection ends when its owner node
-// is deleted or marked for destruction, as the owner's scheduled steps do, so a reaction never
-// runs on a screen that is gone. A null owner connects for the signal's whole life.
+// is deleted (with its behaviours), so a reaction never runs on a screen that is gone. A null owner connects for the signal's whole life.
 #pragma once
 #include <cstdint>
 #include <functional>

@@ -37,15 +37,15 @@ namespace zintora {
 
 void ConnectSubsystems() {
   EventsManager::ConnectSaveReports();
-  PopUpNotification::refreshHintButton = [] {
+  PopUpNotification::HintsPaid().Connect(nullptr, [] {
     if (Session().gameplay) Session().gameplay->hints().HintHandle();
-  };
+  });
   // A grant that arrives while the levels screen is on show opens the bonus window there and then.
-  FirebaseNotificationController::onGrant = [] {
+  FirebaseNotificationController::GrantArrived().Connect(nullptr, [] {
     MainMenuController* menu = Session().mainMenuController;
     if (menu && menu->currentScreen == Screens::levels && Session().levelsScreen)
       Session().levelsScreen->CheckIfNeedsToOpenNotificationPopUp();
-  };
+  });
 }
 
 void RegisterGame(engine::App& app, const std::string& serverBase, bool start) {
@@ -66,10 +66,10 @@ void RegisterGame(engine::App& app, const std::string& serverBase, bool start) {
   RegisterRatingPopUps();
   RegisterRewards();
   RegisterMainScene(world);
-  ShellHooks::loadScene = [](int sceneIndex) { SceneController::Get().Load(sceneIndex); };
-  if (!RunServiceHooks::initializeAds)
-    RunServiceHooks::initializeAds = [] { AdServiceController::Get().InitializeAdService(); };
-  if (!RunServiceHooks::initImagesData) RunServiceHooks::initImagesData = ImagesData::InitImagesData;
+  ShellHooks::Get().loadScene = [](int sceneIndex) { SceneController::Get().Load(sceneIndex); };
+  if (!RunServiceHooks::Get().initializeAds)
+    RunServiceHooks::Get().initializeAds = [] { AdServiceController::Get().InitializeAdService(); };
+  if (!RunServiceHooks::Get().initImagesData) RunServiceHooks::Get().initImagesData = ImagesData::InitImagesData;
   if (start) world.LoadSceneAsync(kPreloadSceneIndex);
 }
 

@@ -54,16 +54,10 @@ void ResetRunStatics() {
   // Flags of one app run.
   EventsManager::SetAnalyticsReady(false);
   FirebaseNotificationController::Reset();
-  PopUpNotification::refreshHintButton = nullptr;
 
   // What the subsystems register and hook in.
   SaveManager::reports = {};
-  ShellHooks::Reset();
-  RunServiceHooks::Reset();
-  FireStoreInit::SetHooks({});
-  PopUpManager::ClearRegisteredTemplates();
-  MainMenuController::ClearRegisteredScreens();
-  ClearMainSceneSteps();
+      FireStoreInit::SetHooks({});
 
   // Caches and settings of the run.
   ImageStore::Reset();

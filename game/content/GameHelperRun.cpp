@@ -21,21 +21,6 @@ void Call(const std::function<void()>& hook) {
 }
 }  // namespace
 
-void RunServiceHooks::Reset() {
-  initializeAds = nullptr;
-  initializeLinks = nullptr;
-  initializePush = nullptr;
-  checkIfNeedsToTakePrize = nullptr;
-  initImagesData = nullptr;
-  retentionNotifications = nullptr;
-  scheduleReminders = nullptr;
-  refreshPush = nullptr;
-  cancelWaitingNotifications = nullptr;
-  examineChampionQuiz = nullptr;
-  dayPassed = nullptr;
-  keepScreenOn = nullptr;
-}
-
 GameHelperRun& GameHelperRun::Get() {
   if (!Session().gameHelperRun) {
     engine::Node* node = GameHelper::Get().node();
@@ -57,7 +42,7 @@ void GameHelperRun::Awake() {
     deviceUdid = services.device->DeviceId();
   }
   // The run's time check is what the no-internet pop-up's retry asks for.
-  ShellHooks::getInternetTime = [] {
+  ShellHooks::Get().getInternetTime = [] {
     if (Session().gameHelper) Session().gameHelper->GetInternetTime();
   };
 }
@@ -69,23 +54,23 @@ void GameHelperRun::OnDestroy() {
 void GameHelperRun::InitGameHelper() {
   GameData& data = GameData::Instance();
   if (data.isFirstEnter) isFirstSession = true;
-  if (RunServiceHooks::keepScreenOn) RunServiceHooks::keepScreenOn(true);
+  if (RunServiceHooks::Get().keepScreenOn) RunServiceHooks::Get().keepScreenOn(true);
   // Haptics follow GameData::isVibrationOn at every use (Utilities::Haptic), so nothing to switch.
-  Call(RunServiceHooks::cancelWaitingNotifications);
-  Call(RunServiceHooks::retentionNotifications);
-  Call(RunServiceHooks::scheduleReminders);
-  Call(RunServiceHooks::examineChampionQuiz);
+  Call(RunServiceHooks::Get().cancelWaitingNotifications);
+  Call(RunServiceHooks::Get().retentionNotifications);
+  Call(RunServiceHooks::Get().scheduleReminders);
+  Call(RunServiceHooks::Get().examineChampionQuiz);
 }
 
 void GameHelperRun::StartServices() {
   if (isGameInit) return;
   InitGameHelper();
-  Call(RunServiceHooks::initializeAds);
+  Call(RunServiceHooks::Get().initializeAds);
   GameHelper::Get().GetInternetTime();
-  Call(RunServiceHooks::initializeLinks);
-  Call(RunServiceHooks::initializePush);
-  Call(RunServiceHooks::checkIfNeedsToTakePrize);
-  Call(RunServiceHooks::initImagesData);
+  Call(RunServiceHooks::Get().initializeLinks);
+  Call(RunServiceHooks::Get().initializePush);
+  Call(RunServiceHooks::Get().checkIfNeedsToTakePrize);
+  Call(RunServiceHooks::Get().initImagesData);
   isGameInit = true;
   GameData& data = GameData::Instance();
   if (data.gameFirstVersion == "none") data.gameFirstVersion = Utilities::AppVersion();
@@ -115,7 +100,7 @@ void GameHelperRun::HandleDayPass() {
     else
       GameHelper::DropChampionQuiz(*set);
   }
-  Call(RunServiceHooks::dayPassed);
+  Call(RunServiceHooks::Get().dayPassed);
 }
 
 void GameHelperRun::CheckDayPass() {
@@ -130,13 +115,13 @@ void GameHelperRun::Update(float dt) {
   CheckDayPass();
   notificationCoolDown -= dt;
   if (notificationCoolDown <= 0) {
-    Call(RunServiceHooks::scheduleReminders);
+    Call(RunServiceHooks::Get().scheduleReminders);
     notificationCoolDown = notificationResendTimeSec;
   }
 }
 
 void GameHelperRun::OnForeground() {
-  if (!ShellHooks::isStartSessionMainMenu) return;
+  if (!ShellHooks::Get().isStartSessionMainMenu) return;
   GameHelper& helper = GameHelper::Get();
   Connectivity::ResetBackoff();
   if (helper.pauseFromAds) {
@@ -146,8 +131,8 @@ void GameHelperRun::OnForeground() {
   } else {
     engine::World::Get().scheduler().EndOfFrame(node(), [] {
       if (Session().gameHelper) Session().gameHelper->GetInternetTime();
-      Call(RunServiceHooks::cancelWaitingNotifications);
-      Call(RunServiceHooks::refreshPush);
+      Call(RunServiceHooks::Get().cancelWaitingNotifications);
+      Call(RunServiceHooks::Get().refreshPush);
     });
   }
   helper.pauseFromAds = false;

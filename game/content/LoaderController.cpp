@@ -33,7 +33,7 @@ void LoaderController::Awake() {
   Session().loaderController = this;
   LoaderCallbacks::Set(this);
   // The country pop-up's confirmation at start-up continues here.
-  ShellHooks::secondInit = [] {
+  ShellHooks::Get().secondInit = [] {
     if (Session().loaderController) Session().loaderController->SecondInit();
   };
 }
@@ -42,7 +42,7 @@ void LoaderController::OnDestroy() {
   if (LoaderCallbacks::Get() == this) LoaderCallbacks::Set(nullptr);
   if (Session().loaderController == this) {
     Session().loaderController = nullptr;
-    ShellHooks::secondInit = nullptr;
+    ShellHooks::Get().secondInit = nullptr;
   }
 }
 

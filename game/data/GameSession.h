@@ -92,6 +92,15 @@ class GameSession : public engine::RunState {
 
   // ---- The save manager and the save-backed records (GameData, FireStoreData) ----
   std::unique_ptr<SaveManager> saveManager;
+  // A part of the run kept by a layer above (its hooks, registrations, caches): made at first use,
+  // dropped with the session. The data layer knows it only by type.
+  template <class T>
+  T& Part() {
+    void*& slot = RecordSlot(typeid(T), [](void* object) { delete static_cast<T*>(object); });
+    if (!slot) slot = new T();
+    return *static_cast<T*>(slot);
+  }
+
   // The slot of a record type; SingletonDataObject fills it.
   void*& RecordSlot(std::type_index type, void (*destroy)(void*));
 

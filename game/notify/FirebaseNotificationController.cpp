@@ -73,7 +73,7 @@ void FirebaseNotificationController::OnMessageReceived(const engine::PushMessage
   *grant = int32_t(std::min<int64_t>(int64_t(*grant) + *amount, INT32_MAX));
   if (!message.id.empty()) unpaid_.push_back(message.id);
   if (Session().gameHelperRun) Session().gameHelperRun->isNeedToOpenNotification = true;
-  if (onGrant) onGrant();
+  GrantArrived().Emit();
 }
 
 void FirebaseNotificationController::GetTokenAsync(std::function<void()> copied) {
@@ -123,7 +123,6 @@ void FirebaseNotificationController::Acknowledge(const std::string& id) {
 void FirebaseNotificationController::Reset() {
   coins = 0;
   hints = 0;
-  onGrant = nullptr;
   token_.clear();
   seen_.clear();
   unpaid_.clear();

@@ -2,6 +2,8 @@
 // settles and undoes.
 #include "game/play/Gameplay.h"
 
+#include "game/rewards/PopUpWatchVideo.h"
+
 #include <algorithm>
 #include <string>
 
@@ -30,6 +32,10 @@ bool IsBlank(std::string_view s) {
 
 void Gameplay::Awake() {
   Session().gameplay = this;
+  // A stage bonus of the video offer pays hints: the round on screen shows them at once.
+  PopUpWatchVideo::FreeHintsChanged().Connect(node(), [this] {
+    if (node()->ActiveInHierarchy()) hints().HintHandle();
+  });
   ClearRound();
 }
 

@@ -25,16 +25,12 @@ void RegisterQuestionRound() {
   MainMenuController::RegisterScreen(Screens::gamePlay, BuildGameplayScreen);
   PopUpManager::RegisterTemplate(std::string(PopUpManager::kOutOfHearts), PopUpOutOfHearts::Create);
   RegisterRewardedVideoPopUps();
-  // A stage bonus of the video offer pays hints: the round on screen shows them at once.
-  PopUpWatchVideo::onFreeHintsChanged = [] {
-    if (Session().gameplay && Session().gameplay->node()->ActiveInHierarchy()) Session().gameplay->hints().HintHandle();
-  };
   // A back tap in a champion question only asks to quit while it can still be played.
-  ShellHooks::championQuestionInPlay = [] {
+  ShellHooks::Get().championQuestionInPlay = [] {
     const QuestionProgress* q = Session().gameplay ? Session().gameplay->questionProgress : nullptr;
     return q && !q->isDone && q->lifeNum > 0;
   };
-  ShellHooks::screenBack = [] {
+  ShellHooks::Get().screenBack = [] {
     Gameplay* g = Session().gameplay;
     if (!g || !g->round().isBigImageMode || !g->node()->ActiveInHierarchy()) return false;
     g->round().ImageClick();

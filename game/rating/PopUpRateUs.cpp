@@ -1,5 +1,6 @@
 #include "game/rating/PopUpRateUs.h"
 
+#include "engine/Signal.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/Node.h"
@@ -114,11 +115,10 @@ void PopUpRateUs::SubmitClick() {
   }
   loader->SetActive(true);
   loader->SetAsLastSibling();
-  ReviewFlow::Run([this, alive = alive_] {
-    if (!*alive) return;
+  ReviewFlow::Run(engine::BindToOwner(node(), [this] {
     loader->SetActive(false);
     ClosePopUp();
-  });
+  }));
 }
 
 }  // namespace zintora

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/Signal.h"
 #include "engine/Button.h"
 #include "engine/CanvasGroup.h"
 #include "engine/Image.h"
@@ -141,14 +142,8 @@ void PopUpWatchVideo::BubbleFadeOut() {
 void PopUpWatchVideo::WatchClick(Button* button) {
   if (isClosing() || progress_) return;
   SoundController::PlaySound(SoundController::kClick);
-  auto alive = alive_;
-  AdsManager::ShowRewardedAd(
-      [this, alive] {
-        if (*alive) OnRewardedAdFromVideo();
-      },
-      [this, alive] {
-        if (*alive) OnRewardedAdsFail();
-      });
+  AdsManager::ShowRewardedAd(engine::BindToOwner(node(), [this] { OnRewardedAdFromVideo(); }),
+                             engine::BindToOwner(node(), [this] { OnRewardedAdsFail(); }));
   Utilities::DisableButtonAfterClick(button);
 }
 
@@ -199,7 +194,7 @@ void PopUpWatchVideo::CompleteStep() {
     if (MainMenuController* mm = Session().mainMenuController)
       Utilities::Animation(mm->coinAnimPrefab, presentPos, mm->mainCanvas, mm->coinAnimTarget, prize.coins);
     data.freeHintsAmount += prize.hints;
-    if (onFreeHintsChanged) onFreeHintsChanged();
+    FreeHintsChanged().Emit();
   }
   CheckAmounts();
   blockImage->SetActive(false);

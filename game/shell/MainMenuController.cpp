@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "game/data/GameSession.h"
 #include "engine/App.h"
 #include "engine/Image.h"
 #include "engine/Node.h"
@@ -19,10 +20,11 @@ namespace zintora {
 using namespace engine;
 
 namespace {
-std::map<int, ScreenBuilder>& ScreenBuilders() {
-  static std::map<int, ScreenBuilder> builders;
-  return builders;
-}
+// The run's screens, on its session.
+struct ScreenBuilderMap {
+  std::map<int, ScreenBuilder> builders;
+};
+std::map<int, ScreenBuilder>& ScreenBuilders() { return Session().Part<ScreenBuilderMap>().builders; }
 }  // namespace
 
 void MainMenuController::RegisterScreen(Screens screen, ScreenBuilder builder) {
@@ -58,7 +60,7 @@ void MainMenuController::OnDestroy() {
 
 void MainMenuController::Start() {
   if (Session().mainMenuController != this) return;
-  ShellHooks::isStartSessionMainMenu = true;
+  ShellHooks::Get().isStartSessionMainMenu = true;
   GameData& data = GameData::Instance();
   if (data.isFirstEnter) data.isFirstEnter = false;
   currentScreen = Screens::levels;
@@ -68,13 +70,13 @@ void MainMenuController::Start() {
   CheckIfNeedsToOpenChooseLanguagePopUp();
   DefenceFromUnopendLevels();
   CheckNextUnlockedLevel();
-  if (ShellHooks::updateLeaderBoard) ShellHooks::updateLeaderBoard();
+  ShellHooks::Get().mainSceneStarted.Emit();
 }
 
 void MainMenuController::CheckIfNeedsToOpenChooseLanguagePopUp() {
-  if (!ShellHooks::isNeedsToOpenChooseLanguage) return;
+  if (!ShellHooks::Get().isNeedsToOpenChooseLanguage) return;
   if (Session().popUpManager) Session().popUpManager->OpenChangeLanguagePopUp();
-  ShellHooks::isNeedsToOpenChooseLanguage = false;
+  ShellHooks::Get().isNeedsToOpenChooseLanguage = false;
 }
 
 void MainMenuController::DefenceFromUnopendLevels() {
@@ -146,11 +148,11 @@ void MainMenuController::BackClick() {
   switch (currentScreen) {
     case Screens::gamePlay:
       if (isChampionEnter) {
-        if (ShellHooks::championQuestionInPlay && ShellHooks::championQuestionInPlay()) {
+        if (ShellHooks::Get().championQuestionInPlay && ShellHooks::Get().championQuestionInPlay()) {
           if (Session().popUpManager) Session().popUpManager->OpenQuitChampionPopUp();
           return;
         }
-        if (ShellHooks::checkDeleteChampion) ShellHooks::checkDeleteChampion();
+        if (ShellHooks::Get().checkDeleteChampion) ShellHooks::Get().checkDeleteChampion();
         isChampionEnter = false;
         GoToScreen(Screens::levels);
         return;
@@ -198,7 +200,7 @@ void MainMenuController::OnKey(const std::string& key) {
     CloseStore();
     return;
   }
-  if (ShellHooks::screenBack && ShellHooks::screenBack()) return;
+  if (ShellHooks::Get().screenBack && ShellHooks::Get().screenBack()) return;
   if (topBarBack && topBarBack->ActiveInHierarchy()) {
     SoundClick();
     BackClick();

@@ -76,7 +76,7 @@ void MusicBackround::StopMusic() {
 }
 
 void MusicBackround::OnBackground() {
-  if (Session().musicBackround != this || !ShellHooks::isStartSessionMainMenu) return;
+  if (Session().musicBackround != this || !ShellHooks::Get().isStartSessionMainMenu) return;
   if (GameData::Instance().isMusicOn)
     if (auto* a = Audio()) a->PauseMusic();
 }

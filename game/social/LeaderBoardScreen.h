@@ -115,7 +115,6 @@ class LeaderBoardScreen : public engine::Behaviour {
   bool& UpdateFlag(LeaderBoardTypeEnum type);
   void SetTabs(LeaderBoardTab& on, std::initializer_list<LeaderBoardTab*> off);
   // Answers may come after the screen is gone; they reach it only while it lives.
-  std::shared_ptr<LeaderBoardScreen*> alive_ = std::make_shared<LeaderBoardScreen*>(this);
 };
 
 }  // namespace zintora

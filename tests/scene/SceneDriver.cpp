@@ -124,8 +124,8 @@ void SceneDriver::SetUp() {
 
 void SceneDriver::TearDown() {
   app_.reset();
-  session_.reset();
   ResetRunStatics();
+  session_.reset();
   engine::Http::Set(nullptr);
   fakes::ClearServices();
   engine::Services::Get().analytics.reset();
@@ -136,8 +136,8 @@ void SceneDriver::TearDown() {
 }
 
 void SceneDriver::NewSession() {
-  session_.reset();
   ResetRunStatics();
+  session_.reset();
   session_ = std::make_shared<GameSession>();
 }
 

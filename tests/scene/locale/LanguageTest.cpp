@@ -70,12 +70,12 @@ TEST_F(Languages, NewLanguageReloadsTheSceneAndReopensTheWindow) {
   auto* window = reopened->GetBehaviour<PopUpChangeLanguage>();
   EXPECT_EQ(window->list->Child(0)->name(), "Lang8");
   EXPECT_TRUE(window->choose_language_title->rightToLeft);
-  EXPECT_FALSE(ShellHooks::isNeedsToOpenChooseLanguage);
+  EXPECT_FALSE(ShellHooks::Get().isNeedsToOpenChooseLanguage);
 }
 
 TEST_F(Languages, StartUpCountryChoiceHasNoExitAndPreselectsTheWorld) {
   int continued = 0;
-  ShellHooks::secondInit = [&] { ++continued; };
+  ShellHooks::Get().secondInit = [&] { ++continued; };
   PopUpLanguages* p = OpenCountry(false);
   EXPECT_FALSE(p->exitButton->node()->activeSelf());
   EXPECT_EQ(p->currentDataClick, 0);

@@ -238,8 +238,8 @@ TEST_F(LuckyWheelTest, AVideoGivesASpinAndLeavesTheDueTimes) {
 }
 
 TEST_F(LuckyWheelTest, TheForgottenSpinReminderMovesOnWhileASpinWaits) {
-  auto resend = [] { RunServiceHooks::scheduleReminders(); };
-  ASSERT_TRUE(RunServiceHooks::scheduleReminders);
+  auto resend = [] { RunServiceHooks::Get().scheduleReminders(); };
+  ASSERT_TRUE(RunServiceHooks::Get().scheduleReminders);
   const int64_t device = Device();
   resend();
   ASSERT_EQ(Pending("forgotWheel").size(), 1u);

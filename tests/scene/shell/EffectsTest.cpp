@@ -259,12 +259,12 @@ TEST_F(Effects, MusicFadesInAndOutOverItsFadeTime) {
 }
 
 TEST_F(Effects, MusicPausesInTheBackgroundOnlyAfterTheMainScene) {
-  ShellHooks::isStartSessionMainMenu = false;  // as on the loading scene
+  ShellHooks::Get().isStartSessionMainMenu = false;  // as on the loading scene
   app_->SetPaused(true);
   EXPECT_FALSE(audio().paused);
   app_->SetPaused(false);
   Frames();
-  ShellHooks::isStartSessionMainMenu = true;
+  ShellHooks::Get().isStartSessionMainMenu = true;
   app_->SetPaused(true);
   EXPECT_TRUE(audio().paused);
   app_->SetPaused(false);

@@ -107,7 +107,7 @@ class LeaderBoardScene : public SceneDriver {
     });
     RegisterLevelBrowsing();
     RegisterLeaderboards();
-    ShellHooks::updateLeaderBoard = nullptr;  // the start-up upload has tests of its own
+    ShellHooks::Get().mainSceneStarted.DisconnectAll();  // the start-up upload has tests of its own
   }
   void SetUp() override {
     SceneDriver::SetUp();

@@ -113,7 +113,7 @@ TEST_F(RunHelper, ReturningFromAVideoSkipsTheTimeRequest) {
 
 TEST_F(RunHelper, RemindersAreRescheduledEveryPeriod) {
   int scheduled = 0;
-  RunServiceHooks::scheduleReminders = [&] { ++scheduled; };
+  RunServiceHooks::Get().scheduleReminders = [&] { ++scheduled; };
   ReachMainScene();
   EXPECT_EQ(scheduled, 1) << "scheduled when the services start";
   run().notificationCoolDown = 2;

@@ -181,9 +181,9 @@ TEST_F(FirstStart, AFailureBeforeAnyContentCountsAsAFailureBeforeLogin) {
 TEST_F(KnownCountry, ServicesStartOnceAndNotAgainAfterAReset) {
   int userStatus = 0;
   int imageStoreStarts = 0;
-  auto startImageStore = RunServiceHooks::initImagesData;
+  auto startImageStore = RunServiceHooks::Get().initImagesData;
   ASSERT_TRUE(startImageStore);
-  RunServiceHooks::initImagesData = [&] {
+  RunServiceHooks::Get().initImagesData = [&] {
     ++imageStoreStarts;
     startImageStore();
   };
