@@ -212,10 +212,10 @@ void PopUpSettings::MusicClick() {
   if (data.isMusicOn) {
     SoundController::PlaySound(SoundController::kClick);
     data.isMusicOn = false;
-    if (MusicBackround::instance) MusicBackround::instance->StopMusic();
+    if (Session().musicBackround) Session().musicBackround->StopMusic();
   } else {
     data.isMusicOn = true;
-    if (MusicBackround::instance) MusicBackround::instance->PlayMusic();
+    if (Session().musicBackround) Session().musicBackround->PlayMusic();
   }
   ShowSwitches();
 }
@@ -249,13 +249,13 @@ void PopUpSettings::BigTextClick() {
 
 void PopUpSettings::ResetGameClick() {
   if (isClosing()) return;
-  if (PopUpManager::Instance) PopUpManager::Instance->OpenResetGamePopup();
+  if (Session().popUpManager) Session().popUpManager->OpenResetGamePopup();
   ClosePopUp();
 }
 
 void PopUpSettings::StatisticClick() {
   if (isClosing()) return;
-  if (PopUpManager::Instance) PopUpManager::Instance->OpenStatisticsPopup();
+  if (Session().popUpManager) Session().popUpManager->OpenStatisticsPopup();
   ClosePopUp();
 }
 
@@ -267,14 +267,14 @@ void PopUpSettings::RateUs() {
 
 void PopUpSettings::ChooseLanguage() {
   if (isClosing()) return;
-  if (PopUpManager::Instance) PopUpManager::Instance->OpenChangeLanguagePopUp();
+  if (Session().popUpManager) Session().popUpManager->OpenChangeLanguagePopUp();
   ClosePopUp();
 }
 
 void PopUpSettings::CountryClick() {
   if (isClosing()) return;
-  if (PopUpManager::Instance)
-    if (PopUpLanguages* languages = PopUpManager::Instance->OpenLanguagesPopup()) {
+  if (Session().popUpManager)
+    if (PopUpLanguages* languages = Session().popUpManager->OpenLanguagesPopup()) {
       languages->isFromSettings = true;
       languages->canClosePopUp = true;
     }
@@ -296,14 +296,14 @@ void PopUpSettings::VersionClickTokenCopy() {
   if (Services::Get().push) {
     SoundController::PlaySound(SoundController::kClick);
     FirebaseNotificationController::GetTokenAsync([] {
-      PopUpManager* popUps = PopUpManager::Instance;
+      PopUpManager* popUps = Session().popUpManager;
       if (auto* settings = popUps ? dynamic_cast<PopUpSettings*>(popUps->CurrentPopUp()) : nullptr)
         settings->ShowCopied();
     });
     return;
   }
   // Without a push service the install's id is what support asks for.
-  std::string id = GameHelperRun::instance ? GameHelperRun::instance->deviceUdid : std::string();
+  std::string id = Session().gameHelperRun ? Session().gameHelperRun->deviceUdid : std::string();
   if (id.empty())
     if (auto& device = Services::Get().device) id = device->DeviceId();
   if (id.empty()) return;
