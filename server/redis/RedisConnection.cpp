@@ -387,9 +387,15 @@ Reply Connection::Run(std::vector<std::string_view> args, const Script* script) 
         continue;
       }
     }
-    if (r->type != REDIS_REPLY_ERROR && address_.waitReplicas > 0 && Writes(args, script)) WaitForReplicas(*node);
+    if (r->type != REDIS_REPLY_ERROR && address_.waitReplicas > 0 && Writes(args, script) &&
+        !(script && script->callerWaits))
+      WaitForReplicas(*node);
     return r;
   }
+}
+
+void Connection::WaitForReplicasOf(std::string_view key) {
+  if (address_.waitReplicas > 0) WaitForReplicas(map_ ? NodeAt(map_->Owner(KeySlot(key))) : NodeAt({address_.host, address_.port}));
 }
 
 Reply Connection::Command(const std::vector<std::string_view>& args) { return Run(args, nullptr); }

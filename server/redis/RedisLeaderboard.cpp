@@ -36,7 +36,8 @@ const redis::Script kSubmitScript{
     "  end\n"
     "  redis.call('ZADD', KEYS[3], score, ARGV[1])\n"
     "end\n"
-    "return {tostring(score), oldCountry}\n"};
+    "return {tostring(score), oldCountry}\n",
+    false, true};
 
 const char kSeasonKey[] = "zt:lb:season";
 constexpr size_t kMostTops = 4096;  // boards kept at once; past it, the stale ones go
@@ -196,17 +197,22 @@ void RedisLeaderboard::Submit(std::string_view period, std::string_view playerId
                                 countryTail});
   if (r->type != REDIS_REPLY_ARRAY || r->elements != 2) throw StoreError("redis: unexpected reply to a score write");
   const std::string kept = Str(r->element[0]), oldCountry = Str(r->element[1]);
+  const bool moved = !oldCountry.empty() && oldCountry != country;
+  {
+    std::lock_guard lock(mutex_);
+    const int64_t keptScore = Score(kept);
+    Drop(all, playerId, keptScore);
+    Drop(countrySet, playerId, keptScore);
+    if (moved) Drop(CountryKey(period, oldCountry), playerId, std::nullopt);
+  }
   if (cluster_) {
     // The country sets live on other slots: the player leaves the old one first, so a failure
     // between the two leaves them out of a country list rather than in two.
-    if (!oldCountry.empty() && oldCountry != country) c->Checked({"ZREM", CountryKey(period, oldCountry), playerId});
+    if (moved) c->Checked({"ZREM", CountryKey(period, oldCountry), playerId});
     c->Checked({"ZADD", countrySet, kept, playerId});
   }
-  std::lock_guard lock(mutex_);
-  const int64_t keptScore = Score(kept);
-  Drop(all, playerId, keptScore);
-  Drop(countrySet, playerId, keptScore);
-  if (!oldCountry.empty() && oldCountry != country) Drop(CountryKey(period, oldCountry), playerId, std::nullopt);
+  // Only now, so a write the replicas were too slow for has reached the country set all the same.
+  c->WaitForReplicasOf(all);
 }
 
 LeaderboardPage RedisLeaderboard::Read(std::string_view period, std::optional<std::string_view> country,
