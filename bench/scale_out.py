@@ -41,7 +41,7 @@ def log(*a):
 
 def secret_of(device):
     # Deterministic, so wrk's script and this one agree: 64 lower-case hex digits.
-    return ("%016x" % (int(device[3:]) * 2654435761 + 1)) * 4
+    return ("%016x" % int(device[3:])) * 4
 
 
 def free_port(bus=False):
@@ -276,7 +276,7 @@ def register(base, device):
 WRK_MIX = r"""
 local devices, week, tokens = %(devices)d, "%(week)s", {%(tokens)s}
 local function dev(i) return string.format("dev%%05d", i) end
-local function secret(i) return string.rep(string.format("%%016x", i * 2654435761 + 1), 4) end
+local function secret(i) return string.rep(string.format("%%016x", i), 4) end
 request = function()
   local i = math.random(1, devices)
   local d, s = dev(i), secret(i)
@@ -304,6 +304,19 @@ end
 def throughput(args, work, cluster, n, tag):
     servers = Servers(work, args.build, cluster, n, tag)
     try:
+        if not getattr(cluster, "filled", False):
+            # Every device's document exists, so the reads find one.
+            def fill(first):
+                conn = http.client.HTTPConnection("127.0.0.1", servers.front, timeout=10)
+                for i in range(first, args.devices + 1, 8):
+                    d = "dev%05d" % i
+                    request(servers.base, "PATCH", "/v1/documents/inviteUsers/" + d, {"n": 0}, device_headers(d), conn)
+            fillers = [threading.Thread(target=fill, args=(f,)) for f in range(1, 9)]
+            for t in fillers:
+                t.start()
+            for t in fillers:
+                t.join()
+            cluster.filled = True
         week = week_id(servers.base)
         tokens = [register(servers.base, "dev%05d" % i) for i in range(1, 51)]
         script = os.path.join(work, "mix-%s.lua" % tag)
@@ -607,7 +620,7 @@ def main():
     ap.add_argument("--failover-seconds", type=float, default=30)
     ap.add_argument("--connections", type=int, default=64)
     ap.add_argument("--wrk-threads", type=int, default=4)
-    ap.add_argument("--devices", type=int, default=5000)
+    ap.add_argument("--devices", type=int, default=2000)
     a = ap.parse_args()
     a.build = os.path.abspath(a.build)
     a.players, a.doc_writers, a.docs_each, a.score_writers, a.push_devices = 90, 8, 20, 4, 10
