@@ -119,8 +119,7 @@ void PopUpLevelCompleted::SetUp() {
   coinsAnountPresent = FireStoreData::Instance().levelCompleteReward;
   if (levelStripText) {
     if (levelNum >= 0) {
-      L::Localize(*levelStripText, L::level_title);
-      levelStripText->text = L::FixRTLNumbers(std::string(L::Localize(L::level_title).text) + " " + std::to_string(levelNum));
+      L::Localize(*levelStripText, L::level_title, " " + std::to_string(levelNum));
     } else {
       levelStrip->SetActive(false);
     }

@@ -23,6 +23,9 @@ struct DesktopPush::State {
   bool initialized = false;
   bool warnedUnregistered = false;
   bool registering = false, reading = false, acking = false;
+  // Inbox reads name the device too: a device from before the secrets binds its secret with the
+  // push token only it holds. Off once the server refuses the secret (another install has the id).
+  bool readAsDevice = true;
   int64_t lastRead = 0;
   std::vector<std::string> unsentAcks;
   std::vector<std::function<void(const std::string&)>> tokenWaiters;
@@ -116,10 +119,14 @@ void ReadInbox(const StatePtr& s) {
   r.headers = {{"X-Push-Token", s->token}};
   r.maxBodyBytes = DesktopPush::kMaxInboxBytes;
   std::weak_ptr<DesktopPush::State> weak = s;
-  s->Client().Send(std::move(r), [weak](const engine::HttpResponse& response) {
+  auto read = [weak](const engine::HttpResponse& response) {
     StatePtr self = weak.lock();
     if (!self) return;
     self->reading = false;
+    if (self->readAsDevice && DeviceCredentials::Refused(response)) {
+      self->readAsDevice = false;  // the token alone still reads the inbox
+      return ReadInbox(self);
+    }
     if (!response.networkError && response.status == 403) {
       engine::Console::Warning("The server no longer knows this device's push registration; registering again.");
       self->token.clear();
@@ -144,7 +151,9 @@ void ReadInbox(const StatePtr& s) {
     }
     if (unreadable > 0) engine::Console::Warning("A push message that could not be read was ignored.");
     SendAcks(self);
-  });
+  };
+  if (s->readAsDevice && s->device.HasSecret()) s->device.Send(s->Client(), std::move(r), std::move(read));
+  else s->Client().Send(std::move(r), std::move(read));
 }
 
 void SendAcks(const StatePtr& s) {

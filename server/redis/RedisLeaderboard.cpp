@@ -273,6 +273,12 @@ LeaderboardPage RedisLeaderboard::Read(std::string_view period, std::optional<st
   return page;
 }
 
+bool RedisLeaderboard::HasRow(std::string_view period, std::string_view playerId) {
+  redis::Pool::Lease c(pool_);
+  Reply r = c->Checked({"ZSCORE", KeyPrefix(period) + "all", playerId});
+  return r->type != REDIS_REPLY_NIL;
+}
+
 int64_t RedisLeaderboard::Players(std::string_view period) {
   redis::Pool::Lease c(pool_);
   Reply r = c->Checked({"ZCARD", KeyPrefix(period) + "all"});
