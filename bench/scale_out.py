@@ -17,6 +17,7 @@ Run through bench/scale_out.sh (which checks the tools). Two parts:
 Prints the figures and exits 1 when an acknowledged write is missing or wrong.
 """
 import argparse
+import hashlib
 import http.client
 import json
 import os
@@ -223,11 +224,18 @@ class Servers:
             stop(p)
 
 
-def request(base, method, path, body=None, headers=None, conn=None, timeout=10):
+def connect(port, client=1, timeout=10):
+    # A client of its own loopback address: HAProxy names it to the servers (PROXY protocol),
+    # whose limits per client address then hold each client apart.
+    return http.client.HTTPConnection("127.0.0.1", port, timeout=timeout, source_address=("127.0.%d.%d" % (
+        1 + client // 250, 2 + client % 250), 0))
+
+
+def request(base, method, path, body=None, headers=None, conn=None, timeout=10, client=0):
     """(status, headers, body); status 0 when the connection failed."""
     host, port = base.split("//")[1].split(":")
     own = conn is None
-    c = conn or http.client.HTTPConnection(host, int(port), timeout=timeout)
+    c = conn or connect(int(port), client, timeout)
     try:
         data = None if body is None else (body if isinstance(body, (bytes, str)) else json.dumps(body))
         h = dict(headers or {})
@@ -243,6 +251,11 @@ def request(base, method, path, body=None, headers=None, conn=None, timeout=10):
     finally:
         if own:
             c.close()
+
+
+def public_id(player):
+    # How the lists show another player than the one asking.
+    return player[:1] + "~" + hashlib.sha256(("zintora leaderboard row\n" + player).encode()).hexdigest()[:30]
 
 
 def device_headers(device):
@@ -307,7 +320,7 @@ def throughput(args, work, cluster, n, tag):
         if not getattr(cluster, "filled", False):
             # Every device's document exists, so the reads find one.
             def fill(first):
-                conn = http.client.HTTPConnection("127.0.0.1", servers.front, timeout=10)
+                conn = connect(servers.front, first)
                 for i in range(first, args.devices + 1, 8):
                     d = "dev%05d" % i
                     request(servers.base, "PATCH", "/v1/documents/inviteUsers/" + d, {"n": 0}, device_headers(d), conn)
@@ -372,7 +385,7 @@ def failover(args, work, cluster, n):
                 t = state["docs"].setdefault(d, {"acked": -1, "version": 0, "tried": -1})
                 t["tried"] = k
             if conn is None:
-                conn = http.client.HTTPConnection("127.0.0.1", servers.front, timeout=10)
+                conn = connect(servers.front, w)
             s, h, b = request(base, "PATCH", "/v1/documents/inviteUsers/" + d, {"n": k}, device_headers(d), conn)
             if s == 0:
                 conn = None
@@ -399,7 +412,7 @@ def failover(args, work, cluster, n):
                 t = state["scores"].setdefault(p, {"acked": None, "tried": [], "country": COUNTRIES[players.index(p) % 6]})
                 t["tried"].append(amount)
             if conn is None:
-                conn = http.client.HTTPConnection("127.0.0.1", servers.front, timeout=10)
+                conn = connect(servers.front, 100 + w)
             s, _, b = request(base, "POST", "/leaderboard", envelope(p, [{
                 "requestType": "updateLeaderboardQuiz", "type": "5", "userId": p, "amount": str(amount),
                 "seconderyAmount": "1", "country": t["country"], "metadata": "{}", "leaderboardId": week, "id": "0"}]),
@@ -418,8 +431,9 @@ def failover(args, work, cluster, n):
             k += 1
             d = "dev%05d" % (80000 + k // 5)  # five links a device, under the hourly limit
             long = base + "/invite/%d" % k
+            # Under the hourly allowance of a device and of a client address.
             s, _, b = request(base, "POST", "/v1/links", {"long": long, "suffix": "SHORT" if k % 2 else "UNGUESSABLE"},
-                              device_headers(d))
+                              device_headers(d), client=200 + k // 20)
             rec.note(s == 201)
             if s == 201:
                 with lock:
@@ -530,6 +544,10 @@ def failover(args, work, cluster, n):
         {"requestType": "getLocalLeaderboardQuiz", "type": "5", "userId": "anyone", "country": c, "id": c}
         for c in COUNTRIES]))
     answers = {a["id"]: a["data"]["result"] for a in json.loads(b)} if s == 200 else {}
+    named = {public_id(p): p for p in state["scores"]}
+    for rows in answers.values():
+        for r in rows:
+            r["userId"] = named.get(r["userId"], r["userId"])
     world = {r["userId"]: r["amount"] for r in answers.get("0", [])}
     oracle = {}
     for p, t in state["scores"].items():

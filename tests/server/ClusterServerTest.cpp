@@ -9,12 +9,14 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <mutex>
 #include <thread>
 
 #include "Processes.h"
 #include "engine/Json.h"
+#include "server/LeaderboardService.h"
 #include "server/redis/RedisSlots.h"
 #include "server/redis/RedisStore.h"
 
@@ -86,7 +88,11 @@ TEST(ServerRedisCluster, AcknowledgedWritesSurviveAMasterFailover) {
         }
         bool ok = false;
         if (score) {
-          auto r = client.Post("/leaderboard", Envelope(name, ScoreJson(name, i, leaderboardId)), "application/json");
+          // Scores come only from the install that holds the player's device secret.
+          std::string secret = std::to_string(std::hash<std::string>{}(name));
+          secret += std::string(64 - secret.size(), 'a');
+          auto r = client.Post("/leaderboard", {{"X-Device-Id", name}, {"X-Device-Secret", secret}},
+                               Envelope(name, ScoreJson(name, i, leaderboardId)), "application/json");
           ok = r && r->status == 200 && r->body.find("\"message\":\"ok\"") != std::string::npos;
         } else {
           auto r = client.Put(("/v1/documents/inviteUsers/" + name).c_str(), {{"X-Device-Id", name}},
@@ -156,7 +162,12 @@ TEST(ServerRedisCluster, AcknowledgedWritesSurviveAMasterFailover) {
   auto listDoc = engine::json::Parse(list->body);
   ASSERT_TRUE(listDoc && listDoc->IsArray()) << list->body;
   std::map<std::string, int64_t> amounts;
-  for (const auto& row : (*listDoc)[0]["data"]["result"].GetArray()) amounts[row["userId"].GetString()] = row["amount"].GetInt64();
+  // The list shows other players by their public ids.
+  std::map<std::string, std::string> named;
+  for (const auto& [name, t] : scores) named[server::PublicPlayerId(name)] = name;
+  for (const auto& row : (*listDoc)[0]["data"]["result"].GetArray())
+    amounts[named.count(row["userId"].GetString()) ? named[row["userId"].GetString()] : row["userId"].GetString()] =
+        row["amount"].GetInt64();
   for (const auto& [name, t] : scores) {
     if (t.acked < 0) continue;
     ++acked;
