@@ -43,6 +43,12 @@ std::string ScoreJson(const std::string& player, int amount, const std::string& 
          leaderboardId + R"(","id":"0"})";
 }
 
+// A test install's secret, as the game makes one: 64 hex digits, one per name.
+std::string SecretOf(const std::string& device) {
+  std::string hex = std::to_string(std::hash<std::string>{}(device));
+  return hex + std::string(64 - hex.size(), 'a');
+}
+
 httplib::Client ClientOf(const ServerProcess& server) {
   httplib::Client c("127.0.0.1", server.port());
   c.set_connection_timeout(5);
@@ -88,14 +94,12 @@ TEST(ServerRedisCluster, AcknowledgedWritesSurviveAMasterFailover) {
         }
         bool ok = false;
         if (score) {
-          // Scores come only from the install that holds the player's device secret.
-          std::string secret = std::to_string(std::hash<std::string>{}(name));
-          secret += std::string(64 - secret.size(), 'a');
-          auto r = client.Post("/leaderboard", {{"X-Device-Id", name}, {"X-Device-Secret", secret}},
+          auto r = client.Post("/leaderboard", {{"X-Device-Id", name}, {"X-Device-Secret", SecretOf(name)}},
                                Envelope(name, ScoreJson(name, i, leaderboardId)), "application/json");
           ok = r && r->status == 200 && r->body.find("\"message\":\"ok\"") != std::string::npos;
         } else {
-          auto r = client.Put(("/v1/documents/inviteUsers/" + name).c_str(), {{"X-Device-Id", name}},
+          auto r = client.Put(("/v1/documents/inviteUsers/" + name).c_str(),
+                              {{"X-Device-Id", name}, {"X-Device-Secret", SecretOf(name)}},
                               R"({"n":)" + std::to_string(i) + "}", "application/json");
           ok = r && (r->status == 200 || r->status == 201);
         }
@@ -146,7 +150,8 @@ TEST(ServerRedisCluster, AcknowledgedWritesSurviveAMasterFailover) {
     if (t.acked < 0) continue;
     ++acked;
     recovered += t.lastAck > rejoinedAt;
-    auto r = reader.Get(("/v1/documents/inviteUsers/" + name).c_str(), {{"X-Device-Id", name}});
+    auto r = reader.Get(("/v1/documents/inviteUsers/" + name).c_str(),
+                        {{"X-Device-Id", name}, {"X-Device-Secret", SecretOf(name)}});
     ASSERT_TRUE(r && r->status == 200) << name << " was acknowledged and is gone: " << (r ? r->status : 0);
     auto doc = engine::json::Parse(r->body);
     ASSERT_TRUE(doc && doc->IsObject()) << r->body;
@@ -162,19 +167,16 @@ TEST(ServerRedisCluster, AcknowledgedWritesSurviveAMasterFailover) {
   auto listDoc = engine::json::Parse(list->body);
   ASSERT_TRUE(listDoc && listDoc->IsArray()) << list->body;
   std::map<std::string, int64_t> amounts;
-  // The list shows other players by their public ids.
-  std::map<std::string, std::string> named;
-  for (const auto& [name, t] : scores) named[server::PublicPlayerId(name)] = name;
-  for (const auto& row : (*listDoc)[0]["data"]["result"].GetArray())
-    amounts[named.count(row["userId"].GetString()) ? named[row["userId"].GetString()] : row["userId"].GetString()] =
-        row["amount"].GetInt64();
+  for (const auto& row : (*listDoc)[0]["data"]["result"].GetArray()) amounts[row["userId"].GetString()] = row["amount"].GetInt64();
   for (const auto& [name, t] : scores) {
     if (t.acked < 0) continue;
     ++acked;
     recovered += t.lastAck > rejoinedAt;
-    ASSERT_TRUE(amounts.count(name)) << name << "'s acknowledged score is gone";
-    EXPECT_GE(amounts[name], t.acked) << name << ": an acknowledged score was lost";
-    EXPECT_LE(amounts[name], t.tried) << name;
+    // Another player's row names it by its public id.
+    const std::string row = server::PublicPlayerId(name);
+    ASSERT_TRUE(amounts.count(row)) << name << "'s acknowledged score is gone";
+    EXPECT_GE(amounts[row], t.acked) << name << ": an acknowledged score was lost";
+    EXPECT_LE(amounts[row], t.tried) << name;
   }
   std::cout << "[figures] " << acked << " documents and players written, " << failed << " writes refused; "
             << "failover took " << std::chrono::duration_cast<std::chrono::milliseconds>(tookOverAt - killedAt).count()
