@@ -69,14 +69,17 @@ std::string Usage() {
          "                       [--io-threads N] [--max-connections N] [--max-connections-per-address N]\n"
          "                       [--header-timeout S] [--idle-timeout S] [--max-body BYTES] [--no-access-log]\n"
          "                       [--leaderboard-max-amount N] [--push-sender S]\n"
+         "                       [--events-key K] [--events-retention-days D]\n"
          "                       [--trusted-proxy CIDR[,CIDR...]] [--drain-timeout S] [--metrics-bind HOST:PORT]\n"
          "  zintora-server seed --content DIR [--data-dir DIR] [--store sqlite|redis] [--redis URL]\n"
          "  zintora-server leaderboard top --period week|month|all [--country CC] [store options]\n"
          "  zintora-server leaderboard new-season [store options]\n"
          "  zintora-server stats [store options]\n"
+         "  zintora-server stats events [--since YYYY-MM-DD] [--html FILE] [store options]\n"
          "  zintora-server push --token T --type coins|hints --data AMOUNT [--push-sender S] [store options]\n"
-         "The key, the token and the push sender may also be set in ZINTORA_COUNTRY_KEY,\n"
-         "ZINTORA_ADMIN_TOKEN and ZINTORA_PUSH_SENDER.\n"
+         "The keys, the token and the push sender may also be set in ZINTORA_COUNTRY_KEY,\n"
+         "ZINTORA_ADMIN_TOKEN, ZINTORA_EVENTS_KEY and ZINTORA_PUSH_SENDER. Without an events key the\n"
+         "server takes no analytics events; events are kept --events-retention-days days (default 90).\n"
          "--redis-volatile serves from a Redis that keeps nothing on disk (acknowledged writes are\n"
          "lost when Redis stops); without it such a Redis is refused.\n"
          "Only peers in --trusted-proxy may name the client (PROXY protocol v1/v2, X-Forwarded-For) and\n"
@@ -101,6 +104,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
   }
   out.serve.countryKey = FromEnvironment("ZINTORA_COUNTRY_KEY");
   out.serve.adminToken = FromEnvironment("ZINTORA_ADMIN_TOKEN");
+  out.serve.eventsKey = FromEnvironment("ZINTORA_EVENTS_KEY");
   out.serve.pushSender = DefaultPushSender();
 
   // Options of both commands, then those of one.
@@ -111,6 +115,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
     text["--images-dir"] = &out.serve.imagesDir;
     text["--country-key"] = &out.serve.countryKey;
     text["--admin-token"] = &out.serve.adminToken;
+    text["--events-key"] = &out.serve.eventsKey;
     text["--default-country"] = &out.serve.defaultCountry;
     text["--country-ranges"] = &out.countryRangesFile;
     text["--public-base"] = &out.serve.publicBase;
@@ -138,7 +143,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
               {"--max-connections-per-address", 1, 1 << 20, &out.serve.maxConnectionsPerAddress, {}},
               {"--header-timeout", 1, 3600, &out.serve.headerTimeoutSeconds, {}},
               {"--idle-timeout", 1, 86400, &out.serve.idleTimeoutSeconds, {}},
-              {"--leaderboard-max-amount", 0, (1 << 21) - 1, &out.serve.leaderboardMaxAmount, {}}};
+              {"--leaderboard-max-amount", 0, (1 << 21) - 1, &out.serve.leaderboardMaxAmount, {}},
+              {"--events-retention-days", 1, 3650, &out.serve.eventsRetentionDays, {}}};
     for (auto& l : limits) text[l.option] = &l.text;
   }
   // Behind a load balancer.

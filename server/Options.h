@@ -2,15 +2,15 @@
 //   zintora-server serve [--port P] [--bind HOST] [--data-dir DIR] [--images-dir DIR]
 //                        [--store sqlite|redis] [--redis URL] [--redis-volatile]
 //                        [--country-key K] [--admin-token T] [--public-base URL] [--web-base URL]
-//                        [--default-country CC] [--push-sender S]
+//                        [--default-country CC] [--push-sender S] [--events-key K] [--events-retention-days D]
 //                        [--country-ranges FILE] [--threads N] [--io-threads N] [--max-connections N]
 //                        [--max-connections-per-address N] [--header-timeout S] [--idle-timeout S]
 //                        [--max-body BYTES] [--no-access-log]
 //                        [--trusted-proxy CIDR[,CIDR...]] [--drain-timeout S] [--metrics-bind HOST:PORT]
 //                        [--test-trust-x-country]
 //   zintora-server seed --content DIR [--data-dir DIR] [--store sqlite|redis] [--redis URL]
-// Options take "--name value" or "--name=value". The key, the token and the push sender may come
-// from the environment instead (ZINTORA_COUNTRY_KEY, ZINTORA_ADMIN_TOKEN, ZINTORA_PUSH_SENDER),
+// Options take "--name value" or "--name=value". The keys, the token and the push sender may come
+// from the environment instead (ZINTORA_COUNTRY_KEY, ZINTORA_ADMIN_TOKEN, ZINTORA_EVENTS_KEY, ZINTORA_PUSH_SENDER),
 // which keeps them out of the process list.
 #pragma once
 #include <map>

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "server/DeviceKeyStore.h"
+#include "server/EventStore.h"
 #include "server/LeaderboardStore.h"
 #include "server/LinkStore.h"
 #include "server/PushStore.h"
@@ -36,6 +37,7 @@ class SqliteStore final : public Store {
   LinkStore& Links() override;                // in SqliteLinks.cpp
   PushStore& Push() override;                 // in SqlitePush.cpp
   DeviceKeyStore& DeviceKeys() override;      // in SqliteDeviceKeys.cpp
+  EventStore& Events() override;              // in SqliteEvents.cpp
   void Ping() override;
   // Writes waiting for the writer thread, and in the batch it is writing.
   std::pair<size_t, size_t> PendingWrites() const;
@@ -57,6 +59,8 @@ class SqliteStore final : public Store {
   std::unique_ptr<PushStore> push_;
   std::once_flag deviceKeysOnce_;
   std::unique_ptr<DeviceKeyStore> deviceKeys_;
+  std::once_flag eventsOnce_;
+  std::unique_ptr<EventStore> events_;
 };
 
 }  // namespace server
