@@ -10,11 +10,16 @@ namespace {
 bool analyticsReady = false;
 }  // namespace
 
-void EventsManager::SetAnalyticsReady(bool ready) { analyticsReady = ready; }
+void EventsManager::SetAnalyticsReady(bool ready) {
+  analyticsReady = ready;
+  // The service learns the player's choice before the first event (and may send what it kept).
+  if (auto& analytics = engine::Services::Get().analytics; ready && analytics)
+    analytics->SetSharing(GameData::Instance().isShareUsageOn);
+}
 bool EventsManager::IsAnalyticsReady() { return analyticsReady; }
 
 void EventsManager::LogEventWithParameters(const std::string& eventName, const Parameters& parameters) {
-  if (!analyticsReady) return;
+  if (!analyticsReady || !GameData::Instance().isShareUsageOn) return;
   auto& analytics = engine::Services::Get().analytics;
   if (!analytics) return;
   analytics->LogEvent(eventName, parameters);

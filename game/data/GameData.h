@@ -76,6 +76,8 @@ class GameData final : public SaveableManager<GameData> {
   bool isColorBlindOn = false;
   bool isReducedMotionOn = false;
   bool isBigTextOn = false;
+  // The player lets the game send its anonymous usage events (on by default).
+  bool isShareUsageOn = true;
   // The UTC year of watchVideoLastConnectDay, so a new year's same day counts as a new day.
   int32_t watchVideoLastConnectYear = 0;
   // Friends already paid for whose rewarded mark has not reached the cloud yet: never paid
@@ -141,6 +143,7 @@ class GameData final : public SaveableManager<GameData> {
         F("is_big_text_on", &G::isBigTextOn),
         F("watch_video_last_year", &G::watchVideoLastConnectYear),
         Embedded("invited_friends_paid_unmarked", &G::invitedFriendsPaidUnmarked),
+        F("is_share_usage_on", &G::isShareUsageOn),
     };
   }
 };
