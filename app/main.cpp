@@ -181,6 +181,7 @@ int main(int argc, char** argv) {
     if (!options->demo) {
       script->AddBusyCheck(zintora::GameBusyReason);
       script->AddText("answer", zintora::OpenQuestionAnswer);
+      script->AddText("wrong", zintora::OpenQuestionWrongAnswer);
     }
   }
 
