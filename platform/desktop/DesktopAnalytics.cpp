@@ -184,7 +184,9 @@ struct DesktopAnalytics::State {
     request.maxBodyBytes = 64 * 1024;
     inFlight = true;
     std::weak_ptr<State> weak = self;
-    http->Send(std::move(request), [weak](const engine::HttpResponse& res) {
+    // The run's client at the moment of sending (null `http`), which the app may have replaced.
+    engine::IHttp& client = http ? *http : engine::Http::Client();
+    client.Send(std::move(request), [weak](const engine::HttpResponse& res) {
       if (auto s = weak.lock()) {
         std::lock_guard<std::mutex> g(s->mutex);
         s->answer = res;
@@ -232,7 +234,6 @@ DesktopAnalytics::DesktopAnalytics(std::string baseUrl, std::string folder, std:
   s.version = std::move(version);
   s.now = std::move(now);
   s.http = std::move(http);
-  if (!s.http) s.http = std::shared_ptr<engine::IHttp>(&engine::Http::Client(), [](engine::IHttp*) {});
   s.options = options;
   engine::Files::Get().CreateDirectories(folder);
   const std::string idFile = engine::Files::Join(folder, "analytics_id");
