@@ -210,7 +210,8 @@ int main(int argc, char** argv) {
   // leaderboard scores).
   const desktop::DeviceCredentials credentials(
       device->DeviceId(),
-      desktop::LoadOrMakeDeviceSecret(engine::Files::Join(persistent, "device_secret"), installIsNew));
+      desktop::LoadOrMakeDeviceSecret(engine::Files::Join(persistent, "device_secret"), installIsNew,
+                                      "persistent/device_secret"));
   device->SetCredentials(options->server, credentials);
   services.cloud = std::make_shared<desktop::DesktopCloudDocuments>(options->server, credentials);
   auto platform = std::make_shared<desktop::DesktopCloudPlatform>();
@@ -275,6 +276,8 @@ int main(int argc, char** argv) {
   application.Run(options->runSeconds);
   services = engine::Services();  // the services go before the app they call into
   engine::Files::FlushAsyncWrites();
+  // The web workers end here, before any library's clean-up at exit could pull TLS from under them.
+  engine::StopCurlClients();
   if (script && script->failed()) {
     std::fprintf(stderr, "zintora: script %s\n", script->error().c_str());
     return 1;

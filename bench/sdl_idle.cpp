@@ -1,5 +1,7 @@
 // Process CPU per frame of a real SDL window (offscreen driver) showing 50 cards: when nothing
-// changes, against one card moving by a pixel each frame, in the same run. The counter
+// changes (moving:0), one card moving by a pixel each frame (moving:1) and every card moving, as
+// a scrolled list does (moving:2), in the same run; ZINTORA_FULL_REPAINT=1 gives the figures of
+// painting every changed frame whole. The counter
 // `core_pct_at_60fps` is the share of one core the screen costs at 60 frames a second,
 // every thread of the process (the software renderer's included).
 #include <benchmark/benchmark.h>
@@ -33,7 +35,7 @@ Node* BuildCards(World& world) {
 
 void BM_SdlFrame(benchmark::State& state) {
   if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  const bool moving = state.range(0) != 0;
+  const int64_t moving = state.range(0);
   sdl::SdlBackend backend(540, 960);
   App app(backend);
   Node* card = BuildCards(app.world());
@@ -41,7 +43,10 @@ void BM_SdlFrame(benchmark::State& state) {
   std::clock_t cpuStart = std::clock();
   int64_t frames = 0;
   for (auto _ : state) {
-    if (moving) card->rect.anchoredPosition.x += (frames % 2 == 0) ? 1.f : -1.f;
+    const float step = (frames % 2 == 0) ? 1.f : -1.f;
+    if (moving == 1) card->rect.anchoredPosition.x += step;
+    if (moving == 2)
+      for (auto& c : card->parent()->children()) c->rect.anchoredPosition.y += step;
     app.RunFrame(1.0 / 60);
     ++frames;
   }
@@ -50,5 +55,5 @@ void BM_SdlFrame(benchmark::State& state) {
 }
 }  // namespace
 
-BENCHMARK(BM_SdlFrame)->ArgName("moving")->Arg(0)->Arg(1)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SdlFrame)->ArgName("moving")->Arg(0)->Arg(1)->Arg(2)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

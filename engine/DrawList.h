@@ -21,11 +21,12 @@ class Texture {
 enum class HAlign { Left, Center, Right };
 enum class VAlign { Top, Middle, Bottom };
 
-// How a text's lines go from logical to display order (lines are always broken on the logical text).
+// The paragraph direction of a text. Either way each line (broken on the logical text) is ordered
+// by the bidirectional algorithm, so a Hebrew name inside English reads right, and digits or a
+// Latin word inside Hebrew read left to right.
 enum class TextDirection {
-  LeftToRight,  // shown as given
-  Reversed,     // each line's characters reversed (texts pre-arranged for it)
-  RightToLeft,  // each line ordered by the bidirectional algorithm, right-to-left paragraph
+  LeftToRight,
+  RightToLeft,
 };
 
 struct TextStyle {

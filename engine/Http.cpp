@@ -3,9 +3,12 @@
 // may already be gone at that point), so a callback runs at most once and only for a finished
 // transfer.
 //
-// libcurl is opened by the worker when the first client starts, not linked: it brings some thirty
-// libraries (TLS, LDAP, Kerberos, SSH, ...) whose loading and symbol binding cost every start
-// of the game before main, while the first request comes only once the loading screen is up.
+// libcurl is opened when the first client is made, not linked: it brings some thirty libraries
+// (TLS, LDAP, Kerberos, SSH, ...) whose loading and symbol binding would cost every start of the
+// game before main. It is opened and initialised on the thread that makes the client, before the
+// worker starts, and every worker is ended at exit before the TLS library's own clean-up runs:
+// a worker still inside curl_global_init, or in a transfer, while exit() tears the TLS library
+// down crashes or hangs the process.
 #include "engine/Http.h"
 
 #include <curl/curl.h>
@@ -15,6 +18,7 @@
 #include <cctype>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -45,6 +49,11 @@ struct Curl {
   decltype(&curl_multi_poll) multi_poll = nullptr;
   decltype(&curl_multi_wakeup) multi_wakeup = nullptr;
   decltype(&curl_multi_cleanup) multi_cleanup = nullptr;
+  decltype(&curl_url) url = nullptr;
+  decltype(&curl_url_set) url_set = nullptr;
+  decltype(&curl_url_get) url_get = nullptr;
+  decltype(&curl_url_cleanup) url_cleanup = nullptr;
+  decltype(&curl_free) free = nullptr;
   std::string error;  // why the library is not usable; empty when it is
 };
 
@@ -82,6 +91,11 @@ const Curl& TheCurl() {
     bind(c.multi_poll, "curl_multi_poll");
     bind(c.multi_wakeup, "curl_multi_wakeup");
     bind(c.multi_cleanup, "curl_multi_cleanup");
+    bind(c.url, "curl_url");
+    bind(c.url_set, "curl_url_set");
+    bind(c.url_get, "curl_url_get");
+    bind(c.url_cleanup, "curl_url_cleanup");
+    bind(c.free, "curl_free");
     // Options this client sets (the protocol lists) need a library at least as new as its headers.
     if (missing || c.version_info(CURLVERSION_NOW)->version_num < LIBCURL_VERSION_NUM) {
       c = Curl{};
@@ -122,6 +136,38 @@ bool IsToken(const std::string& s) {
 
 bool HasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
 
+// "scheme://host:port" of an address, as curl reads it (the default port filled in); empty when
+// it does not read as one.
+std::string Origin(const std::string& url) {
+  const Curl& curl = TheCurl();
+  CURLU* u = curl.url();
+  if (!u) return {};
+  std::string origin;
+  if (curl.url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+    char *scheme = nullptr, *host = nullptr, *port = nullptr;
+    if (curl.url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+        curl.url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+        curl.url_get(u, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK)
+      origin = Lower(scheme) + "://" + Lower(host) + ":" + port;
+    curl.free(scheme);
+    curl.free(host);
+    curl.free(port);
+  }
+  curl.url_cleanup(u);
+  return origin;
+}
+
+// The caller's headers that may follow a redirect to another origin: those that say what the
+// body is or what answer is wanted. Any other (the device's id and secret, a push token,
+// Authorization) was meant for the origin it was given for only.
+bool GoesToAnyOrigin(const std::string& name) {
+  const std::string n = Lower(name);
+  return n == "content-type" || n == "accept" || n == "accept-language" || n == "user-agent" || n == "expect";
+}
+
+bool IsRedirect(int status) { return status == 301 || status == 302 || status == 303 || status == 307 || status == 308; }
+constexpr int kMaxRedirects = 10;
+
 std::string ErrorText(CURLcode code, const char* detail, double timeoutSeconds) {
   std::string text;
   switch (code) {
@@ -159,13 +205,18 @@ struct Transfer {
   CURL* easy = nullptr;
   curl_slist* headerList = nullptr;
   HttpResponse response;
+  std::string origin;  // of the address the caller gave
+  int redirects = 0;
   size_t headerBytes = 0;
   bool headersTooLarge = false;
   char errorBuffer[CURL_ERROR_SIZE] = {};
 
-  ~Transfer() {
+  ~Transfer() { Release(); }
+  void Release() {
     if (easy) TheCurl().easy_cleanup(easy);
     if (headerList) TheCurl().slist_free_all(headerList);
+    easy = nullptr;
+    headerList = nullptr;
   }
 };
 
@@ -204,12 +255,55 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   return size * count;
 }
 
+class CurlHttp;
+
+// The clients whose worker runs, so that exit can end them all. Never destroyed: a client held
+// by a static object goes after the statics made before it.
+struct LiveClients {
+  std::mutex mutex;
+  std::vector<CurlHttp*> clients;
+};
+LiveClients& Live() {
+  static auto* live = new LiveClients;
+  return *live;
+}
+void StopLiveClients();
+
+// Opens and initialises libcurl on the calling thread (once), then arranges for the workers to
+// end at exit. atexit handlers run in reverse order, so this one, registered after
+// curl_global_init (where the TLS library registers its clean-up), runs before that clean-up.
+const Curl& OpenCurlHere() {
+  static const bool registered = [] {
+    TheCurl();
+    std::atexit(StopLiveClients);
+    return true;
+  }();
+  (void)registered;
+  return TheCurl();
+}
+
 class CurlHttp final : public IHttp {
  public:
-  // The worker opens the library and makes the multi handle; requests sent before that queue.
-  CurlHttp() { worker_ = std::thread([this] { Run(); }); }
+  // The worker makes the multi handle; requests sent before that queue.
+  CurlHttp() {
+    OpenCurlHere();
+    {
+      std::lock_guard lock(Live().mutex);
+      Live().clients.push_back(this);
+    }
+    worker_ = std::thread([this] { Run(); });
+  }
 
   ~CurlHttp() override {
+    {
+      std::lock_guard lock(Live().mutex);
+      std::erase(Live().clients, this);
+    }
+    Stop();
+  }
+
+  // Ends the worker: what is in flight is dropped without callbacks, later requests are refused.
+  void Stop() {
     CURLM* multi = nullptr;
     {
       std::lock_guard lock(mutex_);
@@ -218,8 +312,12 @@ class CurlHttp final : public IHttp {
     }
     if (multi) TheCurl().multi_wakeup(multi);
     wake_.notify_all();
+    std::lock_guard join(joinMutex_);
+    if (!worker_.joinable()) return;
     worker_.join();
+    // Here, not at the client's destruction, which may come after the libraries' clean-up.
     if (multi_) TheCurl().multi_cleanup(multi_);
+    multi_ = nullptr;
   }
 
   void Send(HttpRequest request, HttpCallback callback) override {
@@ -271,8 +369,11 @@ class CurlHttp final : public IHttp {
         auto it = std::find_if(active.begin(), active.end(),
                                [&](const auto& t) { return t->easy == msg->easy_handle; });
         if (it == active.end()) continue;
-        Complete(**it, msg->data.result);
+        const CURLcode result = msg->data.result;
         curl.multi_remove_handle(multi, (*it)->easy);
+        const Hop hop = FollowRedirect(**it, result);
+        if (hop == Hop::Next) continue;  // the same transfer, started again
+        if (hop == Hop::Final) Complete(**it, result);
         Finish(**it);
         active.erase(it);
       }
@@ -309,6 +410,7 @@ class CurlHttp final : public IHttp {
       return false;
     };
     if (!IsToken(r.method)) return fail("The request method \"" + r.method + "\" is not valid.");
+    if (t.redirects == 0) t.origin = Origin(r.url);
     for (const auto& [name, value] : r.headers)
       if (!IsToken(name) || HasLineBreak(value)) return fail("The request header \"" + name + "\" is not valid.");
 
@@ -322,8 +424,9 @@ class CurlHttp final : public IHttp {
     // Addresses come from remote settings: only web protocols, on the first hop and after redirects.
     curl.easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     curl.easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl.easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl.easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
+    // Redirects are followed here, hop by hop (FollowRedirect), not by curl, which would send every
+    // header to whatever host a redirect names.
+    curl.easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
     curl.easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);
     curl.easy_setopt(e, CURLOPT_WRITEDATA, &t);
     curl.easy_setopt(e, CURLOPT_HEADERFUNCTION, OnHeader);
@@ -356,6 +459,42 @@ class CurlHttp final : public IHttp {
 
     if (curl.multi_add_handle(multi_, e) != CURLM_OK) return fail("The request could not be started.");
     return true;
+  }
+
+  // After an answer that redirects, the request goes on to the new address (Next), with the
+  // method a browser would use and, at another origin than the caller's, without the headers
+  // that were meant for the caller's origin only. Failed: the next hop could not start, and the
+  // transfer holds why.
+  enum class Hop { Final, Next, Failed };
+  Hop FollowRedirect(Transfer& t, CURLcode code) {
+    if (code != CURLE_OK || t.response.tooLarge) return Hop::Final;
+    const Curl& curl = TheCurl();
+    long status = 0;
+    curl.easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    char* location = nullptr;
+    if (!IsRedirect(int(status)) || curl.easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location) != CURLE_OK ||
+        !location)
+      return Hop::Final;
+    HttpRequest& r = t.request;
+    if (++t.redirects > kMaxRedirects) {
+      t.response.networkError = true;
+      t.response.error = ErrorText(CURLE_TOO_MANY_REDIRECTS, nullptr, r.timeoutSeconds);
+      t.response.body.clear();
+      t.response.headers.clear();
+      return Hop::Failed;
+    }
+    r.url = location;  // absolute: curl resolved it against the address it answered for
+    // 303 asks for a GET; 301 and 302 turn a POST into one, as curl and browsers do.
+    if ((status == 303 && r.method != "HEAD") || ((status == 301 || status == 302) && r.method == "POST")) {
+      r.method = "GET";
+      r.body.clear();
+    }
+    if (Origin(r.url) != t.origin || t.origin.empty())
+      std::erase_if(r.headers, [](const auto& header) { return !GoesToAnyOrigin(header.first); });
+    t.response = HttpResponse();
+    t.headersTooLarge = false;
+    t.Release();
+    return Start(t) ? Hop::Next : Hop::Failed;
   }
 
   void Complete(Transfer& t, CURLcode code) {
@@ -393,8 +532,15 @@ class CurlHttp final : public IHttp {
   std::condition_variable wake_;  // requests for a worker without a library
   std::deque<std::unique_ptr<Transfer>> queued_;
   bool stopping_ = false;
+  std::mutex joinMutex_;  // Stop may come from exit and from the destructor
   std::thread worker_;
 };
+
+// Held while stopping, so that no client is destroyed meanwhile.
+void StopLiveClients() {
+  std::lock_guard lock(Live().mutex);
+  for (CurlHttp* client : Live().clients) client->Stop();
+}
 
 struct ClientSlot {
   std::mutex mutex;
@@ -409,6 +555,8 @@ ClientSlot& Slot() {
 }  // namespace
 
 std::shared_ptr<IHttp> MakeCurlHttp() { return std::make_shared<CurlHttp>(); }
+
+void StopCurlClients() { StopLiveClients(); }
 
 IHttp& Http::Client() {
   ClientSlot& s = Slot();

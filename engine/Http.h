@@ -72,7 +72,12 @@ class Http {
   static void Send(HttpRequest request, HttpCallback callback) { Client().Send(std::move(request), std::move(callback)); }
 };
 
-// The libcurl client (one worker thread). Destroying it cancels what is in flight.
+// The libcurl client (one worker thread). Destroying it cancels what is in flight. The first one
+// made opens libcurl on the calling thread.
 std::shared_ptr<IHttp> MakeCurlHttp();
+// Ends the worker of every libcurl client: what is in flight is dropped, later requests get no
+// answer. The app calls it once its run is over; it also runs at exit, before the libraries'
+// own clean-up.
+void StopCurlClients();
 
 }  // namespace engine

@@ -137,7 +137,17 @@ class IPushMessages {
   virtual void Refresh() {}
   // The game has acted on these messages; the service may forget them. Until then a service
   // that keeps messages delivers them again in a later run.
-  virtual void Acknowledge(const std::vector<std::string>& ids) { (void)ids; }
+  virtual void Acknowledge(const std::vector<std::string>& ids) {
+    if (acknowledged_) acknowledged_(ids);
+  }
+  // `handler` hears the ids the service has forgotten for good (its server confirmed the
+  // acknowledgement); a service that keeps nothing confirms each acknowledgement at once.
+  virtual void SetAcknowledgedHandler(std::function<void(const std::vector<std::string>& ids)> handler) {
+    acknowledged_ = std::move(handler);
+  }
+
+ protected:
+  std::function<void(const std::vector<std::string>& ids)> acknowledged_;
 };
 
 // ---- Short links and incoming links ----

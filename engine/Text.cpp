@@ -9,21 +9,8 @@
 
 namespace engine {
 
-std::string ReverseCodePoints(const std::string& s) {
-  std::string out;
-  out.reserve(s.size());
-  size_t end = s.size();
-  while (end > 0) {
-    size_t start = end - 1;
-    while (start > 0 && (static_cast<unsigned char>(s[start]) & 0xC0) == 0x80) --start;
-    out.append(s, start, end - start);
-    end = start;
-  }
-  return out;
-}
-
 TextDirection Text::Direction() const {
-  return bidi ? TextDirection::RightToLeft : rightToLeft ? TextDirection::Reversed : TextDirection::LeftToRight;
+  return rightToLeft || bidi ? TextDirection::RightToLeft : TextDirection::LeftToRight;
 }
 
 std::string Text::DisplayText() const { return text::DisplayOrder(this->text, Direction()); }

@@ -1,8 +1,7 @@
 // A text label. The string is UTF-8 in logical order. Lines are broken on it, then each is put in
-// display order: with `rightToLeft` its characters are shown in reverse order (the game prepares
-// such texts for that); with `bidi` it is ordered by the bidirectional algorithm as a right-to-left
-// paragraph. Either way a wrapped sentence starts on the top line. Auto-size picks the largest font
-// size between the bounds at which the text fits the rect.
+// display order by the bidirectional algorithm, as a right-to-left paragraph with `rightToLeft`
+// (so a wrapped sentence starts on the top line, and a "?" at its end stands at its left end).
+// Auto-size picks the largest font size between the bounds at which the text fits the rect.
 #pragma once
 #include <string>
 
@@ -24,7 +23,7 @@ class Text : public Graphic {
   VAlign vAlign = VAlign::Middle;
   bool wrap = true;
   bool rightToLeft = false;
-  bool bidi = false;  // wins over rightToLeft
+  bool bidi = false;  // the former name of rightToLeft: either one makes the paragraph right to left
   float characterSpacing = 0;  // reference units
   float lineSpacing = 1;
 
@@ -47,8 +46,5 @@ class Text : public Graphic {
   TextDirection cacheDirection_ = TextDirection::LeftToRight;
   float cacheSize_ = 0;
 };
-
-// Reverses a UTF-8 string by code points.
-std::string ReverseCodePoints(const std::string& utf8);
 
 }  // namespace engine

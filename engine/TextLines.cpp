@@ -73,9 +73,11 @@ std::vector<Break> LineBreaks(std::u32string_view text) {
 }
 
 std::vector<uint8_t> Levels(std::u32string_view text, TextDirection direction) {
-  if (direction != TextDirection::RightToLeft)
-    return std::vector<uint8_t>(text.size(), direction == TextDirection::Reversed ? 1 : 0);
-  std::vector<uint8_t> out(text.size(), 1);
+  const bool rightToLeft = direction == TextDirection::RightToLeft;
+  // Below Hebrew nothing is right to left, so a left-to-right text of such letters is all level 0.
+  if (!rightToLeft && std::all_of(text.begin(), text.end(), [](char32_t c) { return c < 0x0590; }))
+    return std::vector<uint8_t>(text.size(), 0);
+  std::vector<uint8_t> out(text.size(), rightToLeft ? 1 : 0);
   UBiDi* bidi = ubidi_open();
   if (!bidi) return out;
   for (size_t start = 0; start < text.size();) {
@@ -84,7 +86,7 @@ std::vector<uint8_t> Levels(std::u32string_view text, TextDirection direction) {
     std::vector<size_t> cpOf;
     icu::UnicodeString s = ToUtf16(text.substr(start, end - start), cpOf);
     UErrorCode status = U_ZERO_ERROR;
-    ubidi_setPara(bidi, s.getBuffer(), s.length(), UBIDI_RTL, nullptr, &status);
+    ubidi_setPara(bidi, s.getBuffer(), s.length(), rightToLeft ? UBIDI_RTL : UBIDI_LTR, nullptr, &status);
     const UBiDiLevel* levels = U_SUCCESS(status) ? ubidi_getLevels(bidi, &status) : nullptr;
     if (levels && U_SUCCESS(status))
       for (int32_t u = 0; u < s.length(); ++u) out[start + cpOf[static_cast<size_t>(u)]] = levels[u];
@@ -165,19 +167,33 @@ std::vector<Line> FillLines(const LineUnits& u, float limit) {
 }
 
 std::string DisplayOrder(std::string_view utf8, TextDirection direction) {
-  if (direction == TextDirection::LeftToRight) return std::string(utf8);
   const std::u32string cps = utf8::Decode(utf8);
   const std::vector<uint8_t> levels = Levels(cps, direction);
+  // A mark stays after the letter it sits on, whichever way their run goes.
+  auto isMark = [](char32_t c) {
+    const int8_t type = u_charType(static_cast<UChar32>(c));
+    return type == U_NON_SPACING_MARK || type == U_ENCLOSING_MARK || type == U_COMBINING_SPACING_MARK ||
+           (c >= 0x1F3FB && c <= 0x1F3FF);
+  };
   std::u32string out;
   out.reserve(cps.size());
   for (size_t start = 0; start <= cps.size();) {
     size_t end = cps.find(U'\n', start);
     if (end == std::u32string::npos) end = cps.size();
-    std::span<const uint8_t> line(levels.data() + start, end - start);
-    for (size_t i : VisualOrder(line)) {
-      const char32_t c = cps[start + i];
-      if (IsBidiControl(c)) continue;
-      out.push_back(direction == TextDirection::RightToLeft && (line[i] & 1) ? Mirrored(c) : c);
+    std::vector<size_t> clusterStart;
+    std::vector<uint8_t> clusterLevel;
+    for (size_t i = start; i < end; ++i) {
+      if (i > start && isMark(cps[i])) continue;
+      clusterStart.push_back(i);
+      clusterLevel.push_back(levels[i]);
+    }
+    clusterStart.push_back(end);
+    for (size_t k : VisualOrder(clusterLevel)) {
+      for (size_t i = clusterStart[k]; i < clusterStart[k + 1]; ++i) {
+        const char32_t c = cps[i];
+        if (IsBidiControl(c)) continue;
+        out.push_back(i == clusterStart[k] && (clusterLevel[k] & 1) ? Mirrored(c) : c);
+      }
     }
     if (end == cps.size()) break;
     out.push_back(U'\n');

@@ -27,9 +27,8 @@ enum class Break : uint8_t {
 // For each code point, whether a line may start there (index 0 is always None).
 std::vector<Break> LineBreaks(std::u32string_view text);
 
-// Embedding levels of the code points (even: left to right). LeftToRight gives all 0, Reversed all
-// 1 (every character reversed, the caller has pre-arranged the text for it), RightToLeft the levels
-// of the bidirectional algorithm on a right-to-left paragraph; '\n' ends a paragraph.
+// Embedding levels of the code points (even: left to right) by the bidirectional algorithm, on a
+// paragraph of the given direction; '\n' ends a paragraph.
 std::vector<uint8_t> Levels(std::u32string_view text, TextDirection direction);
 
 // Display order of units with the given levels (rule L2): the indices, left to right.
@@ -60,7 +59,7 @@ struct LineUnits {
 std::vector<Line> FillLines(const LineUnits& units, float limit);
 
 // The whole text in display order, line by line ('\n' kept): what a widget shows when it fits on
-// one line per paragraph.
+// one line per paragraph. Marks stay after their letters.
 std::string DisplayOrder(std::string_view utf8, TextDirection direction);
 
 }  // namespace engine::text

@@ -50,6 +50,17 @@ bool ExactlyEqual(const engine::json::Value& a, const engine::json::Value& b) {
   return false;
 }
 
+bool JoinsAnother(const Caller& caller, std::string_view collection, std::string_view document) {
+  return !caller.admin && collection == kInviteUsers && !caller.deviceId.empty() && caller.deviceId != document;
+}
+
+std::string FreshReferrer(const std::optional<std::string>& json, int64_t version) {
+  if (!json || version != 1) return {};
+  auto doc = engine::json::Parse(*json);
+  if (!doc || !doc->IsObject() || doc->MemberCount() != 1) return {};
+  return engine::json::GetString(*doc, "referred_by").value_or("");
+}
+
 Decision CanRead(const Caller& caller, std::string_view collection) {
   if (!KnownCollection(collection)) return Decision::Deny("unknown collection");
   if (collection == kInviteUsers && !caller.admin && caller.deviceId.empty())
@@ -61,8 +72,14 @@ namespace {
 
 // The only change a device may make to another device's document: `stored` (or an empty one)
 // with {"udid": self, "is_rewarded": false} appended to "invitees".
-Decision CheckInviteeAppend(const std::string& self, const engine::json::Value* stored,
+Decision CheckInviteeAppend(const Caller& caller, std::string_view document, const engine::json::Value* stored,
                             const engine::json::Value& result) {
+  // Anyone can make up a device id; only a new install's first start joins, and joins one inviter.
+  if (!caller.proven)
+    return Decision::Deny("joining another device's invitations needs this device's secret (X-Device-Secret)");
+  if (caller.referredBy.empty() || caller.referredBy != document)
+    return Decision::Deny("only a new install whose own invitation document names this device as \"referred_by\" may join it");
+  const std::string& self = caller.deviceId;
   engine::json::Document expected;
   auto& alloc = expected.GetAllocator();
   if (stored) expected.CopyFrom(*stored, alloc);
@@ -97,7 +114,7 @@ Decision CanWrite(const Caller& caller, std::string_view collection, std::string
   if (collection == kGeneral) return Decision::Deny("the General collection is read-only");
   if (caller.deviceId.empty()) return Decision::Deny("the X-Device-Id header is required");
   if (caller.deviceId == document) return Decision::Allow();
-  return CheckInviteeAppend(caller.deviceId, stored, result);
+  return CheckInviteeAppend(caller, document, stored, result);
 }
 
 }  // namespace server

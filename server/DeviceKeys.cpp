@@ -6,6 +6,9 @@
 #include "server/Documents.h"
 #include "server/DeviceKeyStore.h"
 #include "server/HttpServer.h"
+#include "server/LeaderboardPeriods.h"
+#include "server/LeaderboardStore.h"
+#include "server/PushStore.h"
 
 namespace server {
 namespace {
@@ -25,10 +28,12 @@ bool ValidDeviceSecret(std::string_view secret) {
   return true;
 }
 
-std::string DeviceSecretHash(std::string_view secret) {
+std::string DeviceSecretHash(std::string_view secret) { return Sha256Hex(secret); }
+
+std::string Sha256Hex(std::string_view text) {
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
-  if (EVP_Digest(secret.data(), secret.size(), digest, &length, EVP_sha256(), nullptr) != 1)
+  if (EVP_Digest(text.data(), text.size(), digest, &length, EVP_sha256(), nullptr) != 1)
     throw StoreError("the device secret could not be hashed");
   static const char* hex = "0123456789abcdef";
   std::string out;
@@ -69,22 +74,45 @@ std::optional<std::string> DeviceCheck::Known(const std::string& device) {
   std::lock_guard lock(mutex_);
   auto it = known_.find(device);
   if (it == known_.end()) return std::nullopt;
-  return it->second;
+  if (steady_() >= it->second.until) {
+    known_.erase(it);
+    return std::nullopt;
+  }
+  return it->second.hash;
 }
 
 void DeviceCheck::Remember(const std::string& device, const std::string& hash) {
   std::lock_guard lock(mutex_);
   if (known_.size() >= kMaxKnownDevices) known_.clear();
-  known_.emplace(device, hash);
+  known_[device] = Remembered{hash, steady_() + kRemembered};
+}
+
+bool DeviceCheck::MayBind(const std::string& device, const Request& req, int64_t now) {
+  const std::optional<std::string> token = store_.Push().TokenOf(device);
+  if (token) {
+    const std::string* shown = req.Header("X-Push-Token");
+    return shown && ConstantTimeEquals(*shown, *token);
+  }
+  if (store_.Get(kInviteUsers, device)) return false;
+  LeaderboardStore& boards = store_.Leaderboards();
+  const CurrentPeriods periods = PeriodsAt(now, boards.Season());
+  for (const std::string* period : {&periods.allTime, &periods.month, &periods.week})
+    if (boards.HasRow(*period, device)) return false;
+  return true;
 }
 
 bool DeviceCheck::Decide(const std::string& device, const std::string* secret, const std::optional<std::string>& bound,
                          Request& req, Response& res) {
+  const bool withheld = bound && bound->empty();
   if (!secret) {
-    if (bound) {
+    if (bound && !withheld) {
       Refuse(res, "this device id is bound to a device secret, and the request carries none (X-Device-Secret)");
       return false;
     }
+    req.deviceId = device;
+    return true;
+  }
+  if (withheld) {
     req.deviceId = device;
     return true;
   }
@@ -104,12 +132,18 @@ std::optional<bool> DeviceCheck::Run(std::optional<int64_t> now, Request& req, R
   const std::string* secret = req.Header("X-Device-Secret");
   if (auto decided = WithoutDevice(device, secret, res)) return *decided;
   std::optional<std::string> bound = Known(*device);
+  // A withheld binding is asked again of the store when the request may prove the device.
+  if (bound && bound->empty() && secret && req.Header("X-Push-Token")) bound.reset();
   if (!bound) {
     // An id not known here may be unbound now and bound by another server a moment later.
     if (!now) return std::nullopt;
     DeviceKeyStore& keys = store_.DeviceKeys();
+    bound = keys.Bound(*device);
     // Without a secret nothing is bound; with one, a new device binds it here.
-    bound = secret ? keys.Bind(*device, DeviceSecretHash(*secret), *now) : keys.Bound(*device);
+    if (!bound && secret) {
+      if (MayBind(*device, req, *now)) bound = keys.Bind(*device, DeviceSecretHash(*secret), *now);
+      else bound = std::string();
+    }
     if (bound) Remember(*device, *bound);
   }
   return Decide(*device, secret, bound, req, res);

@@ -5,8 +5,16 @@
 // never showed one passes on its id alone, as older clients and tools send it, but is not
 // proven, which the routes that hand out a device's own credentials ask for. Neither the secret
 // nor its hash ever reaches an answer or the log.
+//
+// First use is trusted only for an id the store holds nothing for. An id from before the secrets
+// may have been read off a list or a link, so one that already has an invitation document, a push
+// token or a leaderboard row binds only from a request that also shows the push token the store
+// handed that device (X-Push-Token), which only its install holds. Until then its requests with a
+// secret pass as an older client's would: not proven, and nothing bound.
 #pragma once
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -23,14 +31,21 @@ inline constexpr size_t kDeviceSecretLength = 64;
 inline constexpr std::string_view kDeviceSecretRefused = "device-secret";
 
 bool ValidDeviceSecret(std::string_view secret);
+// SHA-256 of the text, in lower-case hex.
+std::string Sha256Hex(std::string_view text);
 // SHA-256 of the secret's text, in lower-case hex.
 std::string DeviceSecretHash(std::string_view secret);
 
-// The check itself, for one server process. A binding never changes once made, so the ones it
-// has learnt are kept in memory: a network thread can then check a known device without the store.
+// The check itself, for one server process. What it learnt from the store (a binding, or that one
+// is withheld) is kept in memory for kRemembered, so a network thread can check a known device
+// without the store, and servers sharing a store agree again soon after a binding changes there
+// (a failover that lost a write).
 class DeviceCheck {
  public:
-  explicit DeviceCheck(Store& store) : store_(store) {}
+  using Steady = std::function<std::chrono::steady_clock::time_point()>;
+  static constexpr std::chrono::seconds kRemembered{10};
+  explicit DeviceCheck(Store& store, Steady steady = std::chrono::steady_clock::now)
+      : store_(store), steady_(std::move(steady)) {}
   // Sets req.deviceId and req.deviceProven from the headers, binding a new device's secret in
   // the store's device keys (asked only when the request names a device). False, with the
   // refusal in `res`, when the request may not go on.
@@ -42,15 +57,24 @@ class DeviceCheck {
  private:
   // Check, asking the store for a device not known here only when `now` is given (else nullopt).
   std::optional<bool> Run(std::optional<int64_t> now, Request& req, Response& res);
+  // What is known of a device: its hash, or empty while its binding is withheld.
   std::optional<std::string> Known(const std::string& device);
   void Remember(const std::string& device, const std::string& hash);
-  // Outcome of the headers against `bound` (the device's hash; nullopt when it has none).
+  // Whether a secret shown for the unbound `device` may be bound now.
+  bool MayBind(const std::string& device, const Request& req, int64_t now);
+  // Outcome of the headers against `bound` (the device's hash; nullopt when it has none, empty
+  // when its binding is withheld).
   bool Decide(const std::string& device, const std::string* secret, const std::optional<std::string>& bound,
               Request& req, Response& res);
 
+  struct Remembered {
+    std::string hash;
+    std::chrono::steady_clock::time_point until;
+  };
   Store& store_;
+  Steady steady_;
   std::mutex mutex_;
-  std::unordered_map<std::string, std::string> known_;
+  std::unordered_map<std::string, Remembered> known_;
 };
 
 }  // namespace server

@@ -21,6 +21,7 @@ bool ReadCaller(const ServerConfig& config, const Request& req, Response& res, C
     caller.admin = true;
   }
   caller.deviceId = req.deviceId;  // checked, with its secret, before any route runs
+  caller.proven = req.deviceProven;
   return true;
 }
 

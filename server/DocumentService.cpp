@@ -160,7 +160,12 @@ DocumentReply DocumentService::Write(const Caller& caller, std::string_view coll
   std::optional<engine::json::Document> patch;
   if (auto refused = RefuseWrite(collection, document, body, patch)) return std::move(*refused);
 
-  Job job{caller, std::string(collection), std::string(document), std::string(body), merge, precondition, {},
+  Caller judged = caller;
+  if (JoinsAnother(caller, collection, document)) {
+    std::optional<StoredDocument> own = store_.Get(kInviteUsers, caller.deviceId);
+    judged.referredBy = own ? FreshReferrer(own->json, own->version) : std::string();
+  }
+  Job job{std::move(judged), std::string(collection), std::string(document), std::string(body), merge, precondition, {},
           std::move(patch), {}, {}, false, nullptr, {}};
   job.key.append(collection).append("/").append(document);
   Stripe& stripe = stripes_[std::hash<std::string>{}(job.key) % kStripes];
@@ -196,6 +201,27 @@ void DocumentService::Write(LoopStore& loop, Caller caller, std::string_view col
                             std::string body, bool merge, Precondition precondition, Written done) {
   std::optional<engine::json::Document> patch;
   if (auto refused = RefuseWrite(collection, document, body, patch)) return done(std::move(*refused), nullptr);
+  if (!JoinsAnother(caller, collection, document))
+    return Queue(loop, std::move(caller), collection, document, std::move(body), merge, precondition, std::move(patch),
+                 std::move(done));
+  const std::string own = caller.deviceId;
+  loop.Get(kInviteUsers, own,
+           [this, &loop, caller = std::move(caller), collection = std::string(collection),
+            document = std::string(document), body = std::move(body), merge, precondition,
+            done = std::move(done)](std::optional<StoredDocument> stored, const char* error) mutable {
+             if (error) return done({}, error);
+             caller.referredBy = stored ? FreshReferrer(stored->json, stored->version) : std::string();
+             std::optional<engine::json::Document> parsed;
+             if (auto refused = RefuseWrite(collection, document, body, parsed))
+               return done(std::move(*refused), nullptr);
+             Queue(loop, std::move(caller), collection, document, std::move(body), merge, precondition,
+                   std::move(parsed), std::move(done));
+           });
+}
+
+void DocumentService::Queue(LoopStore& loop, Caller caller, std::string_view collection, std::string_view document,
+                            std::string body, bool merge, Precondition precondition,
+                            std::optional<engine::json::Document> patch, Written done) {
   auto job = std::unique_ptr<Job>(new Job{std::move(caller), std::string(collection), std::string(document),
                                           std::move(body), merge, precondition, {}, std::move(patch), {}, {}, false,
                                           &loop, std::move(done)});

@@ -98,6 +98,9 @@ class DocumentService {
   Step Stored(Batch& batch, const WriteOutcome& outcome);
   static void GiveUp(Batch& batch);
   // The same without blocking, on `loop`.
+  // A loop's write, its caller complete, onto its stripe.
+  void Queue(LoopStore& loop, Caller caller, std::string_view collection, std::string_view document, std::string body,
+             bool merge, Precondition precondition, std::optional<engine::json::Document> patch, Written done);
   void ApplyOnLoop(std::shared_ptr<Batch> batch, LoopStore& loop);
   void Judged(std::shared_ptr<Batch> batch, LoopStore& loop, Step step);
   void FinishOnLoop(std::shared_ptr<Batch> batch, LoopStore& loop, const char* error);

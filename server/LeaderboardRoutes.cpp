@@ -2,7 +2,6 @@
 #include <memory>
 #include <mutex>
 
-#include "server/DeviceKeyStore.h"
 #include "server/LeaderboardService.h"
 #include "server/Routes.h"
 
@@ -20,13 +19,10 @@ void AddLeaderboardRoutes(Router& router, RouteContext& context) {
   router.Add("POST", "/leaderboard", [service, once, &store, clock, limits](const Request& req, Response& res) {
     std::call_once(*once, [&] { *service = std::make_unique<LeaderboardService>(store.Leaderboards(), clock, limits); });
     res.SetHeader("Cache-Control", "no-store");
-    // The envelope names the player by device id, which others can learn (the lists show it, and
-    // invitation links carry it): once the device has bound its secret, only that install sends
-    // its scores. Devices that never did stay open to older clients.
-    auto mayChange = [&store, &req](const std::string& player) {
-      if (req.deviceProven && req.deviceId == player) return true;
-      return !store.DeviceKeys().Bound(player).has_value();
-    };
+    // The envelope names the player by device id, which others may have learnt (older lists
+    // showed it, invitation links carry it): only the install that bound the device's secret
+    // sends its scores.
+    auto mayChange = [&req](const std::string& player) { return req.deviceProven && req.deviceId == player; };
     LeaderboardService::Answer answer = (*service)->Handle(req.body, mayChange);
     res.Send(answer.status, std::move(answer.body), "application/json");
   });

@@ -4,10 +4,13 @@
 #include <ctime>
 #include <fstream>
 #include <optional>
+#include <set>
+#include <utility>
 
 #include "engine/Json.h"
 #include "engine/Utf8.h"
 #include "game/data/NameRules.h"
+#include "server/DeviceKeys.h"
 #include "server/LeaderboardPeriods.h"
 
 namespace server {
@@ -46,17 +49,36 @@ bool ValidCountry(const std::optional<std::string>& c) {
   return c && c->size() == 2 && (*c)[0] >= 'A' && (*c)[0] <= 'Z' && (*c)[1] >= 'A' && (*c)[1] <= 'Z';
 }
 
-bool HasControl(std::string_view text) {
-  for (size_t i = 0; i < text.size(); ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c < 0x20 || c == 0x7F) return true;
-    // C1 controls, U+0080..U+009F, are C2 80..C2 9F in UTF-8.
-    if (c == 0xC2 && i + 1 < text.size()) {
-      const auto next = static_cast<unsigned char>(text[i + 1]);
-      if (next >= 0x80 && next <= 0x9F) return true;
-    }
-  }
+// Control, format (Unicode category Cf) and separator characters, as closed ranges.
+constexpr std::pair<char32_t, char32_t> kRefused[] = {
+    {0x00, 0x1F},       {0x7F, 0x9F},       {0xAD, 0xAD},       {0x600, 0x605},     {0x61C, 0x61C},
+    {0x6DD, 0x6DD},     {0x70F, 0x70F},     {0x890, 0x891},     {0x8E2, 0x8E2},     {0x180E, 0x180E},
+    {0x200B, 0x200F},   {0x2028, 0x202E},   {0x2060, 0x206F},   {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},
+    {0x110BD, 0x110BD}, {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A},
+    {0xE0001, 0xE0001}, {0xE0020, 0xE007F},
+};
+
+bool Refused(char32_t c) {
+  for (const auto& [first, last] : kRefused)
+    if (c >= first && c <= last) return true;
   return false;
+}
+
+// Every key and text in `value` plain, no object with a key twice.
+bool PlainValue(const Value& value) {
+  if (value.IsString()) return PlainText(std::string_view(value.GetString(), value.GetStringLength()));
+  if (value.IsArray()) {
+    for (const auto& item : value.GetArray())
+      if (!PlainValue(item)) return false;
+    return true;
+  }
+  if (!value.IsObject()) return true;
+  std::set<std::string_view> keys;
+  for (const auto& member : value.GetObject()) {
+    std::string_view key(member.name.GetString(), member.name.GetStringLength());
+    if (!keys.insert(key).second || !PlainText(key) || !PlainValue(member.value)) return false;
+  }
+  return true;
 }
 
 struct Failure {
@@ -129,7 +151,7 @@ class Batch {
       data.StartObject().Key("result").StartArray();
       for (const auto& row : page.rows) {
         data.StartObject();
-        data.Key("userId").String(row.playerId);
+        data.Key("userId").String(row.playerId == *userId ? row.playerId : PublicPlayerId(row.playerId));
         data.Key("amount").Int64(row.amount);
         data.Key("country").String(row.country);
         data.Key("metadata").String(row.metadata);
@@ -153,15 +175,16 @@ class Batch {
     if (!ValidCountry(country)) return "bad_country";
     const auto metadata = Text(r, "metadata");
     if (!metadata || metadata->size() > limits_.maxMetadataBytes) return "bad_metadata";
-    if (auto doc = engine::json::Parse(*metadata); doc && doc->IsObject()) {
-      if (const Value* name = engine::json::Member(*doc, "user_name")) {
-        if (!name->IsString()) return "bad_user_name";
-        std::string_view text(name->GetString(), name->GetStringLength());
-        if (engine::utf8::CountCodePoints(text) > limits_.maxNameCharacters || HasControl(text) ||
-            zintora::names::ContainsRefusedWord(text))
-          return "bad_user_name";
-      }
+    auto doc = engine::json::Parse(*metadata);
+    if (!doc || !doc->IsObject()) return "bad_metadata";
+    if (const Value* name = engine::json::Member(*doc, "user_name")) {
+      if (!name->IsString()) return "bad_user_name";
+      std::string_view text(name->GetString(), name->GetStringLength());
+      if (engine::utf8::CountCodePoints(text) > limits_.maxNameCharacters || !PlainText(text) ||
+          zintora::names::ContainsRefusedWord(text))
+        return "bad_user_name";
     }
+    if (!AcceptableMetadata(*metadata)) return "bad_metadata";
     const auto sent = Text(r, "leaderboardId");
     if (!sent) return "bad_leaderboard_id";
     const std::string& current = Periods().Of(kind);
@@ -196,6 +219,25 @@ LeaderboardService::Answer BadRequest(const char* message) {
 }
 
 }  // namespace
+
+std::string PublicPlayerId(std::string_view playerId) {
+  if (playerId.empty()) return {};
+  std::string digest = Sha256Hex("zintora leaderboard row\n" + std::string(playerId));
+  return std::string(playerId.substr(0, 1)) + "~" + digest.substr(0, 30);
+}
+
+bool PlainText(std::string_view text) {
+  if (!engine::utf8::IsValid(text)) return false;
+  for (char32_t c : engine::utf8::Decode(text))
+    if (Refused(c)) return false;
+  return true;
+}
+
+bool AcceptableMetadata(std::string_view metadata) {
+  if (!engine::utf8::IsValid(metadata)) return false;
+  auto doc = engine::json::Parse(metadata);
+  return doc && doc->IsObject() && PlainValue(*doc);
+}
 
 LeaderboardService::LeaderboardService(LeaderboardStore& store, Clock clock, LeaderboardLimits limits)
     : store_(store), clock_(std::move(clock)), limits_(limits) {

@@ -53,6 +53,8 @@ class LeaderboardStore {
   virtual LeaderboardPage Read(std::string_view period, std::optional<std::string_view> country,
                                std::string_view playerId, int limit) = 0;
   virtual int64_t Players(std::string_view period) = 0;
+  // Whether the player has a row in the period.
+  virtual bool HasRow(std::string_view period, std::string_view playerId) = 0;
 };
 
 }  // namespace server

@@ -71,20 +71,27 @@ std::string Usage() {
          "                       [--leaderboard-max-amount N] [--push-sender S]\n"
          "                       [--events-key K] [--events-retention-days D]\n"
          "                       [--trusted-proxy CIDR[,CIDR...]] [--drain-timeout S] [--metrics-bind HOST:PORT]\n"
+         "                       [--redis-wait-replicas N] [--redis-wait-ms MS]\n"
          "  zintora-server seed --content DIR [--data-dir DIR] [--store sqlite|redis] [--redis URL]\n"
          "  zintora-server leaderboard top --period week|month|all [--country CC] [store options]\n"
          "  zintora-server leaderboard new-season [store options]\n"
          "  zintora-server stats [store options]\n"
          "  zintora-server stats events [--since YYYY-MM-DD] [--html FILE] [store options]\n"
          "  zintora-server push --token T --type coins|hints --data AMOUNT [--push-sender S] [store options]\n"
-         "The keys, the token and the push sender may also be set in ZINTORA_COUNTRY_KEY,\n"
-         "ZINTORA_ADMIN_TOKEN, ZINTORA_EVENTS_KEY and ZINTORA_PUSH_SENDER. Without an events key the\n"
-         "server takes no analytics events; events are kept --events-retention-days days (default 90).\n"
+         "The keys, the token, the push sender and the Redis address may also be set in\n"
+         "ZINTORA_COUNTRY_KEY, ZINTORA_ADMIN_TOKEN, ZINTORA_EVENTS_KEY, ZINTORA_PUSH_SENDER and\n"
+         "ZINTORA_REDIS_URL. Without an events key the server takes no analytics events; events are\n"
+         "kept --events-retention-days days (default 90).\n"
          "--redis-volatile serves from a Redis that keeps nothing on disk (acknowledged writes are\n"
          "lost when Redis stops); without it such a Redis is refused.\n"
          "Only peers in --trusted-proxy may name the client (PROXY protocol v1/v2, X-Forwarded-For) and\n"
          "pass X-Country. SIGTERM stops accepting and lets answers in progress finish for up to\n"
-         "--drain-timeout seconds (default 10). /metrics answers on --metrics-bind, or with the admin token.\n";
+         "--drain-timeout seconds (default 10). /metrics answers on --metrics-bind, or with the admin token.\n"
+         "--redis takes redis://[:PASSWORD@]HOST:PORT[/DB] for one node,\n"
+         "redis-cluster://[:PASSWORD@]HOST:PORT,HOST:PORT,... for a Redis Cluster (any of its nodes) and\n"
+         "redis-sentinel://[:PASSWORD@]HOST:PORT,HOST:PORT,.../MASTER[/DB] for the master Sentinel names.\n"
+         "--redis-wait-replicas N acknowledges a write only once N replicas hold it (WAIT, up to\n"
+         "--redis-wait-ms, default 1000); a write fewer replicas took in time is answered as failed.\n";
 }
 
 bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
@@ -106,6 +113,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
   out.serve.adminToken = FromEnvironment("ZINTORA_ADMIN_TOKEN");
   out.serve.eventsKey = FromEnvironment("ZINTORA_EVENTS_KEY");
   out.serve.pushSender = DefaultPushSender();
+  // A Redis address may hold a password: the environment keeps it out of the process list.
+  if (std::string url = FromEnvironment("ZINTORA_REDIS_URL"); !url.empty()) out.store.redisUrl = url;
 
   // Options of both commands, then those of one.
   std::map<std::string, std::string*> text = {
@@ -144,6 +153,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
               {"--header-timeout", 1, 3600, &out.serve.headerTimeoutSeconds, {}},
               {"--idle-timeout", 1, 86400, &out.serve.idleTimeoutSeconds, {}},
               {"--leaderboard-max-amount", 0, (1 << 21) - 1, &out.serve.leaderboardMaxAmount, {}},
+              {"--redis-wait-replicas", 0, 64, &out.store.waitReplicas, {}},
+              {"--redis-wait-ms", 1, 60000, &out.store.waitMilliseconds, {}},
               {"--events-retention-days", 1, 3650, &out.serve.eventsRetentionDays, {}}};
     for (auto& l : limits) text[l.option] = &l.text;
   }

@@ -7,11 +7,11 @@
 //                        [--max-connections-per-address N] [--header-timeout S] [--idle-timeout S]
 //                        [--max-body BYTES] [--no-access-log]
 //                        [--trusted-proxy CIDR[,CIDR...]] [--drain-timeout S] [--metrics-bind HOST:PORT]
-//                        [--test-trust-x-country]
+//                        [--test-trust-x-country] [--redis-wait-replicas N] [--redis-wait-ms MS]
 //   zintora-server seed --content DIR [--data-dir DIR] [--store sqlite|redis] [--redis URL]
-// Options take "--name value" or "--name=value". The keys, the token and the push sender may come
-// from the environment instead (ZINTORA_COUNTRY_KEY, ZINTORA_ADMIN_TOKEN, ZINTORA_EVENTS_KEY, ZINTORA_PUSH_SENDER),
-// which keeps them out of the process list.
+// Options take "--name value" or "--name=value". The keys, the token, the push sender and the
+// Redis address may come from the environment instead (ZINTORA_COUNTRY_KEY, ZINTORA_ADMIN_TOKEN,
+// ZINTORA_EVENTS_KEY, ZINTORA_PUSH_SENDER, ZINTORA_REDIS_URL), which keeps them out of the process list.
 #pragma once
 #include <map>
 #include <string>

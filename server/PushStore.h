@@ -28,6 +28,8 @@ class PushStore {
   virtual ~PushStore() = default;
   // The device's token: the one it holds already, or else `fresh`, which it holds from now on.
   virtual std::string Register(std::string_view device, std::string_view fresh, int64_t nowUnixSeconds) = 0;
+  // The token `device` holds; nullopt when it never registered.
+  virtual std::optional<std::string> TokenOf(std::string_view device) = 0;
   // Appends to the token's inbox; false (and nothing kept) when no device holds the token.
   virtual bool Send(std::string_view token, const PushMessage& message, PushLimits limits) = 0;
   // The waiting messages, oldest first; nullopt when no device holds the token.

@@ -18,7 +18,12 @@ std::unique_ptr<Store> OpenStore(const StoreConfig& config) {
   }
   if (config.kind == "redis") {
     auto address = ParseRedisUrl(config.redisUrl);
-    if (!address) throw StoreError("redis: malformed address (expected redis://host:port[/db])");
+    if (!address)
+      throw StoreError(
+          "redis: malformed address (expected redis://host:port[/db], redis-cluster://host:port,host:port,... "
+          "or redis-sentinel://host:port,host:port,.../<master name>[/db])");
+    address->waitReplicas = config.waitReplicas;
+    address->waitMilliseconds = config.waitMilliseconds;
     return std::make_unique<RedisStore>(*address, config.connections);
   }
   throw StoreError("unknown store kind \"" + config.kind + "\"");

@@ -120,6 +120,8 @@ struct StoreConfig {
   std::string redisUrl = "redis://127.0.0.1:6379";
   int connections = 8;          // pool size
   bool redisVolatile = false;   // serve even from a Redis that keeps nothing on disk
+  int waitReplicas = 0;         // redis: replicas a write must reach before it is acknowledged
+  int waitMilliseconds = 1000;  // and how long it may wait for them
 };
 
 // Opens (and for SQLite creates or migrates) the configured store. Throws StoreError.

@@ -3,33 +3,46 @@
 
 Usage: tools/check_layers.py [REPO_ROOT]
 
-Each file belongs to the deepest folder of LAYERS that holds it. It may include its own folder and
-any folder of a lower rank; folders on one rank are siblings and may not include each other. Files
-directly under game/ (the registration of every subsystem) may include all of game/.
+The order is game/layers.txt of this repository, the file CMake builds the libraries from; engine/
+ranks below it and the files directly under game/ above it. Each file belongs to the deepest layer
+folder that holds it. It may include its own folder and any folder of a lower rank; folders on one
+rank are siblings and may not include each other. Files directly under game/ (the registration of
+every subsystem) may include all of game/.
 """
 import os
 import re
 import sys
 
-# Bottom first. Names on one line share a rank. A new subsystem is one entry here.
-LAYERS = [
-    ["engine"],
-    ["game/data"],
-    ["game/analytics"],
-    ["game/locale"],
-    ["game/shell"],
-    ["game/locale/ui"],
-    ["game/content"],
-    ["game/rewards", "game/notify", "game/rating"],
-    ["game/rewards/wheel"],
-    ["game/play", "game/settings"],
-    ["game/levels"],
-    ["game/social"],
-    ["game"],
-]
+LAYERS_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "game", "layers.txt")
 SCANNED = ["engine", "game"]
 SOURCE = (".h", ".hpp", ".cpp", ".cc", ".inc")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+
+
+def read_layers(path):
+    """Ranks bottom first, each a list of (folder, links), from a layers file; ValueError when a
+    layer links one that is not below it."""
+    ranks, rank_of_folder = [], {}
+    with open(path, encoding="utf-8") as f:
+        for lineno, line in enumerate(f, 1):
+            if not line.strip() or line.lstrip().startswith("#"):
+                continue
+            folder, *links = line.split()
+            if folder in rank_of_folder:
+                raise ValueError(f"{path}:{lineno}: {folder} is listed twice")
+            if not line[0].isspace() or not ranks:
+                ranks.append([])
+            for link in links:
+                if rank_of_folder.get(link, len(ranks) - 1) >= len(ranks) - 1:
+                    raise ValueError(f"{path}:{lineno}: {folder} links {link}, which is not a layer below it")
+            ranks[-1].append((folder, links))
+            rank_of_folder[folder] = len(ranks) - 1
+    return ranks
+
+
+def layer_order(path):
+    """Folder names by rank, bottom first, engine/ and game/ included."""
+    return [["engine"]] + [["game/" + folder for folder, _ in rank] for rank in read_layers(path)] + [["game"]]
 
 
 def rank_of(path, ranks):
@@ -44,7 +57,12 @@ def rank_of(path, ranks):
 
 def main():
     root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), ".."))
-    ranks = {folder: i for i, names in enumerate(LAYERS) for folder in names}
+    try:
+        layers = layer_order(LAYERS_FILE)
+    except ValueError as e:
+        print(e)
+        return 1
+    ranks = {folder: i for i, names in enumerate(layers) for folder in names}
     bad = 0
     for top in SCANNED:
         for dirpath, _, files in os.walk(os.path.join(root, top)):
@@ -76,7 +94,7 @@ def main():
                         print(f"{rel}:{lineno}: {line.strip()}  ({dep[1]}/ is {where} {own[1]}/)")
                         bad += 1
     if bad:
-        order = " < ".join(", ".join(names) for names in LAYERS)
+        order = " < ".join(", ".join(names) for names in layers)
         print(f"{bad} include(s) break the layer order ({order})")
         return 1
     return 0

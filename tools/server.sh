@@ -12,8 +12,14 @@
 # DATA_DIR/events.key (mode 600), so the game can read the key from
 # there. They reach the server through its environment, never its command line. The server's
 # console output goes to DATA_DIR/server.log. ZINTORA_DEFAULT_COUNTRY (two capital letters) answers
-# country lookups the server cannot place. Sourcing this file defines the same three commands
-# as functions: zintora_server_start, zintora_server_url, zintora_server_stop.
+# country lookups the server cannot place. ZINTORA_REDIS_URL keeps the data in Redis instead of
+# SQLite, in any of the server's address forms: redis://HOST:PORT/DB (one node),
+# redis-cluster://HOST:PORT,HOST:PORT,... (a Redis Cluster, any of its nodes) or
+# redis-sentinel://HOST:PORT,HOST:PORT,.../MASTER (the master the Sentinels name); it reaches the
+# server through its environment, so a password in it stays out of the process list.
+# ZINTORA_REDIS_WAIT_REPLICAS=N acknowledges a write only once N replicas hold it.
+# Sourcing this file defines the same three commands as functions: zintora_server_start,
+# zintora_server_url, zintora_server_stop.
 
 _zs_secret() {  # FILE: the secret kept in FILE, made (50 letters and digits) when missing
   local file=$1 value
@@ -65,8 +71,10 @@ zintora_server_start() {
   local events_key
   events_key=${ZINTORA_EVENTS_KEY:-$(_zs_secret "$data/events.key")}
 
+  local store=()
+  [ -n "${ZINTORA_REDIS_URL:-}" ] && store=(--store redis)
   if [ -d "$content/General" ]; then
-    "$bin" seed --content "$content" --data-dir "$data" >/dev/null 2>>"$data/server.log" ||
+    "$bin" seed --content "$content" --data-dir "$data" "${store[@]}" >/dev/null 2>>"$data/server.log" ||
       { echo "zintora-server: seeding from $content failed (see $data/server.log)" >&2; return 1; }
   else
     echo "zintora-server: no content in $content/General; the game will use its packaged copy" >&2
@@ -76,7 +84,8 @@ zintora_server_start() {
 
   rm -f "$data/server.out"
   ZINTORA_COUNTRY_KEY=$key ZINTORA_ADMIN_TOKEN=$token ZINTORA_EVENTS_KEY=$events_key \
-    nohup "$bin" serve --port "${ZINTORA_SERVER_PORT:-0}" --data-dir "$data" "${images[@]}" \
+    nohup "$bin" serve --port "${ZINTORA_SERVER_PORT:-0}" --data-dir "$data" "${store[@]}" "${images[@]}" \
+    ${ZINTORA_REDIS_WAIT_REPLICAS:+--redis-wait-replicas "$ZINTORA_REDIS_WAIT_REPLICAS"} \
     ${ZINTORA_DEFAULT_COUNTRY:+--default-country "$ZINTORA_DEFAULT_COUNTRY"} \
     >"$data/server.out" 2>>"$data/server.log" </dev/null &
   local pid=$!

@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
@@ -44,12 +45,16 @@ SdlBackend::SdlBackend(int width, int height, const std::string& title) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     throw;
   }
+  SDL_RendererInfo info;
+  keepsWindow_ = window_ && SDL_GetRendererInfo(renderer_, &info) == 0 && std::strcmp(info.name, "software") == 0;
   life_ = std::make_shared<RendererLife>();
   life_->renderer = renderer_;
   fonts_ = std::make_unique<SdlFontSet>();
   texts_ = std::make_unique<SdlTextCache>(*fonts_);
   painter_ = std::make_unique<SdlPainter>(renderer_);
   audio_ = std::make_unique<SdlAudio>();
+  const char* full = std::getenv("ZINTORA_FULL_REPAINT");
+  damageOnly_ = !(full && std::strcmp(full, "1") == 0);
   SDL_StartTextInput();
 }
 
@@ -216,6 +221,7 @@ void SdlBackend::PollEvents(std::vector<InputEvent>& out) {
       case SDL_RENDER_TARGETS_RESET:
       case SDL_RENDER_DEVICE_RESET:
         redraw_ = true;
+        frameKept_ = false;  // the kept frame is a target too
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
@@ -281,6 +287,19 @@ void SdlBackend::PollEvents(std::vector<InputEvent>& out) {
 
 // ---------------------------------------------------------------- drawing
 
+SDL_Texture* SdlBackend::NewTarget(int width, int height) const {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer_, &info) != 0 || !(info.flags & SDL_RENDERER_TARGETTEXTURE)) return nullptr;
+  // In the window's own format showing the frame is a plain copy of its rows.
+  Uint32 format = window_ ? SDL_GetWindowPixelFormat(window_) : memory_->format->format;
+  bool supported = false;
+  for (Uint32 i = 0; i < info.num_texture_formats; ++i) supported = supported || info.texture_formats[i] == format;
+  if (!supported || SDL_BYTESPERPIXEL(format) != 4 || SDL_ISPIXELFORMAT_INDEXED(format)) format = SDL_PIXELFORMAT_ARGB8888;
+  SDL_Texture* t = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width, height);
+  if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+  return t;
+}
+
 bool SdlBackend::EnsureFrame() {
   Vec2 size = WindowSize();
   int w = std::max(1, int(size.x)), h = std::max(1, int(size.y));
@@ -291,25 +310,19 @@ bool SdlBackend::EnsureFrame() {
     SDL_DestroyTexture(frame_);
     frame_ = nullptr;
   }
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer_, &info) != 0 || !(info.flags & SDL_RENDERER_TARGETTEXTURE)) return false;
-  frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-  if (!frame_) return false;
-  SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderTarget(renderer_, frame_);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_SetRenderTarget(renderer_, nullptr);
-  return true;
+  frameKept_ = false;
+  frame_ = NewTarget(w, h);
+  return frame_ != nullptr;
 }
 
 void SdlBackend::ApplyClip() {
-  if (clips_.empty()) {
+  if (clips_.empty() && !damaging_) {
     clipEmpty_ = false;
     SDL_RenderSetClipRect(renderer_, nullptr);
     return;
   }
-  const Rect& c = clips_.back();
+  // The painted part's edges are whole pixels: rounding after the intersection changes nothing.
+  const Rect c = clips_.empty() ? view_ : clips_.back().Intersect(view_);
   int l = int(std::lround(c.x)), t = int(std::lround(c.y));
   int r = int(std::lround(c.x + c.width)), b = int(std::lround(c.y + c.height));
   // SDL treats an empty clip rect as "no clipping": skip drawing instead.
@@ -321,19 +334,47 @@ void SdlBackend::ApplyClip() {
 }
 
 bool SdlBackend::Visible(const Rect& r) const {
-  Vec2 size = WindowSize();
-  Rect view{0, 0, size.x, size.y};
+  Rect view = view_;
   if (!clips_.empty()) view = view.Intersect(clips_.back());
   return !r.Intersect(view).Empty();
 }
 
 void SdlBackend::Render(const DrawList& list) {
   // An idle screen costs nothing to show: the window still holds this very frame.
-  if (!redraw_ && list == shown_) return;
-  shown_ = list;
+  const bool same = list == shown_;
+  if (!redraw_ && same) return;
+  const bool windowLost = redraw_;
   redraw_ = false;
-  SDL_SetRenderTarget(renderer_, nullptr);
-  Paint(shown_);
+  // The software renderer's window keeps its pixels from one present to the next: it is the kept
+  // frame itself, and a full repaint costs what it did without one.
+  const bool direct = keepsWindow_;
+  if (direct && windowLost) frameKept_ = false;
+  const bool kept = direct || EnsureFrame();
+  SDL_SetRenderTarget(renderer_, kept && !direct ? frame_ : nullptr);
+  const Vec2 size = WindowSize();
+  if (kept && frameKept_ && same) {
+    // The window lost its picture, the kept frame did not.
+    lastPaint_ = {};
+    KeepPictures(list);
+  } else if (kept && frameKept_ && damageOnly_) {
+    lastPaint_ = FindDamage(shown_, list, [this](const DrawCommand& c) { return PaintedBounds(c); }, size);
+    if (lastPaint_.full) {
+      Paint(list);
+    } else {
+      PaintDamage(list, lastPaint_);
+      KeepPictures(list);
+    }
+  } else {
+    lastPaint_ = {{Rect{0, 0, size.x, size.y}}, true};
+    Paint(list);
+  }
+  if (!same) shown_ = list;
+  frameKept_ = kept;
+  if (kept && !direct) {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+  }
   SDL_RenderPresent(renderer_);
   // Pictures this frame did not draw may give their pixels back now.
   life_->budget.EndFrame();
@@ -363,11 +404,34 @@ size_t SdlBackend::FirstVisibleCommand(const DrawList& list) const {
 }
 
 void SdlBackend::Paint(const DrawList& list) {
+  const Vec2 size = WindowSize();
+  view_ = {0, 0, size.x, size.y};
+  damaging_ = false;
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
+  PaintCommands(list);
+}
+
+void SdlBackend::PaintDamage(const DrawList& list, const Damage& damage) {
+  damaging_ = true;
+  for (const Rect& r : damage.rects) {
+    view_ = r;
+    SDL_Rect area{int(r.x), int(r.y), int(r.width), int(r.height)};
+    SDL_RenderSetClipRect(renderer_, &area);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderFillRect(renderer_, &area);
+    PaintCommands(list);
+  }
+  damaging_ = false;
+  const Vec2 size = WindowSize();
+  view_ = {0, 0, size.x, size.y};
+}
+
+void SdlBackend::PaintCommands(const DrawList& list) {
   clips_.clear();
-  clipEmpty_ = false;
+  ApplyClip();
   const std::vector<DrawCommand>& commands = list.Commands();
   // The clips opened before the covering command are all closed again by then.
   for (size_t i = FirstVisibleCommand(list); i < commands.size(); ++i) {
@@ -399,18 +463,107 @@ void SdlBackend::Paint(const DrawList& list) {
         break;
     }
   }
+  clips_.clear();
   SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+// The pictures on screen count as drawn in every painted frame, painted again or not: the budget
+// never takes the copies of what the kept frame shows.
+void SdlBackend::KeepPictures(const DrawList& list) {
+  const Vec2 size = WindowSize();
+  std::vector<Rect> clips;
+  for (const DrawCommand& c : list.Commands()) {
+    if (c.kind == DrawCommand::Kind::PushClip) {
+      clips.push_back(clips.empty() ? c.rect : clips.back().Intersect(c.rect));
+    } else if (c.kind == DrawCommand::Kind::PopClip) {
+      if (!clips.empty()) clips.pop_back();
+    } else if (c.kind == DrawCommand::Kind::Sprite) {
+      auto* t = dynamic_cast<SdlTexture*>(c.texture.get());
+      if (!t || t->width <= 0 || t->height <= 0 || c.rect.Empty()) continue;
+      const Rect dst = SpriteRect(c, *t);
+      Rect view{0, 0, size.x, size.y};
+      if (!clips.empty()) view = view.Intersect(clips.back());
+      if (c.rotation == 0 && dst.Intersect(view).Empty()) continue;
+      t->Gpu(life_, int(std::lround(dst.width)), int(std::lround(dst.height)), c.cornerRadius);
+    }
+  }
+}
+
+namespace {
+
+// The box around `r` turned by `degrees` about `centre`.
+Rect Turned(const Rect& r, Vec2 centre, float degrees) {
+  if (degrees == 0) return r;
+  const float a = degrees * float(M_PI) / 180.f, cs = std::cos(a), sn = std::sin(a);
+  float l = 1e30f, t = 1e30f, right = -1e30f, b = -1e30f;
+  for (int k = 0; k < 4; ++k) {
+    const float x = (k & 1 ? r.x + r.width : r.x) - centre.x, y = (k & 2 ? r.y + r.height : r.y) - centre.y;
+    const float px = centre.x + x * cs - y * sn, py = centre.y + x * sn + y * cs;
+    l = std::min(l, px), right = std::max(right, px), t = std::min(t, py), b = std::max(b, py);
+  }
+  return {l, t, right - l, b - t};
+}
+
+Rect Grown(const Rect& r, float by) { return {r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by}; }
+
+}  // namespace
+
+Rect SdlBackend::SpriteRect(const DrawCommand& c, const SdlTexture& t) const {
+  Rect dst = c.rect;
+  if (c.preserveAspect) {
+    float scale = std::min(dst.width / float(t.width), dst.height / float(t.height));
+    float w = float(t.width) * scale, h = float(t.height) * scale;
+    dst = {dst.x + (dst.width - w) / 2, dst.y + (dst.height - h) / 2, w, h};
+  }
+  return dst;
+}
+
+Rect SdlBackend::PaintedBounds(const DrawCommand& c) {
+  // A pixel's worth around every shape: edges are smoothed and positions rounded.
+  constexpr float kEdge = 1;
+  switch (c.kind) {
+    case DrawCommand::Kind::Quad:
+      return Grown(Turned(c.rect, c.rect.Center(), c.rotation), kEdge);
+    case DrawCommand::Kind::Sprite: {
+      auto* t = dynamic_cast<const SdlTexture*>(c.texture.get());
+      Rect dst = t && t->width > 0 && t->height > 0 ? SpriteRect(c, *t) : c.rect;
+      return Grown(Turned(dst, dst.Center(), c.rotation), kEdge);
+    }
+    case DrawCommand::Kind::Text: {
+      if (c.text.empty() || c.color.a <= 0 || fonts_->Empty()) return {};
+      const float wrap = SdlTextCache::WrapWidth(c.style, c.rect.width);
+      const TextLayout& layout = texts_->Layout(c.text, c.style, wrap);
+      const float top = std::round(c.rect.y + (c.rect.height - float(layout.height)) * AlignFactor(c.style.vAlign));
+      const float h = AlignFactor(c.style.hAlign);
+      Rect block;
+      for (const TextPiece& piece : layout.pieces) {
+        const float lineWidth = float(layout.lineWidths[size_t(piece.line)]);
+        const float left = std::round(c.rect.x + (c.rect.width - lineWidth) * h);
+        block = Union(block, Rect{left + float(piece.x), top + float(piece.y), float(piece.width), float(piece.height)});
+      }
+      // Glyphs may reach past their advance (italics, accents): a quarter of the size covers them.
+      const Rect rough = Grown(Turned(block, c.rect.Center(), c.rotation), float(layout.pixelSize) / 4 + 2 * kEdge);
+      const Vec2 size = WindowSize();
+      if (rough.Intersect({0, 0, size.x, size.y}).Empty()) return rough;
+      // On screen the text is rendered anyway, and its runs are exactly where it paints.
+      const CachedText& text = texts_->Rendered(renderer_, c.text, c.style, wrap);
+      Rect painted;
+      for (const RenderedRun& run : text.runs) {
+        const float lineWidth = float(text.layout.lineWidths[size_t(run.line)]);
+        const float left = std::round(c.rect.x + (c.rect.width - lineWidth) * h);
+        painted = Union(painted, Rect{left + float(run.x), top + float(run.y), float(run.width), float(run.height)});
+      }
+      return Grown(Turned(painted, c.rect.Center(), c.rotation), kEdge);
+    }
+    default:
+      return {};
+  }
 }
 
 void SdlBackend::DrawSprite(const DrawCommand& c) {
   auto* t = dynamic_cast<SdlTexture*>(c.texture.get());
   if (!t || t->width <= 0 || t->height <= 0 || c.rect.Empty()) return;
-  Rect dst = c.rect;
-  if (c.preserveAspect) {
-    float scale = std::min(dst.width / float(t->width), dst.height / float(t->height));
-    float w = float(t->width) * scale, h = float(t->height) * scale;
-    dst = {dst.x + (dst.width - w) / 2, dst.y + (dst.height - h) / 2, w, h};
-  }
+  const Rect dst = SpriteRect(c, *t);
   if (c.rotation == 0 && !Visible(dst)) return;
   // Pictures come with their corners cut, smoothly, at the drawn size: the software renderer's
   // textured geometry loses pictures inside a clip and frays a rounded outline.
@@ -486,25 +639,42 @@ std::string SdlBackend::EncodePng(const std::shared_ptr<Texture>& texture) {
   return png;
 }
 
-bool SdlBackend::Screenshot(const std::string& path) {
-  Vec2 size = WindowSize();
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, int(size.x), int(size.y), 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!s) return false;
-  SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 0, 255));
-  // The shown frame is drawn again for the picture, so frames need no copy kept for this.
-  bool targeted = EnsureFrame();
-  SDL_SetRenderTarget(renderer_, targeted ? frame_ : nullptr);
-  Paint(shown_);
-  bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
+bool SdlBackend::ReadTarget(SDL_Texture* target, std::vector<uint32_t>& pixels, int width, int height) {
+  pixels.assign(size_t(width) * size_t(height), 0xFF000000u);
+  SDL_SetRenderTarget(renderer_, target);
+  const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4) == 0;
   SDL_SetRenderTarget(renderer_, nullptr);
-  // Without targets the back buffer now holds the picture, not what is on screen.
-  if (!targeted) redraw_ = true;
   if (!read) Console::Warning(std::string("The frame could not be read back: ") + SDL_GetError());
   // A frame is opaque; blending may leave partial alpha in the target.
-  for (int y = 0; y < s->h; ++y) {
-    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
-    for (int x = 0; x < s->w; ++x) row[x] |= 0xFF000000u;
+  for (uint32_t& p : pixels) p |= 0xFF000000u;
+  return read;
+}
+
+bool SdlBackend::ReadFrame(std::vector<uint32_t>& pixels, bool repaintInFull) {
+  const Vec2 size = WindowSize();
+  const int w = std::max(1, int(size.x)), h = std::max(1, int(size.y));
+  if (!repaintInFull && frameKept_ && (keepsWindow_ || frame_)) return ReadTarget(keepsWindow_ ? nullptr : frame_, pixels, w, h);
+  // The shown list painted again: into a target of its own, else into the back buffer.
+  SDL_Texture* target = NewTarget(w, h);
+  SDL_SetRenderTarget(renderer_, target);
+  Paint(shown_);
+  const bool read = ReadTarget(target, pixels, w, h);
+  if (target) {
+    SDL_DestroyTexture(target);
+  } else {
+    redraw_ = true;  // the back buffer now holds the picture, not what is on screen
   }
+  return read;
+}
+
+bool SdlBackend::Screenshot(const std::string& path) {
+  std::vector<uint32_t> pixels;
+  const bool read = ReadFrame(pixels, false);
+  const Vec2 size = WindowSize();
+  const int w = std::max(1, int(size.x)), h = std::max(1, int(size.y));
+  if (!read) std::fill(pixels.begin(), pixels.end(), 0xFF000000u);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return false;
   bool ok = SurfaceToPngFile(s, path);
   SDL_FreeSurface(s);
   return ok;

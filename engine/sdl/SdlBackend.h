@@ -16,19 +16,25 @@
 //    arrows/Tab, quit, background/foreground (app events and minimise/restore), resize
 //    (the new size in `position`);
 //  - audio: WAV clips and music mixed on SDL's audio device, silent when there is no device;
-//  - a frame equal to the one on screen is not drawn again (the window keeps its picture; an
-//    expose or resize redraws it);
-//  - screenshots of the last rendered frame, drawn again into a target texture when asked.
+//  - frames are painted into a kept frame (the software renderer's window, which keeps its pixels,
+//    else a target texture shown whole at each present); a frame
+//    equal to the one on screen is not painted again, and one that differs repaints only its
+//    damage (engine/DrawDamage), clipped, over the kept pixels, or everything when most of the
+//    window changed; without target textures every changed frame is painted in full
+//    (ZINTORA_FULL_REPAINT=1 forces that, to compare);
+//  - screenshots of the last rendered frame, read from the kept frame.
 #pragma once
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Backend.h"
+#include "engine/DrawDamage.h"
 #include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlFontSet.h"
 #include "engine/sdl/SdlPainter.h"
@@ -67,11 +73,25 @@ class SdlBackend : public IBackend {
   // The pixels of pictures kept for drawing, within a budget.
   TextureBudget& Pictures() { return life_->budget; }
   SDL_Window* Window() const { return window_; }  // nullptr when drawing into memory
+  // What the last painted frame painted again: its damage, or the whole window.
+  const Damage& LastPaint() const { return lastPaint_; }
+  // false: every changed frame is painted in full (as a backend without a kept frame does).
+  void SetRepaintDamageOnly(bool on) { damageOnly_ = on; }
+  // The pixels (ARGB, row by row) of the frame on screen; `repaintInFull`: of the shown list
+  // painted again, whole, into a fresh target, as a full paint would show it.
+  bool ReadFrame(std::vector<uint32_t>& pixels, bool repaintInFull);
 
  private:
   void CreateRenderer(int width, int height, const std::string& title);
   bool EnsureFrame();
+  SDL_Texture* NewTarget(int width, int height) const;
   void Paint(const DrawList& list);
+  void PaintDamage(const DrawList& list, const Damage& damage);
+  void PaintCommands(const DrawList& list);
+  bool ReadTarget(SDL_Texture* target, std::vector<uint32_t>& pixels, int width, int height);
+  void KeepPictures(const DrawList& list);
+  Rect PaintedBounds(const DrawCommand& c);
+  Rect SpriteRect(const DrawCommand& c, const SdlTexture& t) const;
   size_t FirstVisibleCommand(const DrawList& list) const;
   void DrawText(const DrawCommand& c);
   void DrawSprite(const DrawCommand& c);
@@ -84,9 +104,15 @@ class SdlBackend : public IBackend {
   SDL_Window* window_ = nullptr;
   SDL_Surface* memory_ = nullptr;  // target of the renderer when there is no window
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* frame_ = nullptr;   // screenshots are drawn here
+  SDL_Texture* frame_ = nullptr;   // the kept frame: painted here, then shown whole
+  bool frameKept_ = false;         // the kept frame holds shown_ painted
   DrawList shown_;                 // what the window shows now
   bool redraw_ = true;             // the window lost its picture (exposed, resized, reset)
+  bool damageOnly_ = true;
+  bool keepsWindow_ = false;       // the window's pixels last from one present to the next
+  Damage lastPaint_;
+  Rect view_;                      // the part of the window being painted
+  bool damaging_ = false;          // painting damage: every command is clipped to view_
   std::shared_ptr<RendererLife> life_;
   std::unique_ptr<SdlFontSet> fonts_;
   std::unique_ptr<SdlTextCache> texts_;

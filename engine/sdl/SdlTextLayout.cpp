@@ -208,7 +208,6 @@ TextLayout LayOutText(SdlFontSet& fonts, const std::string& utf8, const TextStyl
   const std::vector<text::Line> lines = text::FillLines(units, wrapping ? wrapWidth + 0.5f : 0);
 
   // Each line in display order, then its runs placed left to right.
-  const bool mirror = style.direction == TextDirection::RightToLeft;
   for (size_t li = 0; li < lines.size(); ++li) {
     auto [a, b] = lines[li];
     if (li + 1 == lines.size() && !wrapping)
@@ -219,7 +218,7 @@ TextLayout LayOutText(SdlFontSet& fonts, const std::string& utf8, const TextStyl
     shown.reserve(b - a);
     for (size_t q : text::VisualOrder(lineLevels)) {
       Cluster c = cl[a + q];
-      if (mirror && (lineLevels[q] & 1)) {
+      if (lineLevels[q] & 1) {
         const char32_t mirrored = text::Mirrored(c.base);
         if (mirrored != c.base) {
           std::string rest = c.text.substr(DecodeUtf8Length(c.text));

@@ -3,6 +3,7 @@
 #include "engine/Console.h"
 #include "engine/Services.h"
 #include "game/content/DocumentText.h"
+#include "game/content/ExtraCountries.h"
 #include "game/content/LevelsContent.h"
 #include "game/content/LoaderCallbacks.h"
 #include "game/data/FireStoreData.h"
@@ -97,47 +98,31 @@ void HandleLevelsData(const engine::DocumentResult& result, bool isNew, const st
   FireStoreInit::HandleExtraCountries();
 }
 
-void Finish() {
-  LoaderCallbacks::FinishLoadingFirestoreData();
-  if (LevelsDataBase* set = Utilities::GetCurrentDataBase()) LevelsContent::SortByOrder(set->levelProgresses);
-}
 
-void HandleExtraDocument(const engine::DocumentResult& result, const std::string& country,
-                         std::optional<int32_t> version) {
-  const std::string name = std::string(LevelsContent::kExtraPrefix) + country;
-  if (result.faulted || result.canceled) {
-    Console::Warning("no country ip");
-    LoaderCallbacks::FirestoreDataFailed();
-    return;
-  }
-  LevelsDataBase* set = Utilities::GetCurrentDataBase();
-  if (!set) {
-    Console::Error("There is no current content set for the extra levels of " + country);
-    LoaderCallbacks::FinishLoadingFirestoreData();
-    return;
-  }
-  if (!result.exists) {
-    LevelsContent::SortByOrder(set->levelProgresses);
-    Console::Log("There are no extra levels for " + country);
-    LoaderCallbacks::FinishLoadingFirestoreData();
-    return;
-  }
-  LevelsContent::Document content;
-  std::string error = "the document is not JSON";
-  auto doc = ParseDocumentText(result.json);
-  if (!doc || !LevelsContent::ReadDocument(*doc, LevelsContent::Kind::Extra, content, error)) {
-    Console::Error("The extra-levels document " + name + " is not usable (" + error + "); the offline content is used");
-    LoaderCallbacks::FirestoreDataFailed();
-    return;
-  }
-  if (!content.levels.empty() && !version) {
-    Console::Error("The catalogue has no usable entry for " + name + "; the offline content is used");
-    LoaderCallbacks::FirestoreDataFailed();
-    return;
-  }
-  LevelsContent::LoadExtraLevels(*set, content, country, version.value_or(0));
-  Console::Log("The extra levels of " + country + " are loaded");
-  LoaderCallbacks::FinishLoadingFirestoreData();
+// The country's document from the cloud; a failed read hands the loading to the packaged copy.
+ExtraCountries::Source CloudSource() {
+  ExtraCountries::Source source;
+  source.failureFallsBack = true;
+  source.read = [](const std::string& name, const std::function<void(const ExtraCountries::Answer&)>& done) {
+    auto client = engine::Services::Get().cloud;
+    if (!client) {
+      Console::Error("Reading the extra-levels document " + name + " failed: no cloud document service");
+      done({.failed = true});
+      return;
+    }
+    client->GetDocument(FireStoreInit::kCollection, name, [done](const engine::DocumentResult& r) {
+      ExtraCountries::Answer answer;
+      answer.failed = r.faulted || r.canceled;
+      std::optional<engine::json::Document> doc;
+      if (!answer.failed && r.exists) {
+        doc = ParseDocumentText(r.json);
+        answer.document = doc ? &*doc : nullptr;
+        answer.notJson = !doc;
+      }
+      done(answer);
+    });
+  };
+  return source;
 }
 }  // namespace
 
@@ -193,47 +178,9 @@ void FireStoreInit::ReadLevelsData() {
   });
 }
 
-void FireStoreInit::HandleExtraCountries() {
-  LevelsDataBase* set = Utilities::GetCurrentDataBase();
-  if (!set) {
-    Console::Error("There is no current content set to place extra levels in");
-    LoaderCallbacks::FinishLoadingFirestoreData();
-    return;
-  }
-  const std::string& country = GameData::Instance().extraCountryCode;
-  const std::string name = std::string(LevelsContent::kExtraPrefix) + country;
-  switch (LevelsContent::PlaceExtraCountry(*set, country, LevelsContent::CatalogueVersion(name))) {
-    case LevelsContent::ExtraStep::Finish:
-      Console::Log("The extra levels of " + country + " are current");
-      Finish();
-      return;
-    case LevelsContent::ExtraStep::Load:
-      ExtraCountriesLevelProgress();
-      return;
-    case LevelsContent::ExtraStep::MissingCatalogue:
-      Console::Error("The catalogue has no usable entry for " + name +
-                     " while its levels are in play; the offline content is used");
-      LoaderCallbacks::FirestoreDataFailed();
-      return;
-  }
-}
+void FireStoreInit::HandleExtraCountries() { ExtraCountries::Place(CloudSource()); }
 
-void FireStoreInit::ExtraCountriesLevelProgress() {
-  const std::string country = GameData::Instance().extraCountryCode;
-  const std::string name = std::string(LevelsContent::kExtraPrefix) + country;
-  const std::optional<int32_t> version = LevelsContent::CatalogueVersion(name);
-  auto client = engine::Services::Get().cloud;
-  if (!client) {
-    engine::DocumentResult noService;
-    noService.faulted = true;
-    noService.error = "no cloud document service";
-    HandleExtraDocument(noService, country, version);
-    return;
-  }
-  client->GetDocument(kCollection, name, [country, version](const engine::DocumentResult& r) {
-    HandleExtraDocument(r, country, version);
-  });
-}
+void FireStoreInit::ExtraCountriesLevelProgress() { ExtraCountries::Load(CloudSource()); }
 
 FireStoreInit::ApplyOutcome FireStoreInit::ApplySettingsDocument(const engine::json::Value& document) {
   const auto* versionNode = engine::json::Member(document, "generalDBVersion");

@@ -9,6 +9,9 @@
 #include "engine/World.h"
 #include "game/content/Connectivity.h"
 #include "game/content/GameHelperRun.h"
+#include "game/data/FireStoreData.h"
+#include "game/data/GameData.h"
+#include "game/shell/MainMenuController.h"
 
 namespace zintora {
 
@@ -79,7 +82,26 @@ void GameHelper::SetServerTime(int64_t unixSeconds) {
 
 void GameHelper::CheckDeleteChampion() {
   LevelsDataBase* set = Utilities::GetCurrentDataBase();
-  if (set && set->championObject && set->championObject->needsToDelete) set->championObject.reset();
+  if (set && set->championObject && set->championObject->needsToDelete) DropChampionQuiz(*set);
+}
+
+void GameHelper::DropChampionQuiz(LevelsDataBase& set) {
+  if (!set.championObject) return;
+  if (set.championObject->needsToTakePrize && !set.championObject->isFromVideo) {
+    GameData::Instance().coins += FireStoreData::Instance().levelCompleteReward;
+    if (MainMenuController::instance) MainMenuController::instance->UpdateCoins();
+  }
+  set.championObject.reset();
+}
+
+bool GameHelper::PayChampionPrize(int32_t amount) {
+  LevelsDataBase* set = Utilities::GetCurrentDataBase();
+  if (!set || !set->championObject) return false;
+  ChampionObject& quiz = *set->championObject;
+  if (!quiz.needsToTakePrize || quiz.isFromVideo) return false;
+  GameData::Instance().coins += amount;
+  quiz.needsToTakePrize = false;
+  return true;
 }
 
 void GameHelper::GetInternetTime() {

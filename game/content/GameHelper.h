@@ -78,6 +78,12 @@ class GameHelper : public engine::Behaviour {
   // ---- Champions quiz ----
   // Drops the current content set's champions quiz when the day ended on it (needsToDelete).
   static void CheckDeleteChampion();
+  // Removes the set's quiz. A finished quiz whose reward is still owed pays it first, at the
+  // plain level reward: a quiz the day ends on takes nothing earned with it.
+  static void DropChampionQuiz(LevelsDataBase& set);
+  // Pays the current set's owed quiz reward of `amount` coins and marks it taken; false when
+  // nothing is owed (a video question, or paid already), and then nothing is paid.
+  static bool PayChampionPrize(int32_t amount);
 
   // ---- Country ----
   // The start-up's country lookup: asks the service and takes its answer into GameData;

@@ -14,6 +14,8 @@
 
 namespace zintora {
 namespace {
+constexpr int64_t kDaySeconds = 86400;
+
 void Call(const std::function<void()>& hook) {
   if (hook) hook();
 }
@@ -30,6 +32,7 @@ void RunServiceHooks::Reset() {
   refreshPush = nullptr;
   cancelWaitingNotifications = nullptr;
   examineChampionQuiz = nullptr;
+  dayPassed = nullptr;
   keepScreenOn = nullptr;
 }
 
@@ -91,7 +94,10 @@ void GameHelperRun::StartServices() {
 
 void GameHelperRun::HandleDayPass() {
   GameHelper& helper = GameHelper::Get();
-  const engine::DateTime& now = helper.currentDate.dateTime;
+  // The estimate, not the last answer: a game left open past midnight has had no answer since.
+  const int64_t nowSeconds = helper.ServerNowUnixSeconds();
+  nextDayAt_ = nowSeconds - ((nowSeconds % kDaySeconds) + kDaySeconds) % kDaySeconds + kDaySeconds;
+  const engine::DateTime now = engine::DateTime::FromUnixMillis(nowSeconds * 1000);
   const int32_t day = now.DayOfYear();
   const int32_t year = now.year;
   GameData& data = GameData::Instance();
@@ -101,16 +107,27 @@ void GameHelperRun::HandleDayPass() {
   LevelsDataBase* set = Utilities::GetCurrentDataBase();
   if (!set) return;
   set->championQuestionSolvedDay = 0;
-  if (!set->championObject) return;
-  const MainMenuController* menu = MainMenuController::instance;
-  const bool roundOnScreen = menu && menu->currentScreen == Screens::gamePlay;
-  if (roundOnScreen)
-    set->championObject->needsToDelete = true;
-  else
-    set->championObject.reset();
+  if (set->championObject) {
+    const MainMenuController* menu = MainMenuController::instance;
+    const bool roundOnScreen = menu && menu->currentScreen == Screens::gamePlay;
+    if (roundOnScreen)
+      set->championObject->needsToDelete = true;
+    else
+      GameHelper::DropChampionQuiz(*set);
+  }
+  Call(RunServiceHooks::dayPassed);
+}
+
+void GameHelperRun::CheckDayPass() {
+  // Before the run's first time answer there is no estimate to go by; that answer checks the day.
+  if (!instance || instance->nextDayAt_ <= 0) return;
+  const GameHelper* helper = GameHelper::instance;
+  if (!helper || helper->internetState != InternetState::yesApi) return;
+  if (helper->ServerNowUnixSeconds() >= instance->nextDayAt_) instance->HandleDayPass();
 }
 
 void GameHelperRun::Update(float dt) {
+  CheckDayPass();
   notificationCoolDown -= dt;
   if (notificationCoolDown <= 0) {
     Call(RunServiceHooks::scheduleReminders);

@@ -8,7 +8,7 @@
 // called through RunServiceHooks, which those layers set; an empty hook is skipped.
 //
 // Lifecycle: Awake (on creation) sets the frame rate and takes the device id; Update counts the
-// reminder countdown; OnForeground asks for the server time again once the main scene has run.
+// reminder countdown and watches for the day boundary; OnForeground asks for the server time again once the main scene has run.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -29,6 +29,7 @@ struct RunServiceHooks {
   static inline std::function<void()> refreshPush;             // back in the foreground: waiting push messages
   static inline std::function<void()> cancelWaitingNotifications;
   static inline std::function<void()> examineChampionQuiz;     // delete a stale champions quiz
+  static inline std::function<void()> dayPassed;               // a new server day was seen
   static inline std::function<void(bool on)> keepScreenOn;
   static void Reset();
 };
@@ -52,13 +53,23 @@ class GameHelperRun : public engine::Behaviour {
   void InitGameHelper();
   // Starts the run's services in their order, once per run.
   void StartServices();
+  // The day change on the server time estimate: a new UTC day resets the day's champion count
+  // and ends yesterday's champions quiz. Runs on every good time answer, at the day boundary while
+  // the game stays open, and from CheckDayPass.
   void HandleDayPass();
+  // HandleDayPass once the estimate has reached the next day's start (every frame, and the quiz
+  // entry and screen before they show).
+  static void CheckDayPass();
 
  protected:
   void Awake() override;
   void OnDestroy() override;
   void Update(float dt) override;
   void OnForeground() override;
+
+ private:
+  // The server time estimate at which the next UTC day begins; 0 before the first day check.
+  int64_t nextDayAt_ = 0;
 };
 
 }  // namespace zintora

@@ -3,6 +3,7 @@
 #include "engine/Console.h"
 #include "engine/Resources.h"
 #include "game/content/DocumentText.h"
+#include "game/content/ExtraCountries.h"
 #include "game/content/FireStoreInit.h"
 #include "game/content/LevelsContent.h"
 #include "game/content/LoaderCallbacks.h"
@@ -15,9 +16,14 @@ using engine::Console;
 
 namespace {
 
-void Finish() {
-  LoaderCallbacks::FinishLoadingFirestoreData();
-  if (LevelsDataBase* set = Utilities::GetCurrentDataBase()) LevelsContent::SortByOrder(set->levelProgresses);
+// The country's document from the copy's "General" map, read at once.
+ExtraCountries::Source OfflineSource(const engine::json::Value& general) {
+  ExtraCountries::Source source;
+  source.from = " from the offline copy";
+  source.read = [&general](const std::string& name, const std::function<void(const ExtraCountries::Answer&)>& done) {
+    done({.document = general.IsObject() ? engine::json::Member(general, name) : nullptr});
+  };
+  return source;
 }
 
 // The content document of the set, read whole; none (with a console error) when unusable.
@@ -93,57 +99,11 @@ void OfflineData::OfflineMode(const std::string& dataBaseStr) {
 }
 
 void OfflineData::HandleExtraCountries(const engine::json::Value& general) {
-  LevelsDataBase* set = Utilities::GetCurrentDataBase();
-  if (!set) {
-    Console::Error("There is no current content set to place extra levels in");
-    LoaderCallbacks::FinishLoadingFirestoreData();
-    return;
-  }
-  const std::string& country = GameData::Instance().extraCountryCode;
-  const std::string name = std::string(LevelsContent::kExtraPrefix) + country;
-  switch (LevelsContent::PlaceExtraCountry(*set, country, LevelsContent::CatalogueVersion(name))) {
-    case LevelsContent::ExtraStep::Finish:
-      Console::Log("The extra levels of " + country + " are current");
-      Finish();
-      return;
-    case LevelsContent::ExtraStep::Load:
-      ExtraCountriesLevelProgress(general);
-      return;
-    case LevelsContent::ExtraStep::MissingCatalogue:
-      Console::Error("The catalogue has no usable entry for " + name +
-                     " while its levels are in play; they stay as they are");
-      Finish();
-      return;
-  }
+  ExtraCountries::Place(OfflineSource(general));
 }
 
 void OfflineData::ExtraCountriesLevelProgress(const engine::json::Value& general) {
-  LevelsDataBase* set = Utilities::GetCurrentDataBase();
-  if (!set) {
-    Console::Error("There is no current content set for the extra levels");
-    LoaderCallbacks::FinishLoadingFirestoreData();
-    return;
-  }
-  const std::string country = GameData::Instance().extraCountryCode;
-  const std::string name = std::string(LevelsContent::kExtraPrefix) + country;
-  const engine::json::Value* d = general.IsObject() ? engine::json::Member(general, name) : nullptr;
-  LevelsContent::Document content;
-  std::string error;
-  const auto version = LevelsContent::CatalogueVersion(name);
-  if (!d) {
-    Console::Log("The offline copy has no extra levels for " + country);
-  } else if (!LevelsContent::ReadDocument(*d, LevelsContent::Kind::Extra, content, error)) {
-    Console::Error("The offline extra-levels document " + name + " is not usable (" + error + ")");
-  } else if (!content.levels.empty() && !version) {
-    Console::Error("The catalogue has no usable entry for " + name + "; its offline levels are not loaded");
-  } else {
-    LevelsContent::LoadExtraLevels(*set, content, country, version.value_or(0));
-    Console::Log("The extra levels of " + country + " are loaded from the offline copy");
-    LoaderCallbacks::FinishLoadingFirestoreData();
-    return;
-  }
-  LevelsContent::SortByOrder(set->levelProgresses);
-  LoaderCallbacks::FinishLoadingFirestoreData();
+  ExtraCountries::Load(OfflineSource(general));
 }
 
 }  // namespace zintora

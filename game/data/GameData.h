@@ -83,6 +83,12 @@ class GameData final : public SaveableManager<GameData> {
   // Friends already paid for whose rewarded mark has not reached the cloud yet: never paid
   // again, and marked at the next read of the invitations. Saves from before it read as none.
   std::vector<std::string> invitedFriendsPaidUnmarked;
+  // Push messages whose grants are paid and whose acknowledgement the push service has not yet
+  // confirmed: a message delivered again is never paid again. Saves from before it read as none.
+  std::vector<std::string> pushPaidUnacknowledged;
+  // The inviter this player began to join as invitee and whose list does not have it yet: the
+  // join goes on at later starts until it lands. Empty: none. Saves from before it read as none.
+  std::string inviteJoinPending;
 
   static constexpr auto SaveFields() {
     using fields::Embedded;
@@ -143,6 +149,8 @@ class GameData final : public SaveableManager<GameData> {
         F("is_big_text_on", &G::isBigTextOn),
         F("watch_video_last_year", &G::watchVideoLastConnectYear),
         Embedded("invited_friends_paid_unmarked", &G::invitedFriendsPaidUnmarked),
+        Embedded("push_paid_unacknowledged", &G::pushPaidUnacknowledged),
+        F("invite_join_pending", &G::inviteJoinPending),
         F("is_share_usage_on", &G::isShareUsageOn),
     };
   }

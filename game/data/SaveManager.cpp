@@ -265,6 +265,7 @@ std::unique_ptr<LoadedSave> SaveManager::LoadSave(ISaveable& saveable) {
   // overwrites none of them.
   for (const Copy& copy : copies)
     if (fs.Exists(copy.path)) KeepAside(copy.path, "unreadable");
+  losses_.push_back({id, salvage ? salvage->lost : std::vector<std::string>{}});
   if (!salvage) {
     Console::Error("No copy of the save record " + id + " could be read; it starts from its defaults");
     return nullptr;
@@ -287,19 +288,29 @@ bool SaveManager::WriteDurably(const std::string& folder, const std::string& pat
   const std::string sumTemp = tempPath + kSumSuffix, sumPath = path + kSumSuffix;
   // The checksum follows its data file through each step, so at every moment one of the two
   // checksum files vouches for the data file in place.
+  // Until the data file is renamed, the temporary files hold nothing the last good save needs;
+  // a failed write (often a full disk) must not leave them taking the space that is left.
+  auto dropTemporary = [&] {
+    fs.Remove(sumTemp);
+    fs.Remove(tempPath);
+  };
   if (!fs.WriteFile(tempPath, text, /*durable=*/true)) {
     error = "Could not write " + Where(tempPath, internal);
+    dropTemporary();
     return false;
   }
   if (!fs.WriteFile(sumTemp, sum, /*durable=*/true)) {
     error = "Could not write " + Where(sumTemp, internal);
+    dropTemporary();
     return false;
   }
   // A rename replaces the old file in one step: there is no moment without a complete file.
   if (!fs.Rename(tempPath, path)) {
     error = "Could not replace " + Where(path, internal) + " with the new save";
+    dropTemporary();
     return false;
   }
+  // From here the temporary checksum vouches for the data file in place: it stays.
   if (!fs.Rename(sumTemp, sumPath)) {
     error = "Could not replace " + Where(sumPath, internal) + " with the new checksum";
     return false;

@@ -23,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Json.h"
@@ -94,6 +95,15 @@ class SaveManager {
 
   LoadSource LastLoadSource(const std::string& id) const;
 
+  // A record whose copies were all unreadable at start-up: what of it starts from the defaults.
+  struct Loss {
+    std::string id;
+    std::vector<std::string> fields;  // the record lists lost; empty: the whole record
+  };
+  // The losses of this run's reading not taken yet; taking them clears them, so the player is
+  // told once.
+  std::vector<Loss> TakeLosses() { return std::exchange(losses_, {}); }
+
   // The file text of a record (wrapped when enableEncryption is set), and the reverse: JSON
   // text from a file's content, accepting either form so a changed setting loses no save.
   std::string ToFileText(const SaveMap& map) const;
@@ -140,6 +150,7 @@ class SaveManager {
   std::map<std::string, LoadSource> lastSource_;
   std::map<std::string, uint64_t> nextGeneration_;  // by save id: above every checksum seen
   std::map<std::string, bool> lastWriteOk_;
+  std::vector<Loss> losses_;
   std::unique_ptr<Writer> writer_;  // started by the first save
 };
 

@@ -189,6 +189,15 @@ std::vector<QuestionProgress> GetListOfLevels(int32_t levelsAmount) {
   return drawn;
 }
 
+bool CanDrawChampionQuestions(int32_t levelsAmount) {
+  const LevelsDataBase* set = GetCurrentDataBase();
+  if (!set || levelsAmount <= 0) return false;
+  // A pool larger than the draw is drawn from as it is; any other draw refills it first.
+  const auto& pool = set->championObjectQuestionList;
+  if (pool && levelsAmount < static_cast<int32_t>(pool->size())) return true;
+  return GetStarsAmountToFinish() > 0;
+}
+
 bool CheckIfFinishLevelByImageNameHasFullLogo(std::string_view imageName, const LevelProgress& level) {
   for (const auto& q : level.levels)
     if (q.imageName == imageName) return q.hasFullLogo;

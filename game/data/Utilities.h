@@ -49,6 +49,8 @@ LevelsDataBase* GetDataBaseWithMostStars();
 void ResetStarsInAlldataBases(LeaderBoardTypeEnum type);
 // Up to levelsAmount champion questions drawn without repetition from the current set's pool.
 std::vector<QuestionProgress> GetListOfLevels(int32_t levelsAmount);
+// Whether GetListOfLevels(levelsAmount) would draw anything, without drawing (the pool is left as it is).
+bool CanDrawChampionQuestions(int32_t levelsAmount);
 bool CheckIfFinishLevelByImageNameHasFullLogo(std::string_view imageName, const LevelProgress& level);
 
 // The app's version: the device's, unless a run set another (SetAppVersion); "1.0.0" without one.

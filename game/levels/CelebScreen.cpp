@@ -16,6 +16,7 @@
 #include "game/data/GameData.h"
 #include "game/data/Utilities.h"
 #include "game/levels/CelebCell.h"
+#include "game/levels/TutorialFinger.h"
 #include "game/play/Gameplay.h"
 #include "game/shell/MainMenuController.h"
 #include "game/shell/SoundController.h"
@@ -200,21 +201,7 @@ void CelebScreen::LoadCells() {
 void CelebScreen::PlaceFinger() {
   if (cells.empty()) return;
   Node* first = cells.front()->node();
-  finger = first->AddChild("finger");
-  finger->rect.Place({0.5f, 0.5f}, {260, 720}, {16, -253});
-  finger->rect.scale = {0.7f, 0.7f};
-  ui::TextOptions o;
-  o.fontSize = 220;
-  o.autoSize = false;
-  o.wrap = false;
-  Text* hand = ui::AddText(finger, "hand", {0.5f, 1}, {260, 260}, "👆", o, {0, -130});
-  Node* handNode = hand->node();
-  auto t = std::make_shared<float>(0.f);
-  World::Get().scheduler().EveryFrame(handNode, [handNode, t](float dt) {
-    *t += dt;
-    handNode->rect.anchoredPosition.y = -130 - 30 * std::sin(std::fmod(*t / 0.9f, 1.f) * 3.14159265f);
-    return true;
-  });
+  finger = AddTutorialFinger(first, {16, -253});
   finishFingerTutorial = true;
 }
 

@@ -16,6 +16,7 @@
 #include "game/data/Utilities.h"
 #include "game/levels/LevelCell.h"
 #include "game/levels/PopUpLevelUnlocked.h"
+#include "game/levels/TutorialFinger.h"
 #include "game/shell/MainMenuController.h"
 #include "game/shell/SoundController.h"
 #include "game/shell/Ui.h"
@@ -146,23 +147,7 @@ void LevelsScrollRect::FingerTutorial() {
   cell->rect.anchoredPosition = cell->ScreenToAnchoredPosition(center);
   liftedCell_ = cell;
 
-  finger = cell->AddChild("finger");
-  finger->rect.Place({0.5f, 0.5f}, {260, 720}, {ui::RightToLeftLayout() ? -168.f : 168.f, -350});
-  finger->rect.scale = {0.7f, 0.7f};
-  ui::TextOptions o;
-  o.fontSize = 220;
-  o.autoSize = false;
-  o.wrap = false;
-  Text* hand = ui::AddText(finger, "hand", {0.5f, 1}, {260, 260}, "👆", o, {0, -130});
-  // A gentle tap-tap bob draws the eye to the row.
-  Node* handNode = hand->node();
-  auto t = std::make_shared<float>(0.f);
-  World::Get().scheduler().EveryFrame(handNode, [handNode, t](float dt) {
-    *t += dt;
-    const float phase = std::fmod(*t / 0.9f, 1.f);
-    handNode->rect.anchoredPosition.y = -130 - 30 * std::sin(phase * 3.14159265f);
-    return true;
-  });
+  finger = AddTutorialFinger(cell, {ui::RightToLeftLayout() ? -168.f : 168.f, -350});
 }
 
 void LevelsScrollRect::FingerTutorialBack() {

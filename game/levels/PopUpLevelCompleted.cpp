@@ -14,6 +14,7 @@
 #include "game/analytics/EventsManager.h"
 #include "game/data/FireStoreData.h"
 #include "game/data/GameData.h"
+#include "game/data/SaveManager.h"
 #include "game/data/Utilities.h"
 #include "game/locale/Languagecontroller.h"
 #include "game/rewards/AdsManager.h"
@@ -118,8 +119,7 @@ void PopUpLevelCompleted::SetUp() {
   coinsAnountPresent = FireStoreData::Instance().levelCompleteReward;
   if (levelStripText) {
     if (levelNum >= 0) {
-      L::Localize(*levelStripText, L::level_title);
-      levelStripText->text = L::FixRTLNumbers(std::string(L::Localize(L::level_title).text) + " " + std::to_string(levelNum));
+      L::Localize(*levelStripText, L::level_title, " " + std::to_string(levelNum));
     } else {
       levelStrip->SetActive(false);
     }
@@ -183,13 +183,20 @@ void PopUpLevelCompleted::OnRewardedAdFromClaim() {
 
 void PopUpLevelCompleted::NoThanksClick() { GetCoinsClaim(coinsAnountPresent); }
 
+bool PopUpLevelCompleted::Pay(int32_t amount) {
+  if (payReward) return payReward(amount);
+  GameData::Instance().coins += amount;
+  return true;
+}
+
 void PopUpLevelCompleted::GetCoinsClaim(int32_t amount) {
   if (claimed_) return;
   claimed_ = true;
-  GameData::Instance().coins += amount;
-  if (MainMenuController* menu = MainMenuController::instance)
-    Utilities::Animation(menu->coinAnimPrefab, window, menu->mainCanvas, menu->coinAnimTarget, amount);
-  SoundController::PlaySound(SoundController::kReward);
+  if (Pay(amount)) {
+    if (MainMenuController* menu = MainMenuController::instance)
+      Utilities::Animation(menu->coinAnimPrefab, window, menu->mainCanvas, menu->coinAnimTarget, amount);
+    SoundController::PlaySound(SoundController::kReward);
+  }
   if (animation) animation->SetActive(false);
   if (claimPanel) claimPanel->SetActive(false);
   if (claimButtons) claimButtons->SetActive(false);
@@ -200,6 +207,18 @@ void PopUpLevelCompleted::GetCoinsClaim(int32_t amount) {
     if (auto* group = levelStrip->GetBehaviour<CanvasGroup>())
       Utilities::FadeOut(group, levelStripFadeTime, levelStripFadeTime, true, 0, node());
   ClosePopUp();
+}
+
+void PopUpLevelCompleted::OnClosePopUp() {
+  if (!claimed_ && onClosedUnpaid) onClosedUnpaid();
+}
+
+void PopUpLevelCompleted::OnQuit() {
+  if (claimed_) return;
+  claimed_ = true;
+  const int32_t plain = isSetUp() ? coinsAnountPresent : FireStoreData::Instance().levelCompleteReward;
+  if (!Pay(plain)) return;
+  if (SaveManager* saver = SaveManager::Instance()) saver->SaveDataAndWait();
 }
 
 }  // namespace zintora

@@ -5,6 +5,7 @@
 // Deliberate spelling, kept from the game (README, "Kept names"): `coinsAnountPresent`, `claimAmountMultipy`.
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "engine/Scheduler.h"
 #include "game/shell/PopUp.h"
@@ -52,10 +53,21 @@ class PopUpLevelCompleted : public PopUp {
   void GetCoinsClaim(int32_t amount);
   bool claimed() const { return claimed_; }
 
+  // Who pays: unset, the coins are added here. A reward kept elsewhere is paid through this, which
+  // says whether it was still owed; when it was not, the window pays nothing and just closes.
+  std::function<bool(int32_t amount)> payReward;
+  // Runs when the window closes without paying (no video came).
+  std::function<void()> onClosedUnpaid;
+
  protected:
   void SetUp() override;
+  void OnClosePopUp() override;
+  // A reward not yet taken is paid at the plain amount and saved: the app's own save on quit
+  // may already have run.
+  void OnQuit() override;
 
  private:
+  bool Pay(int32_t amount);
   engine::StepId noThanksStep_ = 0;
   bool claimed_ = false;
 };

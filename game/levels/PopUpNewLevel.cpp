@@ -48,9 +48,7 @@ void PopUpNewLevel::SetUp() {
   MainMenuController* menu = MainMenuController::instance;
   levelProgress = menu ? menu->nextUnlockedLevel : nullptr;
   if (levelProgress && levelText) {
-    const std::string label = std::string(L::Localize(L::level_title).text) + " " + std::to_string(levelProgress->levelNum);
-    L::Localize(*levelText, L::level_title);
-    levelText->text = L::FixRTLNumbers(label);
+    L::Localize(*levelText, L::level_title, " " + std::to_string(levelProgress->levelNum));
   }
   if (titleText) L::Localize(*titleText, L::new_level_title);
   if (description1) L::Localize(*description1, L::new_level_description1);

@@ -1,6 +1,5 @@
 #include "game/locale/ArabicShaper.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "engine/Utf8.h"
@@ -23,6 +22,8 @@ constexpr ArabicMapping kMappings[] = {
 };
 
 constexpr char32_t kLam = 0x0644;
+
+bool In(char32_t c, char32_t first, char32_t last) { return c >= first && c <= last; }
 
 // Unicode joining types of the letters we shape; a letter outside the table joins nothing.
 enum class Joining { None, Right, Dual, Causing };
@@ -79,162 +80,6 @@ char32_t ContextualForm(char32_t c, bool joinedToPrevious, bool joinedToNext) {
   }
 }
 
-// ---- Display order: the bidirectional algorithm for one right-to-left paragraph, no embeddings.
-
-enum class Bidi { L, R, AL, EN, AN, ES, ET, CS, WS, ON };
-
-bool In(char32_t c, char32_t first, char32_t last) { return c >= first && c <= last; }
-
-Bidi ClassOf(char32_t c) {
-  if (c < 0x80) {
-    if (In(c, '0', '9')) return Bidi::EN;
-    if (In(c, 'a', 'z') || In(c, 'A', 'Z')) return Bidi::L;
-    switch (c) {
-      case '+': case '-': return Bidi::ES;
-      case '#': case '$': case '%': return Bidi::ET;
-      case ',': case '.': case '/': case ':': return Bidi::CS;
-      case ' ': case '\t': return Bidi::WS;
-      default: return Bidi::ON;
-    }
-  }
-  if (c == 0x00A0 || c == 0x060C || c == 0x202F || c == 0x2044) return Bidi::CS;
-  if (In(c, 0x00A2, 0x00A5) || c == 0x00B0 || c == 0x00B1 || c == 0x066A || In(c, 0x2030, 0x2034) ||
-      In(c, 0x20A0, 0x20CF))
-    return Bidi::ET;
-  if (c == 0x00B2 || c == 0x00B3 || c == 0x00B9 || In(c, 0x06F0, 0x06F9) || In(c, 0xFF10, 0xFF19))
-    return Bidi::EN;
-  if (In(c, 0x0660, 0x0669) || c == 0x066B || c == 0x066C || In(c, 0x0600, 0x0605)) return Bidi::AN;
-  if (In(c, 0x2000, 0x200A) || c == 0x3000) return Bidi::WS;
-  if (c == 0x200E) return Bidi::L;
-  if (c == 0x200F || In(c, 0x0590, 0x05FF) || In(c, 0x07C0, 0x085F) || In(c, 0xFB1D, 0xFB4F))
-    return Bidi::R;
-  if (In(c, 0x0600, 0x07BF) || In(c, 0x0860, 0x08FF) || In(c, 0xFB50, 0xFDFF) || In(c, 0xFE70, 0xFEFE))
-    return Bidi::AL;
-  if (c == 0x00AA || c == 0x00B5 || c == 0x00BA || In(c, 0x00C0, 0x00D6) || In(c, 0x00D8, 0x00F6) ||
-      In(c, 0x00F8, 0x02B8) || In(c, 0x0370, 0x058F) || In(c, 0x0900, 0x1FFF) || In(c, 0x2C00, 0x2DFF) ||
-      In(c, 0x3040, 0x9FFF) || In(c, 0xAC00, 0xD7FF) || In(c, 0xF900, 0xFAFF) || In(c, 0xFF21, 0xFF3A) ||
-      In(c, 0xFF41, 0xFF5A) || In(c, 0xFF66, 0xFFDC) || In(c, 0x20000, 0x3FFFF))
-    return Bidi::L;
-  return Bidi::ON;
-}
-
-// Marks that render on the character before them and must stay behind it after reordering.
-bool IsCombining(char32_t c) {
-  return ArabicShaper::IsTashkeel(c) || In(c, 0x0300, 0x036F) || In(c, 0x0591, 0x05BD) || c == 0x05BF ||
-         c == 0x05C1 || c == 0x05C2 || c == 0x05C4 || c == 0x05C5 || c == 0x05C7 || In(c, 0xFE00, 0xFE0F) ||
-         In(c, 0x1F3FB, 0x1F3FF);
-}
-
-char32_t Mirrored(char32_t c) {
-  switch (c) {
-    case '(': return ')';
-    case ')': return '(';
-    case '[': return ']';
-    case ']': return '[';
-    case '{': return '}';
-    case '}': return '{';
-    case '<': return '>';
-    case '>': return '<';
-    case 0x00AB: return 0x00BB;
-    case 0x00BB: return 0x00AB;
-    case 0x2039: return 0x203A;
-    case 0x203A: return 0x2039;
-    default: return c;
-  }
-}
-
-// A base character with the marks that follow it.
-struct Cluster {
-  size_t begin;
-  size_t end;
-};
-
-void ReorderLine(std::u32string_view line, std::u32string& out) {
-  std::vector<Cluster> clusters;
-  for (size_t i = 0; i < line.size();) {
-    size_t end = i + 1;
-    while (end < line.size() && IsCombining(line[end])) ++end;
-    clusters.push_back({i, end});
-    i = end;
-  }
-  const size_t n = clusters.size();
-  std::vector<Bidi> type(n);
-  for (size_t i = 0; i < n; ++i) type[i] = ClassOf(line[clusters[i].begin]);
-
-  // Numbers after Arabic letters are Arabic numbers; Arabic letters are then plain right-to-left.
-  Bidi lastStrong = Bidi::R;
-  for (auto& t : type) {
-    if (t == Bidi::L || t == Bidi::R || t == Bidi::AL) lastStrong = t;
-    if (t == Bidi::EN && lastStrong == Bidi::AL) t = Bidi::AN;
-  }
-  for (auto& t : type)
-    if (t == Bidi::AL) t = Bidi::R;
-  // A single separator between two numbers of one kind belongs to them ("12.5", "10:30").
-  for (size_t i = 1; i + 1 < n; ++i) {
-    if (type[i - 1] != type[i + 1]) continue;
-    if (type[i] == Bidi::ES && type[i - 1] == Bidi::EN) type[i] = Bidi::EN;
-    if (type[i] == Bidi::CS && (type[i - 1] == Bidi::EN || type[i - 1] == Bidi::AN)) type[i] = type[i - 1];
-  }
-  // Terminators next to a number ("%", "$") go with it.
-  for (size_t i = 0; i < n;) {
-    if (type[i] != Bidi::ET) {
-      ++i;
-      continue;
-    }
-    size_t end = i;
-    while (end < n && type[end] == Bidi::ET) ++end;
-    if ((i > 0 && type[i - 1] == Bidi::EN) || (end < n && type[end] == Bidi::EN))
-      std::fill(type.begin() + i, type.begin() + end, Bidi::EN);
-    i = end;
-  }
-  for (auto& t : type)
-    if (t == Bidi::ES || t == Bidi::ET || t == Bidi::CS) t = Bidi::ON;
-  // Numbers inside Latin text are Latin text.
-  lastStrong = Bidi::R;
-  for (auto& t : type) {
-    if (t == Bidi::L || t == Bidi::R) lastStrong = t;
-    if (t == Bidi::EN && lastStrong == Bidi::L) t = Bidi::L;
-  }
-  // Neutrals take the direction of their neighbours when both agree, else the paragraph's.
-  auto side = [](Bidi t) { return t == Bidi::L ? Bidi::L : Bidi::R; };
-  for (size_t i = 0; i < n;) {
-    if (type[i] != Bidi::ON && type[i] != Bidi::WS) {
-      ++i;
-      continue;
-    }
-    size_t end = i;
-    while (end < n && (type[end] == Bidi::ON || type[end] == Bidi::WS)) ++end;
-    const Bidi before = i == 0 ? Bidi::R : side(type[i - 1]);
-    const Bidi after = end == n ? Bidi::R : side(type[end]);
-    std::fill(type.begin() + i, type.begin() + end, before == after ? before : Bidi::R);
-    i = end;
-  }
-
-  // Levels are 1 (right to left) or 2 (left to right inside it): reverse the level-2 runs, then
-  // the whole line.
-  std::vector<size_t> order(n);
-  for (size_t i = 0; i < n; ++i) order[i] = i;
-  auto leftToRight = [&](size_t i) { return type[i] != Bidi::R; };
-  for (size_t i = 0; i < n;) {
-    if (!leftToRight(i)) {
-      ++i;
-      continue;
-    }
-    size_t end = i;
-    while (end < n && leftToRight(end)) ++end;
-    std::reverse(order.begin() + i, order.begin() + end);
-    i = end;
-  }
-  std::reverse(order.begin(), order.end());
-
-  for (size_t index : order) {
-    const Cluster& c = clusters[index];
-    const char32_t base = line[c.begin];
-    out.push_back(leftToRight(index) ? base : Mirrored(base));
-    out.append(line.substr(c.begin + 1, c.end - c.begin - 1));
-  }
-}
-
 }  // namespace
 
 std::span<const ArabicMapping> ArabicShaper::Mappings() { return kMappings; }
@@ -285,28 +130,8 @@ std::u32string ArabicShaper::ShapeLetters(std::u32string_view text) {
   return out;
 }
 
-std::u32string ArabicShaper::ToDisplayOrder(std::u32string_view text) {
-  std::u32string out;
-  out.reserve(text.size());
-  size_t start = 0;
-  while (true) {
-    const size_t newline = text.find(U'\n', start);
-    ReorderLine(text.substr(start, newline == std::u32string_view::npos ? std::u32string_view::npos
-                                                                         : newline - start),
-                out);
-    if (newline == std::u32string_view::npos) break;
-    out.push_back(U'\n');
-    start = newline + 1;
-  }
-  return out;
-}
-
 std::string ArabicShaper::ShapeLogical(std::string_view text) {
   return engine::utf8::Encode(ShapeLetters(engine::utf8::Decode(text)));
-}
-
-std::string ArabicShaper::Shape(std::string_view text) {
-  return engine::utf8::Encode(ToDisplayOrder(ShapeLetters(engine::utf8::Decode(text))));
 }
 
 }  // namespace zintora

@@ -2,8 +2,9 @@
 // Arabic block; a left-to-right text widget can show them only as presentation forms in display
 // order. Shape() does both steps: it picks each letter's contextual form (isolated, initial,
 // medial, final) from the joining types of its neighbours, joins lam and alef into their ligature,
-// keeps the diacritics (tashkeel) on their letters, and reorders every line for a right-to-left
-// paragraph so that runs of digits and Latin letters still read left to right.
+// and keeps the diacritics (tashkeel) on their letters. The result stays in logical order: the text
+// widget's right-to-left flag puts each line in display order, by the same bidirectional algorithm
+// as every other right-to-left text.
 // Used by Languagecontroller for the Arabic interface and by the level title rule.
 #pragma once
 #include <cstdint>
@@ -28,15 +29,11 @@ struct TashkeelLocation {
 
 class ArabicShaper {
  public:
-  // Logical-order UTF-8 in, display-order UTF-8 for a left-to-right widget out.
-  static std::string Shape(std::string_view text);
-  // Contextual forms only, still in logical order: for a widget that orders lines itself.
+  // Contextual forms of logical-order UTF-8, still in logical order.
   static std::string ShapeLogical(std::string_view text);
 
   // Contextual forms, lam-alef ligatures and tashkeel, still in logical order.
   static std::u32string ShapeLetters(std::u32string_view text);
-  // Display order of already shaped text; lines (split at '\n') keep their order.
-  static std::u32string ToDisplayOrder(std::u32string_view text);
 
   // The 41 letters with their isolated forms.
   static std::span<const ArabicMapping> Mappings();

@@ -10,11 +10,6 @@ namespace zintora {
 
 namespace {
 
-bool IsLeftToRightInHebrew(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '?' ||
-         c == '.' || c == '(' || c == ')';
-}
-
 // The direction step shared by both localising forms.
 void ApplyDirection(LocalizedText& out, int language) {
   if (language == Languagecontroller::kHebrew) {
@@ -22,7 +17,7 @@ void ApplyDirection(LocalizedText& out, int language) {
     out.zeroCharacterSpacing = true;
   } else if (language == Languagecontroller::kArabic) {
     out.text = ArabicShaper::ShapeLogical(out.text);
-    out.bidi = true;
+    out.rightToLeft = true;
   }
 }
 
@@ -67,14 +62,13 @@ LocalizedText Languagecontroller::LocalizeWithNumberMiddle(const Translation& tr
     pos = hit + kPlaceholder.size();
   }
   out.text += addOnText;
-  out.text = FixRTLNumbers(out.text, language);
   ApplyDirection(out, language);
   return out;
 }
 
 LocalizedText Languagecontroller::Prepare(std::string_view text, int language) {
   LocalizedText out;
-  out.text = FixRTLNumbers(text, language);
+  out.text = text;
   ApplyDirection(out, language);
   return out;
 }
@@ -82,8 +76,8 @@ LocalizedText Languagecontroller::Prepare(std::string_view text, int language) {
 std::string Languagecontroller::SignedNumber(std::string_view sign, int32_t amount, int language) {
   std::string piece(sign);
   piece += std::to_string(amount);
-  if (language == kHebrew) return ReverseString(piece);
-  if (language == kArabic) return std::string(kLeftToRightIsolate) + piece + std::string(kPopIsolate);
+  if (language == kHebrew || language == kArabic)
+    return std::string(kLeftToRightIsolate) + piece + std::string(kPopIsolate);
   return piece;
 }
 
@@ -98,7 +92,7 @@ LocalizedText Languagecontroller::LocalizeWithSignedNumber(const Translation& tr
 void Languagecontroller::Apply(engine::Text& text, const LocalizedText& localized) {
   text.text = localized.text;
   text.rightToLeft = localized.rightToLeft;
-  text.bidi = localized.bidi;
+  text.bidi = false;
   if (localized.zeroCharacterSpacing) text.characterSpacing = 0;
 }
 
@@ -112,29 +106,7 @@ void Languagecontroller::LocalizeWithNumberMiddle(engine::Text& text, const Tran
   Apply(text, LocalizeWithNumberMiddle(translate, addOnText, amount, language));
 }
 
-std::string Languagecontroller::FixRTLNumbers(std::string_view rtl, int language) {
-  if (language != kHebrew) return std::string(rtl);
-  // The set is ASCII only, so runs can be cut on bytes: a byte of a multi-byte character is never
-  // in the set and passes through in order.
-  std::string out;
-  out.reserve(rtl.size());
-  std::string run;
-  auto flush = [&] {
-    std::reverse(run.begin(), run.end());
-    out += run;
-    run.clear();
-  };
-  for (char c : rtl) {
-    if (IsLeftToRightInHebrew(c)) {
-      run.push_back(c);
-    } else {
-      flush();
-      out.push_back(c);
-    }
-  }
-  flush();
-  return out;
-}
+std::string Languagecontroller::FixRTLNumbers(std::string_view rtl, int) { return std::string(rtl); }
 
 std::string Languagecontroller::ReverseString(std::string_view s) {
   std::u32string codePoints = engine::utf8::Decode(s);

@@ -1,11 +1,11 @@
 // The text table and the localising step of every screen. Each text key is a static array of
 // twelve strings indexed by the language (the order of `language_code`); the table is compiled in,
 // immutable, and shared. Localize / LocalizeWithNumberMiddle turn a key into what a text widget
-// shows: the string plus the widget's writing direction. Hebrew is shown by the widget's
-// right-to-left flag (the widget then shows the characters in reverse), so FixRTLNumbers
-// pre-reverses digits and Latin words inside it; Arabic gets its letters' contextual forms from
-// the Arabic letter shaper and stays in logical order, with the widget's bidi flag, so the widget
-// breaks lines on the sentence before it orders each line.
+// shows: the string plus the widget's writing direction. Hebrew and Arabic stay in logical order
+// and set the widget's right-to-left flag: the widget breaks lines on the sentence, then orders
+// each line by the bidirectional algorithm, so digits and Latin words inside read left to right and
+// closing punctuation stands at the left end. Arabic also gets its letters' contextual forms from
+// the Arabic letter shaper.
 //
 // The core operations take the language index explicitly; the forms without it read the current
 // language through CurrentLanguage() (the player's `GameData.currentLanguage`).
@@ -30,7 +30,6 @@ namespace zintora {
 struct LocalizedText {
   std::string text;
   bool rightToLeft = false;           // always written: localising clears a previous flag
-  bool bidi = false;                  // likewise
   bool zeroCharacterSpacing = false;  // Hebrew: the widget's character spacing becomes 0
 };
 
@@ -115,8 +114,9 @@ class Languagecontroller {
     Apply(text, LocalizeWithSignedNumber(translate, sign, amount, CurrentLanguage()));
   }
 
-  // Hebrew only: reverses each run of digits, unaccented Latin letters and "?.()" in advance, so
-  // that a right-to-left widget shows them in their natural order. Other languages: unchanged.
+  // Returns `rtl` unchanged in every language. Hebrew once needed its digits and Latin words
+  // reversed in advance for a widget that reversed every character; the widget's bidirectional
+  // ordering now keeps them readable. Kept for the callers that still pass a text through it.
   static std::string FixRTLNumbers(std::string_view rtl, int language);
   static std::string FixRTLNumbers(std::string_view rtl) { return FixRTLNumbers(rtl, CurrentLanguage()); }
 

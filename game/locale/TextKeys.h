@@ -179,5 +179,9 @@
   X(store_follow_button) \
   X(watch_video_new_offers_in) \
   X(share_copied_notice) \
+  X(save_lost_notice) \
+  X(save_levels_lost_notice) \
+  X(save_reminders_lost_notice) \
+  X(save_part_lost_notice) \
   /* end of keys */
 // clang-format on

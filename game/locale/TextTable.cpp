@@ -2662,4 +2662,68 @@ const T Languagecontroller::share_copied_notice = {
     /* id */ "DISALIN KE PAPAN KLIP",
 };
 
+// At the first main scene of a run whose save could not be read at all.
+const T Languagecontroller::save_lost_notice = {
+    /* en */ "YOUR SAVED PROGRESS COULD NOT BE READ: COINS AND LEVELS START AFRESH",
+    /* fr */ "VOTRE PROGRESSION N'A PAS PU ÊTRE LUE : PIÈCES ET NIVEAUX REPARTENT DE ZÉRO",
+    /* de */ "DEIN SPIELSTAND KONNTE NICHT GELESEN WERDEN: MÜNZEN UND LEVEL BEGINNEN NEU",
+    /* es */ "NO SE PUDO LEER TU PROGRESO: LAS MONEDAS Y LOS NIVELES EMPIEZAN DE NUEVO",
+    /* pt */ "NÃO FOI POSSÍVEL LER O SEU PROGRESSO: MOEDAS E NÍVEIS RECOMEÇAM DO ZERO",
+    /* ru */ "НЕ УДАЛОСЬ ПРОЧИТАТЬ СОХРАНЁННЫЙ ПРОГРЕСС: МОНЕТЫ И УРОВНИ НАЧИНАЮТСЯ ЗАНОВО",
+    /* pl */ "NIE UDAŁO SIĘ ODCZYTAĆ ZAPISANYCH POSTĘPÓW: MONETY I POZIOMY ZACZYNAJĄ SIĘ OD NOWA",
+    /* it */ "IMPOSSIBILE LEGGERE I PROGRESSI SALVATI: MONETE E LIVELLI RIPARTONO DA ZERO",
+    /* he */ "לא ניתן היה לקרוא את ההתקדמות השמורה: המטבעות והשלבים מתחילים מחדש",
+    /* ar */ "تعذرت قراءة التقدم المحفوظ: تبدأ العملات والمراحل من جديد",
+    /* ja */ "保存された進行状況を読み込めませんでした。コインとレベルは最初からになります",
+    /* id */ "PROGRES YANG TERSIMPAN TIDAK DAPAT DIBACA: KOIN DAN LEVEL DIMULAI DARI AWAL",
+};
+
+// The same, when only the levels' progress was lost.
+const T Languagecontroller::save_levels_lost_notice = {
+    /* en */ "YOUR LEVEL PROGRESS COULD NOT BE READ AND STARTS AFRESH; YOUR COINS WERE KEPT",
+    /* fr */ "LA PROGRESSION DES NIVEAUX N'A PAS PU ÊTRE LUE ET REPART DE ZÉRO ; VOS PIÈCES SONT CONSERVÉES",
+    /* de */ "DEIN LEVELFORTSCHRITT KONNTE NICHT GELESEN WERDEN UND BEGINNT NEU; DEINE MÜNZEN BLEIBEN",
+    /* es */ "NO SE PUDO LEER EL PROGRESO DE LOS NIVELES Y EMPIEZA DE NUEVO; TUS MONEDAS SE CONSERVAN",
+    /* pt */ "NÃO FOI POSSÍVEL LER O PROGRESSO DOS NÍVEIS, QUE RECOMEÇA DO ZERO; AS SUAS MOEDAS FORAM MANTIDAS",
+    /* ru */ "НЕ УДАЛОСЬ ПРОЧИТАТЬ ПРОГРЕСС УРОВНЕЙ, ОН НАЧИНАЕТСЯ ЗАНОВО; МОНЕТЫ СОХРАНЕНЫ",
+    /* pl */ "NIE UDAŁO SIĘ ODCZYTAĆ POSTĘPÓW W POZIOMACH, ZACZYNAJĄ SIĘ OD NOWA; MONETY ZACHOWANO",
+    /* it */ "IMPOSSIBILE LEGGERE I PROGRESSI DEI LIVELLI, CHE RIPARTONO DA ZERO; LE MONETE SONO STATE CONSERVATE",
+    /* he */ "לא ניתן היה לקרוא את ההתקדמות בשלבים והיא מתחילה מחדש; המטבעות שלך נשמרו",
+    /* ar */ "تعذرت قراءة تقدم المراحل فبدأ من جديد؛ احتُفظ بعملاتك",
+    /* ja */ "レベルの進行状況を読み込めず、最初からになります。コインはそのままです",
+    /* id */ "PROGRES LEVEL TIDAK DAPAT DIBACA DAN DIMULAI DARI AWAL; KOINMU TETAP ADA",
+};
+
+// The same, when only the pending reminders were lost.
+const T Languagecontroller::save_reminders_lost_notice = {
+    /* en */ "YOUR PENDING REMINDERS COULD NOT BE READ AND WERE CLEARED",
+    /* fr */ "VOS RAPPELS EN ATTENTE N'ONT PAS PU ÊTRE LUS ET ONT ÉTÉ EFFACÉS",
+    /* de */ "DEINE AUSSTEHENDEN ERINNERUNGEN KONNTEN NICHT GELESEN WERDEN UND WURDEN GELÖSCHT",
+    /* es */ "NO SE PUDIERON LEER TUS RECORDATORIOS PENDIENTES Y SE HAN BORRADO",
+    /* pt */ "NÃO FOI POSSÍVEL LER OS SEUS LEMBRETES PENDENTES, QUE FORAM APAGADOS",
+    /* ru */ "НЕ УДАЛОСЬ ПРОЧИТАТЬ ОЖИДАЮЩИЕ НАПОМИНАНИЯ, ОНИ УДАЛЕНЫ",
+    /* pl */ "NIE UDAŁO SIĘ ODCZYTAĆ OCZEKUJĄCYCH PRZYPOMNIEŃ, ZOSTAŁY USUNIĘTE",
+    /* it */ "IMPOSSIBILE LEGGERE I PROMEMORIA IN ATTESA, CHE SONO STATI CANCELLATI",
+    /* he */ "לא ניתן היה לקרוא את התזכורות הממתינות והן נמחקו",
+    /* ar */ "تعذرت قراءة التذكيرات المعلقة فحُذفت",
+    /* ja */ "予定されていたリマインダーを読み込めなかったため、消去しました",
+    /* id */ "PENGINGAT YANG TERTUNDA TIDAK DAPAT DIBACA DAN TELAH DIHAPUS",
+};
+
+// The same, when another part of the save was lost.
+const T Languagecontroller::save_part_lost_notice = {
+    /* en */ "PART OF YOUR SAVED PROGRESS COULD NOT BE READ AND STARTS AFRESH",
+    /* fr */ "UNE PARTIE DE VOTRE PROGRESSION N'A PAS PU ÊTRE LUE ET REPART DE ZÉRO",
+    /* de */ "EIN TEIL DEINES SPIELSTANDS KONNTE NICHT GELESEN WERDEN UND BEGINNT NEU",
+    /* es */ "PARTE DE TU PROGRESO NO SE PUDO LEER Y EMPIEZA DE NUEVO",
+    /* pt */ "PARTE DO SEU PROGRESSO NÃO PÔDE SER LIDA E RECOMEÇA DO ZERO",
+    /* ru */ "ЧАСТЬ СОХРАНЁННОГО ПРОГРЕССА НЕ УДАЛОСЬ ПРОЧИТАТЬ, ОНА НАЧИНАЕТСЯ ЗАНОВО",
+    /* pl */ "CZĘŚCI ZAPISANYCH POSTĘPÓW NIE UDAŁO SIĘ ODCZYTAĆ I ZACZYNA SIĘ OD NOWA",
+    /* it */ "PARTE DEI PROGRESSI SALVATI NON È STATA LETTA E RIPARTE DA ZERO",
+    /* he */ "חלק מההתקדמות השמורה לא נקרא ומתחיל מחדש",
+    /* ar */ "تعذرت قراءة جزء من التقدم المحفوظ فبدأ من جديد",
+    /* ja */ "保存された進行状況の一部を読み込めず、その部分は最初からになります",
+    /* id */ "SEBAGIAN PROGRES YANG TERSIMPAN TIDAK DAPAT DIBACA DAN DIMULAI DARI AWAL",
+};
+
 }  // namespace zintora

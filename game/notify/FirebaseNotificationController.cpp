@@ -8,19 +8,29 @@
 #include "engine/Utf8.h"
 #include "game/content/GameHelper.h"
 #include "game/content/GameHelperRun.h"
+#include "game/data/GameData.h"
 
 namespace zintora {
 namespace {
 engine::IPushMessages* Service() { return engine::Services::Get().push.get(); }
+
+bool PaidBefore(const std::string& id) {
+  const auto& kept = GameData::Instance().pushPaidUnacknowledged;
+  return std::find(kept.begin(), kept.end(), id) != kept.end();
+}
 }  // namespace
 
 void FirebaseNotificationController::InitializeNotification() {
   auto* push = Service();
   if (!push) return;
   // The service may call from a thread of its own: the game's state changes on the main thread.
+  push->SetAcknowledgedHandler(
+      [](const std::vector<std::string>& ids) { engine::MainThread::Post([ids] { Confirmed(ids); }); });
   push->Initialize(
       [](const std::string& token) { engine::MainThread::Post([token] { OnTokenReceived(token); }); },
       [](const engine::PushMessage& message) { engine::MainThread::Post([message] { OnMessageReceived(message); }); });
+  // Paid in an earlier run, their acknowledgement not confirmed: this run's service knows nothing of them.
+  if (const auto& kept = GameData::Instance().pushPaidUnacknowledged; !kept.empty()) push->Acknowledge(kept);
 }
 
 void FirebaseNotificationController::OnTokenReceived(const std::string& token) {
@@ -42,6 +52,10 @@ std::optional<int32_t> FirebaseNotificationController::ParseAmount(std::string_v
 void FirebaseNotificationController::OnMessageReceived(const engine::PushMessage& message) {
   engine::Console::Log("Received a new message from : " + engine::utf8::Printable(message.sender, 80));
   if (!message.id.empty() && !seen_.insert(message.id).second) return;  // already counted in this run
+  if (!message.id.empty() && PaidBefore(message.id)) {
+    Acknowledge(message.id);  // the acknowledgement did not get through
+    return;
+  }
   const auto type = message.data.find("type");
   if (message.sender != sender_ || message.data.empty() || type == message.data.end()) {
     Acknowledge(message.id);
@@ -80,10 +94,25 @@ void FirebaseNotificationController::Refresh() {
   if (auto* push = Service()) push->Refresh();
 }
 
-void FirebaseNotificationController::AcknowledgePaid() {
-  if (unpaid_.empty()) return;
-  if (auto* push = Service()) push->Acknowledge(unpaid_);
+void FirebaseNotificationController::KeepPaid() {
+  auto& kept = GameData::Instance().pushPaidUnacknowledged;
+  for (const std::string& id : unpaid_)
+    if (std::find(kept.begin(), kept.end(), id) == kept.end()) kept.push_back(id);
+  if (kept.size() > kMaxKeptPaid) kept.erase(kept.begin(), kept.end() - std::ptrdiff_t(kMaxKeptPaid));
+  paid_.insert(paid_.end(), unpaid_.begin(), unpaid_.end());
   unpaid_.clear();
+}
+
+void FirebaseNotificationController::AcknowledgePaid() {
+  KeepPaid();  // nothing when the caller kept them before its save
+  if (paid_.empty()) return;
+  if (auto* push = Service()) push->Acknowledge(paid_);
+  paid_.clear();
+}
+
+void FirebaseNotificationController::Confirmed(const std::vector<std::string>& ids) {
+  std::erase_if(GameData::Instance().pushPaidUnacknowledged,
+                [&](const std::string& id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); });
 }
 
 void FirebaseNotificationController::Acknowledge(const std::string& id) {
@@ -98,6 +127,7 @@ void FirebaseNotificationController::Reset() {
   token_.clear();
   seen_.clear();
   unpaid_.clear();
+  paid_.clear();
 }
 
 }  // namespace zintora

@@ -6,7 +6,10 @@
 //
 // Messages are acknowledged to the service only once the bonus window has paid them, so a grant
 // not paid before the game quits comes again at the next start; the ids seen in this run keep a
-// message delivered twice from granting twice. Messages that grant nothing are acknowledged at once.
+// message delivered twice from granting twice. The ids of paid grants are kept in the save
+// (GameData::pushPaidUnacknowledged, written with the grant) until the service confirms their
+// acknowledgement, and sent again at every start until then, so a failed acknowledgement never
+// pays a grant again in a later run. Messages that grant nothing are acknowledged at once.
 //
 // The push token is a secret of the device: it reaches the clipboard (the settings window's
 // version text) and the service, never the console. All state changes run on the main thread.
@@ -30,6 +33,8 @@ namespace zintora {
 class FirebaseNotificationController {
  public:
   static constexpr int32_t kMaxGrant = 1'000'000;
+  // Paid ids kept for a confirmation at most; the oldest go first.
+  static constexpr size_t kMaxKeptPaid = 256;
 
   // The grants received and not yet paid.
   static inline int32_t coins = 0;
@@ -48,7 +53,9 @@ class FirebaseNotificationController {
   static const std::string& Token() { return token_; }
   // The app is back in the foreground: ask for waiting messages.
   static void Refresh();
-  // The bonus window has paid the grants: the messages behind them may go.
+  // The bonus window has paid the grants: their ids go into the save record (before it is
+  // written), then AcknowledgePaid lets the messages behind them go.
+  static void KeepPaid();
   static void AcknowledgePaid();
 
   // The sender the game accepts messages from (configuration).
@@ -62,10 +69,12 @@ class FirebaseNotificationController {
 
  private:
   static void Acknowledge(const std::string& id);
+  static void Confirmed(const std::vector<std::string>& ids);
   static inline std::string token_;
   static inline std::string sender_ = ZINTORA_PUSH_SENDER_DEFAULT;
   static inline std::set<std::string> seen_;
   static inline std::vector<std::string> unpaid_;
+  static inline std::vector<std::string> paid_;  // kept, to be acknowledged
 };
 
 }  // namespace zintora

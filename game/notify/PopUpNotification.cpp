@@ -129,7 +129,9 @@ void PopUpNotification::SetUp() {
   FirebaseNotificationController::coins = 0;
   FirebaseNotificationController::hints = 0;
 
-  // The grants are in the records now: keep them on disk, then let the push service forget them.
+  // The grants are in the records now: keep them on disk with the messages they came from, then
+  // let the push service forget them.
+  FirebaseNotificationController::KeepPaid();
   if (SaveManager* saves = SaveManager::Instance()) saves->SaveData();
   FirebaseNotificationController::AcknowledgePaid();
 }

@@ -72,9 +72,7 @@ PopUp* PopUpRateUs::Create(Node* popUpParent) {
 void PopUpRateUs::SetUp() {
   L::Localize(*rate_us_title, L::rate_us_title);
   L::Localize(*rate_us_description1, L::rate_us_description1);
-  // Hebrew shows the name and its question mark through the reversing widget.
-  L::Apply(*rate_us_description2, L::Localize(L::rate_us_description2));
-  rate_us_description2->text = L::FixRTLNumbers(rate_us_description2->text);
+  L::Localize(*rate_us_description2, L::rate_us_description2);
   L::Localize(*rate_us_button_no, L::rate_us_button_no);
   L::Localize(*rate_us_button_yes, L::rate_us_button_submit);
   starAnimator->MirrorForDevice();

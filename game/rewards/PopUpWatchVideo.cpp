@@ -107,9 +107,7 @@ void PopUpWatchVideo::SetUp() {
 
 void PopUpWatchVideo::TextsLocalize() {
   L::Localize(*watch_video_title, L::watch_video_title);
-  LocalizedText description = L::Localize(L::watch_video_description);
-  description.text = L::FixRTLNumbers(description.text);
-  L::Apply(*watch_video_description, description);
+  L::Localize(*watch_video_description, L::watch_video_description);
   // The key ends in a space; the signed number reads "+25" in every direction.
   L::Localize(*watch_video_button, L::watch_video_button,
               L::SignedNumber("+", WatchVideoOffer::kCoinsPerVideo, CurrentLanguage()));

@@ -34,9 +34,8 @@ std::string FormatProgress(double percent, std::string_view decimalSeparator) {
 
 void ResetProgress(GameData& data) {
   data.levelCompleted = -1;
-  data.isFacebookPrizeCollect = false;
-  data.isInstagramPrizeCollect = false;
-  data.isTikTokPrizeCollect = false;
+  // The follow prizes stay collected: the coins they paid stay too, so clearing them would let
+  // every reset pay them again.
   LevelsDataBase* set = nullptr;
   for (auto& candidate : data.levelsDataBase)
     if (static_cast<int32_t>(candidate.dataBase) == data.currentDataBase) {

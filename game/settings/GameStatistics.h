@@ -27,9 +27,9 @@ std::string FormatProgress(double percent, std::string_view decimalSeparator);
 
 // The progress reset of the current content set: stars, solves and the leaderboard stars to 0,
 // every level locked again except bonus levels and the first one, every question unsolved with
-// its half-played state dropped and 8 hearts; the level-completed mark and three of the four
-// follow prizes are cleared. Coins, hints, statistics counters, settings, language, country, the
-// champions quiz, reminders and refill times stay.
+// its half-played state dropped and 8 hearts; the level-completed mark is cleared. Coins, the
+// follow prizes collected, hints, statistics counters, settings, language, country, the champions
+// quiz, reminders and refill times stay.
 void ResetProgress(GameData& data);
 
 }  // namespace zintora

@@ -145,6 +145,8 @@ void BuildMainScene(Node* root) {
 
   for (auto& step : SceneSteps())
     if (step) step(root);
+  // Once the scene has faded in.
+  World::Get().scheduler().After(root, 0.6f, [] { SaveNotice::ShowLostProgress(); });
 }
 
 void RegisterShellPopUps() {

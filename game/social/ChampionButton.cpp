@@ -8,6 +8,7 @@
 #include "engine/Node.h"
 #include "engine/Text.h"
 #include "game/content/GameHelper.h"
+#include "game/content/GameHelperRun.h"
 #include "game/data/Utilities.h"
 #include "game/locale/Languagecontroller.h"
 #include "game/shell/MainMenuController.h"
@@ -69,6 +70,7 @@ void ChampionButton::OnDestroy() {
 
 void ChampionButton::InitButton() {
   // A quiz the day ended on is dropped once the round is left, whichever way it was left.
+  GameHelperRun::CheckDayPass();
   GameHelper::CheckDeleteChampion();
   if (EnterText) Languagecontroller::Localize(*EnterText, Languagecontroller::champions_quiz_unlock_enter);
   isNeedToEnterGame = false;

@@ -24,6 +24,14 @@ void RegisterChampionsQuiz() {
   PopUpManager::RegisterTemplate(std::string(PopUpManager::kQuitChampion), PopUpQuitChampion::Create);
   ShellHooks::checkDeleteChampion = [] { GameHelper::CheckDeleteChampion(); };
   RunServiceHooks::examineChampionQuiz = [] { GameHelper::CheckDeleteChampion(); };
+  // The entry on screen when the day turns stops offering yesterday's quiz. Only on the levels
+  // screen: while it fades out towards the round, the quiz being opened is marked, not dropped.
+  RunServiceHooks::dayPassed = [] {
+    const MainMenuController* menu = MainMenuController::instance;
+    ChampionButton* entry = ChampionButton::instance;
+    if (menu && entry && menu->currentScreen == Screens::levels && entry->node()->ActiveInHierarchy())
+      entry->InitButton();
+  };
   AddMainSceneStep([](engine::Node* root) {
     if (engine::Node* entry = root->Find("Screens/LevelsScreen/championEntry"))
       if (auto* button = entry->GetBehaviour<engine::Button>()) ChampionButton::Attach(button);

@@ -5,9 +5,12 @@
 #include "engine/Image.h"
 #include "engine/Node.h"
 #include "engine/Text.h"
+#include "game/content/GameHelperRun.h"
 #include "game/data/FireStoreData.h"
 #include "game/data/GameData.h"
+#include "game/data/SaveManager.h"
 #include "game/data/Utilities.h"
+#include "game/levels/PopUpLevelCompleted.h"
 #include "game/locale/Languagecontroller.h"
 #include "game/rewards/AdsManager.h"
 #include "game/shell/Countdown.h"
@@ -57,6 +60,7 @@ void ChampionScreen::FindTopStrip() {
 }
 
 void ChampionScreen::OnShow() {
+  GameHelperRun::CheckDayPass();
   GameHelper::CheckDeleteChampion();
   isTimerOn = false;
   FindTopStrip();
@@ -81,16 +85,41 @@ void ChampionScreen::OnShow() {
     TakeInternetTime();
     isTimerOn = true;
     ChampionObject& done = *set->championObject;
-    if (done.needsToTakePrize) {
+    if (done.needsToTakePrize && done.isFromVideo) {
       done.needsToTakePrize = false;
-      if (done.isFromVideo) {
-        done.isFromVideo = false;
-      } else if (PopUpManager::Instance) {
-        PopUpManager::Instance->OpenLevelCompleted();
-      }
+      done.isFromVideo = false;
+    } else if (done.needsToTakePrize) {
+      OfferPrize();
     }
   }
   TextsLocalize();
+}
+
+void ChampionScreen::OfferPrize() {
+  // The reward stays owed in the saved quiz until the window pays it, so a run that ends on the
+  // window, or before it comes up, does not take it along.
+  if (prizeOffered_ || !PopUpManager::Instance) return;
+  auto* window = dynamic_cast<PopUpLevelCompleted*>(PopUpManager::Instance->OpenLevelCompleted());
+  if (!window) return;
+  prizeOffered_ = true;
+  window->payReward = [](int32_t amount) {
+    if (instance) instance->prizeOffered_ = false;
+    return GameHelper::PayChampionPrize(amount);
+  };
+  window->onClosedUnpaid = [] {
+    if (instance) instance->prizeOffered_ = false;
+    // No video came: the window closes without paying, and the reward is gone.
+    if (LevelsDataBase* set = Utilities::GetCurrentDataBase())
+      if (set->championObject) set->championObject->needsToTakePrize = false;
+  };
+}
+
+void ChampionScreen::OnQuit() {
+  // The window may still be waiting behind another one; its reward is paid at the plain amount.
+  if (!prizeOffered_) return;
+  prizeOffered_ = false;
+  if (!GameHelper::PayChampionPrize(FireStoreData::Instance().levelCompleteReward)) return;
+  if (SaveManager* saver = SaveManager::Instance()) saver->SaveDataAndWait();
 }
 
 void ChampionScreen::OnHide() {
@@ -124,7 +153,7 @@ void ChampionScreen::Update(float dt) {
   // The day is over: today's quiz goes, and the next visit offers a new one.
   isTimerOn = false;
   if (MainMenuController::instance) MainMenuController::instance->BackClick();
-  if (LevelsDataBase* set = Utilities::GetCurrentDataBase()) set->championObject.reset();
+  if (LevelsDataBase* set = Utilities::GetCurrentDataBase()) GameHelper::DropChampionQuiz(*set);
   if (ChampionButton::instance) ChampionButton::instance->InitButton();
 }
 
@@ -161,7 +190,8 @@ void ChampionScreen::BuyButton() {
     if (MainMenuController::instance) MainMenuController::instance->OpenStore();
     return;
   }
-  if (Utilities::GetListOfLevels(1).empty()) return;
+  // Nothing is spent on a quiz that could not be drawn; asking must not use up a question.
+  if (!Utilities::CanDrawChampionQuestions(settings.championsQuizExtraQuestionsAmount)) return;
   SoundController::PlaySound(SoundController::kSocialMediaReward);
   data.coins -= price;
   data.totalCoinsSpend += price;

@@ -6,7 +6,8 @@
 //
 // Lifecycle: every OnShow picks the view and localises it; Update counts the done view's timer
 // by whole seconds (at zero the screen goes back and the quiz is dropped); OnHide gives the top
-// strip its usual colour back. One instance (`instance`).
+// strip its usual colour back; OnQuit pays a reward whose window is still waiting. One instance
+// (`instance`).
 #pragma once
 #include <cstdint>
 
@@ -71,9 +72,13 @@ class ChampionScreen : public engine::Behaviour {
   void OnHide() override;
   void Update(float dt) override;
   void OnDestroy() override;
+  void OnQuit() override;
 
  private:
   void FindTopStrip();
+  // Opens the level-completed window for the finished quiz's reward, once while it is owed.
+  void OfferPrize();
+  bool prizeOffered_ = false;
   // Draws `count` questions into a new quiz and opens the question round; false when the content
   // set has no questions to draw.
   bool CreateQuiz(int32_t count, bool fromVideo);

@@ -66,6 +66,7 @@ void FireStoreInvites::Reset() {
   inviteFriendsListDic.clear();
   IsHavePrizeFromInviteFriends = false;
   inviteFriendEvent.Clear();
+  joining_ = false;
 }
 
 void FireStoreInvites::DidAddYourselfToInviteUsers(const std::string& udidInviter) {
@@ -73,8 +74,21 @@ void FireStoreInvites::DidAddYourselfToInviteUsers(const std::string& udidInvite
     Console::Warning("No invitation is registered: the cloud platform is not available.");
     return;
   }
+  if (joining_) return;
+  joining_ = true;
+  GameData& data = GameData::Instance();
+  if (data.inviteJoinPending != udidInviter) {
+    data.inviteJoinPending = udidInviter;
+    // On the disk before the first write, so a game that ends between the two goes on next time.
+    if (SaveManager* saves = SaveManager::Instance()) saves->SaveData();
+  }
   invites::RegisterInvitee(engine::Services::Get().cloud, OwnId(), udidInviter, GameLater(),
-                           [](Outcome outcome, const std::string& why) {
+                           [udidInviter](Outcome outcome, const std::string& why) {
+                             joining_ = false;
+                             const bool landed = outcome == Outcome::Written || outcome == Outcome::Unchanged ||
+                                                 outcome == Outcome::Refused;
+                             if (landed && GameData::Instance().inviteJoinPending == udidInviter)
+                               GameData::Instance().inviteJoinPending.clear();
                              switch (outcome) {
                                case Outcome::Written:
                                  Console::Log("This player joined as a friend's invitee.");
@@ -85,10 +99,16 @@ void FireStoreInvites::DidAddYourselfToInviteUsers(const std::string& udidInvite
                                  break;
                                case Outcome::Failed:
                                case Outcome::Lost:
-                                 Console::Warning("Joining as a friend's invitee failed: " + why);
+                                 Console::Warning("Joining as a friend's invitee failed: " + why +
+                                                  " (it is tried again at the next start).");
                                  break;
                              }
                            });
+}
+
+void FireStoreInvites::ResumeJoin() {
+  const std::string inviter = GameData::Instance().inviteJoinPending;
+  if (!inviter.empty()) DidAddYourselfToInviteUsers(inviter);
 }
 
 void FireStoreInvites::CheckIfNeedsToTakePrize() {

@@ -7,6 +7,10 @@
 // kept in the save (GameData::invitedFriendsPaidUnmarked) and count as rewarded in every read
 // until a later read has marked them; an offline mark never pays the same friend twice.
 //
+// A registration as invitee is two writes (the own document, then the inviter's list); the
+// inviter is kept in the save (GameData::inviteJoinPending) from the first write until the
+// second has landed, and each start goes on with what is missing.
+//
 // State of the run (not saved), read and written on the main thread only: every cloud answer
 // arrives there.
 #pragma once
@@ -28,8 +32,11 @@ class FireStoreInvites {
   // Raised when the window's read of the invitees has arrived.
   static inline ActionList inviteFriendEvent;
 
-  // Registers this player as `udidInviter`'s invitee (nothing when its own document exists).
+  // Registers this player as `udidInviter`'s invitee (nothing when its own document names
+  // another inviter or none). Until the inviter's list has it, the inviter is kept in the save.
   static void DidAddYourselfToInviteUsers(const std::string& udidInviter);
+  // A registration of an earlier start that did not land goes on (at each start).
+  static void ResumeJoin();
   // The start-up check: the own document's invitees and whether one is not yet rewarded.
   static void CheckIfNeedsToTakePrize();
   // The window's read: on success the list is stored and inviteFriendEvent raised; a failure
@@ -46,6 +53,7 @@ class FireStoreInvites {
   static void Reset();
 
  private:
+  static inline bool joining_ = false;
   // Drops the friends from the save's paid list once the cloud no longer lists them unpaid.
   static void Mark(std::set<std::string> paid);
 };

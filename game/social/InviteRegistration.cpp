@@ -16,7 +16,10 @@ namespace zintora {
 void RegisterInvitations() {
   PopUpManager::RegisterTemplate(std::string(PopUpManager::kInviteFriends), PopUpInviteFriends::Create);
   RunServiceHooks::initializeLinks = FireBaseDynamicLink::Initialize;
-  RunServiceHooks::checkIfNeedsToTakePrize = FireStoreInvites::CheckIfNeedsToTakePrize;
+  RunServiceHooks::checkIfNeedsToTakePrize = [] {
+    FireStoreInvites::ResumeJoin();
+    FireStoreInvites::CheckIfNeedsToTakePrize();
+  };
   if (const ScreenBuilder* levels = MainMenuController::RegisteredScreen(Screens::levels)) {
     ScreenBuilder inner = *levels;
     MainMenuController::RegisterScreen(Screens::levels, [inner](engine::Node* parent) {

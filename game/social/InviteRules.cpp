@@ -60,6 +60,20 @@ StagePosition StageFor(int32_t rewarded) {
   return {0, kStages[0].inviteAmount, 0};
 }
 
+StagePrizes PrizesFor(int32_t rewarded, int32_t fresh) {
+  StagePrizes out;
+  StagePosition at = StageFor(rewarded);
+  for (int32_t left = std::max(fresh, 0); left >= at.size - at.counted;) {
+    left -= at.size - at.counted;
+    out.coins += kStages[size_t(at.index)].prizeAmount;
+    ++out.filled;
+    at.index = (at.index + 1) % int32_t(kStages.size());
+    at.size = kStages[size_t(at.index)].inviteAmount;
+    at.counted = 0;
+  }
+  return out;
+}
+
 std::vector<Invitee> ParseInvitees(const Value& document) {
   std::vector<Invitee> out;
   const Value* list = InviteesOf(document);
@@ -83,14 +97,54 @@ double Backoff(int attempt) {
   return base * double(1 << std::max(0, std::min(attempt - 2, 8)));
 }
 
+namespace {
+
+// The second step of a registration: `self` appended to the inviter's list (once).
+void AppendInvitee(std::shared_ptr<engine::ICloudDocuments> cloud, const std::string& self, const std::string& inviter,
+                   Later later, Done done) {
+  Change append = [self](const DocumentResult& read) -> Edit {
+    engine::json::Document stored;
+    if (read.exists) {
+      auto parsed = engine::json::Parse(read.json);
+      if (!parsed || !parsed->IsObject()) return Stop(Outcome::Refused, "the inviter's document is not an object");
+      stored = std::move(*parsed);
+    } else {
+      stored.SetObject();
+    }
+    const Value* list = InviteesOf(stored);
+    if (list && !list->IsArray()) return Stop(Outcome::Refused, "the inviter's invitees are not a list");
+    engine::json::Writer w;
+    w.StartObject().Key("invitees").StartArray();
+    if (list)
+      for (const auto& entry : list->GetArray()) {
+        if (entry.IsObject() && engine::json::GetString(entry, "udid") == self) return Stop(Outcome::Unchanged);
+        w.Value(entry);
+      }
+    w.StartObject().Key("udid").String(self).Key("is_rewarded").Bool(false).EndObject();
+    w.EndArray().EndObject();
+    return {true, w.Take(), Outcome::Written, ""};
+  };
+  Update(std::move(cloud), inviter, append, std::move(later), std::move(done), 1);
+}
+
+// The own document names this inviter: an earlier registration wrote it and may not have
+// reached the inviter's list.
+bool ReferredBy(const DocumentResult& own, const std::string& inviter) {
+  auto doc = engine::json::Parse(own.json);
+  return doc && doc->IsObject() && engine::json::GetString(*doc, "referred_by") == inviter;
+}
+
+}  // namespace
+
 void RegisterInvitee(std::shared_ptr<engine::ICloudDocuments> cloud, const std::string& self,
                      const std::string& inviter, Later later, Done done) {
   if (!cloud) return done(Outcome::Failed, "no cloud document service");
   if (!engine::IsPlainId(self) || !engine::IsPlainId(inviter) || self == inviter)
     return done(Outcome::Refused, "the device ids are not fit for an invitation");
   cloud->GetDocument(kCollection, self, [=](const DocumentResult& own) {
-    if (own.faulted || own.canceled) return done(Outcome::Failed, own.error);
+    if (own.faulted || own.canceled) return done(Outcome::Failed, own.error.empty() ? "the read was cancelled" : own.error);
     if (own.exists) {
+      if (ReferredBy(own, inviter)) return AppendInvitee(cloud, self, inviter, later, done);
       engine::Console::Log("try to invite exist user");
       return done(Outcome::Refused, "this player has a document already");
     }
@@ -103,29 +157,7 @@ void RegisterInvitee(std::shared_ptr<engine::ICloudDocuments> cloud, const std::
             if (conflict) engine::Console::Log("try to invite exist user");
             return done(conflict ? Outcome::Refused : Outcome::Failed, error);
           }
-          Change append = [self](const DocumentResult& read) -> Edit {
-            engine::json::Document stored;
-            if (read.exists) {
-              auto parsed = engine::json::Parse(read.json);
-              if (!parsed || !parsed->IsObject()) return Stop(Outcome::Refused, "the inviter's document is not an object");
-              stored = std::move(*parsed);
-            } else {
-              stored.SetObject();
-            }
-            const Value* list = InviteesOf(stored);
-            if (list && !list->IsArray()) return Stop(Outcome::Refused, "the inviter's invitees are not a list");
-            engine::json::Writer w;
-            w.StartObject().Key("invitees").StartArray();
-            if (list)
-              for (const auto& entry : list->GetArray()) {
-                if (entry.IsObject() && engine::json::GetString(entry, "udid") == self) return Stop(Outcome::Unchanged);
-                w.Value(entry);
-              }
-            w.StartObject().Key("udid").String(self).Key("is_rewarded").Bool(false).EndObject();
-            w.EndArray().EndObject();
-            return {true, w.Take(), Outcome::Written, ""};
-          };
-          Update(cloud, inviter, append, later, done, 1);
+          AppendInvitee(cloud, self, inviter, later, done);
         });
   });
 }

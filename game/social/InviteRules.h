@@ -43,6 +43,13 @@ struct StagePosition {
 };
 StagePosition StageFor(int32_t rewarded);
 
+// What counting `fresh` new friends after `rewarded` ones earns from the stages they fill.
+struct StagePrizes {
+  int64_t coins = 0;
+  int32_t filled = 0;  // stages filled (each also refills the hearts)
+};
+StagePrizes PrizesFor(int32_t rewarded, int32_t fresh);
+
 struct Invitee {
   std::string udid;
   bool isRewarded = false;
@@ -67,7 +74,9 @@ using Later = std::function<void(double seconds, std::function<void()> action)>;
 double Backoff(int attempt);
 
 // `self` registers as a new, unrewarded invitee of `inviter`: its own document is created as
-// {"referred_by": inviter} (Refused when it exists), then `self` is appended to the inviter's list.
+// {"referred_by": inviter}, then `self` is appended to the inviter's list. An own document that
+// names another inviter or none is Refused; one that names `inviter` is an earlier try of this
+// registration, which goes on with the append (Unchanged when the list has `self` already).
 void RegisterInvitee(std::shared_ptr<engine::ICloudDocuments> cloud, const std::string& self,
                      const std::string& inviter, Later later, Done done);
 

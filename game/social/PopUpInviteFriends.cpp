@@ -82,6 +82,7 @@ void PopUpInviteFriends::LoadFriends() {
   GameData::Instance().invitedFriends = rewarded + unrewarded;
   for (int32_t i = rewarded + 1; i <= rewarded + unrewarded; ++i) EventsManager::LogEventInvitedFriend(i);
 
+  rewardedBefore_ = rewarded;
   const invites::StagePosition stage = invites::StageFor(rewarded);
   maxFriends = stage.size;
   maxFriendsIndex = stage.index;
@@ -166,8 +167,13 @@ void PopUpInviteFriends::StartAnim() {
       if (run->elapsed < kStartDelay) return true;
       run->paid = true;
       run->elapsed = 0;
+      // Everything these friends earn is paid now, with the save that keeps them paid: the
+      // window may be closed or the game quit while the count still runs, and the count only
+      // shows the stage prizes.
       const int64_t amount = int64_t(newFriends) * coinsPerInviter;
-      GameData::Instance().coins += amount;
+      const invites::StagePrizes stages = invites::PrizesFor(rewardedBefore_, newFriends);
+      GameData::Instance().coins += amount + stages.coins;
+      if (stages.filled > 0) RefillAllHearts();
       FlyCoins(node(), coinAnimPos, coinCounter, amount);
       SoundController::PlaySound(SoundController::kReward);
       FireStoreInvites::SetInviteFriendsTookPrice(unpaid_);
@@ -199,11 +205,10 @@ void PopUpInviteFriends::StartAnim() {
 }
 
 void PopUpInviteFriends::StageComplete() {
+  // Paid with the friends' coins already; this shows it.
   const int64_t prize = inviteFriendsObjs[size_t(maxFriendsIndex)].prizeAmount;
-  GameData::Instance().coins += prize;
   FlyCoins(node(), presentAnimPos, coinCounter, prize);
   SoundController::PlaySound(SoundController::kReward);
-  RefillAllHearts();
   maxFriendsIndex = (maxFriendsIndex + 1) % int32_t(inviteFriendsObjs.size());
   maxFriends = inviteFriendsObjs[size_t(maxFriendsIndex)].inviteAmount;
   currentFriends = 0;

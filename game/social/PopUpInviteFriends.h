@@ -5,9 +5,10 @@
 // Set-up (first show) asks the cloud for the invitees under a turning spinner, the invite button
 // untappable; a failed read leaves it so until the window is closed. When the list arrives the
 // bar shows where the rewarded friends stand (LoadFriends); friends not yet paid for are then paid
-// (StartAnim): their coins at once, with a flight, and the counter runs up friend by friend with
-// a smoothstep, paying each stage it fills (its coins and a full refill of hearts) and going on in
-// the next stage. Only the friends of that read are marked rewarded in the cloud.
+// (StartAnim): their coins and the prizes of every stage they fill (its coins and a full refill of
+// hearts) at once, with a flight, and saved; then the counter runs up friend by friend with a
+// smoothstep, showing each stage it fills with a second flight and going on in the next stage.
+// Only the friends of that read are marked rewarded in the cloud.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -95,6 +96,7 @@ class PopUpInviteFriends : public PopUp {
   engine::StepId animStep_ = 0;
   engine::StepId spinStep_ = 0;
   std::set<std::string> unpaid_;
+  int32_t rewardedBefore_ = 0;  // friends rewarded before this window's read
 };
 
 }  // namespace zintora

@@ -18,10 +18,14 @@ struct DesktopPush::State {
   std::shared_ptr<engine::IHttp> http;
   std::function<void(const std::string&)> onToken;
   std::function<void(const engine::PushMessage&)> onMessage;
+  std::function<void(const std::vector<std::string>&)> onAcknowledged;
   std::string token;
   bool initialized = false;
   bool warnedUnregistered = false;
   bool registering = false, reading = false, acking = false;
+  // Inbox reads name the device too: a device from before the secrets binds its secret with the
+  // push token only it holds. Off once the server refuses the secret (another install has the id).
+  bool readAsDevice = true;
   int64_t lastRead = 0;
   std::vector<std::string> unsentAcks;
   std::vector<std::function<void(const std::string&)>> tokenWaiters;
@@ -115,10 +119,14 @@ void ReadInbox(const StatePtr& s) {
   r.headers = {{"X-Push-Token", s->token}};
   r.maxBodyBytes = DesktopPush::kMaxInboxBytes;
   std::weak_ptr<DesktopPush::State> weak = s;
-  s->Client().Send(std::move(r), [weak](const engine::HttpResponse& response) {
+  auto read = [weak](const engine::HttpResponse& response) {
     StatePtr self = weak.lock();
     if (!self) return;
     self->reading = false;
+    if (self->readAsDevice && DeviceCredentials::Refused(response)) {
+      self->readAsDevice = false;  // the token alone still reads the inbox
+      return ReadInbox(self);
+    }
     if (!response.networkError && response.status == 403) {
       engine::Console::Warning("The server no longer knows this device's push registration; registering again.");
       self->token.clear();
@@ -143,7 +151,9 @@ void ReadInbox(const StatePtr& s) {
     }
     if (unreadable > 0) engine::Console::Warning("A push message that could not be read was ignored.");
     SendAcks(self);
-  });
+  };
+  if (s->readAsDevice && s->device.HasSecret()) s->device.Send(s->Client(), std::move(r), std::move(read));
+  else s->Client().Send(std::move(r), std::move(read));
 }
 
 void SendAcks(const StatePtr& s) {
@@ -168,6 +178,7 @@ void SendAcks(const StatePtr& s) {
     if (!response.Ok()) return;  // kept, sent again with the next read
     std::erase_if(self->unsentAcks,
                   [&](const std::string& id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); });
+    if (self->onAcknowledged) self->onAcknowledged(ids);
     SendAcks(self);
   });
 }
@@ -215,6 +226,10 @@ void DesktopPush::Acknowledge(const std::vector<std::string>& ids) {
     if (std::find(state_->unsentAcks.begin(), state_->unsentAcks.end(), id) == state_->unsentAcks.end())
       state_->unsentAcks.push_back(id);
   SendAcks(state_);
+}
+
+void DesktopPush::SetAcknowledgedHandler(std::function<void(const std::vector<std::string>&)> handler) {
+  state_->onAcknowledged = std::move(handler);
 }
 
 void DesktopPush::Tick() {

@@ -6,7 +6,7 @@
 // The inbox is read when the game initialises the service, on Refresh (back in the foreground)
 // and every kPollSeconds from Tick. Each message reaches the game's handler on the main thread
 // (HTTP answers arrive there); ids the game acknowledges are sent to the server, and kept to send
-// again when that fails. An answer that does not parse, or a message whose texts are not UTF-8,
+// again when that fails; the acknowledged handler hears them once the server has taken them. An answer that does not parse, or a message whose texts are not UTF-8,
 // is ignored with a console warning; a token that is not visible ASCII (it travels in a header)
 // is refused like an unreadable answer; a 403 from the inbox (the server no longer knows the
 // token) registers the device again. The token
@@ -39,6 +39,7 @@ class DesktopPush final : public engine::IPushMessages {
   void GetToken(std::function<void(const std::string& token)> done) override;
   void Refresh() override;
   void Acknowledge(const std::vector<std::string>& ids) override;
+  void SetAcknowledgedHandler(std::function<void(const std::vector<std::string>& ids)> handler) override;
   // Reads the inbox when kPollSeconds have passed since the last read (call often).
   void Tick();
 

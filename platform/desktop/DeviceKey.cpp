@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <optional>
 
 #include "engine/Console.h"
@@ -62,13 +63,13 @@ std::optional<std::string> MakeSecret() {
   return out;
 }
 
-bool RefusesTheSecret(const engine::HttpResponse& r) {
+}  // namespace
+
+bool DeviceCredentials::Refused(const engine::HttpResponse& r) {
   if (r.networkError || r.status != 403) return false;
   auto doc = engine::json::Parse(r.body);
   return doc && doc->IsObject() && engine::json::GetString(*doc, "reason") == std::string(kRefusedReason);
 }
-
-}  // namespace
 
 DeviceCredentials::DeviceCredentials(std::string id, std::string secret)
     : id_(std::move(id)), secret_(std::move(secret)), warned_(std::make_shared<bool>(false)) {}
@@ -82,7 +83,7 @@ std::map<std::string, std::string> DeviceCredentials::Headers() const {
 void DeviceCredentials::Send(engine::IHttp& client, engine::HttpRequest request, engine::HttpCallback done) const {
   for (auto& [name, value] : Headers()) request.headers[name] = value;
   client.Send(std::move(request), [warned = warned_, done = std::move(done)](const engine::HttpResponse& r) {
-    if (!*warned && RefusesTheSecret(r)) {
+    if (!*warned && Refused(r)) {
       *warned = true;
       engine::Console::Error(
           "The server refuses this device: it knows the device id with another device secret (the data "
@@ -94,7 +95,7 @@ void DeviceCredentials::Send(engine::IHttp& client, engine::HttpRequest request,
   });
 }
 
-std::string LoadOrMakeDeviceSecret(const std::string& file, bool installIsNew) {
+std::string LoadOrMakeDeviceSecret(const std::string& file, bool installIsNew, const std::string& shownAs) {
   if (auto kept = ReadSecret(file)) return *kept;
   auto secret = MakeSecret();
   if (!secret) {
@@ -107,7 +108,8 @@ std::string LoadOrMakeDeviceSecret(const std::string& file, bool installIsNew) {
     return {};
   }
   if (!installIsNew)
-    engine::Console::Log("A device secret was made for this install (" + file +
+    engine::Console::Log("A device secret was made for this install (" +
+                         (shownAs.empty() ? std::filesystem::path(file).filename().string() : shownAs) +
                          "); the server binds it to this device at its next request.");
   return *secret;
 }

@@ -28,6 +28,8 @@ class DeviceCredentials {
   std::map<std::string, std::string> Headers() const;
   // Adds Headers() and sends; `done` gets the answer.
   void Send(engine::IHttp& client, engine::HttpRequest request, engine::HttpCallback done) const;
+  // Whether the server refused the request for the device's secret (another install holds the id).
+  static bool Refused(const engine::HttpResponse& response);
 
  private:
   std::string id_, secret_;
@@ -38,6 +40,8 @@ class DeviceCredentials {
 // `installIsNew` says the device id was made in this run too (a fresh secret is then no news).
 // Empty when no secret could be made or kept: a secret used once and lost would lock the device
 // out, so the install then speaks as an older client (and cannot register for push messages).
-std::string LoadOrMakeDeviceSecret(const std::string& file, bool installIsNew);
+// The console names the file as `shownAs` (its place in the data folder; the file's own name when
+// empty), never by its full path, which may hold the user's name.
+std::string LoadOrMakeDeviceSecret(const std::string& file, bool installIsNew, const std::string& shownAs = {});
 
 }  // namespace desktop

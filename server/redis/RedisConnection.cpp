@@ -2,6 +2,8 @@
 
 #include <hiredis/hiredis.h>
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 
 #include "server/Store.h"
@@ -16,38 +18,116 @@ bool ParseInt(std::string_view text, int64_t& out) {
 
 }  // namespace
 
+namespace {
+
+// "host[:port]"; the port is `defaultPort` when left out.
+std::optional<RedisNode> ParseNode(std::string_view text, int defaultPort) {
+  RedisNode node{"", defaultPort};
+  if (auto colon = text.rfind(':'); colon != std::string_view::npos) {
+    int64_t port = 0;
+    if (!ParseInt(text.substr(colon + 1), port) || port <= 0 || port > 65535) return std::nullopt;
+    node.port = static_cast<int>(port);
+    text = text.substr(0, colon);
+  }
+  if (text.empty()) return std::nullopt;
+  node.host = std::string(text);
+  return node;
+}
+
+bool ParseDatabase(std::string_view text, int& database) {
+  int64_t n = 0;
+  if (!ParseInt(text, n) || n < 0 || n > 1000) return false;
+  database = static_cast<int>(n);
+  return true;
+}
+
+std::string NodeList(const std::vector<RedisNode>& nodes) {
+  std::string list;
+  for (const auto& n : nodes) list += (list.empty() ? "" : ",") + n.Name();
+  return list;
+}
+
+}  // namespace
+
+RedisAddress RedisAddress::At(const RedisNode& node) const {
+  RedisAddress one = *this;
+  one.kind = Kind::Single;
+  one.host = node.host;
+  one.port = node.port;
+  one.seeds.clear();
+  return one;
+}
+
 std::optional<RedisAddress> ParseRedisUrl(std::string_view url) {
-  constexpr std::string_view scheme = "redis://";
-  if (url.substr(0, scheme.size()) != scheme) return std::nullopt;
-  url.remove_prefix(scheme.size());
   RedisAddress address;
+  constexpr std::string_view single = "redis://", cluster = "redis-cluster://", sentinel = "redis-sentinel://";
+  if (url.substr(0, single.size()) == single) {
+    url.remove_prefix(single.size());
+  } else if (url.substr(0, cluster.size()) == cluster) {
+    address.kind = RedisAddress::Kind::Cluster;
+    url.remove_prefix(cluster.size());
+  } else if (url.substr(0, sentinel.size()) == sentinel) {
+    address.kind = RedisAddress::Kind::Sentinel;
+    url.remove_prefix(sentinel.size());
+  } else {
+    return std::nullopt;
+  }
   if (auto at = url.rfind('@'); at != std::string_view::npos) {
     std::string_view credentials = url.substr(0, at);
     auto colon = credentials.find(':');
     address.password = std::string(colon == std::string_view::npos ? credentials : credentials.substr(colon + 1));
     url.remove_prefix(at + 1);
   }
+  std::string_view path;
   if (auto slash = url.find('/'); slash != std::string_view::npos) {
-    std::string_view db = url.substr(slash + 1);
-    int64_t n = 0;
-    if (!db.empty()) {
-      if (!ParseInt(db, n) || n < 0 || n > 1000) return std::nullopt;
-      address.database = static_cast<int>(n);
-    }
+    path = url.substr(slash + 1);
     url = url.substr(0, slash);
   }
-  if (auto colon = url.rfind(':'); colon != std::string_view::npos) {
-    int64_t port = 0;
-    if (!ParseInt(url.substr(colon + 1), port) || port <= 0 || port > 65535) return std::nullopt;
-    address.port = static_cast<int>(port);
-    url = url.substr(0, colon);
+  switch (address.kind) {
+    case RedisAddress::Kind::Single: {
+      if (!path.empty() && !ParseDatabase(path, address.database)) return std::nullopt;
+      auto node = ParseNode(url, 6379);
+      if (!node) return std::nullopt;
+      address.host = node->host;
+      address.port = node->port;
+      return address;
+    }
+    case RedisAddress::Kind::Cluster:
+      // A cluster has database 0 only.
+      if (!path.empty() && path != "0") return std::nullopt;
+      break;
+    case RedisAddress::Kind::Sentinel: {
+      auto slash = path.find('/');
+      address.masterName = std::string(path.substr(0, slash));
+      if (address.masterName.empty()) return std::nullopt;
+      if (slash != std::string_view::npos && !ParseDatabase(path.substr(slash + 1), address.database))
+        return std::nullopt;
+      break;
+    }
   }
-  if (url.empty()) return std::nullopt;
-  address.host = std::string(url);
+  const int defaultPort = address.kind == RedisAddress::Kind::Sentinel ? 26379 : 6379;
+  while (!url.empty()) {
+    auto comma = url.find(',');
+    auto node = ParseNode(url.substr(0, comma), defaultPort);
+    if (!node) return std::nullopt;
+    address.seeds.push_back(*node);
+    url = comma == std::string_view::npos ? std::string_view() : url.substr(comma + 1);
+    if (comma != std::string_view::npos && url.empty()) return std::nullopt;
+  }
+  if (address.seeds.empty()) return std::nullopt;
   return address;
 }
 
 std::string DescribeRedis(const RedisAddress& address) {
+  switch (address.kind) {
+    case RedisAddress::Kind::Cluster:
+      return "redis cluster " + NodeList(address.seeds);
+    case RedisAddress::Kind::Sentinel:
+      return "redis sentinel master " + address.masterName + "/" + std::to_string(address.database) + " at " +
+             NodeList(address.seeds);
+    case RedisAddress::Kind::Single:
+      break;
+  }
   return "redis " + address.host + ":" + std::to_string(address.port) + "/" + std::to_string(address.database);
 }
 
@@ -61,44 +141,253 @@ std::string Text(const redisReply* r) {
   return std::string(r->str, r->len);
 }
 
+namespace {
+
+bool Is(std::string_view text, std::initializer_list<std::string_view> names) {
+  for (auto n : names)
+    if (text.size() == n.size() && std::equal(n.begin(), n.end(), text.begin(),
+                                              [](char a, char b) { return a == std::toupper(static_cast<unsigned char>(b)); }))
+      return true;
+  return false;
+}
+
+// The key a command is routed by; none for commands of the server as a whole.
+std::optional<std::string_view> KeyOf(const std::vector<std::string_view>& args) {
+  if (args.size() < 2) return std::nullopt;
+  if (Is(args[0], {"EVALSHA", "EVAL"})) {
+    int64_t keys = 0;
+    if (args.size() < 4 || !ParseInt(args[2], keys) || keys < 1) return std::nullopt;
+    return args[3];
+  }
+  if (Is(args[0], {"SCRIPT", "CONFIG", "PING", "INFO", "ROLE", "WAIT", "CLUSTER", "AUTH", "SELECT", "ASKING",
+                   "FLUSHALL", "FLUSHDB", "DBSIZE"}))
+    return std::nullopt;
+  return args[1];
+}
+
+bool Writes(const std::vector<std::string_view>& args, const Script* script) {
+  if (script) return !script->readOnly;
+  return !Is(args[0], {"GET", "HGET", "HMGET", "ZCARD", "ZSCORE", "ZREVRANK", "ZRANGE", "ZREVRANGE", "EXISTS",
+                       "TTL", "SCRIPT", "CONFIG", "PING", "INFO", "ROLE", "CLUSTER", "SENTINEL"});
+}
+
+bool StartsWith(const redisReply* r, std::string_view prefix) {
+  return r->type == REDIS_REPLY_ERROR && std::string_view(r->str, r->len).substr(0, prefix.size()) == prefix;
+}
+
+}  // namespace
+
+struct Connection::Node {
+  RedisNode where;
+  redisContext* context = nullptr;
+  std::map<const Script*, std::string> shas;
+
+  ~Node() {
+    if (context) redisFree(context);
+  }
+  bool Broken() const { return !context || context->err != 0; }
+
+  // Connects without logging in; throws StoreError.
+  static std::unique_ptr<Node> Connect(const RedisNode& where, const std::string& description, timeval timeout) {
+    auto node = std::make_unique<Node>();
+    node->where = where;
+    node->context = redisConnectWithTimeout(where.host.c_str(), where.port, timeout);
+    if (!node->context) throw StoreError("redis: out of memory");
+    if (node->context->err)
+      throw StoreError("redis: cannot connect to " + description + ": " + node->context->errstr);
+    redisSetTimeout(node->context, timeval{5, 0});
+    return node;
+  }
+
+  Reply Send(const std::vector<std::string_view>& args) {
+    std::vector<const char*> argv;
+    std::vector<size_t> lengths;
+    for (auto a : args) {
+      argv.push_back(a.data());
+      lengths.push_back(a.size());
+    }
+    auto* raw = static_cast<redisReply*>(
+        redisCommandArgv(context, static_cast<int>(args.size()), argv.data(), lengths.data()));
+    if (!raw) throw StoreError(std::string("redis: ") + (context->errstr[0] ? context->errstr : "no reply"));
+    return Reply(raw);
+  }
+
+  const std::string& Sha(const Script& script, bool reload) {
+    auto it = shas.find(&script);
+    if (it != shas.end() && !reload) return it->second;
+    Reply r = Send({"SCRIPT", "LOAD", script.text});
+    if (r->type != REDIS_REPLY_STRING) throw StoreError("redis: cannot load a script: " + Text(r.get()));
+    return shas[&script] = Text(r.get());
+  }
+};
+
+Connection::Connection(const RedisAddress& address) : address_(address) {}
+
 std::unique_ptr<Connection> Connection::Open(const RedisAddress& address) {
-  std::unique_ptr<Connection> c(new Connection);
-  timeval timeout{5, 0};
-  c->context_ = redisConnectWithTimeout(address.host.c_str(), address.port, timeout);
-  if (!c->context_) throw StoreError("redis: out of memory");
-  if (c->context_->err)
-    throw StoreError("redis: cannot connect to " + DescribeRedis(address) + ": " + c->context_->errstr);
-  redisSetTimeout(c->context_, timeout);
-  if (!address.password.empty()) {
-    Reply r = c->Command({"AUTH", address.password});
-    if (r->type == REDIS_REPLY_ERROR) throw StoreError("redis: authentication failed");
-  }
-  if (address.database != 0) {
-    std::string db = std::to_string(address.database);
-    Reply r = c->Command({"SELECT", db});
-    if (r->type == REDIS_REPLY_ERROR) throw StoreError("redis: cannot select database " + db);
-  }
+  std::unique_ptr<Connection> c(new Connection(address));
+  if (address.kind == RedisAddress::Kind::Single) c->NodeAt({address.host, address.port});
+  else c->Discover();
   return c;
 }
 
-Connection::~Connection() {
-  if (context_) redisFree(context_);
+Connection::~Connection() = default;
+
+bool Connection::Broken() const {
+  for (const auto& [name, node] : nodes_)
+    if (node->Broken()) return true;
+  return false;
 }
 
-bool Connection::Broken() const { return !context_ || context_->err != 0; }
-
-Reply Connection::Command(const std::vector<std::string_view>& args) {
-  std::vector<const char*> argv;
-  std::vector<size_t> lengths;
-  for (auto a : args) {
-    argv.push_back(a.data());
-    lengths.push_back(a.size());
+Connection::Node& Connection::NodeAt(const RedisNode& where) {
+  const std::string name = where.Name();
+  if (auto it = nodes_.find(name); it != nodes_.end()) {
+    if (!it->second->Broken()) return *it->second;
+    nodes_.erase(it);
   }
-  auto* raw = static_cast<redisReply*>(
-      redisCommandArgv(context_, static_cast<int>(args.size()), argv.data(), lengths.data()));
-  if (!raw) throw StoreError(std::string("redis: ") + (context_->errstr[0] ? context_->errstr : "no reply"));
-  return Reply(raw);
+  const RedisAddress one = address_.At(where);
+  // Another node can take over when one is down: find out soon.
+  const timeval timeout = address_.kind == RedisAddress::Kind::Single ? timeval{5, 0} : timeval{1, 0};
+  auto node = Node::Connect(where, DescribeRedis(one), timeout);
+  if (!address_.password.empty()) {
+    Reply r = node->Send({"AUTH", address_.password});
+    if (r->type == REDIS_REPLY_ERROR) throw StoreError("redis: authentication failed");
+  }
+  if (address_.database != 0) {
+    std::string db = std::to_string(address_.database);
+    Reply r = node->Send({"SELECT", db});
+    if (r->type == REDIS_REPLY_ERROR) throw StoreError("redis: cannot select database " + db);
+  }
+  return *(nodes_[name] = std::move(node));
 }
+
+// Cluster: the slot map from the first node that gives one (the known masters, then the seeds).
+// Sentinel: the master the first answering Sentinel names, once it says it is one.
+void Connection::Discover() {
+  for (auto it = nodes_.begin(); it != nodes_.end();) it = it->second->Broken() ? nodes_.erase(it) : std::next(it);
+  std::string last = "nothing answered";
+  if (address_.kind == RedisAddress::Kind::Cluster) {
+    std::vector<RedisNode> candidates = map_ ? map_->Masters() : std::vector<RedisNode>{};
+    candidates.insert(candidates.end(), address_.seeds.begin(), address_.seeds.end());
+    for (const auto& where : candidates) {
+      try {
+        Node& node = NodeAt(where);
+        Reply r = node.Send({"CLUSTER", "SLOTS"});
+        if (auto map = SlotMap::FromClusterSlots(r.get(), where)) {
+          map_ = std::move(map);
+          return;
+        }
+        last = where.Name() + " gave no slot map: " + Text(r.get());
+      } catch (const StoreError& e) {
+        last = e.what();
+      }
+    }
+    throw StoreError("redis: no node of the cluster " + NodeList(address_.seeds) + " gives its slot map (" + last + ")");
+  }
+  for (const auto& sentinel : address_.seeds) {
+    try {
+      auto asked = Node::Connect(sentinel, "sentinel " + sentinel.Name(), timeval{1, 0});
+      Reply r = asked->Send({"SENTINEL", "get-master-addr-by-name", address_.masterName});
+      if (r->type != REDIS_REPLY_ARRAY || r->elements != 2 || r->element[0]->type != REDIS_REPLY_STRING) {
+        last = "sentinel " + sentinel.Name() + " knows no master " + address_.masterName;
+        continue;
+      }
+      int64_t port = 0;
+      if (!ParseInt(Text(r->element[1]), port)) continue;
+      RedisNode master{Text(r->element[0]), static_cast<int>(port)};
+      Node& node = NodeAt(master);
+      // A Sentinel that has not seen the failover yet names the old master, now a replica.
+      Reply role = node.Send({"ROLE"});
+      if (role->type == REDIS_REPLY_ARRAY && role->elements > 0 && Text(role->element[0]) == "master") {
+        map_ = SlotMap::Single(master);
+        return;
+      }
+      last = master.Name() + " is not a master";
+      nodes_.erase(master.Name());
+    } catch (const StoreError& e) {
+      last = e.what();
+    }
+  }
+  throw StoreError("redis: no sentinel of " + NodeList(address_.seeds) + " names a master " + address_.masterName +
+                   " that answers (" + last + ")");
+}
+
+Connection::Node& Connection::Target(const std::vector<std::string_view>& args) {
+  if (!map_) return NodeAt({address_.host, address_.port});
+  auto key = KeyOf(args);
+  return NodeAt(key ? map_->Owner(KeySlot(*key)) : map_->Masters().front());
+}
+
+void Connection::WaitForReplicas(Node& node) {
+  const std::string replicas = std::to_string(address_.waitReplicas), ms = std::to_string(address_.waitMilliseconds);
+  Reply r = node.Send({"WAIT", replicas, ms});
+  if (r->type != REDIS_REPLY_INTEGER) throw StoreError("redis: WAIT failed: " + Text(r.get()));
+  if (r->integer < address_.waitReplicas)
+    throw StoreError("redis: the write reached " + std::to_string(r->integer) + " of " + replicas + " replicas in " +
+                     ms + " ms");
+}
+
+Reply Connection::Run(std::vector<std::string_view> args, const Script* script) {
+  std::optional<RedisNode> ask;
+  bool retried = false;
+  for (int redirects = 0;;) {
+    Node* node = nullptr;
+    try {
+      node = ask ? &NodeAt(*ask) : &Target(args);
+    } catch (const StoreError&) {
+      // The node is down: once more after a new map, which may name its successor.
+      if (!map_ || retried) throw;
+      retried = true;
+      Discover();
+      continue;
+    }
+    Reply r;
+    try {
+      if (script) args[1] = node->Sha(*script, false);
+      if (ask) node->Send({"ASKING"});
+      r = node->Send(args);
+    } catch (const StoreError&) {
+      // A lost connection: a read is asked again of whoever serves it now; a write may have run.
+      if (!map_ || retried || Writes(args, script)) throw;
+      retried = true;
+      ask.reset();
+      Discover();
+      continue;
+    }
+    if (script && StartsWith(r.get(), "NOSCRIPT")) {
+      // The node lost its script cache (a restart, SCRIPT FLUSH); nothing was run.
+      args[1] = node->Sha(*script, true);
+      if (ask) node->Send({"ASKING"});
+      r = node->Send(args);
+    }
+    ask.reset();
+    if (map_ && r->type == REDIS_REPLY_ERROR) {
+      if (auto redirect = ParseRedirect(Text(r.get()), node->where); redirect && ++redirects <= 5) {
+        if (redirect->ask) {
+          ask = redirect->node;
+        } else {
+          map_->Assign(redirect->slot, redirect->node);
+          try {
+            Discover();
+          } catch (const StoreError&) {
+            // The redirection alone routes this command.
+          }
+        }
+        continue;
+      }
+      // Refused without being run: by a former master (now a replica), or while the cluster fails over.
+      if (!retried && (StartsWith(r.get(), "READONLY") || StartsWith(r.get(), "TRYAGAIN") ||
+                       StartsWith(r.get(), "CLUSTERDOWN") || StartsWith(r.get(), "MASTERDOWN"))) {
+        retried = true;
+        Discover();
+        continue;
+      }
+    }
+    if (r->type != REDIS_REPLY_ERROR && address_.waitReplicas > 0 && Writes(args, script)) WaitForReplicas(*node);
+    return r;
+  }
+}
+
+Reply Connection::Command(const std::vector<std::string_view>& args) { return Run(args, nullptr); }
 
 Reply Connection::Checked(const std::vector<std::string_view>& args) {
   Reply r = Command(args);
@@ -106,26 +395,23 @@ Reply Connection::Checked(const std::vector<std::string_view>& args) {
   return r;
 }
 
-const std::string& Connection::Sha(const Script& script, bool reload) {
-  auto it = shas_.find(&script);
-  if (it != shas_.end() && !reload) return it->second;
-  Reply r = Command({"SCRIPT", "LOAD", script.text});
-  if (r->type != REDIS_REPLY_STRING) throw StoreError("redis: cannot load a script: " + Text(r.get()));
-  return shas_[&script] = Text(r.get());
-}
-
 Reply Connection::Eval(const Script& script, int keys, const std::vector<std::string_view>& args) {
   const std::string keyCount = std::to_string(keys);
-  std::vector<std::string_view> full = {"EVALSHA", Sha(script, false), keyCount};
+  std::vector<std::string_view> full = {"EVALSHA", "", keyCount};
   full.insert(full.end(), args.begin(), args.end());
-  Reply r = Command(full);
-  if (r->type == REDIS_REPLY_ERROR && Text(r.get()).rfind("NOSCRIPT", 0) == 0) {
-    // Redis lost its script cache (a restart, SCRIPT FLUSH); nothing was run.
-    full[1] = Sha(script, true);
-    r = Command(full);
-  }
+  Reply r = Run(std::move(full), &script);
   if (r->type == REDIS_REPLY_ERROR) throw StoreError("redis: " + Text(r.get()));
   return r;
+}
+
+std::vector<std::pair<std::string, Reply>> Connection::OnEveryMaster(const std::vector<std::string_view>& args) {
+  std::vector<std::pair<std::string, Reply>> replies;
+  if (!map_) {
+    replies.emplace_back(DescribeRedis(address_), Command(args));
+    return replies;
+  }
+  for (const auto& master : map_->Masters()) replies.emplace_back("redis " + master.Name(), NodeAt(master).Send(args));
+  return replies;
 }
 
 }  // namespace redis

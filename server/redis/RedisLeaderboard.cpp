@@ -42,7 +42,8 @@ const redis::Script kReadScript{
     "    out[#out + 1] = rows[i] or ''\n"
     "  end\n"
     "end\n"
-    "return out\n"};
+    "return out\n",
+    true};
 
 const char kSeasonKey[] = "zt:lb:season";
 
@@ -117,6 +118,12 @@ LeaderboardPage RedisLeaderboard::Read(std::string_view period, std::optional<st
     page.rows.push_back(std::move(row));
   }
   return page;
+}
+
+bool RedisLeaderboard::HasRow(std::string_view period, std::string_view playerId) {
+  redis::Pool::Lease c(pool_);
+  Reply r = c->Checked({"ZSCORE", KeyPrefix(period) + "all", playerId});
+  return r->type != REDIS_REPLY_NIL;
 }
 
 int64_t RedisLeaderboard::Players(std::string_view period) {

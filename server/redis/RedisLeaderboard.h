@@ -27,6 +27,7 @@ class RedisLeaderboard final : public LeaderboardStore {
   LeaderboardPage Read(std::string_view period, std::optional<std::string_view> country, std::string_view playerId,
                        int limit) override;
   int64_t Players(std::string_view period) override;
+  bool HasRow(std::string_view period, std::string_view playerId) override;
 
   static std::string KeyPrefix(std::string_view period);
 

@@ -8,10 +8,11 @@ namespace server::redis {
 
 namespace net = boost::asio;
 
-LoopConnection::LoopConnection(net::io_context& loop, const RedisAddress& address, std::string putSha)
+LoopConnection::LoopConnection(net::io_context& loop, const RedisAddress& address, std::string putSha, Role role)
     : loop_(loop),
       address_(address),
       putSha_(std::move(putSha)),
+      role_(role),
       socket_(loop),
       resolver_(loop),
       timer_(loop),
@@ -45,6 +46,21 @@ void LoopConnection::Put(std::string_view collection, std::string_view name, std
   Waiting w;
   w.stored = std::move(done);
   w.writes = writes;
+  if (address_.waitReplicas > 0) ++unwaited_;
+  Queue(std::move(w));
+}
+
+void LoopConnection::Raw(std::initializer_list<std::string_view> args, Replied done) {
+  Append(args);
+  Waiting w;
+  w.raw = std::move(done);
+  Queue(std::move(w));
+}
+
+void LoopConnection::Asking() {
+  Append({"ASKING"});
+  Waiting w;
+  w.kind = Waiting::Kind::Ignored;
   Queue(std::move(w));
 }
 
@@ -67,21 +83,31 @@ void LoopConnection::Connect() {
   std::deque<Waiting> handshake;
   auto step = [&](const char* refused) {
     Waiting w;
+    w.kind = Waiting::Kind::Handshake;
     w.refused = refused;
     handshake.push_back(std::move(w));
   };
-  if (!address_.password.empty()) {
+  if (role_ != Role::Sentinel && !address_.password.empty()) {
     Append({"AUTH", address_.password});
     step("redis: authentication failed");
   }
-  if (address_.database != 0) {
+  if (role_ != Role::Sentinel && address_.database != 0) {
     std::string db = std::to_string(address_.database);
     Append({"SELECT", db});
     step("redis: cannot select the database");
   }
-  // A Redis that restarted has forgotten the write script.
-  Append({"SCRIPT", "LOAD", RedisStore::PutScript().text});
-  step("redis: cannot load the write script");
+  if (role_ == Role::Master) {
+    // Sentinel may name a master that has just become a replica: nothing of ours goes to one.
+    Append({"ROLE"});
+    Waiting w;
+    w.kind = Waiting::Kind::Role;
+    handshake.push_back(std::move(w));
+  }
+  if (role_ != Role::Sentinel) {
+    // A Redis that restarted has forgotten the write script.
+    Append({"SCRIPT", "LOAD", RedisStore::PutScript().text});
+    step("redis: cannot load the write script");
+  }
   out_ += queued;
   waiting_.insert(waiting_.begin(), std::make_move_iterator(handshake.begin()), std::make_move_iterator(handshake.end()));
   resolver_.async_resolve(address_.host, std::to_string(address_.port),
@@ -118,6 +144,15 @@ void LoopConnection::SendSoon() {
 
 void LoopConnection::Send() {
   if (writing_ || out_.empty()) return;
+  if (unwaited_ > 0) {
+    // One WAIT for every write before it: Redis answers it once replicas hold them all.
+    const std::string replicas = std::to_string(address_.waitReplicas), ms = std::to_string(address_.waitMilliseconds);
+    Append({"WAIT", replicas, ms});
+    Waiting w;
+    w.kind = Waiting::Kind::Wait;
+    waiting_.push_back(std::move(w));
+    unwaited_ = 0;
+  }
   writing_ = true;
   sending_.swap(out_);
   out_.clear();
@@ -177,9 +212,15 @@ bool LoopConnection::Take(redisReply* r) {
     AnswerRead(w.found, r);
     return true;
   }
+  if (w.raw) {
+    w.raw(r, nullptr);
+    return true;
+  }
   if (w.stored) {
     if (r->type == REDIS_REPLY_INTEGER) {
-      w.stored(RedisStore::OutcomeOf(r->integer, w.writes), nullptr);
+      WriteOutcome outcome = RedisStore::OutcomeOf(r->integer, w.writes);
+      if (address_.waitReplicas > 0 && outcome.applied) held_.push_back({std::move(w.stored), outcome});
+      else w.stored(outcome, nullptr);
       return true;
     }
     std::string error = "redis: " + (r->type == REDIS_REPLY_ERROR ? Text(r) : "unexpected reply to the write script");
@@ -193,9 +234,38 @@ bool LoopConnection::Take(redisReply* r) {
     w.stored({}, error.c_str());
     return true;
   }
-  if (r->type != REDIS_REPLY_ERROR) return true;
-  Fail(w.refused);
-  return false;
+  switch (w.kind) {
+    case Waiting::Kind::Answer:
+    case Waiting::Kind::Ignored:
+      return true;
+    case Waiting::Kind::Handshake:
+      if (r->type != REDIS_REPLY_ERROR) return true;
+      Fail(w.refused);
+      return false;
+    case Waiting::Kind::Role:
+      if (r->type == REDIS_REPLY_ARRAY && r->elements > 0 && Text(r->element[0]) == "master") return true;
+      Fail("redis: " + address_.host + ":" + std::to_string(address_.port) + " is not a master");
+      return false;
+    case Waiting::Kind::Wait:
+      if (r->type == REDIS_REPLY_INTEGER && r->integer >= address_.waitReplicas) {
+        Release(nullptr);
+      } else {
+        const std::string error = r->type == REDIS_REPLY_INTEGER
+                                      ? "redis: the write reached " + std::to_string(r->integer) + " of " +
+                                            std::to_string(address_.waitReplicas) + " replicas in " +
+                                            std::to_string(address_.waitMilliseconds) + " ms"
+                                      : "redis: WAIT failed: " + Text(r);
+        Release(error.c_str());
+      }
+      return true;
+  }
+  return true;
+}
+
+void LoopConnection::Release(const char* error) {
+  std::deque<Held> held;
+  held.swap(held_);
+  for (auto& h : held) h.stored(error ? WriteOutcome{} : h.outcome, error);
 }
 
 void LoopConnection::Fail(const std::string& error) {
@@ -207,15 +277,21 @@ void LoopConnection::Fail(const std::string& error) {
   resolver_.cancel();
   out_.clear();
   sending_.clear();
+  unwaited_ = 0;
   redisReaderFree(parser_);
   parser_ = redisReaderCreate();
   std::deque<Waiting> failed;
   failed.swap(waiting_);
   // The answers may ask again, which opens a new connection.
+  const bool wasFailing = failing_;
+  failing_ = true;
+  Release(error.c_str());
   for (auto& w : failed) {
     if (w.found) w.found(std::nullopt, error.c_str());
     else if (w.stored) w.stored({}, error.c_str());
+    else if (w.raw) w.raw(nullptr, error.c_str());
   }
+  failing_ = wasFailing;
 }
 
 // While commands wait, a check every second that the connection still answers.
@@ -226,7 +302,9 @@ void LoopConnection::Watch() {
   timer_.async_wait([this](const boost::system::error_code& ec) {
     watching_ = false;
     if (ec) return;
-    if (!waiting_.empty() && std::chrono::steady_clock::now() - progress_ > kTimeout)
+    // A WAIT may keep Redis from answering for as long as it was told to.
+    if (!waiting_.empty() &&
+        std::chrono::steady_clock::now() - progress_ > kTimeout + std::chrono::milliseconds(address_.waitReplicas > 0 ? address_.waitMilliseconds : 0))
       Fail("redis: no reply in " + std::to_string(kTimeout.count()) + " s from " + DescribeRedis(address_));
     Watch();
   });

@@ -100,6 +100,13 @@ std::string RedisPush::Register(std::string_view device, std::string_view fresh,
   return token;
 }
 
+std::optional<std::string> RedisPush::TokenOf(std::string_view device) {
+  redis::Pool::Lease c(pool_);
+  redis::Reply held = c->Checked({"GET", DeviceKey(device)});
+  if (held->type != REDIS_REPLY_STRING) return std::nullopt;
+  return redis::Text(held.get());
+}
+
 bool RedisPush::Send(std::string_view token, const PushMessage& message, PushLimits limits) {
   const std::string cutoff = std::to_string(message.sentAt - limits.maxAgeSeconds), item = Encode(message),
                     most = std::to_string(limits.perToken), kept = std::to_string(limits.maxAgeSeconds);

@@ -16,6 +16,7 @@ class RedisPush final : public PushStore {
   explicit RedisPush(redis::Pool& pool) : pool_(pool) {}
 
   std::string Register(std::string_view device, std::string_view fresh, int64_t nowUnixSeconds) override;
+  std::optional<std::string> TokenOf(std::string_view device) override;
   bool Send(std::string_view token, const PushMessage& message, PushLimits limits) override;
   std::optional<std::vector<PushMessage>> Inbox(std::string_view token, int64_t nowUnixSeconds,
                                                 PushLimits limits) override;

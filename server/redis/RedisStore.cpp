@@ -4,8 +4,10 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <map>
 
 #include "server/redis/RedisLoop.h"
+#include "server/redis/RedisRouter.h"
 
 namespace server {
 namespace {
@@ -85,34 +87,41 @@ WriteOutcome RedisStore::Put(std::string_view collection, std::string_view name,
 
 DurabilityReport RedisStore::Durability() {
   redis::Pool::Lease c(pool_);
-  auto setting = [&](const char* name) -> std::optional<std::string> {
-    redis::Reply r = c->Command({"CONFIG", "GET", name});
-    if (r->type != REDIS_REPLY_ARRAY || r->elements != 2 || r->element[1]->type != REDIS_REPLY_STRING)
-      return std::nullopt;
-    return std::string(r->element[1]->str, r->element[1]->len);
-  };
-  auto appendOnly = setting("appendonly"), fsync = setting("appendfsync"), save = setting("save");
+  // Every master holds a share of the data: the report is the worst of theirs.
+  std::map<std::string, std::map<std::string, std::optional<std::string>>> settings;
+  for (const char* name : {"appendonly", "appendfsync", "save"}) {
+    for (auto& [master, r] : c->OnEveryMaster({"CONFIG", "GET", name})) {
+      auto& value = settings[master][name];
+      if (r->type == REDIS_REPLY_ARRAY && r->elements == 2 && r->element[1]->type == REDIS_REPLY_STRING)
+        value = std::string(r->element[1]->str, r->element[1]->len);
+    }
+  }
+  const bool several = settings.size() > 1;
   DurabilityReport report;
-  if (!appendOnly || !save) {
-    // Hosted Redis often disables CONFIG; its persistence is then the host's to promise.
-    report.notes.push_back("cannot read the persistence settings of " + Describe() +
-                           " (CONFIG GET is refused); make sure it keeps its data on disk");
-    return report;
-  }
-  bool aof = *appendOnly == "yes";
-  bool snapshots = save->find_first_not_of(' ') != std::string::npos;
-  if (!aof && !snapshots) {
-    report.keepsNothing = true;
-    return report;
-  }
-  if (!aof) {
-    report.notes.push_back(Describe() + " keeps only snapshots (save " + *save +
-                           "): a crash of Redis loses the writes since the last one; appendonly yes is safer");
-  } else if (fsync && *fsync == "no") {
-    report.notes.push_back(Describe() +
-                           " has appendfsync no: a power loss may lose the last 30 seconds or so of writes");
-  } else if (fsync && *fsync == "everysec") {
-    report.notes.push_back(Describe() + " has appendfsync everysec: a power loss may lose the last second of writes");
+  for (auto& [master, values] : settings) {
+    const std::string who = several ? master : Describe();
+    auto appendOnly = values["appendonly"], fsync = values["appendfsync"], save = values["save"];
+    if (!appendOnly || !save) {
+      // Hosted Redis often disables CONFIG; its persistence is then the host's to promise.
+      report.notes.push_back("cannot read the persistence settings of " + who +
+                             " (CONFIG GET is refused); make sure it keeps its data on disk");
+      continue;
+    }
+    bool aof = *appendOnly == "yes";
+    bool snapshots = save->find_first_not_of(' ') != std::string::npos;
+    if (!aof && !snapshots) {
+      report.keepsNothing = true;
+      if (several) report.notes.push_back(who + " keeps nothing on disk");
+      continue;
+    }
+    if (!aof) {
+      report.notes.push_back(who + " keeps only snapshots (save " + *save +
+                             "): a crash of Redis loses the writes since the last one; appendonly yes is safer");
+    } else if (fsync && *fsync == "no") {
+      report.notes.push_back(who + " has appendfsync no: a power loss may lose the last 30 seconds or so of writes");
+    } else if (fsync && *fsync == "everysec") {
+      report.notes.push_back(who + " has appendfsync everysec: a power loss may lose the last second of writes");
+    }
   }
   return report;
 }
@@ -127,7 +136,9 @@ std::unique_ptr<LoopStore> RedisStore::OnLoop(boost::asio::io_context& loop) {
     redis::Pool::Lease c(pool_);
     putSha_ = redis::Text(c->Checked({"SCRIPT", "LOAD", kPutScript.text}).get());
   });
-  return std::make_unique<redis::LoopConnection>(loop, address_, putSha_);
+  if (address_.kind == RedisAddress::Kind::Single)
+    return std::make_unique<redis::LoopConnection>(loop, address_, putSha_);
+  return std::make_unique<redis::LoopRouter>(loop, address_, putSha_);
 }
 
 std::string RedisStore::Describe() const { return DescribeRedis(address_); }

@@ -109,6 +109,8 @@ const char kRow[] = "SELECT rank_score, country FROM leaderboard_rows WHERE peri
 const char kPlayers[] =
     "SELECT COALESCE(SUM(n), 0) FROM leaderboard_rank_counts WHERE period = ?1 AND scope = '' AND level = 1";
 
+const char kHasRow[] = "SELECT 1 FROM leaderboard_rows WHERE period = ?1 AND player = ?2";
+
 class ReadTransaction {
  public:
   explicit ReadTransaction(sqlite3* db) : db_(db) { Exec(db_, "BEGIN"); }
@@ -196,6 +198,15 @@ int64_t SqliteLeaderboard::Players(std::string_view period) {
     Use use(db.Prepared(kPlayers));
     use.stmt.Text(1, period);
     return use.stmt.Step() ? use.stmt.ColumnInt(0) : 0;
+  });
+}
+
+bool SqliteLeaderboard::HasRow(std::string_view period, std::string_view playerId) {
+  return file_.Reading([&](Connection& db) {
+    Use use(db.Prepared(kHasRow));
+    use.stmt.Text(1, period);
+    use.stmt.Text(2, playerId);
+    return use.stmt.Step();
   });
 }
 

@@ -52,6 +52,10 @@ std::string SqlitePush::Register(std::string_view device, std::string_view fresh
   return file_.KeepFirst(kToken, kClaim, device, fresh, now);
 }
 
+std::optional<std::string> SqlitePush::TokenOf(std::string_view device) {
+  return file_.Reading([&](sqlite::Connection& db) { return sqlite::TextOf(db, kToken, device); });
+}
+
 bool SqlitePush::Send(std::string_view token, const PushMessage& message, PushLimits limits) {
   return file_.Writing([&](Connection& db) {
     if (!Known(db, token)) return false;

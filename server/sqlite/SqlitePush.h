@@ -17,6 +17,7 @@ class SqlitePush final : public PushStore {
   explicit SqlitePush(sqlite::File& file);
 
   std::string Register(std::string_view device, std::string_view fresh, int64_t nowUnixSeconds) override;
+  std::optional<std::string> TokenOf(std::string_view device) override;
   bool Send(std::string_view token, const PushMessage& message, PushLimits limits) override;
   std::optional<std::vector<PushMessage>> Inbox(std::string_view token, int64_t nowUnixSeconds,
                                                 PushLimits limits) override;

@@ -61,7 +61,7 @@ std::string FakeCloudDocuments::Merge(const std::string& base, const std::string
 void FakeCloudDocuments::SetDocument(const std::string& collection, const std::string& document,
                                      const std::string& json, bool merge, engine::WriteCallback callback) {
   requests.push_back({"set", collection, document, json, merge});
-  bool ok = mode == Mode::Answer && !faultWrites;
+  bool ok = mode == Mode::Answer && !faultWrites && !faultWritesOf.count(document);
   std::string error = ok ? "" : faultMessage;
   if (ok) {
     Stored& s = docs_[{collection, document}];
@@ -75,7 +75,7 @@ void FakeCloudDocuments::SetDocumentIfVersion(const std::string& collection, con
                                               const std::string& json, bool merge, int64_t expectedVersion,
                                               ConditionalCallback callback) {
   requests.push_back({"set-if-version", collection, document, json, merge});
-  bool ok = mode == Mode::Answer && !faultWrites;
+  bool ok = mode == Mode::Answer && !faultWrites && !faultWritesOf.count(document);
   bool conflict = false;
   std::string error = ok ? "" : faultMessage;
   if (ok) {

@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,6 +45,7 @@ class FakeCloudDocuments final : public engine::ICloudDocuments {
 
   Mode mode = Mode::Answer;          // how requests end
   bool faultWrites = false;          // writes fault while reads answer (reads from an offline cache)
+  std::set<std::string> faultWritesOf;  // documents whose writes fault
   std::string faultMessage = "The cloud database is unreachable";
   bool holdAnswers = false;          // keep answers until released
   std::vector<Request> requests;     // every request, in order

@@ -66,6 +66,7 @@ bool FakePushMessages::Deliver(const std::string& from, const std::map<std::stri
 
 void FakePushMessages::Acknowledge(const std::vector<std::string>& ids) {
   acknowledged.insert(acknowledged.end(), ids.begin(), ids.end());
+  if (confirmAcks && onAcknowledged) onAcknowledged(ids);
 }
 
 void FakePushMessages::RefreshToken(const std::string& newToken) {

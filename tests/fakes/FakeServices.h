@@ -120,6 +120,9 @@ class FakePushMessages final : public engine::IPushMessages {
   void GetToken(TokenHandler done) override;
   void Refresh() override { ++refreshes; }
   void Acknowledge(const std::vector<std::string>& ids) override;
+  void SetAcknowledgedHandler(std::function<void(const std::vector<std::string>& ids)> handler) override {
+    onAcknowledged = std::move(handler);
+  }
 
   // A message arrives (the handler runs now); false before Initialize.
   bool Deliver(const std::string& from, const std::map<std::string, std::string>& data, const std::string& id = "");
@@ -130,6 +133,8 @@ class FakePushMessages final : public engine::IPushMessages {
   bool initialized = false;
   int refreshes = 0;
   std::vector<std::string> acknowledged;
+  bool confirmAcks = true;  // the service confirms each acknowledgement at once
+  std::function<void(const std::vector<std::string>& ids)> onAcknowledged;
   TokenHandler onToken;
   MessageHandler onMessage;
 };

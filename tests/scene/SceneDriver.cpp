@@ -113,6 +113,7 @@ void SceneDriver::SetUp() {
   ResetRunStatics();
   ConnectSubsystems();
   GameplayRound::finishFingerTutorial = setup.roundFingerDone;
+  if (setup.files) setup.files(root_);
   // The save manager first, so the records are saved where the test can see them.
   SaveManager::Create();
   PrepareData(GameData::Instance());

@@ -71,6 +71,8 @@ struct SceneSetup {
   int startFrames = 3;           // frames run after the main scene is asked for
   uint32_t seed = 1;             // the game's random draws
   std::function<void(GameData&)> player;  // the records before the start; none: a fresh install
+  // Files put into the data folder before the save manager reads it (save files of a past run).
+  std::function<void(const std::filesystem::path& dataDir)> files;
 
   // The shell alone: three levels priced 0, 5 and 10 stars.
   static SceneSetup Shell();

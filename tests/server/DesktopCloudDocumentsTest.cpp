@@ -28,6 +28,10 @@ class DesktopCloudDocumentsTest : public ::testing::Test {
   }
 
   DesktopCloudDocuments Device(const std::string& id) { return DesktopCloudDocuments(base, id, http, 5); }
+  // An install with its secret, as those that join an inviter are.
+  DesktopCloudDocuments Install(const std::string& id) {
+    return DesktopCloudDocuments(base, desktop::DeviceCredentials(id, std::string(64, 'e')), http, 5);
+  }
 
   // Drains the main-thread queue until `done` holds; bounded by a deadline.
   template <typename Pred>
@@ -115,8 +119,10 @@ TEST_F(DesktopCloudDocumentsTest, ConditionalWritesReportLostRacesAsConflicts) {
   EXPECT_FALSE(again.ok);
   EXPECT_TRUE(again.conflict) << "create-only over an existing document";
 
-  // Two devices read the same version and both try to append themselves.
-  auto b = Device("devB"), c = Device("devC");
+  // Two new installs read the same version and both try to append themselves.
+  auto b = Install("devB"), c = Install("devC");
+  ASSERT_TRUE(SetIf(b, "devB", R"({"referred_by":"devA"})", false, 0).ok);
+  ASSERT_TRUE(SetIf(c, "devC", R"({"referred_by":"devA"})", false, 0).ok);
   int64_t seen = Get(b, "inviteUsers", "devA").version;
   auto first = SetIf(b, "devA", R"({"invitees":[{"udid":"devB","is_rewarded":false}]})", true, seen);
   auto second = SetIf(c, "devA", R"({"invitees":[{"udid":"devC","is_rewarded":false}]})", true, seen);

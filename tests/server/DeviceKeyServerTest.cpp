@@ -12,6 +12,12 @@
 #include "ServerFixture.h"
 #include "engine/Json.h"
 #include "server/DeviceKeys.h"
+#include "server/LeaderboardPeriods.h"
+#include "server/LeaderboardStore.h"
+#include "server/Push.h"
+#include "server/PushStore.h"
+#include "server/RandomText.h"
+#include "server/Store.h"
 
 using namespace testing_server;
 
@@ -79,6 +85,7 @@ TEST_P(DeviceKeyServerTest, EveryStoreRouteChecksTheCaller) {
   ASSERT_ANSWER(Ask(*server, Route::ReadDocument, bound, SecretOf(bound)), 404);
 
   constexpr int kPass = 0;
+  constexpr int kNoScore = -1;  // answered, the score refused with "bad_device_secret"
   struct Case {
     const char* what;
     std::string device;  // "*": a device never seen before, one per route
@@ -91,7 +98,7 @@ TEST_P(DeviceKeyServerTest, EveryStoreRouteChecksTheCaller) {
       {"the bound device with its secret", bound, SecretOf(bound), kPass, kPass, kPass, kPass, kPass},
       {"the bound device with another install's secret", bound, SecretOf("thief"), 403, 403, 403, 403, 403, true},
       {"the bound device without a secret", bound, "", 403, 403, 403, 403, 403, true},
-      {"a device never bound, without a secret", "*", "", kPass, kPass, kPass, 400, kPass},
+      {"a device never bound, without a secret", "*", "", kPass, kPass, kPass, 400, kNoScore},
       {"a secret in capitals", "*", std::string(64, 'A'), 400, 400, 400, 400, 400},
       {"a secret too short", "*", std::string(63, 'a'), 400, 400, 400, 400, 400},
       {"a secret without a device id", "", SecretOf("new"), 400, 400, 400, 400, 400},
@@ -112,6 +119,11 @@ TEST_P(DeviceKeyServerTest, EveryStoreRouteChecksTheCaller) {
         EXPECT_TRUE(Passed(r)) << c.what << ", " << Name(route) << ": " << r->status << " " << r->body;
         continue;
       }
+      if (expected == kNoScore) {
+        EXPECT_EQ(r->status, 200) << c.what;
+        EXPECT_NE(r->body.find(R"("errorId":"bad_device_secret")"), std::string::npos) << c.what << ": " << r->body;
+        continue;
+      }
       EXPECT_EQ(r->status, expected) << c.what << ", " << Name(route) << ": " << r->body;
       auto doc = engine::json::Parse(r->body);
       ASSERT_TRUE(doc && doc->IsObject()) << r->body;
@@ -123,8 +135,8 @@ TEST_P(DeviceKeyServerTest, EveryStoreRouteChecksTheCaller) {
   }
 }
 
-// The envelope names its player in the body: once that device is bound, a score for it comes
-// only from its install, whoever the headers name.
+// The envelope names its player in the body, and anyone can name any player: a score for it
+// comes only from its install, with the secret bound to it.
 TEST_P(DeviceKeyServerTest, AScoreForABoundPlayerComesOnlyFromItsInstall) {
   const std::string bound = "dev-player";
   ASSERT_ANSWER(Ask(*server, Route::ReadDocument, bound, SecretOf(bound)), 404);
@@ -138,7 +150,8 @@ TEST_P(DeviceKeyServerTest, AScoreForABoundPlayerComesOnlyFromItsInstall) {
       {"no device named", bound, "", "", false},
       {"another device, never bound", bound, "dev-other", "", false},
       {"another device, proven as itself", bound, "dev-thief", SecretOf("dev-thief"), false},
-      {"a player never bound, no device named (an older client)", "dev-older", "", "", true},
+      {"a player never bound, no device named (an older client)", "dev-older", "", "", false},
+      {"a player never bound, named without a secret", "dev-older", "dev-older", "", false},
   };
   for (const Case& c : cases) {
     httplib::Headers h;
@@ -166,21 +179,74 @@ TEST_P(DeviceKeyServerTest, AScoreForABoundPlayerComesOnlyFromItsInstall) {
 
 TEST_P(DeviceKeyServerTest, ADeviceIsBoundAtItsFirstSecret) {
   const std::string device = "dev-later";
-  for (Route route : kRoutes) {
-    if (route != Route::RegisterPush) {
-      EXPECT_TRUE(Passed(Ask(*server, route, device, ""))) << "an older client: " << Name(route);
-    }
-  }
+  for (Route route : {Route::ReadDocument, Route::MakeLink})
+    EXPECT_TRUE(Passed(Ask(*server, route, device, ""))) << "an older client: " << Name(route);
   ASSERT_ANSWER(Ask(*server, Route::RegisterPush, device, SecretOf(device)), 200);
   ASSERT_ANSWER(Ask(*server, Route::ReadDocument, device, ""), 403);
   ASSERT_ANSWER(Ask(*server, Route::ReadDocument, device, SecretOf("someone-else")), 403);
-  ASSERT_ANSWER(Ask(*server, Route::ReadDocument, device, SecretOf(device)), 200);
+  ASSERT_ANSWER(Ask(*server, Route::ReadDocument, device, SecretOf(device)), 404);
 
   // The bindings outlive the server.
   ASSERT_EQ(server->Stop(), 0);
   server = Start();
   ASSERT_ANSWER(Ask(*server, Route::ReadDocument, device, SecretOf("someone-else")), 403);
-  ASSERT_ANSWER(Ask(*server, Route::ReadDocument, device, SecretOf(device)), 200);
+  ASSERT_ANSWER(Ask(*server, Route::ReadDocument, device, SecretOf(device)), 404);
+}
+
+// An id from before the secrets that has data on the server may have been read off a list or a
+// link: a secret shown for it is not bound until the request also shows the push token its
+// install was given, and meanwhile it passes as an older client (no push, no scores).
+TEST_P(DeviceKeyServerTest, AnOlderDeviceWithDataBindsOnlyWithItsPushToken) {
+  const std::string owner = "dev-old", token = server::RandomText(server::kPushTokenLength);
+  ASSERT_ANSWER(Ask(*server, Route::WriteDocument, owner, ""), 201);
+  {
+    server::StoreConfig config;
+    config.kind = redis ? "redis" : "sqlite";
+    config.dataDir = data.path();
+    if (redis) config.redisUrl = redis->url();
+    config.redisVolatile = true;
+    ASSERT_EQ(server::OpenStore(config)->Push().Register(owner, token, kStartTime), token);
+  }
+  const std::string rowOnly = "dev-old-player";
+  // Its score from before the secrets, written as the store keeps it.
+  {
+    server::StoreConfig config;
+    config.kind = redis ? "redis" : "sqlite";
+    config.dataDir = data.path();
+    if (redis) config.redisUrl = redis->url();
+    config.redisVolatile = true;
+    auto store = server::OpenStore(config);
+    const auto periods = server::PeriodsAt(kStartTime, store->Leaderboards().Season());
+    store->Leaderboards().Submit(periods.allTime, rowOnly, "FR", 5, "{}", kStartTime);
+  }
+
+  // Someone who learnt the ids binds nothing with a secret of their own.
+  for (const std::string& device : {owner, rowOnly}) {
+    for (Route route : {Route::ReadDocument, Route::WriteDocument})
+      EXPECT_TRUE(Passed(Ask(*server, route, device, SecretOf("thief")))) << device << ", " << Name(route);
+    ASSERT_ANSWER(Ask(*server, Route::RegisterPush, device, SecretOf("thief")), 400);
+    auto score = Ask(*server, Route::SendScore, device, SecretOf("thief"));
+    ASSERT_TRUE(score);
+    EXPECT_NE(score->body.find("bad_device_secret"), std::string::npos) << score->body;
+  }
+  auto wrongToken = Client(*server).Get(
+      "/v1/push/inbox", {{"X-Device-Id", owner}, {"X-Device-Secret", SecretOf("thief")},
+                         {"X-Push-Token", server::RandomText(server::kPushTokenLength)}});
+  ASSERT_TRUE(wrongToken);
+  ASSERT_ANSWER(Ask(*server, Route::RegisterPush, owner, SecretOf("thief")), 400);
+
+  // The install reads its inbox with its token, its id and its new secret: that binds them.
+  ASSERT_ANSWER(Client(*server).Get("/v1/push/inbox", {{"X-Device-Id", owner},
+                                                      {"X-Device-Secret", SecretOf(owner)},
+                                                      {"X-Push-Token", token}}),
+                200);
+  ASSERT_ANSWER(Ask(*server, Route::RegisterPush, owner, SecretOf(owner)), 200);
+  ASSERT_ANSWER(Ask(*server, Route::ReadDocument, owner, SecretOf("thief")), 403);
+  ASSERT_ANSWER(Ask(*server, Route::ReadDocument, owner, ""), 403);
+  EXPECT_TRUE(Passed(Ask(*server, Route::SendScore, owner, SecretOf(owner))));
+
+  // An id the server holds nothing for is new, and its first secret binds it.
+  ASSERT_ANSWER(Ask(*server, Route::RegisterPush, "dev-new", SecretOf("dev-new")), 200);
 }
 
 TEST_P(DeviceKeyServerTest, TwoServersOnOneStoreBindADeviceOnce) {
@@ -212,7 +278,7 @@ TEST_P(DeviceKeyServerTest, TheSecretStaysOutOfTheLogAndTheAnswers) {
   for (Route route : kRoutes) Ask(*server, route, device, secret);
   for (Route route : kRoutes) Ask(*server, route, device, SecretOf("thief"));
   Ask(*server, Route::ReadDocument, device, std::string(64, 'F'));
-  const std::string log = server->Log();
+  const std::string log = server->LogOnceItHas("POST /v1/push/register 200");
   EXPECT_NE(log.find("POST /v1/push/register 200"), std::string::npos) << log;
   for (const std::string& hidden : {secret, server::DeviceSecretHash(secret), SecretOf("thief"),
                                     server::DeviceSecretHash(SecretOf("thief")), std::string(16, 'F')}) {

@@ -8,6 +8,10 @@
 
 #include "StoreKinds.h"
 #include "server/DeviceKeyStore.h"
+#include "server/DeviceKeys.h"
+
+#include <chrono>
+#include <map>
 
 using namespace server;
 using namespace testing_server;
@@ -54,6 +58,62 @@ TYPED_TEST(DeviceKeyStoreTest, ParallelFirstPresentationsBindOnce) {
   EXPECT_EQ(std::set<std::string>(seen.begin(), seen.end()).size(), 1u) << "every caller got the one winner";
   EXPECT_EQ(this->keys.Bound("dev-race"), seen[0]);
   EXPECT_EQ(other->DeviceKeys().Bound("dev-race"), seen[0]);
+}
+
+
+
+// The device check keeps what it learnt of a binding for a short while only: when the store's
+// binding changes under it (a failover that lost the write), it follows within kRemembered.
+class Rebindable : public DeviceKeyStore {
+ public:
+  std::string Bind(std::string_view device, std::string_view hash, int64_t) override {
+    return bound.emplace(std::string(device), std::string(hash)).first->second;
+  }
+  std::optional<std::string> Bound(std::string_view device) override {
+    auto it = bound.find(std::string(device));
+    if (it == bound.end()) return std::nullopt;
+    return it->second;
+  }
+  std::map<std::string, std::string> bound;
+};
+
+class WithKeys : public Store {
+ public:
+  WithKeys(Store& inner, DeviceKeyStore& keys) : inner_(inner), keys_(keys) {}
+  std::optional<StoredDocument> Get(std::string_view c, std::string_view n) override { return inner_.Get(c, n); }
+  WriteOutcome Put(std::string_view c, std::string_view n, std::string_view j, Expect e, int64_t w) override {
+    return inner_.Put(c, n, j, e, w);
+  }
+  std::string Describe() const override { return inner_.Describe(); }
+  LeaderboardStore& Leaderboards() override { return inner_.Leaderboards(); }
+  PushStore& Push() override { return inner_.Push(); }
+  DeviceKeyStore& DeviceKeys() override { return keys_; }
+
+ private:
+  Store& inner_;
+  DeviceKeyStore& keys_;
+};
+
+TEST(DeviceCheckMemory, FollowsAChangedBindingWithinItsLifetime) {
+  SqliteKind kind;
+  auto inner = kind.Open();
+  Rebindable keys;
+  WithKeys store(*inner, keys);
+  auto now = std::chrono::steady_clock::time_point{};
+  DeviceCheck check(store, [&now] { return now; });
+  const std::string first(64, 'a'), second(64, 'b');
+  auto ask = [&](const std::string& secret) {
+    Request req;
+    req.headers = {{"X-Device-Id", "dev-moved"}, {"X-Device-Secret", secret}};
+    Response res;
+    return check.Check(T0, req, res) && req.deviceProven;
+  };
+  ASSERT_TRUE(ask(first));
+  keys.bound["dev-moved"] = DeviceSecretHash(second);  // the store now says otherwise
+  EXPECT_TRUE(ask(first)) << "still remembered";
+  now += DeviceCheck::kRemembered;
+  EXPECT_FALSE(ask(first)) << "asked again of the store";
+  EXPECT_TRUE(ask(second));
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ class DocumentServiceTest : public ::testing::Test {
  protected:
   Kind kind;
   std::unique_ptr<Store> store = kind.Open(16);
-  const Caller owner{"owner", false};
+  const Caller owner{"owner", false, true, ""};
 };
 
 TYPED_TEST_SUITE(DocumentServiceTest, StoreKinds, StoreKindNames);
@@ -103,7 +103,7 @@ TEST(DocumentServiceOnLoops, LoopsAndThreadsWritingOneDocumentAllSucceedAndLoseN
   RedisKind kind;
   auto store = kind.Open(4);
   DocumentService service(*store);
-  const Caller owner{"owner", false};
+  const Caller owner{"owner", false, true, ""};
   std::mutex mutex;
   std::vector<int64_t> versions;
   std::vector<std::string> failures;

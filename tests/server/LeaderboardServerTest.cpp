@@ -10,6 +10,7 @@
 
 #include "Processes.h"
 #include "engine/Json.h"
+#include "server/LeaderboardService.h"
 
 using namespace testing_server;
 
@@ -73,20 +74,41 @@ class LeaderboardServerTest : public ::testing::TestWithParam<std::string> {
     if (country) r += std::string(R"(,"country":")") + country + "\"";
     return r + R"(,"id":")" + std::to_string(id) + "\"}";
   }
+  // An update whose metadata is `metadata` as it stands.
+  static std::string MetadataUpdate(const std::string& week, const std::string& metadata) {
+    engine::json::Writer w;
+    w.StartObject().Key("requestType").String("updateLeaderboardQuiz").Key("type").String("5");
+    w.Key("userId").String("me").Key("amount").String("1").Key("seconderyAmount").String("1");
+    w.Key("country").String("FR").Key("metadata").String(metadata).Key("leaderboardId").String(week);
+    w.Key("id").String("0").EndObject();
+    return w.Take();
+  }
   static std::string IdCheckJson(const std::string& type, const std::string& id) {
     return R"({"requestType":"getLeaderboardIdService","type":")" + type + R"(","leaderboardId":")" + id +
            R"(","id":"0"})";
   }
 
-  httplib::Result Post(const std::string& body, ServerProcess* to = nullptr) {
+  // A test device's secret: the same for one name, another for each name.
+  static std::string SecretOf(const std::string& device) {
+    std::string hex = std::to_string(std::hash<std::string>{}(device));
+    return hex + std::string(64 - hex.size(), 'a');
+  }
+  // Sent by `device` with its secret, as the game sends it; none for an empty one.
+  httplib::Result Post(const std::string& body, ServerProcess* to = nullptr, const std::string& device = {},
+                       httplib::Headers headers = {}) {
     httplib::Client c("127.0.0.1", (to ? to : server.get())->port());
     c.set_connection_timeout(5);
     c.set_read_timeout(10);
-    return c.Post("/leaderboard", body, "application/json");
+    if (!device.empty()) headers.insert({{"X-Device-Id", device}, {"X-Device-Secret", SecretOf(device)}});
+    return c.Post("/leaderboard", headers, body, "application/json");
   }
-  // The answer array of a good batch.
+  // The answer array of a good batch, sent by the player with its secret.
   engine::json::Document Batch(const std::string& player, const std::string& requests, ServerProcess* to = nullptr) {
-    auto res = Post(Envelope(player, requests), to);
+    return BatchAs(player, requests, to, player);
+  }
+  engine::json::Document BatchAs(const std::string& player, const std::string& requests, ServerProcess* to,
+                                 const std::string& device, httplib::Headers headers = {}) {
+    auto res = Post(Envelope(player, requests), to, device, std::move(headers));
     EXPECT_TRUE(res);
     if (!res) return engine::json::Document();
     EXPECT_EQ(res->status, 200) << res->body;
@@ -107,6 +129,12 @@ class LeaderboardServerTest : public ::testing::TestWithParam<std::string> {
   std::vector<std::string> ListIds(const engine::json::Value& element) {
     std::vector<std::string> ids;
     for (const auto& row : element["data"]["result"].GetArray()) ids.emplace_back(row["userId"].GetString());
+    return ids;
+  }
+  // The ids a list shows `asker`: its own, and the others' public ids.
+  static std::vector<std::string> AsShownTo(const std::string& asker, std::vector<std::string> ids) {
+    for (auto& id : ids)
+      if (id != asker) id = server::PublicPlayerId(id);
     return ids;
   }
 
@@ -142,9 +170,9 @@ TEST_P(LeaderboardServerTest, RanksTiesCountriesAndPlaces) {
   ASSERT_TRUE(Send("third", {.amount = "25", .country = "FR"}));
   auto doc = Batch("second", ListJson("second", "5", nullptr, 1) + "," + ListJson("second", "5", "FR", 2) + "," +
                                  ListJson("second", "5", "DE", 3));
-  EXPECT_EQ(ListIds(doc[0]), (std::vector<std::string>{"third", "first", "second"}));
+  EXPECT_EQ(ListIds(doc[0]), AsShownTo("second", {"third", "first", "second"}));
   EXPECT_EQ(doc[0]["data"]["userResult"].GetInt(), 2);
-  EXPECT_EQ(ListIds(doc[1]), (std::vector<std::string>{"third", "first"}));
+  EXPECT_EQ(ListIds(doc[1]), AsShownTo("second", {"third", "first"}));
   EXPECT_EQ(doc[1]["data"]["userResult"].GetInt(), -1);
   EXPECT_EQ(doc[2]["data"]["userResult"].GetInt(), 0);
   const auto& row = doc[0]["data"]["result"][2];
@@ -187,6 +215,23 @@ TEST_P(LeaderboardServerTest, RefusedRequestsAnswerOnlyThemselves) {
       {"another player's row", update({.userId = "victim"})},
       {"long name", update({.name = std::string(41, 'A')})},
       {"control character", update({.name = "BAD\nNAME"})},
+      {"right-to-left override", update({.name = "ABC\u202EDEF"})},
+      {"right-to-left mark and left-to-right override", update({.name = "AB\u200F\u202DCD"})},
+      {"left-to-right isolate", update({.name = "AB\u2066CD"})},
+      {"right-to-left isolate", update({.name = "AB\u2067CD"})},
+      {"first strong isolate", update({.name = "AB\u2068CD"})},
+      {"pop directional isolate", update({.name = "AB\u2069CD"})},
+      {"byte order mark", update({.name = "\uFEFFNAME"})},
+      {"zero-width spaces", update({.name = "NA\u200B\u200B\u200B\u200BME"})},
+      {"soft hyphen", update({.name = "NA\u00ADME"})},
+      {"invalid UTF-8", update({.name = "NA\xC3\x28ME"})},
+      {"a C1 control", update({.name = "NA\xC2\x85ME"})},
+      {"a duplicate user_name", MetadataUpdate(week, R"({"user_name":"GOOD","user_name":"BAD\n)" + std::string(300, 'A') + "\"}")},
+      {"a leading space and BEL", MetadataUpdate(week, " {\"user_name\":\"BEL\x07\"}")},
+      {"a leading space and an escaped BEL", MetadataUpdate(week, " {\"user_name\":\"BEL\\u0007\"}")},
+      {"metadata that is not an object", MetadataUpdate(week, "[\"user_name\"]")},
+      {"metadata that is not JSON", MetadataUpdate(week, "user_name=ME")},
+      {"a format character elsewhere in the metadata", MetadataUpdate(week, "{\"user_name\":\"ME\",\"lang\":\"\u202Een\"}")},
       {"refused word", update({.name = "MIDDLESEX"})},
       {"bad country", update({.country = "fr"})},
       {"country key trick", update({.country = "F}"})},
@@ -289,7 +334,7 @@ TEST_P(LeaderboardServerTest, TwoServersOnOneStoreAnswerTheSameLists) {
   auto here = Batch("a", ListJson("a", "5", nullptr));
   auto there = Batch("a", ListJson("a", "5", nullptr), other.get());
   EXPECT_EQ(engine::json::Stringify(here), engine::json::Stringify(there));
-  EXPECT_EQ(ListIds(here[0]), (std::vector<std::string>{"b", "a"}));
+  EXPECT_EQ(ListIds(here[0]), AsShownTo("a", {"b", "a"}));
 }
 
 }  // namespace

@@ -167,6 +167,32 @@ TEST_P(LinkServerTest, TwentyLinksPerDeviceAndHour) {
   ASSERT_ANSWER(Create(Body(LongLink("a")), "eager"), 429);
 }
 
+// A made-up device id costs nothing, so one address has an allowance of its own.
+TEST_P(LinkServerTest, FreshDeviceIdsShareTheirAddressAllowance) {
+  for (int i = 0; i < 60; ++i) ASSERT_ANSWER(Create(Body(LongLink("a")), "fresh-" + std::to_string(i)), 201);
+  auto refused = Create(Body(LongLink("a")), "fresh-60");
+  ASSERT_ANSWER(refused, 429);
+  EXPECT_EQ(refused->get_header_value("Retry-After"), "3600");
+  SetClock(kStartTime + 3600);
+  ASSERT_ANSWER(Create(Body(LongLink("a")), "fresh-61"), 201);
+}
+
+TEST_P(LinkServerTest, GuessingCodesIsAnswered429) {
+  auto made = Create(Body(LongLink("kept")));
+  ASSERT_ANSWER(made, 201);
+  const std::string code = CodeOf(made);
+  for (int i = 0; i < 30; ++i) ASSERT_ANSWER(Client(*server).Get(("/l/guess" + std::to_string(i)).c_str()), 404);
+  auto refused = Client(*server).Get("/l/guess30");
+  ASSERT_ANSWER(refused, 429);
+  EXPECT_EQ(refused->get_header_value("Retry-After"), "600");
+  // No answer tells a right guess apart.
+  ASSERT_ANSWER(Client(*server).Get(("/l/" + code).c_str()), 429);
+  SetClock(kStartTime + 600);
+  ASSERT_ANSWER(Client(*server).Get(("/l/" + code).c_str()), 200);
+  // A known link counts nothing.
+  for (int i = 0; i < 35; ++i) ASSERT_ANSWER(Client(*server).Get(("/l/" + code).c_str()), 200);
+}
+
 TEST_P(LinkServerTest, LinksSurviveARestartAndStayOutOfTheLog) {
   auto made = Create(Body(LongLink("kept"), "SHORT"));
   ASSERT_ANSWER(made, 201);

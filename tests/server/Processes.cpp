@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -63,7 +64,126 @@ std::string Exchange(int port, const std::string& request, bool (*enough)(const 
   return answer;
 }
 
+// Whether `s` from `at` holds one whole RESP reply; moves `at` past it.
+bool WholeReply(const std::string& s, size_t& at) {
+  auto eol = s.find("\r\n", at);
+  if (eol == std::string::npos) return false;
+  const char type = s[at];
+  const long long n = type == '$' || type == '*' ? std::atoll(s.c_str() + at + 1) : 0;
+  at = eol + 2;
+  if (type == '$' && n >= 0) {
+    if (s.size() < at + static_cast<size_t>(n) + 2) return false;
+    at += static_cast<size_t>(n) + 2;
+  } else if (type == '*') {
+    for (long long i = 0; i < n; ++i)
+      if (!WholeReply(s, at)) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+std::string RedisCommand(int port, const std::string& command) {
+  return Exchange(port, command + "\r\n", [](const std::string& s) {
+    size_t at = 0;
+    return WholeReply(s, at);
+  });
+}
+
+RedisCluster::RedisCluster(int masters, int replicasEach) {
+  const int total = masters * (1 + replicasEach);
+  for (int i = 0; i < total; ++i) {
+    nodes_.push_back(std::make_unique<RedisProcess>(
+        RedisProcess::Persistence::AppendOnly,
+        std::vector<std::string>{"--cluster-enabled", "yes", "--cluster-config-file", "nodes.conf",
+                                 "--cluster-node-timeout", "1000", "--cluster-replica-validity-factor", "0"}));
+    alive_.push_back(true);
+  }
+  for (int m = 0; m < masters; ++m) {
+    const int first = m * 16384 / masters, last = (m + 1) * 16384 / masters - 1;
+    if (Command(m, "CLUSTER ADDSLOTSRANGE " + std::to_string(first) + " " + std::to_string(last)).rfind("+OK", 0) != 0)
+      throw std::runtime_error("CLUSTER ADDSLOTSRANGE failed");
+  }
+  for (int i = 1; i < total; ++i) Command(0, "CLUSTER MEET 127.0.0.1 " + std::to_string(port(i)));
+  const auto deadline = Clock::now() + std::chrono::seconds(20);
+  auto everyone = [&](const std::function<bool(int)>& holds) {
+    while (Clock::now() < deadline) {
+      bool all = true;
+      for (int i = 0; i < total && all; ++i) all = holds(i);
+      if (all) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    throw std::runtime_error("the test cluster did not come together");
+  };
+  const std::string known = "cluster_known_nodes:" + std::to_string(total) + "\r\n";
+  everyone([&](int i) { return Command(i, "CLUSTER INFO").find(known) != std::string::npos; });
+  for (int i = masters; i < total; ++i) {
+    const std::string master = IdOf((i - masters) % masters);
+    everyone([&](int) { return Command(i, "CLUSTER REPLICATE " + master).rfind("+OK", 0) == 0; });
+  }
+  everyone([&](int i) {
+    return Command(i, "CLUSTER INFO").find("cluster_state:ok") != std::string::npos &&
+           (i < masters || Command(i, "INFO replication").find("master_link_status:up") != std::string::npos);
+  });
+}
+
+std::string RedisCluster::url() const {
+  return "redis-cluster://127.0.0.1:" + std::to_string(port(0)) + ",127.0.0.1:" + std::to_string(port(1));
+}
+
+std::string RedisCluster::IdOf(int node) const {
+  std::string reply = Command(node, "CLUSTER MYID");  // "$40\r\n<id>\r\n"
+  auto eol = reply.find("\r\n");
+  return eol == std::string::npos ? "" : reply.substr(eol + 2, 40);
+}
+
+int RedisCluster::OwnerOf(int slot, int asking) const {
+  // CLUSTER NODES: "<id> <host:port@bus> <flags> <master> <ping> <pong> <epoch> <link> <slots...>"
+  std::istringstream lines(Command(asking, "CLUSTER NODES"));
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    std::vector<std::string> w;
+    for (std::string word; words >> word;) w.push_back(word);
+    if (w.size() < 9 || w[2].find("master") == std::string::npos || w[2].find("fail") != std::string::npos) continue;
+    const int nodePort = std::atoi(w[1].c_str() + w[1].find(':') + 1);
+    for (size_t i = 8; i < w.size(); ++i) {
+      if (w[i][0] == '[') continue;  // a slot on its way
+      const int first = std::atoi(w[i].c_str());
+      const auto dash = w[i].find('-');
+      const int last = dash == std::string::npos ? first : std::atoi(w[i].c_str() + dash + 1);
+      if (slot < first || slot > last) continue;
+      for (int n = 0; n < size(); ++n)
+        if (port(n) == nodePort) return n;
+    }
+  }
+  return -1;
+}
+
+void RedisCluster::Kill(int node) {
+  nodes_[static_cast<size_t>(node)]->Kill();
+  alive_[static_cast<size_t>(node)] = false;
+}
+
+void RedisCluster::Restart(int node) {
+  nodes_[static_cast<size_t>(node)]->Restart();
+  alive_[static_cast<size_t>(node)] = true;
+}
+
+void RedisCluster::Flush() {
+  for (int i = 0; i < size(); ++i)
+    if (alive_[static_cast<size_t>(i)] && Command(i, "ROLE").find("master") != std::string::npos) Command(i, "FLUSHALL");
+}
+
+bool RedisCluster::WaitUntilOk(std::chrono::milliseconds timeout) const {
+  for (auto until = Clock::now() + timeout; Clock::now() < until;
+       std::this_thread::sleep_for(std::chrono::milliseconds(50))) {
+    bool ok = true;
+    for (int i = 0; i < size() && ok; ++i)
+      ok = !alive_[static_cast<size_t>(i)] || Command(i, "CLUSTER INFO").find("cluster_state:ok") != std::string::npos;
+    if (ok) return true;
+  }
+  return false;
+}
 
 TempDir::TempDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "zintora-server-test-XXXXXX").string();
@@ -225,7 +345,8 @@ int FreePort() {
   return ntohs(addr.sin_port);
 }
 
-RedisProcess::RedisProcess(Persistence persistence) : persistence_(persistence) {
+RedisProcess::RedisProcess(Persistence persistence, std::vector<std::string> extraArgs)
+    : persistence_(persistence), extraArgs_(std::move(extraArgs)) {
   const char* binary = "/usr/bin/redis-server";
   if (access(binary, X_OK) != 0)
     throw std::runtime_error("redis-server is not installed (apt-get install redis-server); the Redis store cannot be tested");
@@ -241,6 +362,7 @@ bool RedisProcess::Launch() {
                                 "--save", "", "--dir", dir_.path(), "--daemonize", "no"};
   if (persistence_ == Persistence::AppendOnly) argv.insert(argv.end(), {"--appendonly", "yes", "--appendfsync", "everysec"});
   else argv.insert(argv.end(), {"--appendonly", "no"});
+  argv.insert(argv.end(), extraArgs_.begin(), extraArgs_.end());
   process_ = std::make_unique<ChildProcess>(argv, std::map<std::string, std::string>{}, dir_.path() + "/redis.log");
   auto deadline = Clock::now() + std::chrono::seconds(10);
   while (Clock::now() < deadline) {

@@ -87,7 +87,7 @@ class ServerProcess {
 class RedisProcess {
  public:
   enum class Persistence { AppendOnly, Nothing };
-  explicit RedisProcess(Persistence persistence = Persistence::AppendOnly);
+  explicit RedisProcess(Persistence persistence = Persistence::AppendOnly, std::vector<std::string> extraArgs = {});
   ~RedisProcess();
   int port() const { return port_; }
   std::string url() const { return "redis://127.0.0.1:" + std::to_string(port_); }
@@ -100,9 +100,39 @@ class RedisProcess {
  private:
   bool Launch();
   Persistence persistence_;
+  std::vector<std::string> extraArgs_;
   TempDir dir_;
   std::unique_ptr<ChildProcess> process_;
   int port_ = 0;
+};
+
+// One command (inline, words separated by spaces) to the Redis at 127.0.0.1:port; the raw reply,
+// "" when none came.
+std::string RedisCommand(int port, const std::string& command);
+
+// A Redis Cluster of its own: `masters` nodes sharing the slots evenly, each with
+// `replicasEach` replicas, on free loopback ports (append-only files, a node timeout of one
+// second so a replica takes over quickly). Nodes 0..masters-1 are the masters, in slot order.
+class RedisCluster {
+ public:
+  explicit RedisCluster(int masters = 3, int replicasEach = 0);
+  std::string url() const;  // redis-cluster:// with two of the masters as seeds
+  int size() const { return static_cast<int>(nodes_.size()); }
+  int port(int node) const { return nodes_[static_cast<size_t>(node)]->port(); }
+  std::string Command(int node, const std::string& command) const { return RedisCommand(port(node), command); }
+  // The node serving `slot` as node `asking` sees it; -1 when none.
+  int OwnerOf(int slot, int asking = 0) const;
+  std::string IdOf(int node) const;
+  void Kill(int node);
+  // Starts a killed node again on its files: it rejoins, as a replica once another took over.
+  void Restart(int node);
+  void Flush();  // every master
+  // Until every live node says the cluster is ok; false after `timeout`.
+  bool WaitUntilOk(std::chrono::milliseconds timeout = std::chrono::seconds(20)) const;
+
+ private:
+  std::vector<std::unique_ptr<RedisProcess>> nodes_;
+  std::vector<bool> alive_;
 };
 
 // A free TCP port on 127.0.0.1 at the moment of the call.

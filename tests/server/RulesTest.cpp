@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "server/AccessRules.h"
+#include "server/AddressLimit.h"
 #include "server/CountryTable.h"
 #include "server/Documents.h"
 #include "server/HttpServer.h"
@@ -38,7 +39,9 @@ TEST_P(WriteRules, Decide) {
   std::optional<engine::json::Document> stored;
   if (c.stored) stored = Json(c.stored);
   auto result = Json(c.result);
-  Decision d = CanWrite({c.device, c.admin}, c.collection, c.document, stored ? &*stored : nullptr, result);
+  // A device writing into another's document is a new install that names it as its inviter.
+  const Caller caller{c.device, c.admin, true, c.document};
+  Decision d = CanWrite(caller, c.collection, c.document, stored ? &*stored : nullptr, result);
   EXPECT_EQ(d.allowed, c.allowed) << c.what << ": " << d.reason;
   if (!d.allowed) {
     EXPECT_FALSE(d.reason.empty());
@@ -131,10 +134,10 @@ TEST(ExactValues, SameKindAndSameNumber) {
 }
 
 TEST(ReadRules, InviteUsersNeedsADeviceGeneralDoesNot) {
-  EXPECT_TRUE(CanRead({"", false}, "General").allowed);
-  EXPECT_TRUE(CanRead({"a", false}, "inviteUsers").allowed);
-  EXPECT_FALSE(CanRead({"", false}, "inviteUsers").allowed);
-  EXPECT_FALSE(CanRead({"a", false}, "secrets").allowed);
+  EXPECT_TRUE(CanRead(Caller{"", false, false, ""}, "General").allowed);
+  EXPECT_TRUE(CanRead(Caller{"a", false, false, ""}, "inviteUsers").allowed);
+  EXPECT_FALSE(CanRead(Caller{"", false, false, ""}, "inviteUsers").allowed);
+  EXPECT_FALSE(CanRead(Caller{"a", false, false, ""}, "secrets").allowed);
 }
 
 TEST(Bodies, OnlyJsonObjectsGetThrough) {
@@ -278,3 +281,18 @@ TEST(Secrets, ConstantTimeEquals) {
 }
 
 }  // namespace
+
+TEST(AddressLimits, AnIpv6ClientCountsByItsSlash64) {
+  EXPECT_EQ(AddressLimit::Key("2001:db8:1:2:3:4:5:6"), AddressLimit::Key("2001:db8:1:2:ffff::1"));
+  EXPECT_NE(AddressLimit::Key("2001:db8:1:2::1"), AddressLimit::Key("2001:db8:1:3::1"));
+  EXPECT_EQ(AddressLimit::Key("::ffff:10.0.0.1"), "10.0.0.1");
+  EXPECT_NE(AddressLimit::Key("10.0.0.1"), AddressLimit::Key("10.0.0.2"));
+  AddressLimit limit(2, 60);
+  int64_t retry = 0;
+  EXPECT_TRUE(limit.Take("2001:db8::1", 100, retry));
+  EXPECT_TRUE(limit.Take("2001:db8::2", 110, retry));
+  EXPECT_FALSE(limit.Take("2001:db8::3", 120, retry));
+  EXPECT_EQ(retry, 40);
+  EXPECT_TRUE(limit.Take("10.0.0.1", 120, retry)) << "another address";
+  EXPECT_TRUE(limit.Take("2001:db8::3", 160, retry)) << "the first left the window";
+}

@@ -62,6 +62,18 @@ class ServerTest : public ::testing::TestWithParam<std::string> {
   }
 
   static httplib::Headers Device(const std::string& id) { return {{"X-Device-Id", id}}; }
+  // A device with its secret, as an install of the game sends it.
+  static httplib::Headers Proven(const std::string& id, httplib::Headers more = {}) {
+    more.emplace("X-Device-Id", id);
+    more.emplace("X-Device-Secret", std::string(64, 'f'));
+    return more;
+  }
+  // The invitee's first write: its own document naming its inviter.
+  void ReferredBy(const std::string& device, const std::string& inviter) {
+    auto own = Put("/v1/documents/inviteUsers/" + device, R"({"referred_by":")" + inviter + R"("})",
+                   Proven(device, {{"If-None-Match", "*"}}));
+    ASSERT_TRUE(own && own->status == 201) << (own ? own->body : "no answer");
+  }
   static httplib::Headers Admin() { return {{"Authorization", "Bearer " + kAdminToken}}; }
 
   int Seed(const std::string& contentDir, std::string& output) {
@@ -260,18 +272,19 @@ TEST_P(ServerTest, SeedRefusesABadFileAndWritesNothing) {
 TEST_P(ServerTest, InvitationFlowAsTheGameRunsIt) {
   const std::string inviter = "/v1/documents/inviteUsers/devA";
   // The invitee registers: its own document, once.
-  ASSERT_STATUS(Get("/v1/documents/inviteUsers/devC", Device("devC")), 404);
-  auto own = Put("/v1/documents/inviteUsers/devC", R"({"referred_by":"devA"})", {{"X-Device-Id", "devC"}, {"If-None-Match", "*"}});
+  ASSERT_STATUS(Get("/v1/documents/inviteUsers/devC", Proven("devC")), 404);
+  auto own = Put("/v1/documents/inviteUsers/devC", R"({"referred_by":"devA"})", Proven("devC", {{"If-None-Match", "*"}}));
   ASSERT_STATUS(own, 201);
-  ASSERT_STATUS(Put("/v1/documents/inviteUsers/devC", R"({"referred_by":"devB"})", {{"X-Device-Id", "devC"}, {"If-None-Match", "*"}}), 412);
+  ASSERT_STATUS(Put("/v1/documents/inviteUsers/devC", R"({"referred_by":"devB"})", Proven("devC", {{"If-None-Match", "*"}})), 412);
   // ... then adds itself to the inviter's, which does not exist yet.
-  ASSERT_STATUS(Get(inviter, Device("devC")), 404);
-  ASSERT_STATUS(Patch(inviter, R"({"invitees":[{"udid":"devC","is_rewarded":false}]})", Device("devC")), 201);
+  ASSERT_STATUS(Get(inviter, Proven("devC")), 404);
+  ASSERT_STATUS(Patch(inviter, R"({"invitees":[{"udid":"devC","is_rewarded":false}]})", Proven("devC")), 201);
   // A second invitee appends itself to the list it read.
-  auto read = Get(inviter, Device("devD"));
+  ReferredBy("devD", "devA");
+  auto read = Get(inviter, Proven("devD"));
   ASSERT_STATUS(read, 200);
   ASSERT_STATUS(Patch(inviter, R"({"invitees":[{"udid":"devC","is_rewarded":false},{"udid":"devD","is_rewarded":false}]})",
-                      {{"X-Device-Id", "devD"}, {"If-Match", read->get_header_value("ETag")}}), 200);
+                      Proven("devD", {{"If-Match", read->get_header_value("ETag")}})), 200);
   // The inviter pays and marks them rewarded.
   auto paid = Patch(inviter, R"({"invitees":[{"udid":"devC","is_rewarded":true},{"udid":"devD","is_rewarded":true}]})", Device("devA"));
   ASSERT_STATUS(paid, 200);
@@ -283,6 +296,7 @@ TEST_P(ServerTest, InvitationFlowAsTheGameRunsIt) {
 TEST_P(ServerTest, RefusedDocumentRequests) {
   ASSERT_STATUS(Put("/v1/documents/inviteUsers/devA", R"({"invitees":[{"udid":"devB","is_rewarded":false}],"name":"A"})", Device("devA")), 201);
   const std::string a = "/v1/documents/inviteUsers/devA";
+  ReferredBy("devE", "devA");
   struct Case {
     const char* what;
     std::string method, path, body;
@@ -290,12 +304,12 @@ TEST_P(ServerTest, RefusedDocumentRequests) {
   } cases[] = {
       {"read without a device id", "GET", a, "", {}},
       {"write without a device id", "PATCH", a, R"({"x":1})", {}},
-      {"reward itself", "PATCH", a, R"({"invitees":[{"udid":"devB","is_rewarded":false},{"udid":"devE","is_rewarded":true}]})", Device("devE")},
-      {"reward another", "PATCH", a, R"({"invitees":[{"udid":"devB","is_rewarded":true},{"udid":"devE","is_rewarded":false}]})", Device("devE")},
-      {"add a stranger", "PATCH", a, R"({"invitees":[{"udid":"devB","is_rewarded":false},{"udid":"devX","is_rewarded":false}]})", Device("devE")},
-      {"add itself twice", "PATCH", a, R"({"invitees":[{"udid":"devB","is_rewarded":false},{"udid":"devB","is_rewarded":false}]})", Device("devB")},
-      {"touch another field", "PATCH", a, R"({"name":"E"})", Device("devE")},
-      {"replace it", "PUT", a, R"({"invitees":[{"udid":"devB","is_rewarded":false},{"udid":"devE","is_rewarded":false}]})", Device("devE")},
+      {"reward itself", "PATCH", a, R"({"invitees":[{"udid":"devB","is_rewarded":false},{"udid":"devE","is_rewarded":true}]})", Proven("devE")},
+      {"reward another", "PATCH", a, R"({"invitees":[{"udid":"devB","is_rewarded":true},{"udid":"devE","is_rewarded":false}]})", Proven("devE")},
+      {"add a stranger", "PATCH", a, R"({"invitees":[{"udid":"devB","is_rewarded":false},{"udid":"devX","is_rewarded":false}]})", Proven("devE")},
+      {"add itself twice", "PATCH", a, R"({"invitees":[{"udid":"devB","is_rewarded":false},{"udid":"devB","is_rewarded":false}]})", Proven("devB")},
+      {"touch another field", "PATCH", a, R"({"name":"E"})", Proven("devE")},
+      {"replace it", "PUT", a, R"({"invitees":[{"udid":"devB","is_rewarded":false},{"udid":"devE","is_rewarded":false}]})", Proven("devE")},
       {"wrong admin token", "PUT", a, "{}", {{"Authorization", "Bearer nope"}}},
       {"read an unknown collection", "GET", "/v1/documents/users/devA", "", Device("devA")},
       {"write an unknown collection", "PUT", "/v1/documents/users/devA", "{}", Device("devA")},
@@ -313,6 +327,44 @@ TEST_P(ServerTest, RefusedDocumentRequests) {
   }
   EXPECT_EQ(Get(a, Device("devA"))->get_header_value("X-Version"), "1") << "nothing was written";
   ASSERT_STATUS(Client().Delete(a.c_str(), Device("devA")), 405);
+}
+
+// Any id can be made up, so only a new install joins: its secret bound, its own document as its
+// first write left it, naming this inviter; and it joins once.
+TEST_P(ServerTest, OnlyANewInstallJoinsTheInviterItsOwnDocumentNames) {
+  const std::string a = "/v1/documents/inviteUsers/devA";
+  ASSERT_STATUS(Put(a, R"({"invitees":[]})", Proven("devA")), 201);
+  const std::string join = R"({"invitees":[{"udid":"JOINER","is_rewarded":false}]})";
+  auto joining = [&](const std::string& device) {
+    std::string body = join;
+    body.replace(body.find("JOINER"), 6, device);
+    return body;
+  };
+  ASSERT_STATUS(Put("/v1/documents/inviteUsers/devf", R"({"referred_by":"devA"})", Device("devf")), 201);
+  ReferredBy("devh", "devZ");
+  ReferredBy("devi", "devA");
+  ASSERT_STATUS(Patch("/v1/documents/inviteUsers/devi", R"({"name":"I"})", Proven("devi")), 200);
+  struct Case {
+    const char* what;
+    std::string device;
+    httplib::Headers headers;
+  } refused[] = {
+      {"without its secret", "devf", Device("devf")},
+      {"without a document of its own", "devg", Proven("devg")},
+      {"with a document naming another inviter", "devh", Proven("devh")},
+      {"with a document changed since its first write", "devi", Proven("devi")},
+  };
+  for (const auto& c : refused) {
+    auto r = Patch(a, joining(c.device), c.headers);
+    ASSERT_TRUE(r) << c.what;
+    EXPECT_EQ(r->status, 403) << c.what << ": " << r->body;
+  }
+  EXPECT_EQ(Get(a, Proven("devA"))->get_header_value("X-Version"), "1") << "nothing was written";
+
+  ReferredBy("devj", "devA");
+  ASSERT_STATUS(Patch(a, joining("devj"), Proven("devj")), 200);
+  ASSERT_STATUS(Patch(a, R"({"invitees":[{"udid":"devj","is_rewarded":false},{"udid":"devj","is_rewarded":false}]})",
+                      Proven("devj")), 403);
 }
 
 TEST_P(ServerTest, BadRequestsAreRefusedWith400) {
@@ -384,9 +436,10 @@ TEST_P(ServerTest, DevicesAppendingAtOnceAllEndUpInTheList) {
     devices.emplace_back([&, d] {
       std::string self = "invitee" + std::to_string(d);
       auto client = Client();
+      ReferredBy(self, "devA");
       start.arrive_and_wait();
       for (int attempt = 0; attempt < 200; ++attempt) {
-        auto read = client.Get(inviter.c_str(), {{"X-Device-Id", self}});
+        auto read = client.Get(inviter.c_str(), Proven(self));
         if (!read || read->status != 200) {
           ++failures[d];
           continue;
@@ -395,7 +448,7 @@ TEST_P(ServerTest, DevicesAppendingAtOnceAllEndUpInTheList) {
         list = list.substr(0, list.rfind(']'));
         std::string entry = R"({"udid":")" + self + R"(","is_rewarded":false})";
         std::string body = R"({"invitees":[)" + list + (list.empty() ? "" : ",") + entry + "]}";
-        auto write = client.Patch(inviter.c_str(), {{"X-Device-Id", self}, {"If-Match", read->get_header_value("ETag")}},
+        auto write = client.Patch(inviter.c_str(), Proven(self, {{"If-Match", read->get_header_value("ETag")}}),
                                   body, "application/json");
         if (write && write->status == 200) return;
         if (write && write->status == 412) ++conflicts[d];

@@ -131,8 +131,41 @@ TEST(RedisStoreTest, ReadsAddresses) {
   auto plain = ParseRedisUrl("redis://localhost");
   ASSERT_TRUE(plain.has_value());
   EXPECT_EQ(plain->port, 6379);
-  for (const char* bad : {"http://x:1", "redis://", "redis://h:0", "redis://h:99999", "redis://h:1/x"})
+  for (const char* bad : {"http://x:1", "redis://", "redis://h:0", "redis://h:99999", "redis://h:1/x",
+                          "redis-cluster://", "redis-cluster://a:1,", "redis-cluster://a:1,b:0", "redis-cluster://a:1/2",
+                          "redis-sentinel://a:1", "redis-sentinel://a:1/", "redis-sentinel://a:1/m/x"})
     EXPECT_FALSE(ParseRedisUrl(bad).has_value()) << bad;
+}
+
+TEST(RedisStoreTest, ReadsClusterAndSentinelAddresses) {
+  using Kind = RedisAddress::Kind;
+  struct Case {
+    const char* url;
+    Kind kind;
+    std::vector<RedisNode> seeds;
+    std::string master, password;
+    int database;
+    const char* described;
+  };
+  const std::vector<Case> cases = {
+      {"redis-cluster://10.0.0.1:7000,10.0.0.2:7001", Kind::Cluster, {{"10.0.0.1", 7000}, {"10.0.0.2", 7001}}, "", "", 0,
+       "redis cluster 10.0.0.1:7000,10.0.0.2:7001"},
+      {"redis-cluster://:pw@h/0", Kind::Cluster, {{"h", 6379}}, "", "pw", 0, "redis cluster h:6379"},
+      {"redis-sentinel://s1:26380,s2/games", Kind::Sentinel, {{"s1", 26380}, {"s2", 26379}}, "games", "", 0,
+       "redis sentinel master games/0 at s1:26380,s2:26379"},
+      {"redis-sentinel://u:pw@s1:5000/games/3", Kind::Sentinel, {{"s1", 5000}}, "games", "pw", 3,
+       "redis sentinel master games/3 at s1:5000"},
+  };
+  for (const auto& c : cases) {
+    auto a = ParseRedisUrl(c.url);
+    ASSERT_TRUE(a.has_value()) << c.url;
+    EXPECT_EQ(a->kind, c.kind) << c.url;
+    EXPECT_EQ(a->seeds, c.seeds) << c.url;
+    EXPECT_EQ(a->masterName, c.master) << c.url;
+    EXPECT_EQ(a->password, c.password) << c.url;
+    EXPECT_EQ(a->database, c.database) << c.url;
+    EXPECT_EQ(DescribeRedis(*a), c.described) << c.url;
+  }
 }
 
 }  // namespace

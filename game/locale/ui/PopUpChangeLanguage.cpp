@@ -57,9 +57,9 @@ PopUp* PopUpChangeLanguage::Create(Node* popUpParent) {
     // The language's own name, written the way its script needs.
     Text* label = ui::ButtonLabel(b);
     std::string name(LanguageName(lang));
-    if (lang == Languagecontroller::kArabic) name = ArabicShaper::Shape(name);
+    if (lang == Languagecontroller::kArabic) name = ArabicShaper::ShapeLogical(name);
     label->text = name;
-    label->rightToLeft = lang == Languagecontroller::kHebrew;
+    label->rightToLeft = lang == Languagecontroller::kHebrew || lang == Languagecontroller::kArabic;
     label->node()->rect.Stretch(30, 14, 96, 6);
     Image* check = ui::Icon(b->node(), "check", ui::IconKind::Check, {1, 0.5f}, {56, 56}, ui::kTextLight, {-56, 4});
     check->node()->SetActive(false);

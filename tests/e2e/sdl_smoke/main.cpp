@@ -88,8 +88,8 @@ DrawCommand Unclip() {
   return d;
 }
 
-// Shaped "مرحبا" in presentation forms, in display order (left to right).
-const char* kArabic = "\uFE8E\uFE92\uFEA3\uFEAE\uFEE3";
+// Shaped "مرحبا" in presentation forms, in logical order: the text layout orders it.
+const char* kArabic = "\uFEE3\uFEAE\uFEA3\uFE92\uFE8E";
 
 DrawList Showcase(const std::shared_ptr<Texture>& png, const std::shared_ptr<Texture>& svg) {
   const Color white{1, 1, 1, 1}, ink = Color::Rgb(30, 34, 48), blue = Color::Rgb(53, 98, 204);
@@ -138,9 +138,9 @@ DrawList Showcase(const std::shared_ptr<Texture>& png, const std::shared_ptr<Tex
   };
   line("Hello, world! Quick brown fox.", 26);
   line("Привет, мир! Съешь ещё булок.", 26);
-  line(ReverseCodePoints("שלום עולם") + "  " + kArabic + "  こんにちは", 26);
+  line(std::string("שלום עולם") + "  " + kArabic + "  こんにちは", 26);
   line("Emoji 🎉⭐❤️👍🏽 🇫🇷 in a line", 26);
-  line("BOLD CAPITALS — Жирный — " + ReverseCodePoints("מודגש"), 24, true, blue);
+  line("BOLD CAPITALS — Жирный — מודגש", 24, true, blue);
   line("Small 14px text stays crisp: 0123456789 ÅÉÎÕÜ", 14);
 
   Rect card{16, y + 4, 508, 124};

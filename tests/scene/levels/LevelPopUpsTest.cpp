@@ -79,6 +79,18 @@ TEST_F(LevelWindows, AVideoMultipliesTheReward) {
   EXPECT_EQ(analytics_->Count(EventsManager::EventRewardedFinish), 1);
 }
 
+// The level reward is announced once, so a run that ends on its window pays the plain reward.
+TEST_F(LevelWindows, QuittingOnTheRewardPaysThePlainAmountOnce) {
+  AnnounceCompletedLevel();
+  ASSERT_NE(completed(), nullptr);
+  const int coins = GameData::Instance().coins;
+  app_->Quit();
+  Frames();
+  EXPECT_EQ(GameData::Instance().coins, coins + 15);
+  completed()->NoThanksClick();
+  EXPECT_EQ(GameData::Instance().coins, coins + 15);
+}
+
 TEST_F(LevelWindows, UnlockingForCoinsOpensTheLevelAtOnce) {
   GameData& data = GameData::Instance();
   data.coins = 250;

@@ -30,6 +30,7 @@ struct PushServer {
   std::vector<Message> inbox;
   std::vector<std::string> badTokens;
   std::string inboxBody;  // when set, the inbox answers this instead
+  int refuseAcks = 0;     // acknowledgements refused (as by a proxy in between) before one is taken
 
   std::optional<engine::HttpResponse> Answer(const engine::HttpRequest& r) {
     auto header = [&](const char* name) {
@@ -56,6 +57,10 @@ struct PushServer {
       return fakes::FakeHttp::Status(200, body + "]}");
     }
     if (r.url.ends_with("/v1/push/ack")) {
+      if (refuseAcks > 0) {
+        --refuseAcks;
+        return fakes::FakeHttp::Status(502);
+      }
       if (header("X-Push-Token") != token) return fakes::FakeHttp::Status(403);
       auto doc = engine::json::Parse(r.body);
       if (!doc || !doc->IsObject() || !(*doc)["ids"].IsArray()) return fakes::FakeHttp::Status(400);
@@ -152,6 +157,33 @@ TEST_F(PushInboxTest, AGrantNotPaidBeforeQuittingIsPaidAfterTheNextStartOnce) {
 
   Back();
   Seconds(2);
+  Tick(31);
+  EXPECT_EQ(PopUpsNamed("PopUpNotification"), 0);
+  EXPECT_EQ(GameData::Instance().coins, coins + 40);
+}
+
+TEST_F(PushInboxTest, AGrantWhoseAcknowledgementIsRefusedOnceIsPaidOnceAcrossARestart) {
+  server_.inbox = {{"m1", "coins", "40"}};
+  server_.refuseAcks = 1;
+  const int32_t coins = GameData::Instance().coins;
+  StartPush();
+  Seconds(1);
+  ASSERT_EQ(PopUpsNamed("PopUpNotification"), 1);
+  EXPECT_EQ(GameData::Instance().coins, coins + 40);
+  Frames(2);
+  EXPECT_EQ(server_.inbox.size(), 1u) << "the acknowledgement was refused";
+  EXPECT_EQ(GameData::Instance().pushPaidUnacknowledged, std::vector<std::string>{"m1"});
+  Back();
+  Seconds(2);
+
+  // The message is still on the server at the next start: it is acknowledged, not paid again.
+  Restart();
+  StartPush();
+  Seconds(1);
+  EXPECT_EQ(PopUpsNamed("PopUpNotification"), 0);
+  EXPECT_EQ(GameData::Instance().coins, coins + 40);
+  EXPECT_TRUE(server_.inbox.empty());
+  EXPECT_TRUE(GameData::Instance().pushPaidUnacknowledged.empty()) << "confirmed, so forgotten";
   Tick(31);
   EXPECT_EQ(PopUpsNamed("PopUpNotification"), 0);
   EXPECT_EQ(GameData::Instance().coins, coins + 40);

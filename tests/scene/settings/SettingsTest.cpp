@@ -250,7 +250,6 @@ TEST_F(Reset, StartsTheSetOverKeepsTheRestSavesAndReloads) {
   const LevelsDataBase& set = data.levelsDataBase[0];
   EXPECT_EQ(set.stars + set.questionSolved + set.allTimeStars + set.weekStars + set.monthStars, 0);
   EXPECT_EQ(data.levelCompleted, -1);
-  EXPECT_FALSE(data.isFacebookPrizeCollect || data.isInstagramPrizeCollect || data.isTikTokPrizeCollect);
   const LevelState states[] = {LevelState::progress, LevelState::locked, LevelState::progress};
   for (int i = 0; i < 3; ++i) {
     const LevelProgress& level = set.levelProgresses[i];
@@ -263,10 +262,11 @@ TEST_F(Reset, StartsTheSetOverKeepsTheRestSavesAndReloads) {
       EXPECT_EQ(q.timeNextLifeURL, 1767225600);  // refill times are kept
     }
   }
-  // Untouched: the other content set, the follow prize that survives, coins, hints, counters,
-  // settings, language, country, the champions quiz day.
+  // Untouched: the other content set, the follow prizes (their coins stay, so a reset must not pay
+  // them again), coins, hints, counters, settings, language, country, the champions quiz day.
   EXPECT_EQ(data.levelsDataBase[1].stars, 9);
   EXPECT_TRUE(data.levelsDataBase[1].levelProgresses[0].levels[0].isDone);
+  EXPECT_TRUE(data.isFacebookPrizeCollect && data.isInstagramPrizeCollect && data.isTikTokPrizeCollect);
   EXPECT_TRUE(data.isYoutubePrizeCollect);
   EXPECT_EQ(data.coins, 555);
   EXPECT_EQ(data.freeHintsAmount, 6);

@@ -1,13 +1,18 @@
 // The champions quiz as a player meets it: the lock at the threshold, entering and continuing a
-// quiz, the rewards of a finished quiz, the day's countdown, quitting a question, buying another
-// quiz, and what needs the server's time.
+// quiz, the rewards of a finished quiz (also when the run ends on them), the day's countdown and
+// the day's end on the server's clock, quitting a question, buying another quiz, and what needs
+// the server's time.
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "engine/Clock.h"
+#include "engine/Files.h"
 #include "game/content/GameHelper.h"
 #include "game/content/GameHelperRun.h"
 #include "game/data/FireStoreData.h"
+#include "game/data/SaveManager.h"
 #include "game/play/Gameplay.h"
 #include "game/shell/MainMenuController.h"
 #include "game/shell/PopUp.h"
@@ -84,6 +89,32 @@ class ChampionQuizTest : public SceneDriver {
     Tap(RoundPath("completionArea/nextButtons/nextButton"));
     Seconds(0.8);
   }
+  // A finished quiz of one question; its reward is still to be paid unless said otherwise.
+  void FinishedQuiz(bool rewardOwed) {
+    ChampionObject finished;
+    finished.levelProgress.levels = {players::Question(1, "ABCD", u"ABCDLMNOST")};
+    finished.levelProgress.levels[0].isDone = true;
+    finished.questionSolved = 1;
+    finished.needsToTakePrize = rewardOwed;
+    set().championObject = finished;
+  }
+  // The server's time answers `unixSeconds`, as the run's time request hears it.
+  void ServerTimeAnswers(int64_t unixSeconds) {
+    GameHelperRun::Get();
+    AnswerTime(unixSeconds);
+    GameHelper::Get().GetInternetTime();
+    Frames(2);
+  }
+  // The server's time a given number of seconds before the next UTC midnight.
+  static int64_t BeforeMidnight(int64_t seconds) {
+    const int64_t now = engine::Clock::UnixSeconds();
+    return now - now % 86400 + 86400 - seconds;
+  }
+  std::string SavedGameData() {
+    engine::Files::FlushAsyncWrites();
+    std::ifstream file(SaveManager::Instance()->GetSaveFilePath("game_data"));
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  }
 };
 
 TEST_F(ChampionQuizTest, TheQuizOpensAtTheContentSetsQuestionCount) {
@@ -146,11 +177,12 @@ TEST_F(ChampionQuizTest, ABoughtQuizPaysTheLevelRewardAndAVideoQuestionDoesNot) 
   ASSERT_TRUE(RunUntil([&] { return controller().currentScreen == Screens::championQuiz; }, 5));
   Seconds(0.5);
   EXPECT_EQ(PopUpsNamed("PopUpLevelCompleted"), 1);
-  EXPECT_FALSE(quiz()->needsToTakePrize);
+  EXPECT_TRUE(quiz()->needsToTakePrize) << "owed until the window pays it";
 
-  // A question won by a video pays nothing at its end.
+  // A question won by a video pays nothing at its end. (Closing the window as no video does.)
   popUps().CurrentPopUp()->ClosePopUp();
   Seconds(0.5);
+  EXPECT_FALSE(quiz()->needsToTakePrize);
   ChampionScreen::instance->OnRewardedAdFromVideo();
   Seconds(0.8);
   ASSERT_TRUE(quiz()->isFromVideo);
@@ -215,11 +247,14 @@ TEST_F(ChampionQuizTest, BuyingNeedsThePriceAndExactlyThePriceIsEnough) {
   controller().CloseStore();
   data.coins = 100;
   const int32_t spent = data.totalCoinsSpend;
+  set().championObjectQuestionList = std::vector<QuestionProgress>(set().levelProgresses[0].levels);
   Tap(C("doneScreen/card/buyButton"));
   Seconds(0.8);
   EXPECT_EQ(data.coins, 0);
   EXPECT_EQ(data.totalCoinsSpend, spent + 100);
   EXPECT_EQ(quiz()->levelProgress.levels.size(), 5u);
+  ASSERT_TRUE(set().championObjectQuestionList);
+  EXPECT_EQ(set().championObjectQuestionList->size(), 5u) << "the ten of the pool less the five bought, none wasted";
   EXPECT_EQ(controller().currentScreen, Screens::gamePlay);
 }
 
@@ -245,6 +280,99 @@ TEST_F(ChampionQuizTest, TheDayChangeDropsTheQuizOrMarksItInTheRound) {
   Seconds(0.8);
   EXPECT_EQ(quiz(), nullptr);
   EXPECT_EQ(set().championQuestionSolvedDay, 0);
+}
+
+// The run ends on the reward window of a finished quiz, shown or still waiting behind another
+// window: the plain reward is paid once and saved.
+class QuitOnTheQuizReward : public ChampionQuizTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(QuitOnTheQuizReward, PaysThePlainRewardOnceAndSavesIt) {
+  const bool waiting = GetParam();
+  set().stars = 120;
+  FinishedQuiz(true);
+  GameData& data = GameData::Instance();
+  const int coins = data.coins, reward = FireStoreData::Instance().levelCompleteReward;
+  if (waiting) popUps().OpenNoInternetPopUp();
+  Go(Screens::championQuiz);
+  ASSERT_EQ(PopUpsNamed("PopUpLevelCompleted"), 1);
+  EXPECT_EQ(popUps().waitingPopUps.size(), waiting ? 1u : 0u);
+  EXPECT_TRUE(quiz()->needsToTakePrize);
+  app_->Quit();
+  Frames();
+  EXPECT_EQ(data.coins, coins + reward);
+  EXPECT_FALSE(quiz()->needsToTakePrize);
+  const std::string saved = SavedGameData();
+  EXPECT_NE(saved.find("\"coins\":" + std::to_string(coins + reward)), std::string::npos) << saved.substr(0, 300);
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, QuitOnTheQuizReward, ::testing::Values(false, true),
+                         [](const auto& test) { return test.param ? "Waiting" : "Shown"; });
+
+// A game left open past midnight UTC: the quiz of the day it was entered on ends at the boundary
+// of the server's time estimate, with no new answer from the server.
+struct MidnightCase {
+  const char* name;
+  Screens screen;   // where the player is when the day turns
+  bool dropped;     // the quiz is gone at once (else marked, and dropped when the round is left)
+};
+
+class QuizAtMidnight : public ChampionQuizTest, public ::testing::WithParamInterface<MidnightCase> {};
+
+TEST_P(QuizAtMidnight, EndsAtTheDayBoundary) {
+  const MidnightCase& c = GetParam();
+  set().stars = 120;
+  ServerTimeAnswers(BeforeMidnight(30));
+  Enter();
+  ASSERT_EQ(controller().currentScreen, Screens::gamePlay);
+  if (c.screen == Screens::levels) {
+    Back();
+    Seconds(0.3);
+    Tap("Main/PopUpManager/PopUpQuitChampion/window/quitButton");
+    Seconds(0.8);
+    ASSERT_EQ(controller().currentScreen, Screens::levels);
+    EXPECT_EQ(Text(std::string(kEntry) + "/starBG/starsToUnlockChampionText"), "0/10");
+  }
+  set().championQuestionSolvedDay = 3;
+  Seconds(20);
+  ASSERT_NE(quiz(), nullptr) << "still the same day";
+  Seconds(12);
+  EXPECT_EQ(set().championQuestionSolvedDay, 0);
+  if (c.dropped) {
+    EXPECT_EQ(quiz(), nullptr);
+    EXPECT_TRUE(Shown(std::string(kEntry) + "/EnterText")) << "the entry offers the new day's quiz";
+    EXPECT_FALSE(Shown(std::string(kEntry) + "/starBG"));
+  } else {
+    ASSERT_NE(quiz(), nullptr);
+    EXPECT_TRUE(quiz()->needsToDelete);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, QuizAtMidnight,
+                         ::testing::Values(MidnightCase{"OnTheLevelsScreen", Screens::levels, true},
+                                           MidnightCase{"InTheRound", Screens::gamePlay, false}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// The last question is solved just before midnight and the next button tapped just after: the
+// quiz goes with the day, its reward does not.
+TEST_F(ChampionQuizTest, AFinishedQuizTheDayEndsOnStillPaysItsReward) {
+  set().stars = 120;
+  FireStoreData::Instance().championsQuizQuestionsAmount = 1;
+  ServerTimeAnswers(BeforeMidnight(20));
+  Enter();
+  Solve();
+  const std::string next = RoundPath("completionArea/nextButtons/nextButton");
+  ASSERT_TRUE(RunUntil([&] { return Shown(next); }, 15));
+  ASSERT_TRUE(quiz()->needsToTakePrize);
+  Seconds(20);
+  ASSERT_TRUE(quiz()->needsToDelete);
+  GameData& data = GameData::Instance();
+  const int coins = data.coins;
+  Tap(next);
+  Seconds(1);
+  EXPECT_EQ(controller().currentScreen, Screens::levels);
+  EXPECT_EQ(quiz(), nullptr);
+  EXPECT_EQ(data.coins, coins + FireStoreData::Instance().levelCompleteReward);
+  EXPECT_EQ(PopUpsNamed("PopUpLevelCompleted"), 0) << "paid once";
 }
 
 }  // namespace

@@ -4,9 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/Button.h"
+#include "engine/Files.h"
 #include "engine/Json.h"
 #include "engine/Text.h"
+#include "game/Game.h"
+#include "game/GameStatics.h"
+#include "game/content/GameHelperRun.h"
 #include "game/data/FireStoreData.h"
+#include "game/data/SaveManager.h"
 #include "game/levels/LevelsRegistration.h"
 #include "game/shell/MainScene.h"
 #include "game/shell/PopUpManager.h"
@@ -61,6 +66,18 @@ class InviteFriendsScene : public SceneDriver {
     return doc ? invites::ParseInvitees(*doc) : std::vector<invites::Invitee>{};
   }
   int Hearts() { return set().levelProgresses[0].levels[1].lifeNum; }
+  // The game quits and starts again on the same data folder and cloud.
+  void Restart() {
+    app_->Quit();
+    Frames();
+    engine::Files::FlushAsyncWrites();
+    app_.reset();
+    ResetRunStatics();
+    ConnectSubsystems();
+    SaveManager::Create();
+    BeforeStart();
+    StartMainScene();
+  }
 };
 
 TEST_F(InviteFriendsScene, AReceivedLinkRegistersOnlyOnTheFirstStartAndNeverForTheOwnId) {
@@ -102,6 +119,43 @@ TEST_F(InviteFriendsScene, AnExistingOwnDocumentIsNotRegisteredAgain) {
   Frames(4);
   EXPECT_EQ(cloud_->Json(invites::kCollection, "inviter-7"), Invitees(1, 0));
   EXPECT_TRUE(ConsoleHas(engine::ConsoleKind::Message, "try to invite exist user"));
+}
+
+TEST_F(InviteFriendsScene, AJoinWhoseWriteFailsGoesOnAtLaterStartsUntilItLands) {
+  const std::string joined = R"({"invitees":[{"udid":"test-device-0001","is_rewarded":false}]})";
+  for (const char* failing : {kMe, "inviter-7"}) {
+    SCOPED_TRACE(failing);
+    cloud_->Erase(invites::kCollection, kMe);
+    cloud_->Erase(invites::kCollection, "inviter-7");
+    cloud_->faultWritesOf = {failing};
+    GameData::Instance().isFirstEnter = true;
+    FireBaseDynamicLink::Initialize();
+    ASSERT_TRUE(services_.links->Receive("http://127.0.0.1:8080/?udid=inviter-7"));
+    Frames(4);
+    EXPECT_FALSE(cloud_->Has(invites::kCollection, "inviter-7"));
+    EXPECT_TRUE(ConsoleHas(engine::ConsoleKind::Warning, "Joining as a friend's invitee failed"));
+    GameData::Instance().isFirstEnter = false;
+
+    // Later starts, the write still failing, then working: the join goes on once it can.
+    Restart();
+    RunServiceHooks::checkIfNeedsToTakePrize();
+    Frames(4);
+    EXPECT_FALSE(cloud_->Has(invites::kCollection, "inviter-7"));
+    cloud_->faultWritesOf.clear();
+    Restart();
+    RunServiceHooks::checkIfNeedsToTakePrize();
+    Frames(4);
+    EXPECT_EQ(cloud_->Json(invites::kCollection, kMe), R"({"referred_by":"inviter-7"})");
+    EXPECT_EQ(cloud_->Json(invites::kCollection, "inviter-7"), joined);
+
+    // Landed: the next start writes nothing.
+    Restart();
+    cloud_->requests.clear();
+    RunServiceHooks::checkIfNeedsToTakePrize();
+    Frames(4);
+    for (const auto& request : cloud_->requests) EXPECT_EQ(request.op, "get") << request.document;
+    EXPECT_EQ(cloud_->Json(invites::kCollection, "inviter-7"), joined);
+  }
 }
 
 TEST_F(InviteFriendsScene, TheButtonOffersTheClaimWhileTheStartUpCheckFoundAFriendNotPaidFor) {
@@ -163,6 +217,41 @@ TEST_F(InviteFriendsScene, PayoutsByStage) {
     Seconds(1);
   }
   EXPECT_EQ(set().levelProgresses[0].levels[1].timeNextLifeLocal, 0);
+}
+
+TEST_F(InviteFriendsScene, EndingTheCollectionMidCountLosesNoPrizeAndPaysNoneTwice) {
+  // Two rewarded, three new: 300 per-friend coins, stage 1 (1000) and stage 2 (400), the hearts
+  // refilled; the count of stage 1 is still running 1.5 s in.
+  const int64_t earned = 300 + 1000 + 400;
+  for (const char* how : {"Escape", "the window closed", "the game quit"}) {
+    SCOPED_TRACE(how);
+    GameData::Instance().coins = 0;
+    set().levelProgresses[0].levels[1].lifeNum = 2;
+    cloud_->Put(invites::kCollection, kMe, Invitees(2, 3));
+    PopUpInviteFriends* w = OpenWindow();
+    ASSERT_NE(w, nullptr);
+    Seconds(1.5);
+    ASSERT_TRUE(w->animating());
+    const std::string way = how;
+    if (way == "Escape") Back();
+    else if (way == "the window closed") w->ClosePopUp();
+    else Restart();
+    Seconds(1);
+    ASSERT_EQ(Find(kWindow), nullptr);
+    EXPECT_EQ(GameData::Instance().coins, earned);
+    EXPECT_EQ(Hearts(), 8);
+    EXPECT_EQ(invites::CountRewarded(Stored(), false), 0);
+
+    // Opened again, the window shows where the friends stand and pays nothing.
+    w = OpenWindow();
+    ASSERT_NE(w, nullptr);
+    Seconds(5);
+    EXPECT_EQ(Counter(), "0/5");
+    EXPECT_EQ(w->maxFriendsIndex, 3);
+    EXPECT_EQ(GameData::Instance().coins, earned);
+    w->ClosePopUp();
+    Seconds(1);
+  }
 }
 
 TEST_F(InviteFriendsScene, AFriendWhoJoinsWhileTheWindowPaysIsPaidNextTime) {

@@ -30,7 +30,11 @@ class InviteRace : public ::testing::Test {
   }
 
   std::shared_ptr<engine::ICloudDocuments> Device(const std::string& id) {
-    return std::make_shared<desktop::DesktopCloudDocuments>(base, id, http, 5);
+    // A secret of its own, as every install that joins has (a made-up one is good for a test).
+    std::string secret(64, '0');
+    const std::string digits = std::to_string(std::hash<std::string>{}(id));
+    secret.replace(0, digits.size(), digits);
+    return std::make_shared<desktop::DesktopCloudDocuments>(base, desktop::DeviceCredentials(id, secret), http, 5);
   }
 
   invites::Later later = [this](double seconds, std::function<void()> action) {

@@ -16,6 +16,7 @@ namespace zintora::testing {
 class FaultyFileSystem final : public engine::IFileSystem {
  public:
   int failAt = -1;       // this step fails (does nothing, returns false); the later ones work
+  bool failedWriteLeavesPart = false;  // a failing write leaves half its bytes, as a full disk does
   int powerLossAt = -1;  // from this step on nothing reaches the disk; call PowerLoss() after
   int steps = 0;         // changing steps seen so far
   std::vector<std::string> log;  // "write <path>", "rename <from> -> <to>", ...
@@ -26,7 +27,10 @@ class FaultyFileSystem final : public engine::IFileSystem {
   std::optional<int64_t> FileSize(const std::string& path) override { return real_->FileSize(path); }
 
   bool WriteFile(const std::string& path, const std::string& bytes, bool durable) override {
-    if (!Step("write " + path + (durable ? " (flushed)" : ""))) return false;
+    if (!Step("write " + path + (durable ? " (flushed)" : ""))) {
+      if (failedWriteLeavesPart && steps - 1 == failAt) real_->WriteFile(path, bytes.substr(0, bytes.size() / 2), false);
+      return false;
+    }
     if (!durable) torn_.push_back(path);
     else std::erase(torn_, path);
     return real_->WriteFile(path, bytes, durable);

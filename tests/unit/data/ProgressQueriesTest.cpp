@@ -157,6 +157,34 @@ TEST_F(ProgressQueries, ChampionDrawNeverRepeatsUntilThePoolRefills) {
   EXPECT_EQ(current.championObjectQuestionList->size(), 55u);
 }
 
+// Asking whether a draw can be made agrees with the draw and leaves the pool untouched.
+TEST_F(ProgressQueries, AskingWhetherADrawIsPossibleDrawsNothing) {
+  EXPECT_FALSE(Utilities::CanDrawChampionQuestions(1));  // no current set
+  struct Case {
+    int ordinary;   // questions of the ordinary level
+    int pool;       // questions left in the pool; -1: no pool yet
+    int amount;
+    bool possible;
+  };
+  const Case cases[] = {
+      {20, -1, 5, true}, {20, 10, 5, true}, {20, 3, 5, true},  // a small pool is refilled first
+      {20, 10, 0, false},                                      // a draw of nothing makes no quiz
+      {0, -1, 1, false}, {0, 0, 1, false},                     // only a bonus level
+      {0, 4, 3, true},                                         // a pool left from earlier content
+  };
+  for (const Case& c : cases) {
+    auto set = Set(1, 0);
+    set.levelProgresses = {Level("a", c.ordinary), Level("vip", 5, true)};
+    if (c.pool >= 0) set.championObjectQuestionList = Level("p", c.pool).levels;
+    data().levelsDataBase = {set};
+    const auto before = Utilities::GetCurrentDataBase()->championObjectQuestionList;
+    const bool possible = Utilities::CanDrawChampionQuestions(c.amount);
+    EXPECT_EQ(possible, c.possible) << c.ordinary << " " << c.pool << " " << c.amount;
+    EXPECT_EQ(Utilities::GetCurrentDataBase()->championObjectQuestionList, before);
+    EXPECT_EQ(!Utilities::GetListOfLevels(c.amount).empty(), possible) << c.ordinary << " " << c.pool << " " << c.amount;
+  }
+}
+
 TEST_F(ProgressQueries, FullLogoByImageName) {
   LevelProgress level = Level("x", 3);
   level.levels[1].hasFullLogo = true;

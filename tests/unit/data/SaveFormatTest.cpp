@@ -102,6 +102,8 @@ TEST(SaveFormat, EveryFieldSurvivesWriteAndRead) {
   original.currentLanguage = 8;
   original.isColorBlindOn = original.isReducedMotionOn = original.isBigTextOn = true;
   original.invitedFriendsPaidUnmarked = {"friend-1", "friend-2"};
+  original.pushPaidUnacknowledged = {"m-1"};
+  original.inviteJoinPending = "inviter-1";
 
   const std::string text = Utilities::ConvertToJsonString(original.Save());
   GameData loaded;
@@ -118,6 +120,8 @@ TEST(SaveFormat, EveryFieldSurvivesWriteAndRead) {
   EXPECT_EQ(loaded.userName, original.userName);
   EXPECT_TRUE(loaded.isColorBlindOn && loaded.isReducedMotionOn && loaded.isBigTextOn);
   EXPECT_EQ(loaded.invitedFriendsPaidUnmarked, original.invitedFriendsPaidUnmarked);
+  EXPECT_EQ(loaded.pushPaidUnacknowledged, original.pushPaidUnacknowledged);
+  EXPECT_EQ(loaded.inviteJoinPending, "inviter-1");
   EXPECT_EQ(loaded.levelsDataBase[0].levelProgresses[0].levels[0].word->at(1), u'\0');
   EXPECT_EQ(Utilities::ConvertToJsonString(loaded.Save()), text);
 }
@@ -129,6 +133,8 @@ TEST(SaveFormat, ASaveFromBeforeTheAccessibilitySwitchesLoadsWithThemOff) {
   EXPECT_FALSE(loaded.isReducedMotionOn);
   EXPECT_FALSE(loaded.isBigTextOn);
   EXPECT_TRUE(loaded.invitedFriendsPaidUnmarked.empty());
+  EXPECT_TRUE(loaded.pushPaidUnacknowledged.empty());
+  EXPECT_TRUE(loaded.inviteJoinPending.empty());
   // The next save writes the file in the new form.
   EXPECT_EQ(Utilities::ConvertToJsonString(loaded.Save()), Fixture("game_data_fresh.json"));
 }

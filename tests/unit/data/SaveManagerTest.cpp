@@ -227,7 +227,9 @@ TEST_F(SaveManagerTest, EmptyContentListSavesAsTheTextOfAnEmptyArray) {
 }
 
 // Run 1 saves coins 111 / hint cost 60; run 2 saves 222 / 70 through a file layer that fails one
-// step. Whatever step fails, the next start finds one of the two saves, never a fresh state.
+// step, a failing write leaving half its bytes as on a full disk. Whatever step fails, the next
+// start finds one of the two saves, never a fresh state, and no temporary file is left taking
+// space but the checksum that vouches for a data file already renamed.
 TEST_F(SaveManagerTest, AFailedStepLosesOnlyThatWrite) {
   constexpr int kSteps = 10;  // per record: two folders of five steps
   for (int failAt = 0; failAt < 2 * kSteps; ++failAt) {
@@ -247,6 +249,7 @@ TEST_F(SaveManagerTest, AFailedStepLosesOnlyThatWrite) {
     FireStoreData::Instance().hintCost = 70;
     auto faulty = std::make_shared<FaultyFileSystem>();
     faulty->failAt = failAt;
+    faulty->failedWriteLeavesPart = true;
     engine::Files::Set(faulty);
     SaveManager::Instance()->SaveDataAndWait();
 
@@ -258,7 +261,17 @@ TEST_F(SaveManagerTest, AFailedStepLosesOnlyThatWrite) {
     EXPECT_EQ(analytics_->Last("error_while_saving")->params.at(0).name, "from");
     const std::string failedId = failAt < kSteps ? "game_data" : "firestore_data";
     EXPECT_TRUE(ConsoleHas(ConsoleKind::Error, "An exception occured while saving " + failedId));
-    EXPECT_EQ(faulty->steps, kSteps + failAt % kSteps + 1);  // this record stops at the failure, the other runs fully
+    // This record stops at the failure, the other runs fully.
+    EXPECT_EQ(std::count_if(faulty->log.begin(), faulty->log.end(), [](const std::string& step) {
+                return !step.starts_with("remove ");
+              }), kSteps + failAt % kSteps + 1);
+    for (const fs::path& folder : {SaveFolder(), InternalFolder()})
+      for (const char* id : {"game_data", "firestore_data"}) {
+        const fs::path temp = folder / (std::string(id) + "_new.json");
+        const bool vouching = id == failedId && failAt % 5 == 3 && folder == (failAt % kSteps < 5 ? SaveFolder() : InternalFolder());
+        EXPECT_FALSE(fs::exists(temp)) << temp;
+        EXPECT_EQ(fs::exists(temp.string() + ".sum"), vouching) << temp;
+      }
 
     engine::Files::Set(nullptr);
     StartRun();

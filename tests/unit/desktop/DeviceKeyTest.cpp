@@ -84,7 +84,14 @@ TEST_F(DeviceKeyTest, ALostOrDamagedFileIsMadeAgain) {
     EXPECT_EQ(desktop::LoadOrMakeDeviceSecret(file, false), secret) << c.what << ": kept";
     EXPECT_EQ(ConsoleHas("device secret was made"), c.told) << c.what;
     EXPECT_FALSE(ConsoleHas(secret)) << c.what;
+    EXPECT_FALSE(ConsoleHas(dir.string())) << c.what << ": the data folder's own path stays out of the log";
   }
+}
+
+TEST_F(DeviceKeyTest, TheLogNamesTheFileByItsPlaceInTheDataFolder) {
+  desktop::LoadOrMakeDeviceSecret(file, false, "persistent/device_secret");
+  EXPECT_TRUE(ConsoleHas("(persistent/device_secret)"));
+  EXPECT_FALSE(ConsoleHas(dir.string()));
 }
 
 TEST_F(DeviceKeyTest, AFolderItCannotWriteLeavesTheInstallWithoutASecret) {
@@ -125,7 +132,9 @@ TEST_F(DeviceKeyTest, SentOnEveryRequestThatNamesTheDeviceAndNoOther) {
     EXPECT_EQ(r.url.find(secret), std::string::npos) << "never in an address";
     auto id = r.headers.find("X-Device-Id");
     auto sent = r.headers.find("X-Device-Secret");
-    const bool namesTheDevice = !path.starts_with("/v1/push/inbox") && !path.starts_with("/v1/push/ack");
+    // The inbox read names the device too, so a device from before the secrets can bind its
+    // secret with the token only it holds.
+    const bool namesTheDevice = !path.starts_with("/v1/push/ack");
     if (!namesTheDevice) {
       EXPECT_TRUE(id == r.headers.end() && sent == r.headers.end()) << path << ": the push token speaks alone";
       continue;
@@ -136,7 +145,7 @@ TEST_F(DeviceKeyTest, SentOnEveryRequestThatNamesTheDeviceAndNoOther) {
     ASSERT_NE(sent, r.headers.end()) << path;
     EXPECT_EQ(sent->second, secret) << path;
   }
-  EXPECT_EQ(named, 5) << "three document requests, a link and the registration";
+  EXPECT_EQ(named, 6) << "three document requests, a link, the registration and the inbox read";
   EXPECT_TRUE(paths.count("/v1/push/inbox") && paths.count("/v1/push/ack"));
   EXPECT_FALSE(ConsoleHas(secret));
 }
@@ -179,6 +188,31 @@ TEST_F(DeviceKeyTest, AnIdWithoutASecretSendsOnlyTheId) {
   ASSERT_EQ(http->Requests().size(), 1u);
   EXPECT_EQ(http->Requests()[0].headers.at("X-Device-Id"), "dev-old");
   EXPECT_EQ(http->Requests()[0].headers.count("X-Device-Secret"), 0u);
+}
+
+// Another install holds the id: the inbox is still the token's, read with the token alone.
+TEST_F(DeviceKeyTest, AnInboxReadRefusedForTheSecretGoesOnWithTheTokenAlone) {
+  const std::string secret = desktop::LoadOrMakeDeviceSecret(file, true);
+  std::ofstream(dir / "push_token") << "tok-kept";
+  auto http = std::make_shared<fakes::FakeHttp>();
+  http->SetHandler([](const engine::HttpRequest& r) -> std::optional<engine::HttpResponse> {
+    if (r.headers.count("X-Device-Secret"))
+      return fakes::FakeHttp::Status(403, R"({"error":"another install","reason":"device-secret"})");
+    return fakes::FakeHttp::Status(200, R"({"messages":[]})");
+  });
+  desktop::DesktopPush push("http://s.test", desktop::DeviceCredentials("dev-1", secret),
+                            (dir / "push_token").string(), [] { return int64_t(0); }, http);
+  push.Initialize([](const std::string&) {}, [](const engine::PushMessage&) {});
+  engine::MainThread::Drain();
+  engine::MainThread::Drain();
+  ASSERT_EQ(http->Requests().size(), 2u);
+  EXPECT_TRUE(http->Requests()[0].headers.count("X-Device-Secret"));
+  EXPECT_FALSE(http->Requests()[1].headers.count("X-Device-Secret"));
+  for (const auto& r : http->Requests()) {
+    EXPECT_TRUE(r.url.ends_with("/v1/push/inbox")) << r.url << ": no registration again";
+    EXPECT_EQ(r.headers.at("X-Push-Token"), "tok-kept");
+  }
+  EXPECT_TRUE(std::filesystem::exists(dir / "push_token"));
 }
 
 TEST_F(DeviceKeyTest, ARefusedSecretIsExplainedOnce) {

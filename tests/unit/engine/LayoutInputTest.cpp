@@ -143,7 +143,7 @@ TEST(HitTest, PressThenReleaseOutsideDoesNotClick) {
   EXPECT_EQ(s.clicks, 0);
 }
 
-TEST(Text, RightToLeftShowsCharactersReversedAndAutoSizeFits) {
+TEST(Text, RightToLeftOrdersTheParagraphAndAutoSizeFits) {
   TestApp t;
   Node* root = t.world().CreateRoot("Root");
   Node* n = root->AddChild("label");
@@ -151,7 +151,7 @@ TEST(Text, RightToLeftShowsCharactersReversedAndAutoSizeFits) {
   auto* text = n->AddBehaviour<Text>();
   text->text = "שלום 12";
   text->rightToLeft = true;
-  EXPECT_EQ(text->DisplayText(), "21 םולש");
+  EXPECT_EQ(text->DisplayText(), "12 םולש");
   text->rightToLeft = false;
   text->text = "A rather long label that cannot fit at the largest size";
   text->autoSize = true;

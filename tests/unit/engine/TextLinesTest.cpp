@@ -51,25 +51,42 @@ TEST(TextLines, BreaksAtOpportunitiesWithinTheLimit) {
   for (const auto& c : cases) EXPECT_EQ(Wrap(c.text, c.limit), c.lines) << c.name;
 }
 
+// One logical line and how it reads in each paragraph direction.
 struct OrderCase {
   const char* name;
-  TextDirection direction;
-  std::string logical, display;
+  std::string logical, leftToRight, rightToLeft;
 };
 
-TEST(TextLines, EachLineInDisplayOrder) {
+TEST(TextLines, EachLineInDisplayOrderForBothParagraphDirections) {
   const OrderCase cases[] = {
-      {"left to right as given", TextDirection::LeftToRight, "abc שלום", "abc שלום"},
-      {"reversed: every character", TextDirection::Reversed, "שלום 12", "21 םולש"},
-      {"bidi: digits keep their order", TextDirection::RightToLeft, "שלב 12", "12 בלש"},
-      {"bidi: brackets mirrored", TextDirection::RightToLeft, "(אב)", "(בא)"},
-      {"bidi: latin word inside", TextDirection::RightToLeft, "كلمة ABC هنا", "انه ABC ةملك"},
-      {"bidi: isolated signed number, controls dropped", TextDirection::RightToLeft, "اجمع \u2066x3\u2069",
-       "x3 عمجا"},
-      {"paragraphs keep their order", TextDirection::RightToLeft, "אב\nגד", "בא\nדג"},
-      {"reversed paragraphs keep their order", TextDirection::Reversed, "אב\nגד", "בא\nדג"},
+      {"latin only", "LEVEL 3", "LEVEL 3", "LEVEL 3"},
+      // The question mark takes the paragraph's side: left end of a right-to-left line.
+      {"latin word ending in a question mark", "ZINTORA?", "ZINTORA?", "?ZINTORA"},
+      {"hebrew then a latin question", "השם ZINTORA?", "םשה ZINTORA?", "?ZINTORA םשה"},
+      {"hebrew question", "שלום?", "םולש?", "?םולש"},
+      {"place and hebrew country", "#3 צרפת", "#3 תפרצ", "תפרצ #3"},
+      {"place and arabic country", "#3 فرنسا", "#3 اسنرف", "اسنرف #3"},
+      {"isolated multiplier after hebrew", "אסוף \u2066x3\u2069", "ףוסא x3", "x3 ףוסא"},
+      {"multiplier after arabic", "اجمع x3", "عمجا x3", "x3 عمجا"},
+      {"isolated signed number", "קבל \u2066+25\u2069", "לבק +25", "+25 לבק"},
+      {"time alone", "12:05", "12:05", "12:05"},
+      {"time after hebrew", "הגלגל בעוד 12:05", "12:05 דועב לגלגה", "12:05 דועב לגלגה"},
+      {"number then full stop", "שלב 12.", "12 בלש.", ".12 בלש"},
+      {"two numbers", "12 מתוך 305", "12 305 ךותמ", "305 ךותמ 12"},
+      {"number after arabic letters", "فز 3 مرات", "تارم 3 زف", "تارم 3 زف"},
+      {"arabic-indic digits", "١٢ سؤال", "لاؤس ١٢", "لاؤس ١٢"},
+      {"hebrew name in an english line", "PLAYER דנה 12", "PLAYER 12 הנד", "12 הנד PLAYER"},
+      // Brackets of a right-to-left run are mirrored, so they still open towards the inside.
+      {"brackets around hebrew and a digit", "(שלב 3)", "(3 בלש)", "(3 בלש)"},
+      {"hebrew brackets in an english line", "A אב (גד)", "A (דג) בא", "(דג) בא A"},
+      {"latin and digits inside hebrew", "שלב 12 של LOGO", "לש 12 בלש LOGO", "LOGO לש 12 בלש"},
+      {"paragraphs keep their order", "שלום?\nZINTORA?", "םולש?\nZINTORA?", "?םולש\n?ZINTORA"},
+      {"empty", "", "", ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(DisplayOrder(c.logical, c.direction), c.display) << c.name;
+  for (const auto& c : cases) {
+    EXPECT_EQ(DisplayOrder(c.logical, TextDirection::LeftToRight), c.leftToRight) << c.name << ", left to right";
+    EXPECT_EQ(DisplayOrder(c.logical, TextDirection::RightToLeft), c.rightToLeft) << c.name << ", right to left";
+  }
 }
 
 TEST(TextLines, VisualOrderReversesRunsFromTheHighestLevel) {

@@ -335,4 +335,143 @@ TEST(HttpClient, SetInstallsAndNullRestoresTheCurlClient) {
   EXPECT_NE(&engine::Http::Client(), recorder.get());
 }
 
+// A redirect may send the request to another host: the headers that name and prove the device
+// (or carry any other credential) go to the origin they were given for only. Two loopback
+// servers: 127.0.0.1 redirects, 127.0.0.2 (another host) and a second port of 127.0.0.1 (another
+// origin) report what reached them.
+class HttpRedirectTest : public ::testing::Test {
+ protected:
+  struct Seen {
+    std::string method, body, headers;  // headers: "name=value;" of those the test sends, sorted
+  };
+  static void Record(const httplib::Request& req, httplib::Response& res) {
+    std::string headers;
+    for (const char* name : {"Authorization", "Content-Type", "Cookie", "X-Device-Id", "X-Device-Secret", "X-Push-Token"})
+      if (req.has_header(name)) headers += std::string(name) + "=" + req.get_header_value(name) + ";";
+    res.set_header("X-Seen-Method", req.method);
+    res.set_header("X-Seen-Headers", headers);
+    res.set_content(req.body, "text/plain");
+  }
+  void SetUp() override {
+    target_.Get("/to", Redirect);
+    for (auto* s : {&target_, &sameHost_}) {
+      s->Get("/seen", Record);
+      s->Post("/seen", Record);
+    }
+    targetPort_ = target_.bind_to_any_port("127.0.0.2");
+    ASSERT_GT(targetPort_, 0) << "127.0.0.2 is a loopback address on Linux";
+    samePort_ = sameHost_.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(samePort_, 0);
+    // /to?status=S&url=U answers S with Location U; /seen is the same origin's own report.
+    source_.Get("/to", Redirect);
+    source_.Post("/to", Redirect);
+    source_.Get("/seen", Record);
+    source_.Post("/seen", Record);
+    sourcePort_ = source_.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(sourcePort_, 0);
+    for (auto* s : {&source_, &target_, &sameHost_}) threads_.emplace_back([s] { s->listen_after_bind(); });
+    for (auto* s : {&source_, &target_, &sameHost_}) {
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+      while (!s->is_running() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      ASSERT_TRUE(s->is_running());
+    }
+    http_ = engine::MakeCurlHttp();
+  }
+  void TearDown() override {
+    http_.reset();
+    for (auto* s : {&source_, &target_, &sameHost_}) s->stop();
+    for (auto& t : threads_) t.join();
+    engine::MainThread::Drain();
+  }
+  static void Redirect(const httplib::Request& req, httplib::Response& res) {
+    res.status = std::stoi(req.get_param_value("status"));
+    res.set_header("Location", req.get_param_value("url"));
+  }
+  std::string Source(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(sourcePort_) + path; }
+  std::string Via(int status, const std::string& to) const {
+    return Source("/to?status=" + std::to_string(status) + "&url=" + httplib::detail::encode_query_param(to));
+  }
+  std::string TargetVia(int status, const std::string& to) const {
+    return "http://127.0.0.2:" + std::to_string(targetPort_) + "/to?status=" + std::to_string(status) +
+           "&url=" + httplib::detail::encode_query_param(to);
+  }
+  std::string Target() const { return "http://127.0.0.2:" + std::to_string(targetPort_) + "/seen"; }
+  std::string SameHostOtherPort() const { return "http://127.0.0.1:" + std::to_string(samePort_) + "/seen"; }
+
+  std::optional<HttpResponse> Fetch(HttpRequest request) {
+    std::optional<HttpResponse> got;
+    http_->Send(std::move(request), [&](const HttpResponse& r) { got = r; });
+    EXPECT_TRUE(PumpUntil([&] { return got.has_value(); })) << "no answer in time";
+    return got;
+  }
+
+  httplib::Server source_, target_, sameHost_;
+  int sourcePort_ = 0, targetPort_ = 0, samePort_ = 0;
+  std::vector<std::thread> threads_;
+  std::shared_ptr<engine::IHttp> http_;
+};
+
+TEST_F(HttpRedirectTest, CredentialsGoToTheirOwnOriginOnly) {
+  const engine::HttpHeaders sent = {{"X-Device-Id", "dev-1"},
+                                    {"X-Device-Secret", std::string(64, 'a')},
+                                    {"X-Push-Token", "tok-1"},
+                                    {"Authorization", "Bearer admin"},
+                                    {"Cookie", "session=1"},
+                                    {"Content-Type", "application/json"}};
+  const std::string all = "Authorization=Bearer admin;Content-Type=application/json;Cookie=session=1;"
+                          "X-Device-Id=dev-1;X-Device-Secret=" + std::string(64, 'a') + ";X-Push-Token=tok-1;";
+  const std::string stripped = "Content-Type=application/json;";
+  struct Case {
+    const char* what;
+    std::string method, url;
+    std::string seenMethod, seenBody, seenHeaders;
+  };
+  const Case cases[] = {
+      {"302 to another host", "GET", Via(302, Target()), "GET", "", stripped},
+      {"301 to another host", "GET", Via(301, Target()), "GET", "", stripped},
+      {"303 from a POST to another host", "POST", Via(303, Target()), "GET", "", stripped},
+      {"307 keeps the POST and its body, not the credentials", "POST", Via(307, Target()), "POST", "{\"a\":1}", stripped},
+      {"308 to another host", "POST", Via(308, Target()), "POST", "{\"a\":1}", stripped},
+      {"302 to another port of the same host", "GET", Via(302, SameHostOtherPort()), "GET", "", stripped},
+      {"to another host and back: still stripped", "GET", Via(302, TargetVia(302, Source("/seen"))), "GET", "", stripped},
+      {"302 within the origin, relative", "GET", Via(302, "/seen"), "GET", "", all},
+      {"302 within the origin, absolute", "POST", Via(302, Source("/seen")), "GET", "", all},
+      {"307 within the origin", "POST", Via(307, "/seen"), "POST", "{\"a\":1}", all},
+      {"no redirect", "POST", Source("/seen"), "POST", "{\"a\":1}", all},
+  };
+  for (const Case& c : cases) {
+    HttpRequest request;
+    request.method = c.method;
+    request.url = c.url;
+    request.headers = sent;
+    if (c.method == "POST") request.body = "{\"a\":1}";
+    request.timeoutSeconds = 5;
+    auto r = Fetch(request);
+    ASSERT_TRUE(r) << c.what;
+    EXPECT_EQ(r->status, 200) << c.what << ": " << r->error;
+    EXPECT_EQ(r->headers["x-seen-method"], c.seenMethod) << c.what;
+    EXPECT_EQ(r->body, c.seenBody) << c.what;
+    EXPECT_EQ(r->headers["x-seen-headers"], c.seenHeaders) << c.what;
+  }
+}
+
+TEST_F(HttpRedirectTest, EndlessRedirectsEndAsANetworkError) {
+  std::string url = Source("/seen");
+  for (int i = 0; i < 11; ++i) url = Via(302, url);
+  auto r = Fetch({"GET", url, "", {}, 5});
+  ASSERT_TRUE(r);
+  EXPECT_TRUE(r->networkError);
+  EXPECT_FALSE(r->error.empty());
+
+  url = Source("/seen");
+  for (int i = 0; i < 10; ++i) url = Via(302, url);
+  r = Fetch({"GET", url, "", {}, 5});
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->status, 200) << "ten hops are still followed: " << r->error;
+  r = Fetch({"GET", Via(302, "file:///etc/passwd"), "", {}, 5});
+  ASSERT_TRUE(r);
+  EXPECT_TRUE(r->networkError) << "only web addresses, after a redirect too";
+}
+
 }  // namespace

@@ -1,10 +1,13 @@
-// The Arabic letter shaper on real words: contextual forms, lam-alef, tashkeel, display order.
+// The Arabic letter shaper on real words: contextual forms, lam-alef, tashkeel; the display order
+// a right-to-left widget gives its result; and an outside shaper's forms for the same texts.
 #include "game/locale/ArabicShaper.h"
 
 #include <gtest/gtest.h>
+#include <unicode/ushape.h>
 
 #include <cstdio>
 
+#include "engine/TextLines.h"
 #include "engine/Utf8.h"
 
 namespace zintora {
@@ -22,7 +25,11 @@ std::string Hex(std::u32string_view text) {
   return out;
 }
 
-std::string Shaped(std::string_view text) { return Hex(engine::utf8::Decode(ArabicShaper::Shape(text))); }
+// As a widget with the right-to-left flag shows the shaped text.
+std::string Shaped(std::string_view text) {
+  return Hex(engine::utf8::Decode(
+      engine::text::DisplayOrder(ArabicShaper::ShapeLogical(text), engine::TextDirection::RightToLeft)));
+}
 
 struct WordCase {
   const char* name;
@@ -89,7 +96,7 @@ TEST(ArabicShaperTest, IsolatedFormsOfTheLetterTable) {
     EXPECT_EQ(Hex(ArabicShaper::ShapeLetters(std::u32string(1, g.from))), Hex(std::u32string(1, g.to)));
 }
 
-TEST(ArabicShaperTest, DisplayOrderKeepsNumbersAndLatinReadable) {
+TEST(ArabicShaperTest, ShownRightToLeftNumbersAndLatinStayReadable) {
   const struct {
     const char* text;
     std::u32string display;
@@ -111,8 +118,40 @@ TEST(ArabicShaperTest, DisplayOrderKeepsNumbersAndLatinReadable) {
 }
 
 TEST(ArabicShaperTest, OtherScriptsPassThrough) {
-  EXPECT_EQ(ArabicShaper::Shape("PLAY 3 MORE"), "PLAY 3 MORE");
-  EXPECT_EQ(ArabicShaper::Shape("🎰 🎰"), "🎰 🎰");
+  EXPECT_EQ(ArabicShaper::ShapeLogical("PLAY 3 MORE"), "PLAY 3 MORE");
+  EXPECT_EQ(ArabicShaper::ShapeLogical("🎰 🎰"), "🎰 🎰");
+}
+
+// ICU's shaper, an implementation of its own, picks the same forms and ligatures on texts without
+// tashkeel and alef maksura (which it treats differently: it joins alef maksura like alef, where
+// ours gives it the dual-joining forms of the letter table). It also leaves a letter standing alone
+// unchanged, where ours writes the isolated form.
+TEST(ArabicShaperTest, FormsAgreeWithAnOutsideShaper) {
+  auto outside = [](std::u32string_view text) {
+    std::u16string in;
+    for (char32_t c : text) in.push_back(static_cast<char16_t>(c));
+    std::u16string out(in.size() * 2 + 4, u'\0');
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t n = u_shapeArabic(in.data(), static_cast<int32_t>(in.size()), out.data(),
+                                    static_cast<int32_t>(out.size()),
+                                    U_SHAPE_LETTERS_SHAPE | U_SHAPE_TEXT_DIRECTION_LOGICAL |
+                                        U_SHAPE_LAMALEF_RESIZE,
+                                    &status);
+    EXPECT_TRUE(U_SUCCESS(status));
+    std::u32string result;
+    for (int32_t i = 0; i < n && U_SUCCESS(status); ++i) {
+      char32_t c = out[static_cast<size_t>(i)];
+      for (const auto& m : ArabicShaper::Mappings())
+        if (static_cast<char32_t>(m.from) == c) c = static_cast<char32_t>(m.to);
+      result.push_back(c);
+    }
+    return result;
+  };
+  for (const char* text : {"بيت", "مدرسة", "سلام", "لا", "الأرض", "سماء", "پگاه", "چتر", "ژاله", "بـب", "ء",
+                           "العب 12 أسئلة اليوم!", "في 12 يوم", "مرحبا بكم في ZINTORA", "تحدي الأبطال"}) {
+    const std::u32string logical = engine::utf8::Decode(text);
+    EXPECT_EQ(Hex(ArabicShaper::ShapeLetters(logical)), Hex(outside(logical))) << text;
+  }
 }
 
 }  // namespace

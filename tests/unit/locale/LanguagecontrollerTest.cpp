@@ -1,4 +1,4 @@
-// Localising a key into a widget's text and direction, and the Hebrew digit fix.
+// Localising a key into a widget's text and direction, and how the widget then reads.
 #include "game/locale/Languagecontroller.h"
 
 #include <gtest/gtest.h>
@@ -12,35 +12,12 @@ namespace {
 
 using LC = Languagecontroller;
 
-struct FixCase {
-  const char* name;
-  int language;
-  std::string in;
-  std::string out;
-};
-void PrintTo(const FixCase& c, std::ostream* os) { *os << c.name; }
-
-class FixRTLNumbersTest : public ::testing::TestWithParam<FixCase> {};
-
-TEST_P(FixRTLNumbersTest, ReversesLeftToRightRunsOnlyInHebrew) {
-  EXPECT_EQ(LC::FixRTLNumbers(GetParam().in, GetParam().language), GetParam().out);
+// The widget orders digits and Latin words itself now: the old Hebrew fix changes nothing.
+TEST(FixRTLNumbersTest, ReturnsItsArgumentInEveryLanguage) {
+  for (const int language : {LC::kEnglish, LC::kHebrew, LC::kArabic, LC::kJapanese})
+    for (const char* text : {"שלב 12", "שאלות (3)", "ZINTORA?", "LEVEL 12 (345)", ""})
+      EXPECT_EQ(LC::FixRTLNumbers(text, language), text) << language;
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FixRTLNumbersTest,
-    ::testing::Values(
-        FixCase{"HebrewTwoDigits", LC::kHebrew, "שלב 12", "שלב 21"},
-        FixCase{"HebrewOneDigit", LC::kHebrew, "שלב 5", "שלב 5"},
-        // Brackets belong to the set, so "(3)" is one run of three characters.
-        FixCase{"HebrewBrackets", LC::kHebrew, "שאלות (3)", "שאלות )3("},
-        // A blank ends a run: each number is reversed on its own.
-        FixCase{"HebrewTwoNumbers", LC::kHebrew, "12 מתוך 305", "21 מתוך 503"},
-        FixCase{"HebrewLatinWord", LC::kHebrew, "ZINTORA?", "?AROTNIZ"},
-        FixCase{"HebrewEmpty", LC::kHebrew, "", ""},
-        FixCase{"EnglishUnchanged", LC::kEnglish, "LEVEL 12 (345)", "LEVEL 12 (345)"},
-        FixCase{"ArabicUnchanged", LC::kArabic, "المستوى 12", "المستوى 12"},
-        FixCase{"JapaneseUnchanged", LC::kJapanese, "レベル 1234", "レベル 1234"}),
-    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(LocalizeTest, WritingDirectionFollowsTheLanguage) {
   const auto english = LC::Localize(LC::level_title, " 7", LC::kEnglish);
@@ -53,17 +30,41 @@ TEST(LocalizeTest, WritingDirectionFollowsTheLanguage) {
   EXPECT_TRUE(hebrew.rightToLeft);
   EXPECT_TRUE(hebrew.zeroCharacterSpacing);
 
-  // Arabic stays in logical order for the widget to break lines on; shown, it reads as the
-  // shaper's own display order.
+  // Arabic is shaped and stays in logical order for the widget to break lines on and order.
   const auto arabic = LC::Localize(LC::level_title, " 3", LC::kArabic);
   EXPECT_EQ(arabic.text, ArabicShaper::ShapeLogical("المستوى 3"));
-  EXPECT_FALSE(arabic.rightToLeft);
-  EXPECT_TRUE(arabic.bidi);
+  EXPECT_TRUE(arabic.rightToLeft);
+  EXPECT_FALSE(arabic.zeroCharacterSpacing);
   engine::Text widget;
-  widget.rightToLeft = true;
-  LC::Apply(widget, arabic);
+  widget.bidi = true;
+  LC::Apply(widget, english);
   EXPECT_FALSE(widget.rightToLeft);
-  EXPECT_EQ(widget.DisplayText(), ArabicShaper::Shape("المستوى 3"));
+  EXPECT_FALSE(widget.bidi) << "the former name of the flag is cleared too";
+  EXPECT_EQ(widget.DisplayText(), "LEVEL 7");
+}
+
+// What a player reads: the question mark closes a right-to-left sentence at its left end, a
+// number keeps its digit order, Latin and Japanese lines are shown as written.
+TEST(LocalizeTest, ShownTextsReadInTheLanguagesDirection) {
+  struct Case {
+    const LC::Translation* key;
+    int language;
+    std::string addOn, shown;
+  };
+  const Case cases[] = {
+      {&LC::rate_us_description2, LC::kEnglish, "", "ZINTORA?"},
+      {&LC::rate_us_description2, LC::kHebrew, "", "?ZINTORA"},
+      {&LC::rate_us_description2, LC::kArabic, "", "؟ZINTORA"},
+      {&LC::rate_us_description2, LC::kJapanese, "", "ZINTORA？"},
+      {&LC::level_title, LC::kHebrew, " 12", "12 בלש"},
+      {&LC::level_title, LC::kEnglish, " 12", "LEVEL 12"},
+      {&LC::settings_title, LC::kJapanese, "", std::string(LC::Text(LC::settings_title, LC::kJapanese))},
+  };
+  for (const Case& c : cases) {
+    engine::Text widget;
+    LC::Localize(widget, *c.key, c.addOn, c.language);
+    EXPECT_EQ(widget.DisplayText(), c.shown) << c.language << " " << c.key->front();
+  }
 }
 
 TEST(LocalizeWithSignedNumberTest, TheSignedNumberReadsTheSameInEveryLanguage) {
@@ -114,7 +115,7 @@ TEST(LocalizeTest, FormsWithoutLanguageReadTheCurrentLanguage) {
   data.currentLanguage = LC::kFrench;
   EXPECT_EQ(LC::Localize(LC::level_title).text, "NIVEAU");
   data.currentLanguage = LC::kHebrew;
-  EXPECT_EQ(LC::FixRTLNumbers("12"), "21");
+  EXPECT_TRUE(LC::Localize(LC::level_title).rightToLeft);
   data.currentLanguage = saved;
 }
 
@@ -131,12 +132,11 @@ TEST(LocalizeWithNumberMiddleTest, NumberTakesThePlaceOfThePlaceholder) {
             "今日はさらに7の質問をしてください！");
 }
 
-TEST(LocalizeWithNumberMiddleTest, HebrewNumberIsPreReversedAndShownRightToLeft) {
+TEST(LocalizeWithNumberMiddleTest, HebrewNumberStaysInLogicalOrderAndShowsRightToLeft) {
   const auto hebrew = LC::LocalizeWithNumberMiddle(LC::champions_quiz_complete_info, "", 12, LC::kHebrew);
-  EXPECT_EQ(hebrew.text, "נחשו 21 שאלות נוספות היום!");
+  EXPECT_EQ(hebrew.text, "נחשו 12 שאלות נוספות היום!");
   EXPECT_TRUE(hebrew.rightToLeft);
   EXPECT_TRUE(hebrew.zeroCharacterSpacing);
-  // Shown in reverse, the widget reads the number the right way round.
   engine::Text text;
   LC::Apply(text, hebrew);
   EXPECT_EQ(text.DisplayText(), "!םויה תופסונ תולאש 12 ושחנ");
@@ -146,8 +146,10 @@ TEST(LocalizeWithNumberMiddleTest, ArabicIsShapedWithTheNumberInPlace) {
   const auto arabic = LC::LocalizeWithNumberMiddle(LC::champions_quiz_complete_info, "", 12, LC::kArabic);
   engine::Text widget;
   LC::Apply(widget, arabic);
-  EXPECT_EQ(widget.DisplayText(), ArabicShaper::Shape("العب 12 أسئلة أخرى اليوم!"));
-  EXPECT_NE(widget.DisplayText().find("12"), std::string::npos);  // digits keep their order
+  EXPECT_EQ(arabic.text, ArabicShaper::ShapeLogical("العب 12 أسئلة أخرى اليوم!"));
+  // The sentence reads from the right: its "!" at the left end, the digits in their order.
+  EXPECT_EQ(widget.DisplayText().front(), '!');
+  EXPECT_NE(widget.DisplayText().find(" 12 "), std::string::npos);
 }
 
 TEST(ReverseStringTest, ReversesCharactersNotBytes) {

@@ -87,7 +87,7 @@ TEST_F(SdlTextTest, WrappedRightToLeftTextStartsOnTheTopLine) {
     std::string firstLine;  // display order
   };
   const Case cases[] = {
-      {"hebrew, reversed", TextDirection::Reversed, {"אחת", "שתיים", "שלוש"}, "תחא"},
+      {"hebrew", TextDirection::RightToLeft, {"אחת", "שתיים", "שלוש"}, "תחא"},
       {"arabic, bidi", TextDirection::RightToLeft, {"واحد", "اثنان", "ثلاثة"}, "دحاو"},
       {"bidi with a number", TextDirection::RightToLeft, {"שלב", "12", "עכשיו"}, "בלש"},
   };
