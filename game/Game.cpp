@@ -31,6 +31,7 @@
 #include "game/shell/ShellHooks.h"
 #include "game/social/ChampionRegistration.h"
 #include "game/social/InviteRegistration.h"
+#include "game/social/LeaderBoardScreen.h"
 #include "game/social/SocialRegistration.h"
 
 namespace zintora {
@@ -77,6 +78,13 @@ std::string GameBusyReason() {
   if (SceneController* fader = Session().sceneController; fader && fader->node()->ActiveInHierarchy())
     return "the scene fade";
   if (PopUpManager* popUps = Session().popUpManager; popUps && !popUps->IsSettled()) return "a window on its way";
+  // The lists follow the score uploads, with steps between the requests: the loading dots say
+  // one is still to come (unless a window, such as the name window, holds the screen).
+  if (LeaderBoardScreen* board = Session().leaderBoardScreen;
+      board && board->node()->ActiveInHierarchy() && board->imageBlock && board->imageBlock->ActiveInHierarchy() &&
+      !(board->noInternetObject && board->noInternetObject->ActiveInHierarchy()) &&
+      !(Session().popUpManager && Session().popUpManager->CurrentPopUp()))
+    return "a leaderboard list on its way";
   return "";
 }
 

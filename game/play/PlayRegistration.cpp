@@ -1,5 +1,6 @@
 #include "game/play/PlayRegistration.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -61,6 +62,14 @@ std::string OpenQuestionAnswer() {
   std::u16string letters;
   for (char16_t c : round->round().attempt().answer())
     if (c != u' ') letters.push_back(c);
+  return text::Utf16ToUtf8(letters);
+}
+
+std::string OpenQuestionWrongAnswer() {
+  std::u16string letters = text::Utf8ToUtf16(OpenQuestionAnswer());
+  if (letters.size() < 2) return "";
+  // The same letters turned by one: all on the keyboard, and a wrong row unless all are alike.
+  std::rotate(letters.begin(), letters.begin() + 1, letters.end());
   return text::Utf16ToUtf8(letters);
 }
 
