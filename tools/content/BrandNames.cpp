@@ -1,6 +1,7 @@
 #include "tools/content/BrandNames.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cstdio>
 #include <iterator>
 #include <unordered_set>
@@ -32,6 +33,7 @@ class HashTable {
         zero_ = true;
         continue;
       }
+      seen_[h >> 48] = true;
       size_t i = h & (size - 1);
       while (slots_[i] != 0 && slots_[i] != h) i = (i + 1) & (size - 1);
       slots_[i] = h;
@@ -39,6 +41,8 @@ class HashTable {
   }
   bool Holds(uint64_t h) const {
     if (h == 0) return zero_;
+    // Nearly every name asked is not listed: a small bit set answers most of them in cache.
+    if (!seen_[h >> 48]) return false;
     const size_t mask = slots_.size() - 1;
     for (size_t i = h & mask;; i = (i + 1) & mask) {
       if (slots_[i] == h) return true;
@@ -48,6 +52,7 @@ class HashTable {
 
  private:
   std::vector<uint64_t> slots_;
+  std::bitset<65536> seen_;
   bool zero_ = false;
 };
 

@@ -1,10 +1,14 @@
 #include "tools/content/Catalogue.h"
 
 #include <algorithm>
+#include <array>
+#include <bitset>
+#include <cstring>
 #include <fstream>
 #include <string_view>
 #include <unordered_set>
 
+#include "game/data/AnswerText.h"
 #include "tools/content/BrandNames.h"
 #include "tools/content/TextUtil.h"
 
@@ -52,10 +56,12 @@ struct Where {
 
 [[noreturn]] void Fail(const Where& where, const std::string& what) { throw Failure{where.Str() + ": " + what}; }
 
-const Value* Find(const Value& obj, const char* key) {
+const Value* Find(const Value& obj, std::string_view key) {
   if (!obj.IsObject()) return nullptr;
-  const auto it = obj.FindMember(key);
-  return it == obj.MemberEnd() ? nullptr : &it->value;
+  for (const auto& m : obj.GetObject())
+    if (m.name.GetStringLength() == key.size() && std::memcmp(m.name.GetString(), key.data(), key.size()) == 0)
+      return &m.value;
+  return nullptr;
 }
 
 const Value& Need(const Value& obj, const char* key, const Where& where) {
@@ -68,6 +74,22 @@ int NeedInt(const Value& obj, const char* key, const Where& where) {
   const Value& v = Need(obj, key, where);
   if (!v.IsInt()) Fail(where, std::string("\"") + key + "\" is not an integer");
   return v.GetInt();
+}
+
+// A copy that owns its strings: those of a tree parsed in place point into the text.
+Value Copied(const Value& v, rapidjson::Document::AllocatorType& a) {
+  if (v.IsString()) return Value(v.GetString(), v.GetStringLength(), a);
+  if (v.IsObject()) {
+    Value out(rapidjson::kObjectType);
+    for (const auto& m : v.GetObject()) out.AddMember(Copied(m.name, a), Copied(m.value, a), a);
+    return out;
+  }
+  if (v.IsArray()) {
+    Value out(rapidjson::kArrayType);
+    for (const auto& e : v.GetArray()) out.PushBack(Copied(e, a), a);
+    return out;
+  }
+  return Value(v, a);
 }
 
 std::string_view View(const Value& v) { return std::string_view(v.GetString(), v.GetStringLength()); }
@@ -89,10 +111,14 @@ bool OptBool(const Value& obj, const char* key) {
 }
 
 int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
+  static const auto table = [] {
+    std::array<int8_t, 256> t;
+    t.fill(-1);
+    for (int i = 0; i < 10; ++i) t['0' + i] = static_cast<int8_t>(i);
+    for (int i = 0; i < 6; ++i) t['a' + i] = t['A' + i] = static_cast<int8_t>(10 + i);
+    return t;
+  }();
+  return table[static_cast<unsigned char>(c)];
 }
 
 Color ParseColor(std::string_view text, const Where& where) {
@@ -153,29 +179,43 @@ char32_t NextCodePoint(std::string_view text, size_t& i) {
   return cp;
 }
 
-// The keyboards' letters, looked up once per keyboard name rather than copied per answer.
-const std::u32string& Letters(const std::string& keyboard) {
-  static const std::vector<std::pair<std::string, std::u32string>> table = [] {
-    std::vector<std::pair<std::string, std::u32string>> t;
-    for (const char* k : {"en", "fr", "de", "es", "pt", "ru", "pl", "it", "he", "ar", "jp"}) t.emplace_back(k, KeyboardLetters(k));
+// The keyboards' letters as sets, built once: every letter of every answer is looked up.
+class LetterSet {
+ public:
+  explicit LetterSet(const std::u32string& letters) {
+    for (char32_t c : letters)
+      if (c < kSize) bits_[c] = true;
+  }
+  bool Holds(char32_t c) const { return c < kSize && bits_[c]; }
+
+ private:
+  static constexpr char32_t kSize = 0x3100;  // past the kana, the last script a keyboard holds
+  std::bitset<kSize> bits_;
+};
+
+const LetterSet* Letters(const std::string& keyboard) {
+  static const std::vector<std::pair<std::string, LetterSet>> table = [] {
+    std::vector<std::pair<std::string, LetterSet>> t;
+    for (const char* k : {"en", "fr", "de", "es", "pt", "ru", "pl", "it", "he", "ar", "jp"}) t.emplace_back(k, LetterSet(KeyboardLetters(k)));
     return t;
   }();
-  static const std::u32string none;
   for (const auto& [code, letters] : table)
-    if (code == keyboard) return letters;
-  return none;
+    if (code == keyboard) return &letters;
+  return nullptr;
 }
+
+bool Special(char32_t c) { return zintora::answer::IsSpecialSymbol(c); }
 
 void CheckAnswer(const std::string& answer, const std::string& keyboard, const Where& where) {
   // A letter the keyboard lacks would be the one key no decoy ever matches: unanswerable.
-  const std::u32string& letters = Letters(keyboard);
+  const LetterSet* letters = Letters(keyboard);
   bool typed = false;
   char32_t missing = 0;
   for (size_t i = 0; i < answer.size();) {
     const char32_t c = NextCodePoint(answer, i);
-    if (IsSpecialSymbol(c)) continue;
+    if (Special(c)) continue;
     typed = true;
-    if (!missing && letters.find(c) == std::u32string::npos) missing = c;
+    if (!missing && !(letters && letters->Holds(c))) missing = c;
   }
   if (!typed) Fail(where, "the answer has no letter to type");
   if (answer.front() == ' ' || answer.back() == ' ' || answer.find("  ") != std::string::npos)
@@ -339,7 +379,7 @@ void ApplyCurve(Catalogue& c) {
         int length = 0, rare = 0;
         for (size_t i = 0; i < answer->size();) {
           const char32_t ch = NextCodePoint(*answer, i);
-          if (IsSpecialSymbol(ch)) continue;
+          if (Special(ch)) continue;
           ++length;
           rare += ch == U'J' || ch == U'K' || ch == U'Q' || ch == U'V' || ch == U'W' || ch == U'X' || ch == U'Z';
         }
@@ -386,8 +426,9 @@ std::optional<Catalogue> LoadCatalogue(const std::string& path, std::string& err
   in.seekg(0);
   in.read(text.data(), static_cast<std::streamsize>(text.size()));
   text.resize(static_cast<size_t>(in.gcount()));
+  // In place: the catalogue's own strings are copied into the entries once, not first into the tree.
   rapidjson::Document doc;
-  doc.Parse(text.c_str(), text.size());
+  doc.ParseInsitu(text.data());
   if (doc.HasParseError() || !doc.IsObject()) {
     error = path + ": not valid JSON (offset " + std::to_string(doc.GetErrorOffset()) + ")";
     return std::nullopt;
@@ -397,7 +438,8 @@ std::optional<Catalogue> LoadCatalogue(const std::string& path, std::string& err
     const Where catalogue{nullptr, "catalogue"};
     const Value& settings = Need(doc, "settings", catalogue);
     if (!settings.IsObject()) Fail(catalogue, "\"settings\" is not an object");
-    c.settings.CopyFrom(settings, c.settings.GetAllocator());
+    Value copy = Copied(settings, c.settings.GetAllocator());
+    static_cast<Value&>(c.settings).Swap(copy);
     const Value& editions = Need(doc, "editions", catalogue);
     for (auto [name, edition] : {std::pair{"packaged", &c.packaged}, std::pair{"server", &c.server}}) {
       const Value& e = Need(editions, name, Where{nullptr, "editions"});
