@@ -4,7 +4,8 @@
 #include <array>
 #include <bitset>
 #include <cstring>
-#include <fstream>
+#include <cstdio>
+#include <memory>
 #include <string_view>
 #include <unordered_set>
 
@@ -57,9 +58,10 @@ struct Where {
 [[noreturn]] void Fail(const Where& where, const std::string& what) { throw Failure{where.Str() + ": " + what}; }
 
 const Value* Find(const Value& obj, std::string_view key) {
-  if (!obj.IsObject()) return nullptr;
+  if (!obj.IsObject() || key.empty()) return nullptr;
   for (const auto& m : obj.GetObject())
-    if (m.name.GetStringLength() == key.size() && std::memcmp(m.name.GetString(), key.data(), key.size()) == 0)
+    if (m.name.GetStringLength() == key.size() && m.name.GetString()[0] == key[0] &&
+        std::memcmp(m.name.GetString(), key.data(), key.size()) == 0)
       return &m.value;
   return nullptr;
 }
@@ -417,18 +419,32 @@ void CheckEditions(const Catalogue& c) {
 }  // namespace
 
 std::optional<Catalogue> LoadCatalogue(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) {
     error = "cannot read the catalogue " + path;
     return std::nullopt;
   }
-  std::string text(static_cast<size_t>(std::max<std::streamoff>(in.tellg(), 0)), '\0');
-  in.seekg(0);
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<size_t>(in.gcount()));
-  // In place: the catalogue's own strings are copied into the entries once, not first into the tree.
+  // One buffer, not zero-filled first, parsed in place below.
+  std::unique_ptr<char[]> text;
+  size_t got = 0;
+  {
+    std::fseek(file, 0, SEEK_END);
+    const long end = std::ftell(file);
+    std::fseek(file, 0, SEEK_SET);
+    const size_t size = end > 0 ? static_cast<size_t>(end) : 0;
+    text.reset(new char[size + 1]);
+    got = std::fread(text.get(), 1, size, file);
+    text[got] = '\0';
+  }
+  std::fclose(file);
+  // In place the text ends at its first NUL: one inside the file is refused, as a parse of the
+  // whole length would.
+  if (const void* nul = std::memchr(text.get(), '\0', got)) {
+    error = path + ": not valid JSON (offset " + std::to_string(static_cast<const char*>(nul) - text.get()) + ")";
+    return std::nullopt;
+  }
   rapidjson::Document doc;
-  doc.ParseInsitu(text.data());
+  doc.ParseInsitu(text.get());
   if (doc.HasParseError() || !doc.IsObject()) {
     error = path + ": not valid JSON (offset " + std::to_string(doc.GetErrorOffset()) + ")";
     return std::nullopt;
