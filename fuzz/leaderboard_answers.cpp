@@ -17,6 +17,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "game/content/GameHelperRun.h"
 #include "game/data/GameData.h"
+#include "game/data/GameSession.h"
 #include "game/data/SaveManager.h"
 #include "game/social/LeaderBoardButton.h"
 #include "game/social/LeaderBoardScreen.h"
@@ -68,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   game.weekId = "w0";
   game.monthId = "m0";
   game.allTimeId = "a0";
-  LeaderBoardButton::weekCountryPlace = -1;
+  Session().weekCountryPlace = -1;
   TavrixApi& api = TavrixApi::Get();
   api.requests.clear();
   api.requestid = 0;

@@ -11,6 +11,7 @@
 #include "engine/Json.h"
 #include "engine/MainThread.h"
 #include "engine/Services.h"
+#include "engine/Signal.h"
 #include "engine/Utf8.h"
 #include "fuzz/FuzzSupport.h"
 #include "game/notify/FirebaseNotificationController.h"
@@ -86,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   FirebaseNotificationController::Reset();
   int grants = 0;
-  FirebaseNotificationController::onGrant = [&grants] { ++grants; };
+  const engine::ConnectionId counting = FirebaseNotificationController::GrantArrived().Connect(nullptr, [&grants] { ++grants; });
   auto client = std::make_shared<desktop::DesktopPush>("http://push.test", "device-1", "/fuzz/push_token",
                                                        [] { return int64_t(1'800'000'000); }, server);
   engine::Services::Get().push = client;
@@ -105,6 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(FirebaseNotificationController::coins == coins && FirebaseNotificationController::hints == hints,
         "a message read twice grants once");
 
+  FirebaseNotificationController::GrantArrived().Disconnect(counting);
   engine::Services::Get().push = nullptr;
   FirebaseNotificationController::Reset();
   engine::MainThread::Drain();
