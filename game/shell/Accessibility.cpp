@@ -25,6 +25,17 @@ bool ColorBlind() { return GameData::Instance().isColorBlindOn; }
 bool ReducedMotion() { return GameData::Instance().isReducedMotionOn; }
 float TextScale() { return GameData::Instance().isBigTextOn ? kBigTextScale : 1.f; }
 
+StepId Loop(Node* owner, std::function<bool(float)> step, std::function<void()> still) {
+  if (!owner) return 0;
+  if (ReducedMotion()) {
+    if (still) still();
+    return 0;
+  }
+  return World::Get().scheduler().EveryFrame(owner, std::move(step));
+}
+
+float TweenTime(float normal) { return ReducedMotion() ? 0.f : normal; }
+
 Color RightPlaceColor() { return ColorBlind() ? kRightPlaceColorBlind : ui::kTileGreen; }
 Color WrongPlaceColor() { return ColorBlind() ? kWrongPlaceColorBlind : ui::kTileYellow; }
 

@@ -137,6 +137,22 @@ PopUp* PopUpInviteFriends::Create(Node* popUpParent) {
   p->coinCounter = pill;
   p->topBar = top;
 
+  // The no-internet panel over the card's body when the friends cannot be read, as the
+  // leaderboard shows it; the header and the close button stay.
+  Node* offline = w->AddChild("noInternetObject");
+  offline->rect.Stretch(0, 0, 0, 200);
+  ui::Panel(offline, "panel", {0.5f, 0.5f}, {kCardWidth - 40, kCardHeight - 240}, ui::kCard, 40);
+  Node* panel = offline->Find("panel");
+  ui::Icon(panel, "wifi", ui::IconKind::Wifi, {0.5f, 1}, {150, 150}, ui::kRed, {0, -190});
+  p->noInternetTitle = ui::AddText(panel, "title", {0.5f, 1}, {820, 90}, "", Opt(62, ui::kTextDark), {0, -360});
+  p->noInternetDescription =
+      ui::AddText(panel, "description", {0.5f, 1}, {800, 170}, "", Opt(44, ui::kTextMuted, true), {0, -500});
+  Button* retry = ui::RoundButton(panel, "tryAgainButton", {0.5f, 0}, {560, 150}, "", {}, {0, 120});
+  p->noInternetTryAgain = ui::ButtonLabel(retry);
+  retry->AddListener([p] { p->TryAgain(); });
+  offline->SetActive(false);
+  p->noInternetObject = offline;
+
   // Over everything while the friends are paid: no tap closes the window or shares meanwhile.
   Node* block = ui::Fill(p->node(), "blockImage", {0, 0, 0, 0});
   block->SetActive(false);
