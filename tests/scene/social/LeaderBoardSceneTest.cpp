@@ -331,6 +331,17 @@ TEST_F(LeaderBoardScene, TheStartUploadSendsTheScoresAndLearnsTheWeekPlace) {
   EXPECT_EQ(TextOf("Main/Screens/LevelsScreen/leaderBoardEntry/placeText"), "#12 FRANCE");
 }
 
+TEST_F(LeaderBoardScene, TheEntryShowsTheWeekPlaceRightAfterAVisit) {
+  board.userResult = 6;
+  OpenBoard();
+  ASSERT_TRUE(screen().globalButton.on) << "the world list, which does not carry the country place";
+  Back();
+  Seconds(1);
+  ASSERT_EQ(controller().currentScreen, Screens::levels);
+  EXPECT_TRUE(Shown("Main/Screens/LevelsScreen/leaderBoardEntry/placeText"));
+  EXPECT_EQ(TextOf("Main/Screens/LevelsScreen/leaderBoardEntry/placeText"), "#7 FRANCE");
+}
+
 TEST(LeaderBoardCellShine, TravelsByNameLength) {
   EXPECT_EQ(LeaderBoardCell::ShineDistance(11), 450);
   EXPECT_EQ(LeaderBoardCell::ShineDistance(12), 475);
