@@ -152,7 +152,7 @@ void PopUpInviteFriends::ShowCount(float value) {
   const float shown = std::clamp(value, 0.f, float(maxFriends));
   if (friendsText) friendsText->text = std::to_string(int32_t(std::floor(shown))) + "/" + std::to_string(maxFriends);
   friendsFillAmount = maxFriends > 0 ? shown / float(maxFriends) : 0;
-  if (fill) fill->rect.anchoredPosition.x = -kBarWidth * (1 - friendsFillAmount);
+  if (fill) fill->rect.anchoredPosition.x = (barFromRight ? kBarWidth : -kBarWidth) * (1 - friendsFillAmount);
 }
 
 void PopUpInviteFriends::ShowStageMarks() {

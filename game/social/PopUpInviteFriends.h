@@ -47,6 +47,7 @@ class PopUpInviteFriends : public PopUp {
   float friendsFillAmount = 0;
   engine::Node* inviteFriendsFill = nullptr;  // the bar (its fill slides in from the left)
   engine::Node* fill = nullptr;
+  bool barFromRight = false;  // right to left
   engine::Node* waitingLoder = nullptr;
   engine::Node* blockImage = nullptr;
   engine::Button* inviteButton = nullptr;

@@ -135,6 +135,13 @@ PopUp* PopUpInviteFriends::Create(Node* popUpParent) {
   Text* coins = ui::AddText(pill, "amount", {0.5f, 0.5f}, {180, 80}, "0", Opt(54, ui::kTextLight), {40, 0});
   pill->AddBehaviour<CoinController>()->coinText = coins;
   p->coinCounter = pill;
+  // Right to left the stages, the bar (filling from the right), its present and bubble, the
+  // spinner and the coin counter stand mirrored.
+  if (ui::RightToLeftLayout()) {
+    for (Node* mark : p->stageMarks) ui::MirrorTree(mark);
+    for (Node* part : {bar, present, bubble, loader, pill}) ui::MirrorTree(part);
+    p->barFromRight = true;
+  }
   p->topBar = top;
 
   // The no-internet panel over the card's body when the friends cannot be read, as the

@@ -209,6 +209,20 @@ TEST_P(InviteButtonDock, NoRowOfTheListLiesUnderTheButton) {
   EXPECT_EQ(b.Center().x > l.Center().x, !rtl) << "at the list's end corner";
 }
 
+TEST_P(InviteButtonDock, TheWindowsStagesAndBarRunInReadingOrder) {
+  cloud_->Put(invites::kCollection, kMe, Invitees(2, 0));
+  ASSERT_NE(OpenWindow(), nullptr);
+  Seconds(2);
+  ASSERT_EQ(Counter(), "1/3");
+  const bool rtl = GetParam() == Languagecontroller::kHebrew;
+  const std::string w = std::string(kWindow) + "/window/";
+  EXPECT_EQ(Find(w + "stage0")->WorldCenter().x > Find(w + "stage6")->WorldCenter().x, rtl);
+  engine::Node* bar = Find(w + "inviteFriendsFill");
+  engine::Node* fill = Find(w + "inviteFriendsFill/clip/fill");
+  EXPECT_EQ(fill->WorldCenter().x > bar->WorldCenter().x, rtl) << "the fill comes in from the reading start";
+  EXPECT_EQ(Find(w + "present")->WorldCenter().x < bar->WorldCenter().x, rtl) << "the present at the bar's end";
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, InviteButtonDock,
                          ::testing::Values(int(Languagecontroller::kEnglish), int(Languagecontroller::kHebrew)));
 
