@@ -77,7 +77,7 @@ int RunReminderCommand(const app::Options& options) {
   engine::Files::SetDataDir(options.dataDir);
   desktop::DesktopNotifications reminders(RemindersFile(), [] { return engine::Clock::UnixSeconds(); });
   if (options.listReminders) {
-    const std::string list = reminders.ListText(engine::Clock::Get().UtcOffsetMinutes());
+    const std::string list = reminders.ListText();
     std::fputs(list.empty() ? "No reminders are pending.\n" : list.c_str(), stdout);
     return 0;
   }
@@ -149,6 +149,10 @@ int main(int argc, char** argv) {
   if (options->headless || options->frameTime > 0) {
     frameClock = std::make_shared<engine::ManualClock>(engine::SystemClock().UnixMillis(),
                                                        engine::SystemClock().UtcOffsetMinutes());
+    // The device's zone, daylight-saving changes included.
+    frameClock->SetZone([zone = std::make_shared<engine::SystemClock>()](int64_t ms) {
+      return zone->UtcOffsetMinutesAt(ms);
+    });
     engine::Clock::Set(frameClock);
   }
   if (options->headless) {
@@ -224,6 +228,9 @@ int main(int argc, char** argv) {
   // While the game runs it shows its reminders itself; the timer's delivery waits for it.
   if (!notifications->HoldRunLock())
     engine::Console::Warning("Another game uses this data folder; both may show the same reminders.");
+  // A reminder that fell due while the game was closed was there to bring the player back, and
+  // the player is back: it goes unshown.
+  notifications->DropDue();
   services.notifications = notifications;
   auto push = std::make_shared<desktop::DesktopPush>(options->server, credentials,
                                                      engine::Files::Join(persistent, "push_token"),
@@ -253,7 +260,10 @@ int main(int argc, char** argv) {
     if (stopRequested) application.Quit();
     report.BeforeFrame(application);
     if (application.world().frameCount() % 60 == 0) {
-      notifications->Poll();
+      // Until start-up has cancelled and moved the last run's reminders, what falls due in
+      // the meantime is as stale as what fell due while the game was closed.
+      if (notifications->scheduledSinceStart()) notifications->Poll();
+      else notifications->DropDue();
       push->Tick();
     }
     if (frameClock && frameTime > 0) frameClock->Advance(frameTime);

@@ -1,5 +1,6 @@
 #include "engine/Clock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <mutex>
@@ -111,6 +112,14 @@ int SystemClock::UtcOffsetMinutes() const {
   return static_cast<int>(local.tm_gmtoff / 60);
 }
 
+int SystemClock::UtcOffsetMinutesAt(int64_t unixMillis) const {
+  tzset();
+  const std::time_t at = static_cast<std::time_t>(FloorDiv(unixMillis, 1000));
+  std::tm local{};
+  if (!localtime_r(&at, &local)) return 0;
+  return static_cast<int>(local.tm_gmtoff / 60);
+}
+
 double SystemClock::RealtimeSeconds() const { return double(SteadyNanos() - startNanos_) * 1e-9; }
 
 // ---- Clock ----
@@ -131,6 +140,22 @@ IClock& Clock::Get() {
   ClockSlot& slot = Slot();
   std::lock_guard lock(slot.mutex);
   return *slot.clock;
+}
+
+int64_t Clock::UnixMillisOfLocal(const DateTime& local) {
+  const IClock& clock = Get();
+  const int64_t wall = local.ToUnixMillis();
+  // The offsets a few hours either side cover any change that could touch this wall time.
+  const int64_t kSpan = 14 * 3600000LL;
+  const int before = clock.UtcOffsetMinutesAt(wall - kSpan);
+  const int after = clock.UtcOffsetMinutesAt(wall + kSpan);
+  const int64_t early = wall - int64_t(std::max(before, after)) * 60000;
+  const int64_t late = wall - int64_t(std::min(before, after)) * 60000;
+  // Shown twice (or once when both offsets agree): the first moment that shows it.
+  for (int64_t t : {early, late})
+    if (t + int64_t(clock.UtcOffsetMinutesAt(t)) * 60000 == wall) return t;
+  // Skipped: read with the offset from before the jump, it lands just after it.
+  return wall - int64_t(before) * 60000;
 }
 
 void Clock::Set(std::shared_ptr<IClock> clock) {

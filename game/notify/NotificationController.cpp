@@ -12,8 +12,6 @@
 namespace zintora {
 namespace {
 
-constexpr int64_t kDaySeconds = 24 * 3600;
-
 engine::ILocalNotifications* Facility() { return engine::Services::Get().notifications.get(); }
 
 std::vector<HeartNotificationObject>& Hearts() { return GameData::Instance().heartNotificationObjects; }
@@ -30,9 +28,34 @@ HeartNotificationObject* CurrentEntry() {
   return nullptr;
 }
 
+// In the offset the zone has at that moment, not today's: a daylight-saving change may lie between.
 DateTimeOffset LocalMoment(int64_t unixSeconds) {
-  const int offset = engine::Clock::Get().UtcOffsetMinutes();
+  const int offset = engine::Clock::Get().UtcOffsetMinutesAt(unixSeconds * 1000);
   return {engine::DateTime::FromUnixMillis((unixSeconds + int64_t(offset) * 60) * 1000), offset};
+}
+
+int64_t UnixSecondsOfLocal(const engine::DateTime& local) {
+  return engine::Clock::UnixMillisOfLocal(local) / 1000;
+}
+
+// The same wall-clock time `days` later (a calendar day is 23 or 25 hours across a change).
+int64_t DaysLater(const engine::DateTime& local, int days) {
+  engine::DateTime later = local;
+  later.day += days;
+  return UnixSecondsOfLocal(engine::DateTime::FromUnixMillis(later.ToUnixMillis()));
+}
+
+// Entries whose hearts are already back (a refill that ran on its own leaves its entry behind)
+// have nothing left to announce. True when the current entry was among them.
+bool DropPastEntries() {
+  const int64_t now = engine::Clock::UnixSeconds();
+  bool droppedCurrent = false;
+  std::erase_if(Hearts(), [&](const HeartNotificationObject& e) {
+    if (e.timeToSend > now) return false;
+    droppedCurrent = droppedCurrent || e.isCurrentNotification;
+    return true;
+  });
+  return droppedCurrent;
 }
 
 }  // namespace
@@ -67,10 +90,14 @@ void NotificationController::CreateNewGameNotification(const DateTimeOffset& tim
   auto* facility = Facility();
   if (!facility) return;
   engine::DateTime when = time.dateTime;
+  int64_t fire = time.ToUnixSeconds();
   if (isTimeLimited) {
     const auto& settings = FireStoreData::Instance();
     when = ApplyQuietHours(when, static_cast<int>(settings.notificationTimeoutStart),
                            static_cast<int>(settings.notificationTimeoutEnd));
+    // The night a clock changes is the night quiet hours move reminders across: the new wall
+    // time is read in the zone of its own moment.
+    if (when != time.dateTime) fire = UnixSecondsOfLocal(when);
   }
   engine::LocalNotification n;
   // Ids only need to be unique among the pending reminders; kinds are told apart by the data.
@@ -78,7 +105,7 @@ void NotificationController::CreateNewGameNotification(const DateTimeOffset& tim
   n.id += 1;
   n.title = title;
   n.text = body;
-  n.fireUnixSeconds = DateTimeOffset{when, time.offsetMinutes}.ToUnixSeconds();
+  n.fireUnixSeconds = fire;
   n.data = std::string(NotificationKindName(id));
   n.reschedule = true;
   facility->Schedule(n);
@@ -143,7 +170,7 @@ bool NotificationController::RetentionNotifications(bool isFirstSession) {
     const Languagecontroller::Translation* body;
   };
   if (isFirstSession) {
-    const engine::DateTime local = engine::Clock::LocalNow();
+    const engine::DateTime local = engine::Clock::LocalAt(now * 1000);
     const int64_t h = int64_t(local.hour) * 3600 + int64_t(local.minute) * 60;
     const Onboarding series[3] = {
         {RetentionNotificationTimes::day1TimeSpan, 0, &L::notification_onboarding_day1_title, &L::notification_onboarding_day1_description},
@@ -153,7 +180,12 @@ bool NotificationController::RetentionNotifications(bool isFirstSession) {
     for (int i = 0; i < 3; ++i) {
       const Onboarding& o = series[i];
       const int days = h < o.timeOfDay ? o.daysIfBefore : o.daysIfBefore + 1;
-      const int64_t moment = now + (o.timeOfDay - h) + int64_t(days) * kDaySeconds;
+      // That day's wall clock at the time of day (seconds kept, as now + (time of day - h)).
+      engine::DateTime at = local;
+      at.hour = int(o.timeOfDay / 3600);
+      at.minute = int(o.timeOfDay % 3600 / 60);
+      at.millisecond = 0;
+      const int64_t moment = DaysLater(at, days);
       CreateNewGameNotification(LocalMoment(moment), std::string(L::Text(*o.title)), std::string(L::Text(*o.body)),
                                 notificationId::retentionBoarding, false);
       records[size_t(i) + 1].timeToTake = moment;
@@ -161,15 +193,18 @@ bool NotificationController::RetentionNotifications(bool isFirstSession) {
   }
 
   CancelPending(notificationId::retention);
-  CreateNewGameNotification(LocalMoment(now + 7 * kDaySeconds), std::string(L::Text(L::notification_day7ghost_title)),
+  // At the time of day of this start, 7 and 30 calendar days on.
+  const engine::DateTime startLocal = engine::Clock::LocalAt(now * 1000);
+  const int64_t day7 = DaysLater(startLocal, 7);
+  const int64_t day30 = DaysLater(startLocal, 30);
+  CreateNewGameNotification(LocalMoment(day7), std::string(L::Text(L::notification_day7ghost_title)),
                             std::string(L::Text(L::notification_day7ghost_description)), notificationId::retention,
                             false);
-  CreateNewGameNotification(LocalMoment(now + 30 * kDaySeconds),
-                            std::string(L::Text(L::notification_day30ghost_title)),
+  CreateNewGameNotification(LocalMoment(day30), std::string(L::Text(L::notification_day30ghost_title)),
                             std::string(L::Text(L::notification_day30ghost_description)), notificationId::retention,
                             false);
-  records[4].timeToTake = now + 7 * kDaySeconds;
-  records[5].timeToTake = now + 30 * kDaySeconds;
+  records[4].timeToTake = day7;
+  records[5].timeToTake = day30;
   return due;
 }
 
@@ -195,7 +230,21 @@ void NotificationController::ScheduleHeartReminder(int64_t timeToSend) {
                             notificationId::hearts, true);
 }
 
+void NotificationController::DropPastHeartEntries() {
+  if (!DropPastEntries()) return;
+  // Its reminder is due or shown already; a late one is no news to a player who is playing.
+  DeleteCurrentNotification();
+  // The current entry is the latest, so others are left only in lists an older game saved.
+  CreateHeartNotification();
+}
+
 void NotificationController::UpdateHeartNotification(int32_t id, int32_t topicId, int64_t timeToSend) {
+  DropPastHeartEntries();
+  if (timeToSend <= engine::Clock::UnixSeconds()) {
+    // All hearts are back already: nothing to wait for.
+    RemoveFromHeartNotification(id, topicId);
+    return;
+  }
   auto& list = Hearts();
   HeartNotificationObject* current = CurrentEntry();
   if (!list.empty() && !current) list.clear();
@@ -223,9 +272,10 @@ void NotificationController::UpdateHeartNotification(int32_t id, int32_t topicId
 }
 
 void NotificationController::DecreaseFromHeartNotification(int32_t id, int32_t topicId, int64_t timeToSend) {
+  DropPastHeartEntries();
   HeartNotificationObject* entry = FindEntry(id, topicId);
   if (!entry) {
-    Hearts().push_back({id, topicId, timeToSend, false});
+    if (timeToSend > engine::Clock::UnixSeconds()) Hearts().push_back({id, topicId, timeToSend, false});
     return;
   }
   entry->timeToSend = timeToSend;
@@ -236,6 +286,7 @@ void NotificationController::DecreaseFromHeartNotification(int32_t id, int32_t t
 }
 
 void NotificationController::RemoveFromHeartNotification(int32_t id, int32_t topicId) {
+  DropPastHeartEntries();
   auto& list = Hearts();
   auto it = std::find_if(list.begin(), list.end(),
                          [&](const HeartNotificationObject& e) { return e.id == id && e.topicId == topicId; });
@@ -249,6 +300,7 @@ void NotificationController::RemoveFromHeartNotification(int32_t id, int32_t top
 }
 
 void NotificationController::CreateHeartNotification() {
+  DropPastEntries();
   auto& list = Hearts();
   if (list.empty()) return;
   size_t latest = 0;

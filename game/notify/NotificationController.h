@@ -7,7 +7,8 @@
 // come back last (GameData.heartNotificationObjects keeps one entry per question with a running
 // refill; the entry the pending reminder belongs to is marked current). The question round calls
 // Update after a lost heart, Decrease after a heart won by video and Remove after a coin refill
-// or a solve. Times are Unix seconds.
+// or a solve. Times are Unix seconds. Entries whose moment has passed are dropped whenever the
+// list is touched, so no reminder is ever scheduled for hearts that are already back.
 //
 // Return bonuses: the six retention records of GameData are tied to reminders ("Day0" the 15-minute
 // one, "Day1".."Day3" the onboarding series of the first session, "Day7"/"Day30" the return
@@ -85,6 +86,7 @@ class NotificationController {
 
  private:
   static void ScheduleHeartReminder(int64_t timeToSend);
+  static void DropPastHeartEntries();
 };
 
 }  // namespace zintora

@@ -59,8 +59,8 @@ bool WriteAll(int fd, const std::string& bytes) {
   return true;
 }
 
-std::string LocalMoment(int64_t unixSeconds, int utcOffsetMinutes) {
-  const engine::DateTime t = engine::DateTime::FromUnixMillis((unixSeconds + int64_t(utcOffsetMinutes) * 60) * 1000);
+std::string LocalMoment(int64_t unixSeconds) {
+  const engine::DateTime t = engine::Clock::LocalAt(unixSeconds * 1000);
   char text[32];
   std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", t.year, t.month, t.day, t.hour, t.minute);
   return text;
@@ -249,6 +249,7 @@ void DesktopNotifications::RequestPermission(std::function<void(bool)> done) {
 void DesktopNotifications::Schedule(const engine::LocalNotification& n) {
   std::erase_if(pending_, [&](auto& p) { return p.id == n.id; });
   pending_.push_back(n);
+  scheduledSinceStart_ = true;
   Store();
 }
 
@@ -296,12 +297,22 @@ int DesktopNotifications::Poll() {
   return int(due.size());
 }
 
-std::string DesktopNotifications::ListText(int utcOffsetMinutes) const {
+int DesktopNotifications::DropDue() {
+  const int64_t now = now_();
+  const size_t dropped = std::erase_if(pending_, [now](auto& p) { return p.fireUnixSeconds <= now; });
+  if (dropped == 0) return 0;
+  Store();
+  engine::Console::Log(std::to_string(dropped) + (dropped == 1 ? " reminder" : " reminders") +
+                       " due before the game started will not be shown.");
+  return int(dropped);
+}
+
+std::string DesktopNotifications::ListText() const {
   auto sorted = pending_;
   std::sort(sorted.begin(), sorted.end(), [](auto& a, auto& b) { return a.fireUnixSeconds < b.fireUnixSeconds; });
   std::string out;
   for (const auto& n : sorted) {
-    out += LocalMoment(n.fireUnixSeconds, utcOffsetMinutes) + "  " + n.data + "  #" + std::to_string(n.id) + "  " +
+    out += LocalMoment(n.fireUnixSeconds) + "  " + n.data + "  #" + std::to_string(n.id) + "  " +
            n.title + " — " + n.text + (n.reschedule ? "" : "  (not rescheduled)") + "\n";
   }
   return out;
@@ -336,12 +347,11 @@ void DesktopNotifications::Load() {
 }
 
 void DesktopNotifications::Store() {
-  const int offset = engine::Clock::Get().UtcOffsetMinutes();
   engine::json::Writer w;
   w.StartObject().Key("pending").StartArray();
   for (auto& n : pending_) {
     w.StartObject().Key("id").Int(n.id).Key("title").String(n.title).Key("text").String(n.text);
-    w.Key("fire").Int64(n.fireUnixSeconds).Key("local").String(LocalMoment(n.fireUnixSeconds, offset));
+    w.Key("fire").Int64(n.fireUnixSeconds).Key("local").String(LocalMoment(n.fireUnixSeconds));
     w.Key("data").String(n.data).Key("reschedule").Bool(n.reschedule).EndObject();
   }
   w.EndArray().Key("shown").StartArray();

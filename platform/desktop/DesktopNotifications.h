@@ -79,10 +79,17 @@ class DesktopNotifications final : public engine::ILocalNotifications {
 
   // Shows what has fallen due (on a worker: hands it over); returns how many.
   int Poll();
+  // Drops what has fallen due without showing it; returns how many. What a reminder due while
+  // the game was closed comes to once the player is back.
+  int DropDue();
+  // Whether anything was scheduled through this facility since it was made: the game's start-up
+  // always does, after it has cancelled and moved the reminders of the last run.
+  bool scheduledSinceStart() const { return scheduledSinceStart_; }
   // Takes the delivery lock for this process's lifetime; false when another process has it.
   bool HoldRunLock();
-  // The pending reminders, one line each, soonest first, with their local moments.
-  std::string ListText(int utcOffsetMinutes) const;
+  // The pending reminders, one line each, soonest first, with their local moments (in the offset
+  // the engine clock's zone has at each).
+  std::string ListText() const;
   // False when the last change could not be written (the file keeps the previous list).
   bool lastWriteOk() const { return writeOk_; }
 
@@ -101,6 +108,7 @@ class DesktopNotifications final : public engine::ILocalNotifications {
   std::vector<uint32_t> shown_;
   int lockFd_ = -1;
   bool writeOk_ = true;
+  bool scheduledSinceStart_ = false;
   std::unique_ptr<Worker> worker_;
 };
 

@@ -30,7 +30,7 @@ run() {  # SCRIPT [ENV...]
     { cat "$work/$script.log"; exit 1; }
 }
 run quiz_locked.script
-run quiz_and_wheel.script ZINTORA_PLAYER_STARS=400
+run quiz_and_wheel.script ZINTORA_PLAYER_STARS=2000
 # The records as saved at the quit: the finished quiz, its reward and the spin (the coins start at
 # 100; the level reward is 15 and a wheel piece pays 25 to 250, or refills the hearts).
 python3 - "$work/data" <<'PY'

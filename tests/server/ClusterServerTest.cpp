@@ -9,12 +9,14 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <mutex>
 #include <thread>
 
 #include "Processes.h"
 #include "engine/Json.h"
+#include "server/LeaderboardService.h"
 #include "server/redis/RedisSlots.h"
 #include "server/redis/RedisStore.h"
 
@@ -39,6 +41,12 @@ std::string ScoreJson(const std::string& player, int amount, const std::string& 
   return R"({"requestType":"updateLeaderboardQuiz","type":"5","userId":")" + player + R"(","amount":")" +
          std::to_string(amount) + R"(","seconderyAmount":"1","country":"FR","metadata":"{}","leaderboardId":")" +
          leaderboardId + R"(","id":"0"})";
+}
+
+// A test install's secret, as the game makes one: 64 hex digits, one per name.
+std::string SecretOf(const std::string& device) {
+  std::string hex = std::to_string(std::hash<std::string>{}(device));
+  return hex + std::string(64 - hex.size(), 'a');
 }
 
 httplib::Client ClientOf(const ServerProcess& server) {
@@ -86,10 +94,12 @@ TEST(ServerRedisCluster, AcknowledgedWritesSurviveAMasterFailover) {
         }
         bool ok = false;
         if (score) {
-          auto r = client.Post("/leaderboard", Envelope(name, ScoreJson(name, i, leaderboardId)), "application/json");
+          auto r = client.Post("/leaderboard", {{"X-Device-Id", name}, {"X-Device-Secret", SecretOf(name)}},
+                               Envelope(name, ScoreJson(name, i, leaderboardId)), "application/json");
           ok = r && r->status == 200 && r->body.find("\"message\":\"ok\"") != std::string::npos;
         } else {
-          auto r = client.Put(("/v1/documents/inviteUsers/" + name).c_str(), {{"X-Device-Id", name}},
+          auto r = client.Put(("/v1/documents/inviteUsers/" + name).c_str(),
+                              {{"X-Device-Id", name}, {"X-Device-Secret", SecretOf(name)}},
                               R"({"n":)" + std::to_string(i) + "}", "application/json");
           ok = r && (r->status == 200 || r->status == 201);
         }
@@ -140,7 +150,8 @@ TEST(ServerRedisCluster, AcknowledgedWritesSurviveAMasterFailover) {
     if (t.acked < 0) continue;
     ++acked;
     recovered += t.lastAck > rejoinedAt;
-    auto r = reader.Get(("/v1/documents/inviteUsers/" + name).c_str(), {{"X-Device-Id", name}});
+    auto r = reader.Get(("/v1/documents/inviteUsers/" + name).c_str(),
+                        {{"X-Device-Id", name}, {"X-Device-Secret", SecretOf(name)}});
     ASSERT_TRUE(r && r->status == 200) << name << " was acknowledged and is gone: " << (r ? r->status : 0);
     auto doc = engine::json::Parse(r->body);
     ASSERT_TRUE(doc && doc->IsObject()) << r->body;
@@ -161,9 +172,11 @@ TEST(ServerRedisCluster, AcknowledgedWritesSurviveAMasterFailover) {
     if (t.acked < 0) continue;
     ++acked;
     recovered += t.lastAck > rejoinedAt;
-    ASSERT_TRUE(amounts.count(name)) << name << "'s acknowledged score is gone";
-    EXPECT_GE(amounts[name], t.acked) << name << ": an acknowledged score was lost";
-    EXPECT_LE(amounts[name], t.tried) << name;
+    // Another player's row names it by its public id.
+    const std::string row = server::PublicPlayerId(name);
+    ASSERT_TRUE(amounts.count(row)) << name << "'s acknowledged score is gone";
+    EXPECT_GE(amounts[row], t.acked) << name << ": an acknowledged score was lost";
+    EXPECT_LE(amounts[row], t.tried) << name;
   }
   std::cout << "[figures] " << acked << " documents and players written, " << failed << " writes refused; "
             << "failover took " << std::chrono::duration_cast<std::chrono::milliseconds>(tookOverAt - killedAt).count()

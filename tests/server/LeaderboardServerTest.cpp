@@ -183,6 +183,23 @@ TEST_P(LeaderboardServerTest, RanksTiesCountriesAndPlaces) {
   EXPECT_STREQ((*meta)["user_name"].GetString(), "SECOND");
 }
 
+// The updates of a batch are stored together, but a list in it shows the updates before it.
+TEST_P(LeaderboardServerTest, AListInABatchShowsTheUpdatesBeforeIt) {
+  const std::string week = CurrentId("5"), month = CurrentId("6");
+  auto doc = Batch("a", UpdateJson("a", {.amount = "10", .leaderboardId = week}) + "," + ListJson("a", "5", nullptr, 1) +
+                            "," + UpdateJson("a", {.amount = "30", .leaderboardId = week}, 2) + "," +
+                            UpdateJson("a", {.type = "6", .amount = "40", .leaderboardId = month}, 3) + "," +
+                            ListJson("a", "5", nullptr, 4));
+  ASSERT_EQ(doc.Size(), 5u);
+  ASSERT_EQ(doc[1]["data"]["result"].Size(), 1u);
+  EXPECT_EQ(doc[1]["data"]["result"][0]["amount"].GetInt(), 10);
+  ASSERT_EQ(doc[4]["data"]["result"].Size(), 1u);
+  EXPECT_EQ(doc[4]["data"]["result"][0]["amount"].GetInt(), 30);
+  auto later = Batch("a", ListJson("a", "6", nullptr));
+  ASSERT_EQ(later[0]["data"]["result"].Size(), 1u) << "the last updates are stored too";
+  EXPECT_EQ(later[0]["data"]["result"][0]["amount"].GetInt(), 40);
+}
+
 TEST_P(LeaderboardServerTest, TheTopHundredAndPlacesBelowIt) {
   const std::string id = CurrentId("6");
   for (int i = 0; i < 105; ++i) {

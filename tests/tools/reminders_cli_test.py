@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The reminders without the game: `zintora --list-reminders`, `zintora --deliver-reminders`
 (also while the game holds the data folder) and tools/install-reminders.sh with a stand-in
-systemctl.
+systemctl; and what the game does at its start with reminders that fell due while it was closed.
 
 Usage: reminders_cli_test.py ZINTORA_BINARY
 """
@@ -71,6 +71,19 @@ class RemindersCli(unittest.TestCase):
         self.assertIn("The game is running", out.stdout)
         with open(self.file) as f:
             self.assertEqual(len(json.load(f)["pending"]), 1)
+
+    def test_the_game_drops_what_fell_due_while_it_was_closed(self):
+        self.write([reminder(1, 1000, "retention", "Come back"), reminder(2, 4102444800, "wheel", "Wheel")])
+        out = subprocess.run([BINARY, "--headless", "--verbose", "--data-dir", self.data, "--server",
+                              "http://127.0.0.1:9", "--run-seconds", "3"], env=self.env, capture_output=True,
+                             text=True, timeout=60)
+        self.assertEqual(out.returncode, 0, out.stderr)
+        self.assertNotIn("Reminder: Come back", out.stderr)
+        self.assertIn("1 reminder due before the game started will not be shown.", out.stderr)
+        with open(self.file) as f:
+            pending = json.load(f)["pending"]
+        self.assertNotIn(1, [p["id"] for p in pending])
+        self.assertIn(2, [p["id"] for p in pending])
 
     def test_install_and_uninstall_the_timer(self):
         units = os.path.join(self.tmp.name, "units")

@@ -1,9 +1,11 @@
 #include "tools/content/Catalogue.h"
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
 
+#include "tools/content/BrandNames.h"
 #include "tools/content/TextUtil.h"
 
 namespace content {
@@ -100,11 +102,20 @@ LogoDesign ParseLogo(const Value& v, const std::string& where) {
   return d;
 }
 
-void CheckAnswer(const std::string& answer, const std::string& where) {
+void CheckAnswer(const std::string& answer, const std::string& keyboard, const std::string& where) {
   if (CleanAnswer(answer).empty()) Fail(where, "the answer has no letter to type");
   if (answer.front() == ' ' || answer.back() == ' ' || answer.find("  ") != std::string::npos)
     Fail(where, "the answer has stray spaces");
+  // A letter the keyboard lacks would be the one key no decoy ever matches: unanswerable.
+  const std::u32string letters = KeyboardLetters(keyboard);
+  for (char32_t c : CleanAnswer(answer))
+    if (letters.find(c) == std::u32string::npos)
+      Fail(where, "\"" + EncodeUtf8(c) + "\" of \"" + answer + "\" is not on the \"" + keyboard + "\" keyboard");
+  if (const std::string why = WellKnownMatch(answer); !why.empty())
+    Fail(where, "the name \"" + answer + "\" " + why + "; invent another");
 }
+
+constexpr const char* kLanguageCodes[] = {"en", "fr", "de", "es", "pt", "ru", "pl", "it", "he", "ar", "ja", "id"};
 
 Question ParseQuestion(const Value& v, const std::string& levelWhere) {
   Question q;
@@ -115,16 +126,16 @@ Question ParseQuestion(const Value& v, const std::string& levelWhere) {
   q.image = NeedString(v, "image", where);
   q.logo = ParseLogo(Need(v, "logo", where), where);
   q.serverOnly = OptBool(v, "serverOnly");
-  CheckAnswer(q.answer, where);
   if (!OneOf(q.keyboard, {"en", "fr", "de", "es", "pt", "ru", "pl", "it", "he", "ar", "jp"}))
     Fail(where, "unknown keyboard \"" + q.keyboard + "\"");
+  CheckAnswer(q.answer, q.keyboard, where);
   if (v.HasMember("server")) {
     const Value& s = v["server"];
     Rebrand r;
     r.answer = NeedString(s, "answer", where + " (server)");
     r.image = NeedString(s, "image", where + " (server)");
     r.logo = ParseLogo(Need(s, "logo", where + " (server)"), where + " (server)");
-    CheckAnswer(r.answer, where + " (server)");
+    CheckAnswer(r.answer, q.keyboard, where + " (server)");
     q.rebrand = r;
   }
   return q;
@@ -147,12 +158,13 @@ Level ParseLevel(const Value& v, const std::string& ownerWhere, bool extra) {
       l.titleLang.emplace_back(m.name.GetString(), m.value.GetString());
     }
   }
-  if (l.vip && !extra) {
-    static const char* codes[] = {"en", "fr", "de", "es", "pt", "ru", "pl", "it", "he", "ar", "ja", "id"};
-    for (const char* code : codes) {
+  // A bonus level shows its title in the player's language; a country level that names titles
+  // by language names all of them.
+  if (l.vip || (extra && !l.titleLang.empty())) {
+    for (const char* code : kLanguageCodes) {
       bool found = false;
-      for (const auto& [k, t] : l.titleLang) found = found || k == code;
-      if (!found) Fail(where, std::string("bonus level lacks its \"") + code + "\" title");
+      for (const auto& [k, t] : l.titleLang) found = found || (k == code && !t.empty());
+      if (!found) Fail(where, std::string(extra ? "country" : "bonus") + " level lacks its \"" + code + "\" title");
     }
   }
   const Value& qs = Need(v, "questions", where);
@@ -185,6 +197,91 @@ void CheckUnique(const Catalogue& c) {
   for (const Level& l : c.levels) visitLevel(l, "main set");
   for (const Country& k : c.countries)
     for (const Level& l : k.levels) visitLevel(l, "extra_" + k.code);
+}
+
+Range ParseRange(const Value& band, const char* key, const std::string& where) {
+  const Value& v = Need(band, key, where);
+  if (!v.IsArray() || v.Size() != 2 || !v[0].IsInt() || !v[1].IsInt() || v[0].GetInt() > v[1].GetInt())
+    Fail(where, std::string("\"") + key + "\" must be [min, max]");
+  return Range{v[0].GetInt(), v[1].GetInt()};
+}
+
+std::vector<Band> ParseCurve(const Value& doc) {
+  std::vector<Band> bands;
+  if (!doc.HasMember("curve")) return bands;
+  const Value& curve = doc["curve"];
+  if (!curve.IsArray()) Fail("curve", "must be a list of bands");
+  for (const auto& v : curve.GetArray()) {
+    const std::string where = "curve, band " + std::to_string(bands.size() + 1);
+    Band b;
+    const Range levels = ParseRange(v, "levels", where);
+    b.firstLevel = levels.min, b.lastLevel = levels.max;
+    b.nameLength = ParseRange(v, "nameLength", where);
+    b.rareLetters = ParseRange(v, "rareLetters", where);
+    b.hiddenPercent = ParseRange(v, "hiddenPercent", where);
+    b.cropPercent = ParseRange(v, "cropPercent", where);
+    b.hidePercent = NeedInt(v, "hidePercent", where);
+    b.cropSidePercent = NeedInt(v, "cropSidePercent", where);
+    if (b.hidePercent < 1 || b.hidePercent > 99) Fail(where, "\"hidePercent\" must lie between 1 and 99");
+    if (b.cropSidePercent < 30 || b.cropSidePercent > 100) Fail(where, "\"cropSidePercent\" must lie between 30 and 100");
+    if (!bands.empty() && b.firstLevel != bands.back().lastLevel + 1)
+      Fail(where, "must start at the level after the previous band's last");
+    bands.push_back(b);
+  }
+  return bands;
+}
+
+// Puts every ordinary main level on its band, checks its names' lengths there and gives its
+// designs the band's way of hiding letters.
+void ApplyCurve(Catalogue& c) {
+  if (c.curve.empty()) return;
+  for (Level& l : c.levels) {
+    if (l.vip) continue;
+    const std::string where = "main set, level " + std::to_string(l.id);
+    for (size_t i = 0; i < c.curve.size(); ++i)
+      if (l.levelNum >= c.curve[i].firstLevel && l.levelNum <= c.curve[i].lastLevel) l.band = static_cast<int>(i);
+    if (l.band < 0) Fail(where, "levelNum " + std::to_string(l.levelNum) + " lies on no band of the curve");
+    const Band& b = c.curve[static_cast<size_t>(l.band)];
+    for (Question& q : l.questions) {
+      std::vector<std::pair<const std::string*, LogoDesign*>> names = {{&q.answer, &q.logo}};
+      if (q.rebrand) names.emplace_back(&q.rebrand->answer, &q.rebrand->logo);
+      for (auto [answer, logo] : names) {
+        const int length = static_cast<int>(CleanAnswer(*answer).size());
+        if (!b.nameLength.Holds(length))
+          Fail(where + ", question " + std::to_string(q.id),
+               "\"" + *answer + "\" has " + std::to_string(length) + " letters; its band of the curve wants " +
+                   std::to_string(b.nameLength.min) + " to " + std::to_string(b.nameLength.max));
+        const std::vector<char32_t> letters = CleanAnswer(*answer);
+        const int rare = static_cast<int>(std::count_if(letters.begin(), letters.end(), [](char32_t ch) {
+          return ch == U'J' || ch == U'K' || ch == U'Q' || ch == U'V' || ch == U'W' || ch == U'X' || ch == U'Z';
+        }));
+        if (!b.rareLetters.Holds(rare))
+          Fail(where + ", question " + std::to_string(q.id),
+               "\"" + *answer + "\" has " + std::to_string(rare) + " rare letters; its band of the curve wants " +
+                   std::to_string(b.rareLetters.min) + " to " + std::to_string(b.rareLetters.max));
+        logo->hidePercent = b.hidePercent;
+        logo->cropSidePercent = b.cropSidePercent;
+      }
+    }
+  }
+}
+
+// Content only the server edition has reaches a player only when its version is above the
+// packaged one's: the game reads a document again only when the catalogue version rises.
+void CheckEditions(const Catalogue& c) {
+  auto newer = [](const std::vector<Level>& levels) {
+    for (const Level& l : levels) {
+      if (l.serverOnly) return true;
+      for (const Question& q : l.questions)
+        if (q.serverOnly || q.rebrand) return true;
+    }
+    return false;
+  };
+  if (newer(c.levels) && c.server.mainVersion <= c.packaged.mainVersion)
+    Fail("editions", "the server edition's data_worldwide must be above the packaged one's, as it has content of its own");
+  for (const Country& k : c.countries)
+    if (newer(k.levels) && k.serverVersion <= k.version)
+      Fail("extra_" + k.code, "\"serverVersion\" must be above \"version\", as the server edition has content of its own");
 }
 
 }  // namespace
@@ -225,9 +322,17 @@ std::optional<Catalogue> LoadCatalogue(const std::string& path, std::string& err
       country.serverVersion = NeedInt(k, "serverVersion", where);
       for (const auto& l : Need(k, "levels", where).GetArray())
         country.levels.push_back(ParseLevel(l, where, true));
+      // The worldwide set is for every player: its answers stay on the Latin keyboard.
+      if (country.code == "WW")
+        for (const Level& l : country.levels)
+          for (const Question& q : l.questions)
+            if (q.keyboard != "en") Fail(where, "question " + std::to_string(q.id) + " needs the \"en\" keyboard");
       c.countries.push_back(std::move(country));
     }
+    c.curve = ParseCurve(doc);
     CheckUnique(c);
+    ApplyCurve(c);
+    CheckEditions(c);
     return c;
   } catch (const Failure& f) {
     error = path + ": " + f.message;

@@ -27,6 +27,10 @@ struct LogoDesign {
   std::string text;       // wordmark as drawn; empty means the answer in textCase
   std::string glyph;      // letters inside a monogram mark; empty means the first letter
   Color primary, accent, ink, background;
+  // From the level's band of the difficulty curve: the share (percent) of each word's letters
+  // past the first that the partial hides, and the smallest side (percent) a crop may keep.
+  int hidePercent = 50;
+  int cropSidePercent = 72;
 };
 
 // The newer edition may rename a brand: new answer, new picture, new design.
@@ -47,6 +51,7 @@ struct Question {
 
 struct Level {
   int id = 0, levelNum = 0, topicId = 0, order = 0;
+  int band = -1;  // index into the curve's bands; -1 for bonus and country levels
   bool vip = false, special = false, serverOnly = false;
   std::string title;                                   // extra-country levels
   std::vector<std::pair<std::string, std::string>> titleLang;  // bonus levels
@@ -64,11 +69,27 @@ struct Edition {
   int mainVersion = 1;
 };
 
+// One stretch of ordinary main levels on the difficulty curve: what the tool checks, and how the
+// painter hides letters there. Ranges are inclusive.
+struct Range {
+  int min = 0, max = 0;
+  bool Holds(int v) const { return v >= min && v <= max; }
+};
+struct Band {
+  int firstLevel = 0, lastLevel = 0;  // levelNum
+  Range nameLength;                   // letters to type
+  Range rareLetters;                  // of J, K, Q, V, W, X and Z in a name
+  Range hiddenPercent;                // hidden letters of the partial logo, percent of its letters
+  Range cropPercent;                  // area a cropped partial keeps, percent of the full logo
+  int hidePercent = 50, cropSidePercent = 72;
+};
+
 struct Catalogue {
   rapidjson::Document settings;  // generalData values in document units, placeholders unresolved
   Edition packaged, server;
   std::vector<Level> levels;
   std::vector<Country> countries;
+  std::vector<Band> curve;  // empty: no curve (defaults of the painter, no band checks)
 };
 
 // Reads and validates; on failure returns nullopt and sets error to a sentence naming the entry.

@@ -3,6 +3,8 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <bit>
+#include <cstdio>
 #include <fstream>
 #include <map>
 
@@ -39,7 +41,9 @@ std::vector<LogoJob> CollectLogoJobs(const Catalogue& c) {
       const Question& q = ref.question;
       if (byImage.count(q.image)) continue;
       byImage[q.image] = jobs.size();
-      jobs.push_back(LogoJob{q.image, q.answer, q.logo, static_cast<uint32_t>(q.id), !server});
+      const std::string level = (ref.country ? "extra_" + ref.country->code : std::string("main set")) + ", level " +
+                                std::to_string(ref.level->id);
+      jobs.push_back(LogoJob{q.image, q.answer, q.logo, static_cast<uint32_t>(q.id), !server, level, ref.level->band});
     }
   }
   return jobs;
@@ -75,8 +79,38 @@ std::string LogoDigest(const LogoJob& job, const std::string& painterVersion) {
   Digest d;
   d.Add(painterVersion).Add(job.image).Add(job.answer).Add(int64_t(job.seed)).Add(job.packaged ? 1 : 0);
   d.Add(l.layout).Add(l.mark).Add(l.font).Add(l.textCase).Add(l.hide).Add(l.text).Add(l.glyph);
+  d.Add(l.hidePercent).Add(l.cropSidePercent);
   for (Color c : {l.primary, l.accent, l.ink, l.background}) AddColor(d, c);
   return d.Hex();
+}
+
+int Look::Distance(const Look& other) const {
+  return std::popcount(bits[0] ^ other.bits[0]) + std::popcount(bits[1] ^ other.bits[1]) + std::popcount(bits[2] ^ other.bits[2]);
+}
+
+Look LookOf(const Canvas& picture) {
+  const Canvas small = picture.Opaque().Resample(0, 0, picture.Width(), picture.Height(), 9, 8);
+  SDL_Surface* s = small.Surface();
+  auto channel = [&](int c, int x, int y) {
+    const uint32_t p = static_cast<const uint32_t*>(s->pixels)[y * (s->pitch / 4) + x];
+    const int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+    return c == 0 ? 299 * r + 587 * g + 114 * b : c == 1 ? r - g : r + g - 2 * b;
+  };
+  Look look;
+  for (int c = 0; c < 3; ++c)
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x) look.bits[c] = look.bits[c] << 1 | (channel(c, x, y) > channel(c, x + 1, y) ? 1u : 0u);
+  return look;
+}
+
+bool ReadLogoReport(const fs::path& out, const LogoJob& job, LogoReport& r) {
+  std::ifstream in(out / "logo-report" / (job.image + ".txt"));
+  std::string look;
+  if (!(in >> r.hiddenBy >> r.letters >> r.hidden >> r.marks >> r.cropPercent >> look) || look.size() != 48 ||
+      look.find_first_not_of("0123456789abcdef") != std::string::npos)
+    return false;
+  for (int c = 0; c < 3; ++c) r.look.bits[c] = std::stoull(look.substr(16 * static_cast<size_t>(c), 16), nullptr, 16);
+  return true;
 }
 
 std::string LogoStampName(const LogoJob& job) { return "logos/" + job.image; }
@@ -100,10 +134,14 @@ bool PaintLogo(LogoPainter& painter, const LogoJob& job, const fs::path& out, st
     error = job.image + ": " + error;
     return false;
   }
-  // How the partial hides its letters, for the tests that look at every logo.
+  // How the partial hides its letters and what it looks like, for the checks over every logo.
+  const Look l = LookOf(logo.partial);
+  char look[64];
+  std::snprintf(look, sizeof look, "%016llx%016llx%016llx", static_cast<unsigned long long>(l.bits[0]),
+                static_cast<unsigned long long>(l.bits[1]), static_cast<unsigned long long>(l.bits[2]));
   if (!WriteText(out / "logo-report" / (job.image + ".txt"),
                  logo.hiddenBy + " " + std::to_string(logo.letters) + " " + std::to_string(logo.hidden) + " " +
-                     std::to_string(logo.marks) + "\n",
+                     std::to_string(logo.marks) + " " + std::to_string(logo.cropPercent) + " " + look + "\n",
                  error))
     return false;
   const std::pair<const Canvas*, std::string> pictures[] = {{&logo.partial, job.image}, {&logo.full, "full_" + job.image}};

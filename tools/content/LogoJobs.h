@@ -21,7 +21,25 @@ struct LogoJob {
   LogoDesign design;
   uint32_t seed = 0;
   bool packaged = false;  // ships in assets/Images as well as on the server
+  std::string level;      // the level it is shown in ("main set, level 4", "extra_FR, level 102")
+  int band = -1;          // the level's band of the difficulty curve
 };
+
+// A perceptual hash of a picture: difference hashes (8 x 8) of its brightness and of its two
+// colour-opponent channels, so that pictures alike in layout but not in colour still differ.
+struct Look {
+  uint64_t bits[3] = {0, 0, 0};
+  int Distance(const Look& other) const;
+};
+
+// What a painted logo's report says: how the partial hides its letters, and its look.
+struct LogoReport {
+  std::string hiddenBy;
+  int letters = 0, hidden = 0, marks = 0, cropPercent = 100;
+  Look look;  // of the partial logo
+};
+bool ReadLogoReport(const std::filesystem::path& out, const LogoJob& job, LogoReport& report);
+Look LookOf(const Canvas& picture);
 
 std::vector<LogoJob> CollectLogoJobs(const Catalogue& catalogue);
 

@@ -275,9 +275,9 @@ uint32_t NextRandom(uint32_t& state) {
   return state;
 }
 
-// Letters the partial logo hides: in each word the first letter stays, and about half of
-// the others (one of a two- or three-letter word) go, chosen by the seed.
-std::vector<bool> ChooseHidden(const std::vector<Letter>& letters, uint32_t seed) {
+// Letters the partial logo hides: in each word the first letter stays, and the design's share
+// of the others (one of a two- or three-letter word) go, chosen by the seed.
+std::vector<bool> ChooseHidden(const std::vector<Letter>& letters, uint32_t seed, int hidePercent) {
   std::vector<bool> hidden(letters.size(), false);
   uint32_t state = seed * 2654435761u + 0x9E3779B9u;
   if (state == 0) state = 1;
@@ -294,7 +294,7 @@ std::vector<bool> ChooseHidden(const std::vector<Letter>& letters, uint32_t seed
     if (idx.size() > words[longest].size()) longest = w;
     const size_t n = idx.size();
     if (n < 2) continue;
-    const size_t count = n <= 3 ? 1 : n / 2;
+    const size_t count = n <= 3 ? 1 : std::clamp<size_t>(n * static_cast<size_t>(hidePercent) / 100, 1, n - 1);
     std::vector<size_t> pool(idx.begin() + 1, idx.end());
     for (size_t i = pool.size(); i > 1; --i) std::swap(pool[i - 1], pool[NextRandom(state) % i]);
     for (size_t i = 0; i < count; ++i) hidden[pool[i]] = true;
@@ -452,12 +452,13 @@ bool Compose(Fonts& fonts, const std::string& text, const LogoDesign& d, Composi
 
 // A close-up on the start of a one-line wordmark: the rest of the name falls outside the
 // picture. False when the wordmark does not lend itself to it.
-bool CropPartial(const Composition& c, const Canvas& full, Canvas& partial, std::vector<bool>& hidden) {
+bool CropPartial(const Composition& c, const LogoDesign& d, const Canvas& full, Canvas& partial, std::vector<bool>& hidden,
+                 double& side) {
   const TextLayer& t = c.text;
   std::vector<size_t> order;
   for (size_t i = 0; i < t.letters.size(); ++i)
     if (!t.letters[i].symbol) order.push_back(i);
-  const size_t keep = order.size() - std::max<size_t>(1, order.size() / 2);
+  const size_t keep = order.size() - std::max<size_t>(1, order.size() * static_cast<size_t>(d.hidePercent) / 100);
   if (t.lines != 1 || keep < 1 || keep >= order.size()) return false;
   const Box& last = t.letters[order[keep - 1]].box;
   const Box& first = t.letters[order[keep]].box;
@@ -465,7 +466,8 @@ bool CropPartial(const Composition& c, const Canvas& full, Canvas& partial, std:
   const double pad = U(34);
   // Still show a good part of the mark; past the canvas edge the resampler repeats the edge
   // pixels, which are background.
-  const double side = std::clamp(c.rtl ? (t.bounds.x1 + pad) - edge : edge - (t.bounds.x0 - pad), kMaster * 0.72, double(kMaster));
+  side = std::clamp(c.rtl ? (t.bounds.x1 + pad) - edge : edge - (t.bounds.x0 - pad), kMaster * d.cropSidePercent / 100.0,
+                    double(kMaster));
   const double x0 = c.rtl ? edge : edge - side;
   const double y0 = std::clamp(t.bounds.y1 + pad - side, 0.0, kMaster - side);
   hidden.assign(t.letters.size(), false);
@@ -546,13 +548,16 @@ bool LogoPainter::Paint(const std::string& answer, const LogoDesign& d, uint32_t
   Canvas partial;
   int marks = 0;
   out.hiddenBy = "crop";
+  double side = kMaster;
   // A wordmark on two lines cannot be cropped to its start; it is covered instead.
-  if (d.hide != "crop" || !CropPartial(c, full, partial, hidden)) {
-    hidden = ChooseHidden(c.text.letters, seed);
+  if (d.hide != "crop" || !CropPartial(c, d, full, partial, hidden, side)) {
+    side = kMaster;
+    hidden = ChooseHidden(c.text.letters, seed, d.hidePercent);
     out.hiddenBy = "cover";
     if (!HidePartial(fonts_, c, hidden, partial, marks, error)) return false;
   }
   out.marks = marks;
+  out.cropPercent = static_cast<int>(std::lround(100.0 * side * side / (double(kMaster) * kMaster)));
   out.full = full.Resample(0, 0, kMaster, kMaster, kLogoSize, kLogoSize);
   out.partial = std::move(partial);
   out.letters = static_cast<int>(std::count_if(c.text.letters.begin(), c.text.letters.end(), [](const Letter& l) { return !l.symbol; }));

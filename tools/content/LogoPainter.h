@@ -17,6 +17,7 @@ struct PaintedLogo {
   int letters = 0, hidden = 0;
   std::string hiddenBy;  // "cover" or "crop", as painted
   int marks = 0;         // question marks drawn: one per hidden letter when covered
+  int cropPercent = 100; // area of the full logo the partial shows
 };
 
 constexpr int kLogoSize = 512;

@@ -114,4 +114,33 @@ std::vector<std::string> SplitWords(std::string_view text) {
   return words;
 }
 
+std::u32string KeyboardLetters(std::string_view keyboard) {
+  static const std::string latin = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  static const std::pair<const char*, std::string> table[] = {
+      {"en", latin},
+      {"fr", latin + "ÉÈÇ"},
+      {"de", latin + "ÄÖÜ"},
+      {"es", latin + "ÁÉÍÓÚÜÑ"},
+      {"pt", latin + "ÁÂÃÀÇÉÊÍÓÔÕÚ"},
+      {"pl", latin + "ĄĆĘŁŃÓŚŹŻ"},
+      {"it", latin + "ÀÈÙ"},
+      {"ru", "АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ"},
+      {"he", "אבגדהוזחטיכלמנסעפצטקרשתךםןףץ"},
+      {"ar", "تأبتثجحخدذرزسشصضطظعغفقكلمنهوي"},
+      {"jp", "あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらりるれろわをん"
+             "アイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワン"},
+  };
+  static const std::vector<std::pair<std::string, std::u32string>> decoded = [] {
+    std::vector<std::pair<std::string, std::u32string>> out;
+    for (const auto& [code, letters] : table) {
+      const std::vector<char32_t> cps = DecodeUtf8(letters);
+      out.emplace_back(code, std::u32string(cps.begin(), cps.end()));
+    }
+    return out;
+  }();
+  for (const auto& [code, letters] : decoded)
+    if (keyboard == code) return letters;
+  return {};
+}
+
 }  // namespace content

@@ -24,7 +24,10 @@ bool IsSpecialSymbol(char32_t cp);
 // The answer without its special symbols: one entry per tile.
 std::vector<char32_t> CleanAnswer(std::string_view answer);
 
-bool IsRightToLeft(char32_t cp);  // Hebrew and Arabic letters
+bool IsRightToLeft(char32_t cp);
+
+// The letters a keyboard offers (the game's decoy alphabets); empty for an unknown keyboard.
+std::u32string KeyboardLetters(std::string_view keyboard);  // Hebrew and Arabic letters
 
 std::vector<std::string> SplitWords(std::string_view text);  // on spaces
 

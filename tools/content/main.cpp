@@ -29,6 +29,8 @@
 #include "tools/content/Flags.h"
 #include "tools/content/LogoJobs.h"
 #include "tools/content/LogoPainter.h"
+#include "tools/content/Looks.h"
+#include "tools/content/BrandNames.h"
 #include "tools/content/Sheets.h"
 #include "tools/content/Sounds.h"
 #include "tools/content/SourceVersions.h"
@@ -51,7 +53,7 @@ struct Options {
 
 int Usage() {
   std::cerr << "usage: zintora-content --catalogue FILE --names FILE --out DIR [--server-url URL] [--country-key KEY] [--jobs N]"
-               " [--painter-version TEXT]\n";
+               " [--painter-version TEXT]\n       zintora-content --hash-mark NAME\n";
   return 2;
 }
 
@@ -328,7 +330,11 @@ int main(int argc, char** argv) {
     else if (a == "--country-key") o.countryKey = next();
     else if (a == "--jobs") o.jobs = std::atoi(next().c_str());
     else if (a == "--painter-version") o.painterVersion = next();
-    else return Usage();
+    else if (a == "--hash-mark") {
+      // For adding a mark to the guard lists without spelling it in the sources.
+      std::cout << MarkListLines(next());
+      return 0;
+    } else return Usage();
   }
   if (o.catalogue.empty() || o.names.empty() || o.out.empty()) return Usage();
   if (o.jobs <= 0) o.jobs = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
@@ -353,8 +359,10 @@ int main(int argc, char** argv) {
   const Plan plan = MakePlan(*catalogue, painterVersion, stamps);
 
   std::vector<std::string> documents, sheets;
+  std::string looks;
   const bool ok = WriteDocuments(*catalogue, o, documents, error) && WriteNames(o, error) && PaintAndSound(plan, o, stamps, error) &&
-                  WriteFlags(plan, o, stamps, error) && WriteSheets(plan, o, stamps, sheets, error);
+                  CheckPaintedLogos(*catalogue, plan.logos, out, looks, error) && WriteFlags(plan, o, stamps, error) &&
+                  WriteSheets(plan, o, stamps, sheets, error);
   if (!ok) {
     std::cerr << "zintora-content: " << error << "\n";
     return 1;
@@ -375,6 +383,6 @@ int main(int argc, char** argv) {
   std::snprintf(summary, sizeof summary, "zintora-content: painted %zu of %zu logos, %zu of %zu flags, %s, %d of 2 sheets (%.2f s)\n",
                 plan.staleLogos.size(), plan.logos.size(), plan.staleFlags.size(), plan.flagCodes.size(),
                 plan.soundsStale ? "the sounds" : "no sound", static_cast<int>(sheets.size()), seconds);
-  std::cout << summary;
+  std::cout << looks << "\n" << summary;
   return 0;
 }

@@ -16,9 +16,11 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/Clock.h"
 #include "engine/Console.h"
 #include "engine/Files.h"
 #include "platform/desktop/DesktopNotifications.h"
+#include "tests/fakes/Zones.h"
 
 namespace {
 
@@ -136,7 +138,9 @@ TEST(DesktopNotifications, PendingRemindersOutliveTheGameFallDueOnceAndLeaveTheB
   ASSERT_EQ(pending.size(), 2u);
   EXPECT_EQ(pending[1].title, "Replaced");
   EXPECT_TRUE(pending[1].reschedule);
-  EXPECT_NE(again.ListText(0).find("1970-01-01 00:20  hearts  #1  Replaced"), std::string::npos) << again.ListText(0);
+  engine::Clock::Set(std::make_shared<engine::ManualClock>(0, 0));
+  EXPECT_NE(again.ListText().find("1970-01-01 00:20  hearts  #1  Replaced"), std::string::npos) << again.ListText();
+  engine::Clock::Set(nullptr);
 
   now = 1300;
   EXPECT_EQ(again.Poll(), 1);
@@ -151,6 +155,44 @@ TEST(DesktopNotifications, PendingRemindersOutliveTheGameFallDueOnceAndLeaveTheB
   EXPECT_EQ(presenter->closed, std::vector<uint32_t>{101});
   later.RemoveDelivered();
   EXPECT_EQ(presenter->closed.size(), 1u);
+}
+
+TEST(DesktopNotifications, WhatFellDueWhileTheGameWasClosedIsDroppedUnshown) {
+  const std::string file = TempFile("stale.json");
+  int64_t now = 1000;
+  auto presenter = std::make_shared<RecordingPresenter>();
+  {
+    desktop::DesktopNotifications closed(file, [&] { return now; }, presenter);
+    closed.Schedule(Reminder(1, 1100, "retention", "Come back"));
+    closed.Schedule(Reminder(2, 1200, "hearts", "Hearts"));
+    closed.Schedule(Reminder(3, 9000, "wheel", "Wheel"));
+  }
+  now = 1200;
+  desktop::DesktopNotifications back(file, [&] { return now; }, presenter);
+  EXPECT_FALSE(back.scheduledSinceStart());
+  EXPECT_EQ(back.DropDue(), 2);
+  EXPECT_EQ(back.DropDue(), 0);
+  EXPECT_EQ(back.Poll(), 0);
+  EXPECT_TRUE(presenter->shown.empty());
+  desktop::DesktopNotifications reread(file, [&] { return now; }, presenter);
+  ASSERT_EQ(reread.Pending().size(), 1u);
+  EXPECT_EQ(reread.Pending()[0].id, 3);
+  reread.Schedule(Reminder(4, 9500, "retention"));
+  EXPECT_TRUE(reread.scheduledSinceStart());
+}
+
+TEST(DesktopNotifications, LocalMomentsTakeTheOffsetOfTheirDay) {
+  auto clock = std::make_shared<engine::ManualClock>((engine::DateTime{2026, 3, 1}).ToUnixMillis());
+  clock->SetZone(fakes::CentralEuropeOffsetMinutes);
+  engine::Clock::Set(clock);
+  desktop::DesktopNotifications n(TempFile("zone.json"), [] { return int64_t(0); },
+                                  std::make_shared<RecordingPresenter>());
+  n.Schedule(Reminder(1, (engine::DateTime{2026, 3, 10, 9, 50}).ToUnixMillis() / 1000, "retentionBoarding"));
+  n.Schedule(Reminder(2, (engine::DateTime{2026, 4, 10, 8, 50}).ToUnixMillis() / 1000, "retentionBoarding"));
+  const std::string list = n.ListText();
+  engine::Clock::Set(nullptr);
+  EXPECT_NE(list.find("2026-03-10 10:50  retentionBoarding  #1"), std::string::npos) << list;
+  EXPECT_NE(list.find("2026-04-10 10:50  retentionBoarding  #2"), std::string::npos) << list;
 }
 
 TEST(DesktopNotifications, CancelByDataLeavesTheOtherKinds) {

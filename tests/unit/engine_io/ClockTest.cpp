@@ -3,10 +3,12 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "engine/Clock.h"
+#include "tests/fakes/Zones.h"
 
 namespace {
 
@@ -107,6 +109,42 @@ TEST_F(ZoneTest, SystemClockFollowsTheDeviceZone) {
     setenv("TZ", c.tz, 1);
     EXPECT_EQ(clock.UtcOffsetMinutes(), c.offset) << c.tz;
   }
+}
+
+TEST_F(ZoneTest, SystemClockGivesEachMomentTheOffsetOfItsDay) {
+  engine::SystemClock clock;
+  setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+  EXPECT_EQ(clock.UtcOffsetMinutesAt((DateTime{2026, 1, 15, 12}).ToUnixMillis()), 60);
+  EXPECT_EQ(clock.UtcOffsetMinutesAt((DateTime{2026, 7, 15, 12}).ToUnixMillis()), 120);
+  EXPECT_EQ(clock.UtcOffsetMinutesAt((DateTime{2026, 3, 29, 0, 59}).ToUnixMillis()), 60);
+  EXPECT_EQ(clock.UtcOffsetMinutesAt((DateTime{2026, 3, 29, 1, 0}).ToUnixMillis()), 120);
+}
+
+TEST(Clock, WallTimesAcrossDaylightSavingChanges) {
+  auto manual = std::make_shared<engine::ManualClock>();
+  manual->SetZone(fakes::CentralEuropeOffsetMinutes);
+  Clock::Set(manual);
+  struct Case {
+    const char* what;
+    DateTime local, utc;
+  };
+  const Case cases[] = {
+      {"winter", {2026, 1, 10, 10, 50}, {2026, 1, 10, 9, 50}},
+      {"summer", {2026, 7, 10, 10, 50}, {2026, 7, 10, 8, 50}},
+      {"the morning after the spring change", {2026, 3, 29, 10, 15}, {2026, 3, 29, 8, 15}},
+      {"skipped in spring: the moment the clock jumped over it", {2026, 3, 29, 2, 30}, {2026, 3, 29, 1, 30}},
+      {"shown twice in autumn: the first time", {2026, 10, 25, 2, 30}, {2026, 10, 25, 0, 30}},
+      {"after the autumn change", {2026, 10, 25, 3, 30}, {2026, 10, 25, 2, 30}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Clock::UnixMillisOfLocal(c.local), c.utc.ToUnixMillis());
+  }
+  EXPECT_EQ(Clock::LocalAt((DateTime{2026, 7, 10, 8, 50}).ToUnixMillis()), (DateTime{2026, 7, 10, 10, 50}));
+  // A fixed offset stays what it was.
+  manual->SetUtcOffsetMinutes(-330);
+  EXPECT_EQ(Clock::UnixMillisOfLocal({2026, 7, 10, 10, 50}), (DateTime{2026, 7, 10, 16, 20}).ToUnixMillis());
+  Clock::Set(nullptr);
 }
 
 TEST(SystemClock, WallAndMonotonicTimeAreSane) {

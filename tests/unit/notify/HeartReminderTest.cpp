@@ -96,6 +96,34 @@ TEST_F(HeartReminderTest, DeleteAllAndOtherKindsStay) {
   EXPECT_EQ(facility_->pending.size(), 1u);
 }
 
+TEST_F(HeartReminderTest, HeartsThatAreBackNeverGetTheReminder) {
+  auto& list = GameData::Instance().heartNotificationObjects;
+  // Question 2's hearts come back on their own while question 1 still waits.
+  NotificationController::UpdateHeartNotification(1, 10, Now() + 600);
+  NotificationController::UpdateHeartNotification(2, 10, Now() + 300);
+  clock_->Advance(400);
+  // Solving question 1 leaves nothing to announce.
+  NotificationController::RemoveFromHeartNotification(1, 10);
+  EXPECT_TRUE(HeartsPending().empty());
+  EXPECT_TRUE(list.empty());
+
+  // A past entry is dropped when a later one takes over, so a solve cannot fall back to it.
+  NotificationController::UpdateHeartNotification(3, 10, Now() + 100);
+  clock_->Advance(200);
+  NotificationController::UpdateHeartNotification(4, 10, Now() + 900);
+  NotificationController::UpdateHeartNotification(5, 10, Now() + 50);
+  clock_->Advance(100);
+  NotificationController::RemoveFromHeartNotification(4, 10);
+  EXPECT_TRUE(HeartsPending().empty());
+  EXPECT_TRUE(list.empty());
+
+  // A video that brings every heart back takes the reminder with it.
+  NotificationController::UpdateHeartNotification(6, 10, Now() + 60);
+  NotificationController::DecreaseFromHeartNotification(6, 10, Now());
+  EXPECT_TRUE(HeartsPending().empty());
+  EXPECT_TRUE(list.empty());
+}
+
 TEST_F(HeartReminderTest, QuietHours) {
   struct Case {
     int hour, minute;
@@ -110,8 +138,8 @@ TEST_F(HeartReminderTest, QuietHours) {
     EXPECT_EQ(got.hour, c.wantHour);
     EXPECT_EQ(got.minute, c.wantMinute);
   }
-  // A heart reminder due at 04:30 local (UTC+2) is delivered at 08:30 local.
-  const int64_t at0430Local = 1767249000 - 4 * 3600;
+  // A heart reminder due at 04:30 local (UTC+2) tomorrow is delivered at 08:30 local.
+  const int64_t at0430Local = 1767249000 - 4 * 3600 + 86400;
   NotificationController::UpdateHeartNotification(3, 1, at0430Local);
   EXPECT_EQ(HeartsPending().at(0).fireUnixSeconds, at0430Local + 4 * 3600);
 }

@@ -11,6 +11,7 @@
 #include "game/locale/Languagecontroller.h"
 #include "game/notify/NotificationController.h"
 #include "tests/fakes/FakeServices.h"
+#include "tests/fakes/Zones.h"
 
 namespace zintora {
 namespace {
@@ -178,6 +179,64 @@ TEST_F(RetentionReminderTest, Day0KeepsItsBonusMomentWhenQuietHoursDelayIt) {
 TEST_F(RetentionReminderTest, TheBarIsClearedThroughTheFacility) {
   NotificationController::CancelNotificationsFromBar();
   EXPECT_EQ(facility_->barClears, 1);
+}
+
+// Central European time: the clock goes from 02:00 to 03:00 in the night to 2026-03-29.
+class DaylightSavingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    clock_->SetZone(fakes::CentralEuropeOffsetMinutes);
+    engine::Clock::Set(clock_);
+    engine::Services::Get().notifications = facility_;
+  }
+  void TearDown() override {
+    GameData::DestroyInstance();
+    FireStoreData::DestroyInstance();
+    engine::Services::Get().notifications.reset();
+    engine::Clock::Set(nullptr);
+  }
+  static int64_t Utc(const engine::DateTime& t) { return t.ToUnixMillis() / 1000; }
+  int64_t Fire(const std::string& kind, size_t i = 0) const {
+    std::vector<int64_t> out;
+    for (auto& n : facility_->pending)
+      if (n.data == kind) out.push_back(n.fireUnixSeconds);
+    return i < out.size() ? out[i] : -1;
+  }
+
+  std::shared_ptr<engine::ManualClock> clock_ = std::make_shared<engine::ManualClock>();
+  std::shared_ptr<fakes::FakeLocalNotifications> facility_ = std::make_shared<fakes::FakeLocalNotifications>();
+};
+
+TEST_F(DaylightSavingTest, TimesOfDayAreKeptAcrossTheChange) {
+  // A first start on Friday 2026-03-27 at 09:00 (UTC+1).
+  clock_->SetUnixMillis((engine::DateTime{2026, 3, 27, 8, 0}).ToUnixMillis());
+  NotificationController::RetentionNotifications(true);
+  EXPECT_EQ(Fire("retentionBoarding", 0), Utc({2026, 3, 27, 9, 50}));  // 10:50 UTC+1
+  EXPECT_EQ(Fire("retentionBoarding", 1), Utc({2026, 3, 28, 9, 35}));  // 10:35 UTC+1
+  EXPECT_EQ(Fire("retentionBoarding", 2), Utc({2026, 3, 29, 8, 15}));  // 10:15 UTC+2
+  EXPECT_EQ(Fire("retention", 0), Utc({2026, 4, 3, 7, 0}));            // 09:00 UTC+2
+  EXPECT_EQ(GameData::Instance().retentionNotificationObjects[4].timeToTake, Utc({2026, 4, 3, 7, 0}));
+}
+
+TEST_F(DaylightSavingTest, QuietHoursAreTheNightOfTheReminder) {
+  struct Case {
+    const char* what;
+    engine::DateTime due, want;  // UTC
+  };
+  const Case cases[] = {
+      {"05:30 after the change comes at 08:30 summer time", {2026, 3, 29, 3, 30}, {2026, 3, 29, 6, 30}},
+      {"01:30 before the change comes at 08:30 summer time", {2026, 3, 29, 0, 30}, {2026, 3, 29, 6, 30}},
+      {"an afternoon after the change stays", {2026, 3, 29, 13, 0}, {2026, 3, 29, 13, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    facility_->pending.clear();
+    GameData::Instance().heartNotificationObjects.clear();
+    // The evening before, still at UTC+1.
+    clock_->SetUnixMillis((engine::DateTime{2026, 3, 28, 19, 0}).ToUnixMillis());
+    NotificationController::UpdateHeartNotification(1, 1, Utc(c.due));
+    EXPECT_EQ(Fire("hearts"), Utc(c.want));
+  }
 }
 
 }  // namespace

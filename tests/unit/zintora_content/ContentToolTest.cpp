@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "tests/unit/zintora_content/ContentFiles.h"
 
@@ -250,6 +251,16 @@ struct Fault {
   const char* message;  // part of the tool's complaint
 };
 
+// One band of the difficulty curve over the levels given, with the painter's defaults.
+void AddCurve(rapidjson::Document& d, const std::string& levels, const std::string& length, const std::string& rare,
+              const std::string& hidden) {
+  rapidjson::Document band;
+  band.Parse(("[{\"levels\": " + levels + ", \"nameLength\": " + length + ", \"rareLetters\": " + rare +
+              ", \"hiddenPercent\": " + hidden + ", \"cropPercent\": [0, 100], \"hidePercent\": 50, \"cropSidePercent\": 72}]")
+                 .c_str());
+  d.AddMember("curve", rapidjson::Value(band, d.GetAllocator()), d.GetAllocator());
+}
+
 TEST_F(ContentTool, RefusesACatalogueWithAFault) {
   auto firstQuestion = [](rapidjson::Document& d) -> rapidjson::Value& { return d["levels"][0]["questions"][0]; };
   const Fault faults[] = {
@@ -263,6 +274,32 @@ TEST_F(ContentTool, RefusesACatalogueWithAFault) {
       {"unknown keyboard", [&](rapidjson::Document& d) { firstQuestion(d)["keyboard"] = "xx"; }, "unknown keyboard"},
       {"image without extension", [&](rapidjson::Document& d) { firstQuestion(d)["image"] = "plain"; }, "must be a plain name ending in .png"},
       {"bonus level without a title", [](rapidjson::Document& d) { d["levels"][1]["title_lang"].RemoveMember("he"); }, "\"he\" title"},
+      // The guard lists hold the planted "zintoratestmark" beside the real marks.
+      {"a well-known mark", [&](rapidjson::Document& d) { firstQuestion(d)["answer"] = "ZINTORA TESTMARK"; }, "is a well-known mark;"},
+      {"a word that is a well-known mark", [&](rapidjson::Document& d) { firstQuestion(d)["answer"] = "ZINTORATESTMARK FOODS"; },
+       "has a word that is a well-known mark"},
+      {"a mark with a letter changed", [&](rapidjson::Document& d) { firstQuestion(d)["answer"] = "ZINTORA-TESTMORK"; },
+       "one letter away from a well-known mark"},
+      {"a mark with a letter added", [&](rapidjson::Document& d) { firstQuestion(d)["answer"] = "ZINTORA TESTMARKS"; },
+       "with one letter added"},
+      {"a mark with a letter left out", [&](rapidjson::Document& d) { firstQuestion(d)["answer"] = "ZINTORATESTMAK"; }, "with one letter left out"},
+      {"a letter off its keyboard", [&](rapidjson::Document& d) { firstQuestion(d)["answer"] = "ZUPLÉ"; }, "is not on the \"en\" keyboard"},
+      {"server-only content without a newer version", [](rapidjson::Document& d) { d["editions"]["server"]["data_worldwide"] = 1; },
+       "must be above the packaged one's"},
+      {"country with server-only content without a newer version", [](rapidjson::Document& d) { d["countries"][0]["serverVersion"] = 1; },
+       "\"serverVersion\" must be above"},
+      {"a name too long for its band", [](rapidjson::Document& d) { AddCurve(d, "[1, 99]", "[1, 5]", "[0, 9]", "[0, 100]"); },
+       "its band of the curve wants 1 to 5"},
+      {"too many rare letters for its band", [](rapidjson::Document& d) { AddCurve(d, "[1, 99]", "[1, 20]", "[0, 0]", "[0, 100]"); },
+       "rare letters"},
+      {"a level on no band", [](rapidjson::Document& d) { AddCurve(d, "[2, 99]", "[1, 20]", "[0, 9]", "[0, 100]"); }, "lies on no band"},
+      {"a partial hiding more than its band allows", [](rapidjson::Document& d) { AddCurve(d, "[1, 99]", "[1, 20]", "[0, 9]", "[0, 30]"); },
+       "its band of the curve wants 0% to 30%"},
+      {"two logos of a level alike", [&](rapidjson::Document& d) {
+         rapidjson::Value copy(firstQuestion(d)["logo"], d.GetAllocator());
+         d["levels"][0]["questions"][1]["logo"] = copy;
+         d["levels"][0]["questions"][1]["answer"] = "ZUPLO";
+       }, "look alike"},
   };
   for (const Fault& f : faults) {
     rapidjson::Document d = LoadJson(kTiny);
@@ -277,6 +314,45 @@ TEST_F(ContentTool, RefusesACatalogueWithAFault) {
     EXPECT_NE(Run(spoilt, dir_ / "out", log), 0) << f.name;
     EXPECT_NE(log.find(f.message), std::string::npos) << f.name << ": " << log;
   }
+}
+
+// Later bands of the curve hide more of each name and crop closer; the reports say so.
+TEST_F(ContentTool, ALaterBandHidesMoreLettersAndCropsCloser) {
+  auto report = [](const fs::path& out, const std::string& image) {
+    std::ifstream in(out / "logo-report" / (image + ".txt"));
+    std::string style;
+    int letters = 0, hidden = 0, marks = 0, crop = 0;
+    in >> style >> letters >> hidden >> marks >> crop;
+    return std::tuple{style, letters, hidden, crop};
+  };
+  auto tighter = [](rapidjson::Document& d) {
+    AddCurve(d, "[1, 99]", "[1, 20]", "[0, 9]", "[0, 100]");
+    d["curve"][0]["hidePercent"] = 80;
+    d["curve"][0]["cropSidePercent"] = 50;
+    // An inline wordmark that can be cropped, on the curve's level.
+    auto& logo = d["levels"][2]["questions"][0]["logo"];
+    logo["layout"] = "inline";
+    logo["hide"] = "crop";
+  };
+  auto plain = [](rapidjson::Document& d) {
+    AddCurve(d, "[1, 99]", "[1, 20]", "[0, 9]", "[0, 100]");
+    auto& logo = d["levels"][2]["questions"][0]["logo"];
+    logo["layout"] = "inline";
+    logo["hide"] = "crop";
+  };
+  std::string log;
+  ASSERT_EQ(Run(Edited("plain.json", plain), dir_ / "plain", log), 0) << log;
+  ASSERT_EQ(Run(Edited("tight.json", tighter), dir_ / "tight", log), 0) << log;
+  const auto plainCover = report(dir_ / "plain", "zuplo.png"), tightCover = report(dir_ / "tight", "zuplo.png");
+  EXPECT_EQ(std::get<0>(plainCover), "cover");
+  EXPECT_LT(std::get<2>(plainCover), std::get<2>(tightCover));
+  EXPECT_LT(std::get<2>(tightCover), std::get<1>(tightCover)) << "the first letter always stays";
+  const auto plainCrop = report(dir_ / "plain", "zigglewort.png"), tightCrop = report(dir_ / "tight", "zigglewort.png");
+  ASSERT_EQ(std::get<0>(plainCrop), "crop");
+  EXPECT_EQ(std::get<3>(plainCrop), 52);  // a side of 72 %
+  EXPECT_EQ(std::get<3>(tightCrop), 25);
+  EXPECT_GT(std::get<2>(tightCrop), std::get<2>(plainCrop));
+  EXPECT_NE(log.find("closest logos: in a level"), std::string::npos) << log;
 }
 
 }  // namespace

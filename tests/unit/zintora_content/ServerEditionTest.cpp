@@ -143,4 +143,23 @@ TEST_F(ServerEdition, NewLevelsPicturesAreNotPackaged) {
   EXPECT_GE(fresh, 2);
 }
 
+// The packaged copy is a first evening of play that starts fast; the served edition lasts weeks,
+// and every country set has levels of its own to come back to.
+TEST_F(ServerEdition, CarriesWeeksOfLevelsWhileThePackagedCopyStaysAFirstEvening) {
+  auto ordinary = [](const Edition& e) {
+    int n = 0;
+    for (const auto& l : List(e.main, "levels").GetArray()) n += !l["isVIP"].GetBool();
+    return n;
+  };
+  EXPECT_GE(ordinary(*served_), 60);
+  EXPECT_GE(List(served_->main, "questions_list").Size(), 700u);
+  EXPECT_LE(ordinary(*packed_), 14);
+  EXPECT_GE(List(packed_->main, "questions_list").Size(), 150u);
+  for (const std::string& code : ExtraCountries()) {
+    EXPECT_GE(List(served_->extras[code], "levels").Size(), 3u) << code;
+    EXPECT_GE(List(served_->extras[code], "questions").Size(), 30u) << code;
+    EXPECT_EQ(List(packed_->extras[code], "levels").Size(), 1u) << code << ": only the first level is packaged";
+  }
+}
+
 }  // namespace
