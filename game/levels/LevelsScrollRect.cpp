@@ -148,7 +148,8 @@ void LevelsScrollRect::FingerTutorial() {
   cell->rect.anchoredPosition = cell->ScreenToAnchoredPosition(center);
   liftedCell_ = cell;
 
-  finger = AddTutorialFinger(cell, {ui::RightToLeftLayout() ? -168.f : 168.f, -350});
+  // Under the row's picture, clear of the next row's title.
+  finger = AddTutorialFinger(cell, {ui::RightToLeftLayout() ? 372.f : -372.f, -350});
 }
 
 void LevelsScrollRect::FingerTutorialBack() {

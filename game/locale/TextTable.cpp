@@ -2082,6 +2082,22 @@ const T Languagecontroller::champions_quiz_locked_description = {
     /* id */ "SETELAH MENGUMPULKAN CUKUP BINTANG, KAMU BISA MASUK KE KUIS JUARA.",
 };
 
+// The stars still missing before the champions quiz opens, on its entry.
+const T Languagecontroller::champions_quiz_stars_missing = {
+    /* en */ "{0} MORE",
+    /* fr */ "ENCORE {0}",
+    /* de */ "NOCH {0}",
+    /* es */ "{0} MÁS",
+    /* pt */ "MAIS {0}",
+    /* ru */ "ЕЩЁ {0}",
+    /* pl */ "JESZCZE {0}",
+    /* it */ "ANCORA {0}",
+    /* he */ "עוד {0}",
+    /* ar */ "باقي {0}",
+    /* ja */ "あと{0}",
+    /* id */ "{0} LAGI",
+};
+
 const T Languagecontroller::champions_quiz_locked_info = {
     /* en */ "COLLECT STARS TO UNLOCK CHAMPIONS QUIZ",
     /* fr */ "COLLECTEZ DES ÉTOILES POUR DÉBLOQUER LE QUIZ DES CHAMPIONS",

@@ -125,7 +125,13 @@ TEST_F(ChampionQuizTest, TheQuizOpensAtTheContentSetsQuestionCount) {
   EXPECT_EQ(Text(C("lockScreen/starsBadge/starsToUnlockChampionText")), "120");
   Back();
   Seconds(0.6);
-  EXPECT_EQ(Text(std::string(kEntry) + "/starBG/starsToUnlockChampionText"), "120");
+  EXPECT_EQ(Text(std::string(kEntry) + "/starBG/starsToUnlockChampionText"), "1 MORE") << "the stars still missing, not the 120";
+  set().stars = 108;
+  controller().GoToScreen(Screens::celebs);
+  Seconds(0.6);
+  controller().GoToScreen(Screens::levels);
+  Seconds(0.6);
+  EXPECT_EQ(Text(std::string(kEntry) + "/starBG/starsToUnlockChampionText"), "12 MORE");
   set().stars = 120;
   TapEntry();
   EXPECT_TRUE(Shown(C("enterScreen")));
