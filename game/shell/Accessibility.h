@@ -28,9 +28,10 @@ float TextScale();
 engine::Color RightPlaceColor();
 engine::Color WrongPlaceColor();
 
-// The mark of a judged tile: a dot for the right place, a ring for the wrong place, nothing for
-// white or grey. Adds or updates the child "judgedMark" of `tile` in `color`; a ring's hole shows
-// the tile's `face`.
+// The mark of a judged tile in colour-blind colours: a dot for the right place, a ring for the
+// wrong place, nothing for white or grey, and nothing at all in the usual colours. Adds or updates
+// the child "judgedMark" of `tile` in `color`; a ring's hole shows the tile's `face`.
+inline constexpr float kMarkSize = 32;  // 16 px on a 540-wide screen
 enum class Mark { None, Dot, Ring };
 void SetMark(engine::Node* tile, Mark mark, engine::Color color, engine::Color face);
 
