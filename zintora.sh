@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Zintora's two set-up commands: `play` and `test`. Each installs what a fresh Debian 12
+# Zintora's set-up commands: `play`, `test` and `package` (the .deb packages of the game and
+# the server, in build/packages/). Each installs what a fresh Debian 12
 # machine lacks, builds incrementally, then plays or tests. `test --sanitize` builds with clang,
 # AddressSanitizer, UndefinedBehaviorSanitizer and the fuzz targets into build-sanitize/, runs
 # the unit, scene and server tests there, then each fuzz target briefly.
@@ -20,6 +21,7 @@ PACKAGES=(
   fontconfig libfontconfig-dev fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji
   wrk python3
   clang libclang-rt-14-dev
+  dpkg-dev file desktop-file-utils appstream lintian
 )
 
 install_missing() {
@@ -132,8 +134,14 @@ case "$cmd" in
     build
     exec "$ROOT/tools/test.sh" "$BUILD" "$@"
     ;;
+  package)
+    shift
+    install_missing
+    build
+    exec "$ROOT/tools/package.sh" "$BUILD"
+    ;;
   *)
-    echo "usage: ./zintora.sh play [game options] | test [--sanitize] [ctest options]" >&2
+    echo "usage: ./zintora.sh play [game options] | test [--sanitize] [ctest options] | package" >&2
     exit 2
     ;;
 esac

@@ -323,9 +323,10 @@ bool SaveManager::WriteDurably(const std::string& folder, const std::string& pat
 }
 
 SaveManager::WriteResult SaveManager::Perform(const WriteJob& job) {
-  WriteResult result{job.id, false, {}};
+  WriteResult result{job.id, false, {}, job.generation};
   try {
-    const std::string text = job.wrap ? Utilities::EncryptData(job.json) : job.json;
+    const std::string json = job.record->Text();
+    const std::string text = job.wrap ? Utilities::EncryptData(json) : json;
     const std::string sum = SumText(Crc32c(text), text.size(), job.generation);
     auto& fs = Files::Get();
     for (const auto& folder : {job.saveFolder, job.internalFolder})
@@ -360,6 +361,8 @@ class SaveManager::Writer {
   void Add(WriteJob job) {
     {
       std::lock_guard lock(mutex_);
+      // A copy holds the whole record, so the newest one carries every earlier change.
+      if (job.earnedProgress) owed_[job.id] = job.generation;
       for (WriteJob& waiting : pending_)
         if (waiting.id == job.id) {
           waiting = std::move(job);
@@ -374,6 +377,19 @@ class SaveManager::Writer {
   void Wait() {
     std::unique_lock lock(mutex_);
     idle_.wait(lock, [this] { return pending_.empty() && !busy_; });
+  }
+
+  // Until no earned progress is owed to the disk that a write still to come could bring there.
+  void WaitForOwed() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] {
+      for (const auto& [id, generation] : owed_) {
+        if (busy_ && busyId_ == id) return false;
+        for (const WriteJob& job : pending_)
+          if (job.id == id) return false;
+      }
+      return true;
+    });
   }
 
   std::vector<WriteResult> TakeResults() {
@@ -395,12 +411,17 @@ class SaveManager::Writer {
       WriteJob job = std::move(pending_.front());
       pending_.pop_front();
       busy_ = true;
+      busyId_ = job.id;
       lock.unlock();
       WriteResult result = Perform(job);
+      job = {};  // the copy goes here, not on the main thread
       lock.lock();
+      if (result.ok)
+        if (auto owed = owed_.find(result.id); owed != owed_.end() && owed->second <= result.generation)
+          owed_.erase(owed);
       results_.push_back(std::move(result));
       busy_ = false;
-      if (pending_.empty()) idle_.notify_all();
+      idle_.notify_all();
       // Failures reach the player and the event log on the main thread.
       engine::MainThread::Post([] {
         if (SaveManager* manager = SaveManager::Instance()) manager->DeliverResults();
@@ -412,6 +433,8 @@ class SaveManager::Writer {
   std::condition_variable wake_, idle_;
   std::deque<WriteJob> pending_;
   std::vector<WriteResult> results_;
+  std::map<std::string, uint64_t> owed_;  // by id: the generation whose earned progress is not yet written
+  std::string busyId_;
   bool busy_ = false, stopping_ = false;
   int superseded_ = 0;
   std::thread thread_;  // last: it starts once the rest is in place
@@ -422,11 +445,12 @@ void SaveManager::Queue(ISaveable& saveable) {
   WriteJob job;
   job.id = id;
   try {
-    job.json = Utilities::ConvertToJsonString(saveable.Save());
+    job.record = saveable.TakeSnapshot();
   } catch (const std::exception& e) {
-    Deliver({id, false, e.what()});
+    Deliver({id, false, e.what(), 0});
     return;
   }
+  job.earnedProgress = job.record->changed && saveable.HoldsEarnedProgress();
   job.wrap = enableEncryption;
   uint64_t& generation = nextGeneration_[id];
   if (generation == 0) generation = 1;
@@ -483,11 +507,22 @@ bool SaveManager::SaveDataAndWait() {
   return WaitForWrites();
 }
 
-// The app may be stopped at any moment once in the background, and ends after its quit: both
-// return only once the records are on the disk.
-void SaveManager::OnApplicationPause(bool paused) {
-  if (paused) SaveDataAndWait();
+void SaveManager::WaitForEarnedProgress() {
+  if (writer_) writer_->WaitForOwed();
+  DeliverResults();
 }
+
+// Once in the background the app may be ended at any moment, so the pause waits for the disk
+// where a lost write would take away what the player earned: a changed player record. The
+// remote settings are read again at the next start, and an unchanged record is on the disk
+// already, so their writes go on in the background and the pause does not wait for them.
+void SaveManager::OnApplicationPause(bool paused) {
+  if (!paused) return;
+  SaveData();
+  WaitForEarnedProgress();
+}
+
+// The run ends after its quit: it returns only once every record is on the disk.
 
 void SaveManager::OnApplicationQuit() { SaveDataAndWait(); }
 

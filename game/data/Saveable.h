@@ -22,6 +22,7 @@
 #include "game/data/FieldCodec.h"
 #include "game/data/OrderedMap.h"
 #include "game/data/SaveReader.h"
+#include "game/data/SaveSnapshot.h"
 
 namespace zintora {
 
@@ -55,6 +56,12 @@ class ISaveable {
   virtual ~ISaveable() = default;
   virtual std::string SaveId() const = 0;
   virtual SaveMap Save() const = 0;
+  // An immutable copy of the record as Save() would give it now, whose text may be built on
+  // another thread.
+  virtual std::shared_ptr<const SaveSnapshot> TakeSnapshot() = 0;
+  // Whether a lost write of this record may lose what the player earned; a record that is
+  // fetched again at the next start (the remote settings) does not.
+  virtual bool HoldsEarnedProgress() const { return true; }
   // Reads a save file's JSON text into values that LoadSaveData then applies, checking it as it
   // goes: none when the text is not a JSON object. A record list whose text is not JSON leaves
   // its field as it is and its key is added to `lost`, so that a copy that reads only in part
@@ -106,6 +113,19 @@ class SaveableManager : public SingletonDataObject<T>, public ISaveable, public 
     const T& self = static_cast<const T&>(*this);
     std::apply([&](const auto&... f) { (SaveField(map, self, f), ...); }, T::SaveFields());
     return map;
+  }
+
+  // Shares with the previous copy every level and pooled question that has not changed, so the
+  // main thread pays a comparison, not the text.
+  std::shared_ptr<const SaveSnapshot> TakeSnapshot() override {
+    auto next = std::make_shared<const snapshot::RecordSnapshot<T>>(static_cast<const T&>(*this), lastSnapshot_.get());
+    lastSnapshot_ = next;
+    return next;
+  }
+
+  bool HoldsEarnedProgress() const override {
+    if constexpr (requires { T::kFetchedAgain; }) return !T::kFetchedAgain;
+    else return true;
   }
 
   std::unique_ptr<LoadedSave> ReadSave(const std::string& text, std::vector<std::string>& lost) const override {
@@ -179,6 +199,9 @@ class SaveableManager : public SingletonDataObject<T>, public ISaveable, public 
     T value;
     std::vector<std::string_view> notFit;  // keys present whose values did not fit
   };
+
+  // The copy the next one is compared with; shared, never changed.
+  std::shared_ptr<const snapshot::RecordSnapshot<T>> lastSnapshot_;
 
   template <class M>
   static void SaveField(SaveMap& map, const T& self, const fields::Field<T, M>& f) {
