@@ -16,7 +16,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
   libcurl4-openssl-dev rapidjson-dev libcpp-httplib-dev libssl-dev libsystemd-dev dbus-daemon
-  libsqlite3-dev libhiredis-dev redis-server libboost1.74-dev libicu-dev prometheus-cpp-dev
+  libsqlite3-dev libhiredis-dev redis-server haproxy libboost1.74-dev libicu-dev prometheus-cpp-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fontconfig libfontconfig-dev fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji
   wrk python3

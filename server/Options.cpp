@@ -40,13 +40,15 @@ const std::set<std::string>& AllOptions() {
       "--test-clock-file", "--threads", "--max-body", "--io-threads", "--max-connections",
       "--max-connections-per-address", "--header-timeout", "--idle-timeout", "--leaderboard-max-amount",
       "--redis-wait-replicas", "--redis-wait-ms", "--trusted-proxy", "--metrics-bind", "--drain-timeout",
-      "--no-access-log", "--test-trust-x-country", "--content", "--period", "--country", "--token", "--type", "--data"};
+      "--no-access-log", "--test-trust-x-country", "--events-key", "--events-retention-days", "--content", "--period", "--country", "--token", "--type", "--data"};
   return all;
 }
 
 // Options whose value may be read from a file ("--NAME-file PATH"), so it stays out of the
 // process list and out of a config file that others may read.
-bool IsSecret(const std::string& name) { return name == "--country-key" || name == "--admin-token" || name == "--redis"; }
+bool IsSecret(const std::string& name) {
+  return name == "--country-key" || name == "--admin-token" || name == "--events-key" || name == "--redis";
+}
 
 bool ReadSecretFile(const std::string& option, const std::string& path, std::string& value, std::string& error) {
   std::ifstream in(path, std::ios::binary);
@@ -195,19 +197,23 @@ std::string Usage() {
          "                       [--io-threads N] [--max-connections N] [--max-connections-per-address N]\n"
          "                       [--header-timeout S] [--idle-timeout S] [--max-body BYTES] [--no-access-log]\n"
          "                       [--leaderboard-max-amount N] [--push-sender S]\n"
+         "                       [--events-key K] [--events-retention-days D]\n"
          "                       [--trusted-proxy CIDR[,CIDR...]] [--drain-timeout S] [--metrics-bind HOST:PORT]\n"
          "                       [--redis-wait-replicas N] [--redis-wait-ms MS]\n"
          "  zintora-server seed --content DIR [--data-dir DIR] [--store sqlite|redis] [--redis URL]\n"
          "  zintora-server leaderboard top --period week|month|all [--country CC] [store options]\n"
          "  zintora-server leaderboard new-season [store options]\n"
          "  zintora-server stats [store options]\n"
+         "  zintora-server stats events [--since YYYY-MM-DD] [--html FILE] [store options]\n"
+         "  zintora-server push --token T --type coins|hints --data AMOUNT [--push-sender S] [store options]\n"
          "Every command takes --config FILE: \"name = value\" lines, one option each without its dashes\n"
          "(a switch takes true or false); options on the command line override it. The key, the token\n"
-         "and the Redis address may be read from a file: --country-key-file, --admin-token-file and\n"
-         "--redis-file on the command line, or country-key-file = PATH and so on in the config file.\n"
-         "  zintora-server push --token T --type coins|hints --data AMOUNT [--push-sender S] [store options]\n"
-         "The key, the token, the push sender and the Redis address may also be set in\n"
-         "ZINTORA_COUNTRY_KEY, ZINTORA_ADMIN_TOKEN, ZINTORA_PUSH_SENDER and ZINTORA_REDIS_URL.\n"
+         "the events key and the Redis address may be read from a file: --country-key-file,\n"
+         "--admin-token-file, --events-key-file and --redis-file on the command line, or country-key-file = PATH and so on in the config file.\n"
+         "The keys, the token, the push sender and the Redis address may also be set in\n"
+         "ZINTORA_COUNTRY_KEY, ZINTORA_ADMIN_TOKEN, ZINTORA_EVENTS_KEY, ZINTORA_PUSH_SENDER and\n"
+         "ZINTORA_REDIS_URL. Without an events key the server takes no analytics events; events are\n"
+         "kept --events-retention-days days (default 90).\n"
          "--redis-volatile serves from a Redis that keeps nothing on disk (acknowledged writes are\n"
          "lost when Redis stops); without it such a Redis is refused.\n"
          "Only peers in --trusted-proxy may name the client (PROXY protocol v1/v2, X-Forwarded-For) and\n"
@@ -238,6 +244,7 @@ bool ParseCommandLine(const std::vector<std::string>& givenArgs, CommandLine& ou
   }
   out.serve.countryKey = FromEnvironment("ZINTORA_COUNTRY_KEY");
   out.serve.adminToken = FromEnvironment("ZINTORA_ADMIN_TOKEN");
+  out.serve.eventsKey = FromEnvironment("ZINTORA_EVENTS_KEY");
   out.serve.pushSender = DefaultPushSender();
   // A Redis address may hold a password: the environment keeps it out of the process list.
   if (std::string url = FromEnvironment("ZINTORA_REDIS_URL"); !url.empty()) out.store.redisUrl = url;
@@ -250,6 +257,7 @@ bool ParseCommandLine(const std::vector<std::string>& givenArgs, CommandLine& ou
     text["--images-dir"] = &out.serve.imagesDir;
     text["--country-key"] = &out.serve.countryKey;
     text["--admin-token"] = &out.serve.adminToken;
+    text["--events-key"] = &out.serve.eventsKey;
     text["--default-country"] = &out.serve.defaultCountry;
     text["--country-ranges"] = &out.countryRangesFile;
     text["--public-base"] = &out.serve.publicBase;
@@ -279,7 +287,8 @@ bool ParseCommandLine(const std::vector<std::string>& givenArgs, CommandLine& ou
               {"--idle-timeout", 1, 86400, &out.serve.idleTimeoutSeconds, {}},
               {"--leaderboard-max-amount", 0, (1 << 21) - 1, &out.serve.leaderboardMaxAmount, {}},
               {"--redis-wait-replicas", 0, 64, &out.store.waitReplicas, {}},
-              {"--redis-wait-ms", 1, 60000, &out.store.waitMilliseconds, {}}};
+              {"--redis-wait-ms", 1, 60000, &out.store.waitMilliseconds, {}},
+              {"--events-retention-days", 1, 3650, &out.serve.eventsRetentionDays, {}}};
     for (auto& l : limits) text[l.option] = &l.text;
   }
   // Behind a load balancer.

@@ -34,6 +34,10 @@ struct ServerConfig {
   // Unix seconds the periods are computed from instead of the system clock.
   int leaderboardMaxAmount = 1'000'000;
   std::string testClockFile;
+  // Analytics events: the key of the installs' keyed hash (empty: no events are taken), and how
+  // long they are kept.
+  std::string eventsKey;
+  int eventsRetentionDays = 90;
 
   // The front. Network threads parse and write, and wait on a store that can wait on their
   // events (Redis); other store calls run on the workers.

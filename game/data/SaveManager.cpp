@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -14,9 +15,11 @@
 #include "engine/Console.h"
 #include "engine/Files.h"
 #include "engine/MainThread.h"
+#include "engine/WorkQueue.h"
 #include "game/data/FireStoreData.h"
 #include "game/data/Crc32c.h"
 #include "game/data/GameData.h"
+#include "game/data/GameSession.h"
 #include "game/data/Utilities.h"
 
 namespace zintora {
@@ -41,11 +44,14 @@ void UnregisterSaveRecord(ISaveable& saveable) {
 
 SaveManager::SaveManager(bool encryption) : enableEncryption(encryption) {}
 
+SaveManager* SaveManager::Instance() { return Session().saveManager.get(); }
+
 SaveManager& SaveManager::Create(bool encryption) {
+  std::unique_ptr<SaveManager>& instance_ = Session().saveManager;
   if (instance_) return *instance_;
   saveFolderPath_ = Files::PersistentDataPath() + "/SaveFiles";
   saveFolderPathExtraAndroid_ = Files::InternalFilesPath() + "/SaveFiles";
-  instance_ = new SaveManager(encryption);
+  instance_.reset(new SaveManager(encryption));
   GameData::InitScriptable();
   FireStoreData::InitScriptable();
   // After the loads: a folder that exists tells a lost save from a first start.
@@ -54,8 +60,7 @@ SaveManager& SaveManager::Create(bool encryption) {
 }
 
 void SaveManager::Destroy() {
-  delete instance_;  // its writer finishes what was handed to it
-  instance_ = nullptr;
+  Session().saveManager.reset();  // its writer finishes what was handed to it
 }
 
 SaveManager::~SaveManager() = default;
@@ -348,46 +353,29 @@ SaveManager::WriteResult SaveManager::Perform(const WriteJob& job) {
 // its write began replaces the waiting text: only the newest state is worth the disk's time.
 class SaveManager::Writer {
  public:
-  Writer() : thread_([this] { Run(); }) {}
-  ~Writer() {
-    {
-      std::lock_guard lock(mutex_);
-      stopping_ = true;
-    }
-    wake_.notify_all();
-    thread_.join();  // the queued writes finish first: they are the player's progress
-  }
-
   void Add(WriteJob job) {
+    const std::string id = job.id;
     {
       std::lock_guard lock(mutex_);
       // A copy holds the whole record, so the newest one carries every earlier change.
-      if (job.earnedProgress) owed_[job.id] = job.generation;
-      for (WriteJob& waiting : pending_)
-        if (waiting.id == job.id) {
-          waiting = std::move(job);
-          ++superseded_;
-          return;
-        }
-      pending_.push_back(std::move(job));
+      if (job.earnedProgress) owed_[id] = job.generation;
+      ++inFlight_[id];
     }
-    wake_.notify_all();
+    if (queue_.Replace(std::move(job), [&](const WriteJob& waiting) { return waiting.id == id; })) {
+      std::lock_guard lock(mutex_);
+      --inFlight_[id];  // it took the place of a waiting write of the same record
+      ++superseded_;
+    }
   }
 
-  void Wait() {
-    std::unique_lock lock(mutex_);
-    idle_.wait(lock, [this] { return pending_.empty() && !busy_; });
-  }
+  void Wait() { queue_.Wait(); }
 
   // Until no earned progress is owed to the disk that a write still to come could bring there.
   void WaitForOwed() {
     std::unique_lock lock(mutex_);
     idle_.wait(lock, [this] {
-      for (const auto& [id, generation] : owed_) {
-        if (busy_ && busyId_ == id) return false;
-        for (const WriteJob& job : pending_)
-          if (job.id == id) return false;
-      }
+      for (const auto& [id, generation] : owed_)
+        if (inFlight_.count(id)) return false;
       return true;
     });
   }
@@ -403,41 +391,32 @@ class SaveManager::Writer {
   }
 
  private:
-  void Run() {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-      wake_.wait(lock, [this] { return stopping_ || !pending_.empty(); });
-      if (pending_.empty()) return;
-      WriteJob job = std::move(pending_.front());
-      pending_.pop_front();
-      busy_ = true;
-      busyId_ = job.id;
-      lock.unlock();
-      WriteResult result = Perform(job);
-      job = {};  // the copy goes here, not on the main thread
-      lock.lock();
+  void Run(WriteJob& job) {
+    WriteResult result = Perform(job);
+    job = {};  // the copy goes here, not on the main thread
+    {
+      std::lock_guard lock(mutex_);
       if (result.ok)
         if (auto owed = owed_.find(result.id); owed != owed_.end() && owed->second <= result.generation)
           owed_.erase(owed);
+      if (auto flying = inFlight_.find(result.id); flying != inFlight_.end() && --flying->second <= 0)
+        inFlight_.erase(flying);
       results_.push_back(std::move(result));
-      busy_ = false;
-      idle_.notify_all();
-      // Failures reach the player and the event log on the main thread.
-      engine::MainThread::Post([] {
-        if (SaveManager* manager = SaveManager::Instance()) manager->DeliverResults();
-      });
     }
+    idle_.notify_all();
+    // Failures reach the player and the event log on the main thread.
+    engine::MainThread::Post([] {
+      if (SaveManager* manager = SaveManager::Instance()) manager->DeliverResults();
+    });
   }
 
-  std::mutex mutex_;
-  std::condition_variable wake_, idle_;
-  std::deque<WriteJob> pending_;
+  std::mutex mutex_;  // the results, the count and what is owed
+  std::condition_variable idle_;
   std::vector<WriteResult> results_;
   std::map<std::string, uint64_t> owed_;  // by id: the generation whose earned progress is not yet written
-  std::string busyId_;
-  bool busy_ = false, stopping_ = false;
+  std::map<std::string, int> inFlight_;   // by id: writes handed over whose run has not ended
   int superseded_ = 0;
-  std::thread thread_;  // last: it starts once the rest is in place
+  engine::WorkQueue<WriteJob> queue_{[this](WriteJob& job) { Run(job); }};  // last: joined first
 };
 
 void SaveManager::Queue(ISaveable& saveable) {

@@ -50,7 +50,8 @@ class SaveManager {
 
   // Start-up. A second call returns the existing instance unchanged.
   static SaveManager& Create(bool enableEncryption = false);
-  static SaveManager* Instance() { return instance_; }
+  static SaveManager* Instance();
+  ~SaveManager();
   // Ends the instance (tests, end of run); it does not save.
   static void Destroy();
 
@@ -115,7 +116,6 @@ class SaveManager {
 
  private:
   explicit SaveManager(bool encryption);
-  ~SaveManager();
   struct WriteJob {
     std::string id;
     std::shared_ptr<const SaveSnapshot> record;
@@ -151,7 +151,6 @@ class SaveManager {
   std::optional<ReadResult> ReadCopy(const ISaveable& saveable, const std::string& path, const std::string& content);
   void KeepAside(const std::string& path, const char* why);
 
-  static inline SaveManager* instance_ = nullptr;
   static inline std::string saveFolderPath_;
   static inline std::string saveFolderPathExtraAndroid_;
   std::map<std::string, LoadSource> lastSource_;

@@ -6,6 +6,7 @@
 // and the field list alone drives Save(), ReadSave() (which also checks that a file is usable)
 // and LoadSaveData().
 #pragma once
+#include <typeinfo>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "engine/Console.h"
 #include "engine/Json.h"
 #include "game/data/FieldCodec.h"
+#include "game/data/GameSession.h"
 #include "game/data/OrderedMap.h"
 #include "game/data/SaveReader.h"
 #include "game/data/SaveSnapshot.h"
@@ -74,29 +76,37 @@ class ISaveable {
 // Marker for the types the save manager creates at start-up (each has a static InitScriptable()).
 class ISaveDataObject {};
 
+// One record of each type per run, kept by the run's session.
 template <class T>
 class SingletonDataObject {
  public:
   // The instance, created (and loaded from its save record) on first use.
   static T& Instance() {
-    if (!instance_) {
+    void*& slot = Slot();
+    if (!slot) {
       engine::Console::Log(std::string("Created the ") + std::string(T::kTypeName) + " singleton");
-      instance_ = new T();
-      instance_->OnCreated();
+      T* made = new T();
+      slot = made;
+      made->OnCreated();
     }
-    return *instance_;
+    return *static_cast<T*>(slot);
   }
-  static bool HasInstance() { return instance_ != nullptr; }
-  // Drops the instance; the next Instance() creates and loads a new one (tests, a new run).
+  static bool HasInstance() { return Slot() != nullptr; }
+  // Drops the instance; the next Instance() creates and loads a new one.
   static void DestroyInstance() {
-    if (!instance_) return;
-    instance_->OnDestroying();
-    delete instance_;
-    instance_ = nullptr;
+    void*& slot = Slot();
+    if (!slot) return;
+    Destroy(slot);
+    slot = nullptr;
   }
 
  private:
-  static inline T* instance_ = nullptr;
+  static void Destroy(void* object) {
+    T* record = static_cast<T*>(object);
+    record->OnDestroying();
+    delete record;
+  }
+  static void*& Slot() { return GameSession::Get().RecordSlot(typeid(T), &Destroy); }
 };
 
 // Registration with the save manager, kept out of the template.

@@ -78,7 +78,7 @@ void GameplayFinish::Open() {
 }
 
 void GameplayFinish::Clear() {
-  auto* mm = MainMenuController::instance;
+  auto* mm = Session().mainMenuController;
   if (mm && noThanksBack_) mm->backClickEvent.Remove(noThanksBack_);
   noThanksBack_ = 0;
   noThanksStep_ = 0;
@@ -135,7 +135,7 @@ void GameplayFinish::FinishLevel() {
   LevelsDataBase* set = Utilities::GetCurrentDataBase();
   GameData& data = GameData::Instance();
   const FireStoreData& settings = FireStoreData::Instance();
-  auto* mm = MainMenuController::instance;
+  auto* mm = Session().mainMenuController;
   if (!set) return;
 
   Utilities::Haptic(HapticPreset::Success);
@@ -226,7 +226,7 @@ void GameplayFinish::FinishLevel() {
 }
 
 void GameplayFinish::ShowUnlockPrompt() {
-  auto* mm = MainMenuController::instance;
+  auto* mm = Session().mainMenuController;
   LevelProgress* next = mm ? mm->nextUnlockedLevel : nullptr;
   const LevelsDataBase* set = Utilities::GetCurrentDataBase();
   if (!next || !set || next->starAmount <= set->stars) {
@@ -264,7 +264,7 @@ void GameplayFinish::FinishLevel1() {
   if (!fullLogoShown_) view.logoShine->SetActive(true);
   view.skipArea->SetActive(true);
   view.skipArea->SetAsLastSibling();
-  if (auto* mm = MainMenuController::instance)
+  if (auto* mm = Session().mainMenuController)
     Utilities::StarAnimation(mm->starAnimPrefab, view.starStart, mm->mainCanvas, mm->starAnimTarget, 1);
   World::Get().scheduler().After(node(), 1.5f, [this] { FinishLevel2(); });
 }
@@ -369,7 +369,7 @@ void GameplayFinish::ClaimButton() {
 }
 
 void GameplayFinish::ClaimButtonsUI() {
-  if (auto* mm = MainMenuController::instance) {
+  if (auto* mm = Session().mainMenuController) {
     if (noThanksBack_) mm->backClickEvent.Remove(noThanksBack_);
     noThanksBack_ = mm->backClickEvent.Add([this] { NoThanksClick(); });
   }
@@ -384,11 +384,11 @@ void GameplayFinish::ClaimButtonsUI() {
 void GameplayFinish::ClaimClick(Button* button) {
   auto* cg = button ? button->node()->GetBehaviour<CanvasGroup>() : nullptr;
   if (!giftPending_ || (cg && cg->alpha < 0.9f)) return;
-  if (auto* mm = MainMenuController::instance; mm && noThanksBack_) mm->backClickEvent.Remove(noThanksBack_);
+  if (auto* mm = Session().mainMenuController; mm && noThanksBack_) mm->backClickEvent.Remove(noThanksBack_);
   noThanksBack_ = 0;
   SoundController::PlaySound(SoundController::kClick);
   AdsManager::ShowRewardedAd([] {
-    if (Gameplay::Instance) Gameplay::Instance->finish().OnRewardedAdFromClaim();
+    if (Session().gameplay) Session().gameplay->finish().OnRewardedAdFromClaim();
   });
   Utilities::DisableButtonAfterClick(button);
 }
@@ -400,7 +400,7 @@ void GameplayFinish::OnRewardedAdFromClaim() {
 }
 
 void GameplayFinish::NoThanksClick() {
-  if (auto* mm = MainMenuController::instance; mm && noThanksBack_) mm->backClickEvent.Remove(noThanksBack_);
+  if (auto* mm = Session().mainMenuController; mm && noThanksBack_) mm->backClickEvent.Remove(noThanksBack_);
   noThanksBack_ = 0;
   GetCoinsClaim(coinsAnountPresent);
 }
@@ -409,7 +409,7 @@ void GameplayFinish::GetCoinsClaim(int32_t amount, bool show) {
   if (!giftPending_) return;  // a gift is paid once
   giftPending_ = false;
   GameData::Instance().coins += amount;
-  auto* mm = MainMenuController::instance;
+  auto* mm = Session().mainMenuController;
   if (!show || !node()->ActiveInHierarchy()) {
     // Leaving the screen takes the gift without the show; the counters catch up at once.
     if (mm) mm->UpdateCoins();
@@ -454,14 +454,14 @@ void GameplayFinish::NextClickUI() {
   // Never inside the champions quiz, whose reward follows its last question.
   if (!set || game().isChampionNow) return;
   if (set->questionSolved >= threshold && !data.isRateUs && (set->questionSolved - threshold) % 15 == 0 &&
-      PopUpManager::Instance) {
+      Session().popUpManager) {
     // After a gift the window waits until its coins have landed, so it never covers a reward.
     if (giftRemainder_ == 0)
       World::Get().scheduler().After(node(), kRateUsAfterGift, [] { PopUpRateUs::Open(kRateUsExitDelay); });
     else
       PopUpRateUs::Open(kRateUsExitDelay);
   }
-  auto* mm = MainMenuController::instance;
+  auto* mm = Session().mainMenuController;
   if (giftRemainder_ == 0 && !data.isRateUs && set->questionSolved >= threshold && mm && mm->canOpenRateUsGamePlay)
     World::Get().scheduler().After(node(), 0.5f, [this] { RateUsNext(); });
 }
@@ -509,7 +509,7 @@ void GameplayFinish::SkipAnimationButton() {
 }
 
 void GameplayFinish::NextClick() {
-  auto* mm = MainMenuController::instance;
+  auto* mm = Session().mainMenuController;
   if (!mm) return;
   mm->SoundClick();
   const LevelProgress* levelProgress = game().levelProgress;

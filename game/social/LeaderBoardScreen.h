@@ -8,8 +8,10 @@
 //
 // Lifecycle: built once with the main scene; OnShow opens the name window on the first visit
 // (no list, no request) or starts the pass; OnHide empties the lists (and asks the week place
-// in the country when the visit uploaded the week but did not learn it). One instance (`Instance`).
+// in the country when the visit uploaded the week but did not learn it). One instance (the
+// session's `leaderBoardScreen`).
 #pragma once
+#include "game/data/GameSession.h"
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -77,7 +79,6 @@ void AskWeekCountryPlace();
 
 class LeaderBoardScreen : public engine::Behaviour {
  public:
-  static inline LeaderBoardScreen* Instance = nullptr;
   static engine::Node* Build(engine::Node* screensParent);
 
   std::array<LeaderBoardObject, 6> leaderBoardsLists;
@@ -116,7 +117,6 @@ class LeaderBoardScreen : public engine::Behaviour {
   bool& UpdateFlag(LeaderBoardTypeEnum type);
   void SetTabs(LeaderBoardTab& on, std::initializer_list<LeaderBoardTab*> off);
   // Answers may come after the screen is gone; they reach it only while it lives.
-  std::shared_ptr<LeaderBoardScreen*> alive_ = std::make_shared<LeaderBoardScreen*>(this);
 };
 
 }  // namespace zintora

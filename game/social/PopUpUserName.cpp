@@ -77,8 +77,8 @@ void PopUpUserName::OnClosePopUp() {
   // The field goes with the window: keys must reach the screen again (Escape is back).
   if (App* app = App::Current(); app && userNameText && userNameText->focused()) app->input().SetFocus(nullptr);
   // Closing the first-entry window without a name also leaves the leaderboard.
-  if (isFirstEnterLeaderboard && !GameData::Instance().isEnterLeaderBoard && MainMenuController::instance)
-    MainMenuController::instance->BackClick();
+  if (isFirstEnterLeaderboard && !GameData::Instance().isEnterLeaderBoard && Session().mainMenuController)
+    Session().mainMenuController->BackClick();
 }
 
 void PopUpUserName::OnValueChange(const std::string& value) {
@@ -112,7 +112,7 @@ void PopUpUserName::OKButton() {
   }
   // Showing the screen again reloads it and uploads the scores under the new name. Not a screen
   // switch: that would make the leaderboard its own way back.
-  if (LeaderBoardScreen* screen = LeaderBoardScreen::Instance; screen && screen->node()->ActiveInHierarchy()) {
+  if (LeaderBoardScreen* screen = Session().leaderBoardScreen; screen && screen->node()->ActiveInHierarchy()) {
     screen->node()->SetActive(false);
     screen->node()->SetActive(true);
   }

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "server/DeviceKeyStore.h"
+#include "server/EventStore.h"
 #include "server/LeaderboardStore.h"
 #include "server/LinkStore.h"
 #include "server/PushStore.h"
@@ -37,6 +38,7 @@ class SqliteStore final : public Store {
   LinkStore& Links() override;                // in SqliteLinks.cpp
   PushStore& Push() override;                 // in SqlitePush.cpp
   DeviceKeyStore& DeviceKeys() override;      // in SqliteDeviceKeys.cpp
+  EventStore& Events() override;              // in SqliteEvents.cpp
   // Documents without a worker: reads on the loop's own reader, writes answered from the writer
   // thread (server/sqlite/SqliteLoop.h).
   std::unique_ptr<LoopStore> OnLoop(boost::asio::io_context& loop) override;
@@ -61,6 +63,8 @@ class SqliteStore final : public Store {
   std::unique_ptr<PushStore> push_;
   std::once_flag deviceKeysOnce_;
   std::unique_ptr<DeviceKeyStore> deviceKeys_;
+  std::once_flag eventsOnce_;
+  std::unique_ptr<EventStore> events_;
 };
 
 }  // namespace server

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "Processes.h"
 #include "engine/Json.h"
@@ -337,7 +339,12 @@ TEST_P(LeaderboardServerTest, ScoresOutliveARestartAndSeasonsComeFromTheOperator
   args = StoreArgs();
   args.insert(args.begin(), {"leaderboard", "new-season"});
   EXPECT_EQ(RunServerCommand(args, out), 0) << out;
+  // A server keeps the season number for up to a second.
+  const auto asked = std::chrono::steady_clock::now();
+  while (CurrentId("4") == season && std::chrono::steady_clock::now() - asked < std::chrono::seconds(3))
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_NE(CurrentId("4"), season) << "a running server sees the new season";
+  EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(1500));
   EXPECT_EQ(Batch("a", ListJson("a", "4", nullptr))[0]["data"]["userResult"].GetInt(), -1);
   args = {"leaderboard", "top", "--period", "year"};
   EXPECT_EQ(RunServerCommand(args, out), 2);

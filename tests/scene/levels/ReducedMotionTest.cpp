@@ -79,7 +79,7 @@ TEST_P(MotionOnLevels, TheLevelCompletedRaysTurnOnlyWithMotion) {
 TEST_P(MotionOnLevels, TheRatingPromptResizesAtOnceWithReducedMotion) {
   engine::Node* prompt = Find("Main/Screens/LevelsScreen/rateUs");
   ASSERT_TRUE(prompt && prompt->ActiveInHierarchy());
-  LevelsScrollRect::Instance->scrollRect->SetOffset(300);
+  Session().levelsScrollRect->scrollRect->SetOffset(300);
   Frames(2);
   if (reduced())
     EXPECT_FLOAT_EQ(prompt->rect.scale.x, 0.7f);
