@@ -102,10 +102,12 @@ void Input::Dispatch(const InputEvent& e, const Layout& layout, float screenHeig
           focused_->Backspace();
           return;
         }
-        if (e.key == "Enter" || e.key == "Escape") {
+        if (e.key == "Enter") {
           SetFocus(nullptr);
           return;
         }
+        // Escape ends the editing and still goes on as back, so one press closes a window.
+        if (e.key == "Escape") SetFocus(nullptr);
       }
       auto copy = listeners_;
       for (auto& l : copy)

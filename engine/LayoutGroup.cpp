@@ -24,6 +24,7 @@ void GridLayoutGroup::LayoutChildren() {
   float startX = padding.left + (centerRows ? std::max(0.f, (width - used) / 2) : 0);
   for (size_t i = 0; i < items.size(); ++i) {
     int col = int(i) % cols, row = int(i) / cols;
+    if (rightToLeft) col = cols - 1 - col;
     auto& t = items[i]->rect;
     t.anchorMin = t.anchorMax = {0, 1};
     t.pivot = {0, 1};

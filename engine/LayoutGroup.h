@@ -18,6 +18,7 @@ class GridLayoutGroup : public Behaviour {
   Padding padding;
   int columns = 0;  // 0 = as many as fit the width
   bool centerRows = true;  // centre the block of cells horizontally
+  bool rightToLeft = false;  // each row fills from the right
   // Grow the node's height to fit all rows (scroll contents).
   bool fitHeight = false;
   int Columns() const;

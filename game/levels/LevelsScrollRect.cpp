@@ -17,6 +17,7 @@
 #include "game/levels/LevelCell.h"
 #include "game/levels/PopUpLevelUnlocked.h"
 #include "game/levels/TutorialFinger.h"
+#include "game/shell/Accessibility.h"
 #include "game/shell/MainMenuController.h"
 #include "game/shell/SoundController.h"
 #include "game/shell/Ui.h"
@@ -147,7 +148,8 @@ void LevelsScrollRect::FingerTutorial() {
   cell->rect.anchoredPosition = cell->ScreenToAnchoredPosition(center);
   liftedCell_ = cell;
 
-  finger = AddTutorialFinger(cell, {ui::RightToLeftLayout() ? -168.f : 168.f, -350});
+  // Under the row's picture, clear of the next row's title.
+  finger = AddTutorialFinger(cell, {ui::RightToLeftLayout() ? 372.f : -372.f, -350});
 }
 
 void LevelsScrollRect::FingerTutorialBack() {
@@ -184,8 +186,14 @@ void LevelsScrollRect::SetPaddingBottom(float padding) {
 }
 
 void LevelsScrollRect::SetTopSpace(float space) {
-  // The list reaches from `space` below the screen's top edge to its bottom.
-  node()->rect.Stretch(0, 0, 0, -space);
+  // The list reaches from `space` below the screen's top edge to `bottomSpace` above its bottom.
+  topSpace_ = space;
+  node()->rect.Stretch(0, bottomSpace, 0, -space);
+}
+
+void LevelsScrollRect::SetBottomSpace(float space) {
+  bottomSpace = space;
+  SetTopSpace(topSpace_);
 }
 
 void LevelsScrollRect::ShowRateUsIfDue() {
@@ -212,10 +220,10 @@ void LevelsScrollRect::ScrollRectRateUs() {
   const float position = scrollRect->Offset();
   if (position <= kRateUsScrollLimit && !isRegularScale) {
     isRegularScale = true;
-    World::Get().tweens().ScaleTo(rateUs, {1, 1}, 0.3f, Ease::OutQuad);
+    World::Get().tweens().ScaleTo(rateUs, {1, 1}, Accessibility::TweenTime(0.3f), Ease::OutQuad);
   } else if (position > kRateUsScrollLimit && isRegularScale) {
     isRegularScale = false;
-    World::Get().tweens().ScaleTo(rateUs, {0.7f, 0.7f}, 0.5f, Ease::OutQuad);
+    World::Get().tweens().ScaleTo(rateUs, {0.7f, 0.7f}, Accessibility::TweenTime(0.5f), Ease::OutQuad);
   }
 }
 

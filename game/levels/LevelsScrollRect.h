@@ -48,6 +48,8 @@ class LevelsScrollRect : public engine::Behaviour {
   bool isRegularScale = true;
   float contentOriginalHeight = 0;
   float paddingBottom = 0;
+  // Room kept free under the list for what docks below it (the invitation button).
+  float bottomSpace = 0;
 
   int32_t GetItemCount() const { return static_cast<int32_t>(contactList.size()); }
   void SetCell(engine::Node* cell, int32_t index);
@@ -62,6 +64,7 @@ class LevelsScrollRect : public engine::Behaviour {
   void ScrollRectRateUs();
   // The list's top edge, below the screen's entries (and the rating prompt when shown).
   void SetTopSpace(float space);
+  void SetBottomSpace(float space);
   bool scrolling() const { return scrollStep_ != 0; }
 
  protected:
@@ -78,6 +81,7 @@ class LevelsScrollRect : public engine::Behaviour {
   engine::StepId scrollStep_ = 0;
   engine::Node* liftedCell_ = nullptr;
   float lastOffset_ = 0;
+  float topSpace_ = 0;
 };
 
 }  // namespace zintora

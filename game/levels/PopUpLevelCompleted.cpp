@@ -47,7 +47,7 @@ void BuildBurst(Node* parent) {
     ray->GetBehaviour<Image>()->raycastTarget = false;
   }
   auto t = std::make_shared<float>(0.f);
-  World::Get().scheduler().EveryFrame(rays, [rays, t](float dt) {
+  Accessibility::Loop(rays, [rays, t](float dt) {
     *t += dt;
     rays->rect.rotation = std::fmod(*t * 18.f, 360.f);
     return true;

@@ -62,6 +62,8 @@ PopUp* PopUpLevelUnlocked::Create(Node* popUpParent) {
                             ui::Options(54, ui::kTextLight, false), {40, 0});
   pill->AddBehaviour<CoinController>()->coinText = coins;
   pill->AddBehaviour<Button>()->AddListener([p] { p->CoinClick(); });
+  // Where the top bar's own coin counter stands.
+  if (ui::RightToLeftLayout()) ui::MirrorTree(pill);
   p->topBar = bar;
   return p;
 }

@@ -7,6 +7,7 @@
 #include "engine/Scheduler.h"
 #include "engine/Text.h"
 #include "engine/World.h"
+#include "game/shell/Accessibility.h"
 #include "game/shell/Ui.h"
 
 namespace zintora {
@@ -25,7 +26,7 @@ Node* AddTutorialFinger(Node* target, engine::Vec2 offset) {
   // A gentle tap-tap bob draws the eye; it stops with the hand.
   Node* handNode = hand->node();
   auto t = std::make_shared<float>(0.f);
-  engine::World::Get().scheduler().EveryFrame(handNode, [handNode, t](float dt) {
+  Accessibility::Loop(handNode, [handNode, t](float dt) {
     *t += dt;
     const float phase = std::fmod(*t / 0.9f, 1.f);
     handNode->rect.anchoredPosition.y = -130 - 30 * std::sin(phase * 3.14159265f);

@@ -142,6 +142,7 @@
   X(champions_quiz_title) \
   X(champions_quiz_locked_description) \
   X(champions_quiz_locked_info) \
+  X(champions_quiz_stars_missing) \
   X(champions_quiz_locked_button) \
   X(champions_quiz_congratulations) \
   X(champions_quiz_unlock_description) \

@@ -2082,6 +2082,22 @@ const T Languagecontroller::champions_quiz_locked_description = {
     /* id */ "SETELAH MENGUMPULKAN CUKUP BINTANG, KAMU BISA MASUK KE KUIS JUARA.",
 };
 
+// The stars still missing before the champions quiz opens, on its entry.
+const T Languagecontroller::champions_quiz_stars_missing = {
+    /* en */ "{0} MORE",
+    /* fr */ "ENCORE {0}",
+    /* de */ "NOCH {0}",
+    /* es */ "{0} MÁS",
+    /* pt */ "MAIS {0}",
+    /* ru */ "ЕЩЁ {0}",
+    /* pl */ "JESZCZE {0}",
+    /* it */ "ANCORA {0}",
+    /* he */ "עוד {0}",
+    /* ar */ "باقي {0}",
+    /* ja */ "あと{0}",
+    /* id */ "{0} LAGI",
+};
+
 const T Languagecontroller::champions_quiz_locked_info = {
     /* en */ "COLLECT STARS TO UNLOCK CHAMPIONS QUIZ",
     /* fr */ "COLLECTEZ DES ÉTOILES POUR DÉBLOQUER LE QUIZ DES CHAMPIONS",
@@ -2230,7 +2246,7 @@ const T Languagecontroller::champions_quiz_complete_info = {
     /* it */ "FAI ALTRE {0} DOMANDE OGGI!",
     /* he */ "נחשו {0} שאלות נוספות היום!",
     /* ar */ "العب {0} أسئلة أخرى اليوم!",
-    /* ja */ "今日はさらに{0}の質問をしてください！",
+    /* ja */ "今日はあと{0}問に答えよう！",
     /* id */ "MAINKAN {0} PERTANYAAN LAGI HARI INI!",
 };
 
@@ -2688,7 +2704,7 @@ const T Languagecontroller::save_levels_lost_notice = {
     /* ru */ "НЕ УДАЛОСЬ ПРОЧИТАТЬ ПРОГРЕСС УРОВНЕЙ, ОН НАЧИНАЕТСЯ ЗАНОВО; МОНЕТЫ СОХРАНЕНЫ",
     /* pl */ "NIE UDAŁO SIĘ ODCZYTAĆ POSTĘPÓW W POZIOMACH, ZACZYNAJĄ SIĘ OD NOWA; MONETY ZACHOWANO",
     /* it */ "IMPOSSIBILE LEGGERE I PROGRESSI DEI LIVELLI, CHE RIPARTONO DA ZERO; LE MONETE SONO STATE CONSERVATE",
-    /* he */ "לא ניתן היה לקרוא את ההתקדמות בשלבים והיא מתחילה מחדש; המטבעות שלך נשמרו",
+    /* he */ "לא ניתן היה לקרוא את ההתקדמות בשלבים והיא מתחילה מחדש; המטבעות נשמרו",
     /* ar */ "تعذرت قراءة تقدم المراحل فبدأ من جديد؛ احتُفظ بعملاتك",
     /* ja */ "レベルの進行状況を読み込めず、最初からになります。コインはそのままです",
     /* id */ "PROGRES LEVEL TIDAK DAPAT DIBACA DAN DIMULAI DARI AWAL; KOINMU TETAP ADA",

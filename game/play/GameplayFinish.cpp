@@ -40,6 +40,7 @@ namespace zintora {
 namespace {
 // The rating window after a solve lets its exit buttons appear only after this long.
 constexpr float kRateUsExitDelay = 2.5f;
+constexpr float kRateUsAfterGift = 1.8f;
 }  // namespace
 using namespace engine;
 
@@ -297,7 +298,7 @@ void GameplayFinish::FinishLevel3() {
       view.giftShine->SetActive(true);
       Node* shine = view.giftShine;
       auto turned = std::make_shared<float>(0.f);
-      World::Get().scheduler().EveryFrame(shine, [shine, turned](float dt) {
+      Accessibility::Loop(shine, [shine, turned](float dt) {
         *turned += dt;
         shine->rect.rotation = std::fmod(*turned * 40.f, 360.f);
         return true;
@@ -324,7 +325,7 @@ void GameplayFinish::PresentAnimStart() {
   Accessibility::PopIn(view.presentAnim, {1, 1}, 0.4f);
   auto wiggle = std::make_shared<float>(0.f);
   Node* box = view.presentAnim;
-  World::Get().scheduler().EveryFrame(node(), [box, wiggle](float dt) {
+  Accessibility::Loop(node(), [box, wiggle](float dt) {
     *wiggle += dt;
     if (!box->activeSelf()) return false;
     box->rect.rotation = *wiggle > 0.5f ? 8 * std::sin((*wiggle - 0.5f) * 22) : 0;
@@ -450,10 +451,16 @@ void GameplayFinish::NextClickUI() {
   const GameData& data = GameData::Instance();
   const LevelsDataBase* set = Utilities::GetCurrentDataBase();
   const int32_t threshold = FireStoreData::Instance().ratingDialogQuestions;
-  if (!set) return;
+  // Never inside the champions quiz, whose reward follows its last question.
+  if (!set || game().isChampionNow) return;
   if (set->questionSolved >= threshold && !data.isRateUs && (set->questionSolved - threshold) % 15 == 0 &&
-      Session().popUpManager)
-    PopUpRateUs::Open(kRateUsExitDelay);
+      Session().popUpManager) {
+    // After a gift the window waits until its coins have landed, so it never covers a reward.
+    if (giftRemainder_ == 0)
+      World::Get().scheduler().After(node(), kRateUsAfterGift, [] { PopUpRateUs::Open(kRateUsExitDelay); });
+    else
+      PopUpRateUs::Open(kRateUsExitDelay);
+  }
   auto* mm = Session().mainMenuController;
   if (giftRemainder_ == 0 && !data.isRateUs && set->questionSolved >= threshold && mm && mm->canOpenRateUsGamePlay)
     World::Get().scheduler().After(node(), 0.5f, [this] { RateUsNext(); });

@@ -328,8 +328,8 @@ void GameplayRound::ShowSolvedLayout() {
   const GameData& data = GameData::Instance();
   const LevelsDataBase* set = Utilities::GetCurrentDataBase();
   auto* mm = Session().mainMenuController;
-  if (!data.isRateUs && set && set->questionSolved >= FireStoreData::Instance().ratingDialogQuestions && mm &&
-      mm->canOpenRateUsGamePlay) {
+  if (!data.isRateUs && !game().isChampionNow && set &&
+      set->questionSolved >= FireStoreData::Instance().ratingDialogQuestions && mm && mm->canOpenRateUsGamePlay) {
     game().finish().view.rateUsInline->SetActive(true);
     game().finish().LocalizeTexts();
   }

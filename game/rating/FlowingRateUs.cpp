@@ -45,6 +45,7 @@ FlowingRateUs* FlowingRateUs::Build(Node* parent, const std::string& name, Vec2 
   grey.edgeDepth = 6;
   f->closeButton = ui::RoundButton(card, "closeButton", {1, 1}, {76, 76}, "", grey, {-54, -54});
   ui::Icon(f->closeButton->node(), "icon", ui::IconKind::Close, {0.5f, 0.5f}, {38, 38}, ui::kTextLight, {0, 3});
+  if (ui::RightToLeftLayout()) ui::MirrorX(f->closeButton->node());
   f->closeButton->AddListener([f] {
     SoundController::PlaySound(SoundController::kClick);
     f->CloseClick();

@@ -25,33 +25,48 @@ bool ColorBlind() { return GameData::Instance().isColorBlindOn; }
 bool ReducedMotion() { return GameData::Instance().isReducedMotionOn; }
 float TextScale() { return GameData::Instance().isBigTextOn ? kBigTextScale : 1.f; }
 
+StepId Loop(Node* owner, std::function<bool(float)> step, std::function<void()> still) {
+  if (!owner) return 0;
+  if (ReducedMotion()) {
+    if (still) still();
+    return 0;
+  }
+  return World::Get().scheduler().EveryFrame(owner, std::move(step));
+}
+
+float TweenTime(float normal) { return ReducedMotion() ? 0.f : normal; }
+
 Color RightPlaceColor() { return ColorBlind() ? kRightPlaceColorBlind : ui::kTileGreen; }
 Color WrongPlaceColor() { return ColorBlind() ? kWrongPlaceColorBlind : ui::kTileYellow; }
 
 void SetMark(Node* tile, Mark mark, Color color, Color face) {
   if (!tile) return;
   Node* node = tile->Find("judgedMark");
+  // Only colour-blind colours carry the shapes: the usual green and yellow need none.
+  if (!ColorBlind()) mark = Mark::None;
   if (mark == Mark::None) {
     if (node) node->SetActive(false);
     return;
   }
   if (!node) {
     node = tile->AddChild("judgedMark");
-    node->rect.Place({1, 1}, {30, 30}, {-22, -22});
+    // Astride the tile's top right corner, clear of its centred letter, big enough to read at
+    // arm's length.
+    node->rect.Place({1, 1}, {kMarkSize, kMarkSize}, {-4, -4});
     node->AddBehaviour<Image>()->raycastTarget = false;
     Node* hole = node->AddChild("hole");
-    hole->rect.Place({0.5f, 0.5f}, {14, 14});
+    hole->rect.Place({0.5f, 0.5f}, {kMarkSize * 0.5f, kMarkSize * 0.5f});
     hole->AddBehaviour<Image>()->raycastTarget = false;
   }
   node->SetActive(true);
   node->SetAsLastSibling();
   auto* img = node->GetBehaviour<Image>();
   img->color = color;
-  img->cornerRadius = 15;
+  img->cornerRadius = kMarkSize / 2;
   Node* hole = node->Find("hole");
   hole->SetActive(mark == Mark::Ring);
   auto* holeImage = hole->GetBehaviour<Image>();
-  holeImage->cornerRadius = 7;
+  holeImage->cornerRadius = kMarkSize / 4;
   holeImage->color = face;
 }
 

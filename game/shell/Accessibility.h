@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "engine/Geometry.h"
+#include "engine/Scheduler.h"
 
 namespace engine {
 class Node;
@@ -27,14 +28,23 @@ float TextScale();
 engine::Color RightPlaceColor();
 engine::Color WrongPlaceColor();
 
-// The mark of a judged tile: a dot for the right place, a ring for the wrong place, nothing for
-// white or grey. Adds or updates the child "judgedMark" of `tile` in `color`; a ring's hole shows
-// the tile's `face`.
+// The mark of a judged tile in colour-blind colours: a dot for the right place, a ring for the
+// wrong place, nothing for white or grey, and nothing at all in the usual colours. Adds or updates
+// the child "judgedMark" of `tile` in `color`; a ring's hole shows the tile's `face`.
+inline constexpr float kMarkSize = 32;  // 16 px on a 540-wide screen
 enum class Mark { None, Dot, Ring };
 void SetMark(engine::Node* tile, Mark mark, engine::Color color, engine::Color face);
 
 // A text grows by the text scale once (its node remembers it), also its auto-size bounds.
 void ScaleText(engine::Text* text);
+
+// Every endless animation (a turning shine, a bobbing hand, a shaking box, a passing gleam) starts
+// here: `step` runs each frame on `owner` until it returns false. With reduced motion it never
+// starts and `still` (when given) sets the resting look at once; 0 is returned then.
+engine::StepId Loop(engine::Node* owner, std::function<bool(float dt)> step, std::function<void()> still = nullptr);
+
+// A one-off tween's time: `normal`, or 0 (straight to its end) with reduced motion.
+float TweenTime(float normal);
 
 // The wheel's turning time after landing: `normal`, or 1.5 s with reduced motion.
 float WheelSpinSeconds(float normal);

@@ -130,6 +130,10 @@ void BuildMainScene(Node* root) {
                                            {-40, -ui::kTopBarHeight / 2}, &starIcon);
   auto* coins = AddCounter<CoinController>(topBar, "CoinController", ui::IconKind::Coin, ui::kCoin, {1, 1},
                                            {-200, -ui::kTopBarHeight / 2}, &coinIcon);
+  // Right to left the bar reads from the right: its buttons at the right end, the coins at the
+  // left, each counter's icon at its right end.
+  if (ui::RightToLeftLayout())
+    for (Node* part : {back->node(), settings->node(), stars->node(), coins->node()}) ui::MirrorTree(part);
   auto* coinButton = coins->node()->AddBehaviour<Button>();
   coinButton->AddListener([controller] { controller->OpenStore(); });
   (void)stars;

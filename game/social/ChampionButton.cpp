@@ -47,7 +47,10 @@ ChampionButton* ChampionButton::Attach(Button* entry) {
   o.fontSize = 54;
   o.color = ui::kTextLight;
   o.wrap = false;
-  b->starsToUnlockChampionText = ui::AddText(badge, "starsToUnlockChampionText", {0.5f, 0.5f}, {200, 80}, "", o, {30, 0});
+  ui::TextOptions count = o;
+  count.minSize = 24;
+  b->starsToUnlockChampionText =
+      ui::AddText(badge, "starsToUnlockChampionText", {0.5f, 0.5f}, {190, 80}, "", count, {45, 0});
   b->starBG = badge;
 
   // The word of an open quiz, on a green pill.
@@ -84,9 +87,10 @@ void ChampionButton::InitButton() {
     if (progressBar_) progressBar_->SetActive(false);
     if (starIcon_) starIcon_->SetActive(true);
     if (starsToUnlockChampionText) {
-      starsToUnlockChampionText->text = std::to_string(threshold);
-      starsToUnlockChampionText->rightToLeft = false;
-      starsToUnlockChampionText->node()->rect.anchoredPosition = {ui::RightToLeftLayout() ? -30.f : 30.f, 0};
+      // The stars still to collect say more than the threshold itself.
+      Languagecontroller::LocalizeWithNumberMiddle(*starsToUnlockChampionText, Languagecontroller::champions_quiz_stars_missing,
+                                                   "", starsToUnlockChampion);
+      starsToUnlockChampionText->node()->rect.anchoredPosition = {ui::RightToLeftLayout() ? -45.f : 45.f, 0};
     }
     return;
   }

@@ -131,17 +131,19 @@ void FireStoreInvites::CheckIfNeedsToTakePrize() {
   });
 }
 
-void FireStoreInvites::ReadInviteFriendsData() {
+void FireStoreInvites::ReadInviteFriendsData(std::function<void()> failed) {
   auto cloud = engine::Services::Get().cloud;
   if (!cloud) {
     Console::Error("Reading the invited friends failed: no cloud document service");
+    if (failed) failed();
     return;
   }
-  cloud->GetDocument(invites::kCollection, OwnId(), [](const engine::DocumentResult& r) {
+  cloud->GetDocument(invites::kCollection, OwnId(), [failed](const engine::DocumentResult& r) {
     std::vector<invites::Invitee> list;
     std::string why;
     if (!ReadOwn(r, list, why)) {
       Console::Error("Reading the invited friends failed: " + why);
+      if (failed) failed();
       return;
     }
     inviteFriendsListDic = std::move(list);

@@ -14,6 +14,7 @@
 // State of the run (not saved), read and written on the main thread only: every cloud answer
 // arrives there.
 #pragma once
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -40,8 +41,8 @@ class FireStoreInvites {
   // The start-up check: the own document's invitees and whether one is not yet rewarded.
   static void CheckIfNeedsToTakePrize();
   // The window's read: on success the list is stored and inviteFriendEvent raised; a failure
-  // is logged and nothing is raised.
-  static void ReadInviteFriendsData();
+  // is logged and `failed` (when given) runs.
+  static void ReadInviteFriendsData(std::function<void()> failed = nullptr);
   // Marks the friends just paid for as rewarded in the cloud, and only those; until the mark
   // is written they are kept in the save (written at once) as paid.
   static void SetInviteFriendsTookPrice(std::set<std::string> paid);

@@ -4,6 +4,7 @@
 #include "engine/Image.h"
 #include "engine/Node.h"
 #include "engine/Text.h"
+#include "game/levels/LevelsScrollRect.h"
 #include "game/locale/Languagecontroller.h"
 #include "game/shell/PopUpManager.h"
 #include "game/shell/SoundController.h"
@@ -17,6 +18,7 @@ using L = Languagecontroller;
 namespace {
 
 constexpr Vec2 kSize{420, 150};
+constexpr float kMargin = 30;
 
 Button* Face(Node* holder, const std::string& name, Color face, ui::IconKind icon, Color iconColor) {
   ui::ButtonStyle s;
@@ -38,7 +40,10 @@ Button* Face(Node* holder, const std::string& name, Color face, ui::IconKind ico
 InviteFriendsButton* InviteFriendsButton::Attach(Node* levelsScreen) {
   if (!levelsScreen) return nullptr;
   Node* holder = levelsScreen->AddChild("inviteFriendsButton");
-  holder->rect.Place({1, 0}, kSize, {-kSize.x / 2 - 30, kSize.y / 2 + 40});
+  holder->rect.Place({1, 0}, kSize, {-kSize.x / 2 - 30, kSize.y / 2 + kMargin});
+  // Docked below the list: no row's price or button ever lies under it.
+  if (Node* listNode = levelsScreen->Find("LevelsScrollRect"))
+    if (auto* list = listNode->GetBehaviour<LevelsScrollRect>()) list->SetBottomSpace(kSize.y + 2 * kMargin);
   // Under the screen's input blocker and the finger tutorial's dimming, like the list.
   if (Node* block = levelsScreen->Find("imageBlock")) holder->SetSiblingIndex(block->SiblingIndex());
   auto* b = holder->AddBehaviour<InviteFriendsButton>();

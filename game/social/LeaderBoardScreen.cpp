@@ -132,7 +132,13 @@ void LeaderBoardScreen::OnShow() {
   UpdateAllLeaderBoards();
 }
 
-void LeaderBoardScreen::OnHide() { ClearLists(); }
+void LeaderBoardScreen::OnHide() {
+  // A visit that uploaded the week but read no country list leaves the entry's place unknown;
+  // it is asked now, so the levels screen shows it on the way back.
+  if (isWeekUpdate && Session().weekCountryPlace < 0 && GameData::Instance().isEnterLeaderBoard)
+    leaderboard::AskWeekCountryPlace();
+  ClearLists();
+}
 
 void LeaderBoardScreen::ClearLists() {
   for (auto& list : leaderBoardsLists) list = LeaderBoardObject{};

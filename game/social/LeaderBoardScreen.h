@@ -7,7 +7,9 @@
 // again without a request; every show and hide empties them.
 //
 // Lifecycle: built once with the main scene; OnShow opens the name window on the first visit
-// (no list, no request) or starts the pass; OnHide empties the lists. One instance (the session's `leaderBoardScreen`).
+// (no list, no request) or starts the pass; OnHide empties the lists (and asks the week place
+// in the country when the visit uploaded the week but did not learn it). One instance (the
+// session's `leaderBoardScreen`).
 #pragma once
 #include "game/data/GameSession.h"
 #include <array>

@@ -9,6 +9,7 @@
 #include "engine/Utf8.h"
 #include "engine/World.h"
 #include "game/content/GameHelper.h"
+#include "game/shell/Accessibility.h"
 #include "game/shell/PopUp.h"
 #include "game/shell/PopUpManager.h"
 #include "game/shell/UiEffects.h"
@@ -58,12 +59,15 @@ void LeaderBoardCell::ConfigureCell(const LeaderBoardPlayerStats& stats, int32_t
       MoveShine(0, 0);
       const float distance = ShineDistance(utf8::CountCodePoints(stats.userName));
       auto elapsed = std::make_shared<float>(0);
-      shineStep_ = Steps().EveryFrame(node(), [this, elapsed, distance](float dt) {
-        *elapsed += dt;
-        if (*elapsed >= kShinePassSeconds) *elapsed -= kShinePassSeconds;
-        MoveShine(distance * (*elapsed / kShinePassSeconds), 0);
-        return true;
-      });
+      shineStep_ = Accessibility::Loop(
+          node(),
+          [this, elapsed, distance](float dt) {
+            *elapsed += dt;
+            if (*elapsed >= kShinePassSeconds) *elapsed -= kShinePassSeconds;
+            MoveShine(distance * (*elapsed / kShinePassSeconds), 0);
+            return true;
+          },
+          [this] { shine->SetActive(false); });
     } else {
       userName->color = ui::kTextDark;
       shine->SetActive(false);

@@ -16,6 +16,7 @@
 #include "game/levels/PopUpLevelUnlocked.h"
 #include "game/locale/Languagecontroller.h"
 #include "game/rewards/wheel/LuckyWheelController.h"
+#include "game/shell/Accessibility.h"
 #include "game/shell/MainMenuController.h"
 #include "game/shell/SoundController.h"
 #include "game/shell/Ui.h"
@@ -47,12 +48,23 @@ void PopUpInviteFriends::SetUp() {
     if (auto* b = presentAnimPos->GetBehaviour<Button>()) b->AddListener([this] { BubbleActive(); });
   ShowStageMarks();
 
-  loadHandle_ = FireStoreInvites::inviteFriendEvent.Add([this] { LoadFriends(); });
-  FireStoreInvites::ReadInviteFriendsData();
-  if (waitingLoder) {
+  Localize(noInternetTitle, L::no_internet_title);
+  Localize(noInternetDescription, L::no_internet_description);
+  Localize(noInternetTryAgain, L::no_internet_try_again);
+  ReadFriends();
+}
+
+void PopUpInviteFriends::ReadFriends() {
+  if (noInternetObject) noInternetObject->SetActive(false);
+  if (!loadHandle_) loadHandle_ = FireStoreInvites::inviteFriendEvent.Add([this] { LoadFriends(); });
+  std::weak_ptr<PopUpInviteFriends*> alive = alive_;
+  FireStoreInvites::ReadInviteFriendsData([alive] {
+    if (auto self = alive.lock(); self && *self) (*self)->ReadFailed();
+  });
+  if (waitingLoder && !spinStep_) {
     waitingLoder->SetActive(true);
     Node* spinner = waitingLoder;
-    spinStep_ = World::Get().scheduler().EveryFrame(spinner, [spinner](float dt) {
+    spinStep_ = Accessibility::Loop(spinner, [spinner](float dt) {
       spinner->rect.rotation = std::fmod(spinner->rect.rotation - 300 * dt, 360.f);
       return true;
     });
@@ -60,7 +72,20 @@ void PopUpInviteFriends::SetUp() {
   if (inviteButton) inviteButton->interactable = false;
 }
 
+void PopUpInviteFriends::ReadFailed() {
+  if (spinStep_) World::Get().scheduler().Cancel(spinStep_);
+  spinStep_ = 0;
+  if (waitingLoder) waitingLoder->SetActive(false);
+  if (noInternetObject) noInternetObject->SetActive(true);
+}
+
+void PopUpInviteFriends::TryAgain() {
+  SoundController::PlaySound(SoundController::kClick);
+  ReadFriends();
+}
+
 void PopUpInviteFriends::OnDestroy() {
+  *alive_ = nullptr;
   if (loadHandle_) FireStoreInvites::inviteFriendEvent.Remove(loadHandle_);
   if (linkHandle_) FireBaseDynamicLink::generateDynamicLink.Remove(linkHandle_);
   loadHandle_ = linkHandle_ = 0;
@@ -127,7 +152,7 @@ void PopUpInviteFriends::ShowCount(float value) {
   const float shown = std::clamp(value, 0.f, float(maxFriends));
   if (friendsText) friendsText->text = std::to_string(int32_t(std::floor(shown))) + "/" + std::to_string(maxFriends);
   friendsFillAmount = maxFriends > 0 ? shown / float(maxFriends) : 0;
-  if (fill) fill->rect.anchoredPosition.x = -kBarWidth * (1 - friendsFillAmount);
+  if (fill) fill->rect.anchoredPosition.x = (barFromRight ? kBarWidth : -kBarWidth) * (1 - friendsFillAmount);
 }
 
 void PopUpInviteFriends::ShowStageMarks() {

@@ -3,7 +3,7 @@
 // this player's short link.
 //
 // Set-up (first show) asks the cloud for the invitees under a turning spinner, the invite button
-// untappable; a failed read leaves it so until the window is closed. When the list arrives the
+// untappable; a failed read shows the no-internet panel, whose try again reads anew. When the list arrives the
 // bar shows where the rewarded friends stand (LoadFriends); friends not yet paid for are then paid
 // (StartAnim): their coins and the prizes of every stage they fill (its coins and a full refill of
 // hearts) at once, with a flight, and saved; then the counter runs up friend by friend with a
@@ -12,6 +12,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -46,6 +47,7 @@ class PopUpInviteFriends : public PopUp {
   float friendsFillAmount = 0;
   engine::Node* inviteFriendsFill = nullptr;  // the bar (its fill slides in from the left)
   engine::Node* fill = nullptr;
+  bool barFromRight = false;  // right to left
   engine::Node* waitingLoder = nullptr;
   engine::Node* blockImage = nullptr;
   engine::Button* inviteButton = nullptr;
@@ -64,6 +66,11 @@ class PopUpInviteFriends : public PopUp {
   engine::Text* extraText = nullptr;         // invite_friends_extra
   engine::Text* extraAmountText = nullptr;
   engine::Text* inviteButtonText = nullptr;  // invite_friends_invite_button
+  // Shown when the friends cannot be read; try again reads them anew.
+  engine::Node* noInternetObject = nullptr;
+  engine::Text* noInternetTitle = nullptr;
+  engine::Text* noInternetDescription = nullptr;
+  engine::Text* noInternetTryAgain = nullptr;
 
   int32_t maxFriends = 1;
   int32_t maxFriendsIndex = 0;
@@ -78,6 +85,7 @@ class PopUpInviteFriends : public PopUp {
   void inviteFreindsClick();
   void InviteFriendLink();
   void CreateDynamicLinkInvitation();
+  void TryAgain();
   // The counter and the bar for a (possibly fractional) count in the current stage.
   void ShowCount(float value);
   bool animating() const { return animStep_ != 0; }
@@ -91,12 +99,17 @@ class PopUpInviteFriends : public PopUp {
   void StageComplete();
   void FinishAnim();
   void ShowStageMarks();
+  // Reads the friends under the spinner; a failure shows the no-internet panel.
+  void ReadFriends();
+  void ReadFailed();
   ActionList::Handle loadHandle_ = 0;
   ActionList::Handle linkHandle_ = 0;
   engine::StepId animStep_ = 0;
   engine::StepId spinStep_ = 0;
   std::set<std::string> unpaid_;
   int32_t rewardedBefore_ = 0;  // friends rewarded before this window's read
+  // The read's answer may come after the window is gone.
+  std::shared_ptr<PopUpInviteFriends*> alive_ = std::make_shared<PopUpInviteFriends*>(this);
 };
 
 }  // namespace zintora

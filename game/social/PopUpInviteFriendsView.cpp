@@ -19,6 +19,7 @@ namespace {
 
 constexpr float kCardWidth = 940, kCardHeight = 1320;
 constexpr float kBarHeight = 96;
+constexpr float kHeaderHeight = 170;  // the window's header band
 constexpr float kBarX = -70, kBarY = -720;
 
 ui::TextOptions Opt(float size, Color color, bool wrap = false) {
@@ -135,7 +136,29 @@ PopUp* PopUpInviteFriends::Create(Node* popUpParent) {
   Text* coins = ui::AddText(pill, "amount", {0.5f, 0.5f}, {180, 80}, "0", Opt(54, ui::kTextLight), {40, 0});
   pill->AddBehaviour<CoinController>()->coinText = coins;
   p->coinCounter = pill;
+  // Right to left the stages, the bar (filling from the right), its present and bubble, the
+  // spinner and the coin counter stand mirrored.
+  if (ui::RightToLeftLayout()) {
+    for (Node* mark : p->stageMarks) ui::MirrorTree(mark);
+    for (Node* part : {bar, present, bubble, loader, pill}) ui::MirrorTree(part);
+    p->barFromRight = true;
+  }
   p->topBar = top;
+
+  // The no-internet panel over the card's body when the friends cannot be read, as the
+  // leaderboard shows it; the header and the close button stay.
+  Node* offline = w->AddChild("noInternetObject");
+  offline->rect.Stretch(0, 0, 0, kHeaderHeight);
+  Node* panel = ui::Panel(offline, "panel", {0.5f, 0.5f}, {kCardWidth, kCardHeight - kHeaderHeight}, ui::kCard, 40);
+  ui::Icon(panel, "wifi", ui::IconKind::Wifi, {0.5f, 1}, {150, 150}, ui::kRed, {0, -220});
+  p->noInternetTitle = ui::AddText(panel, "title", {0.5f, 1}, {820, 90}, "", Opt(62, ui::kTextDark), {0, -390});
+  p->noInternetDescription =
+      ui::AddText(panel, "description", {0.5f, 1}, {800, 170}, "", Opt(44, ui::kTextMuted, true), {0, -530});
+  Button* retry = ui::RoundButton(panel, "tryAgainButton", {0.5f, 0}, {560, 150}, "", {}, {0, 120});
+  p->noInternetTryAgain = ui::ButtonLabel(retry);
+  retry->AddListener([p] { p->TryAgain(); });
+  offline->SetActive(false);
+  p->noInternetObject = offline;
 
   // Over everything while the friends are paid: no tap closes the window or shares meanwhile.
   Node* block = ui::Fill(p->node(), "blockImage", {0, 0, 0, 0});

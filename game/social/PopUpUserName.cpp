@@ -68,16 +68,17 @@ void PopUpUserName::SetUp() {
     if (App* app = App::Current()) app->input().SetFocus(userNameText);
     else userNameText->Focus();
   }
-  // Closing the first-entry window without a name also leaves the leaderboard.
-  if (isFirstEnterLeaderboard && exitButton)
-    exitButton->AddListener([] {
-      if (Session().mainMenuController) Session().mainMenuController->BackClick();
-    });
+  // A tap beside the card does not close it (its listener was left out above), but back does,
+  // as the close button: one Escape, even while typing.
+  canClosePopUp = true;
 }
 
 void PopUpUserName::OnClosePopUp() {
   // The field goes with the window: keys must reach the screen again (Escape is back).
   if (App* app = App::Current(); app && userNameText && userNameText->focused()) app->input().SetFocus(nullptr);
+  // Closing the first-entry window without a name also leaves the leaderboard.
+  if (isFirstEnterLeaderboard && !GameData::Instance().isEnterLeaderBoard && Session().mainMenuController)
+    Session().mainMenuController->BackClick();
 }
 
 void PopUpUserName::OnValueChange(const std::string& value) {

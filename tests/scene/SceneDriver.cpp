@@ -2,7 +2,12 @@
 
 #include <unistd.h>
 
+#include <map>
+#include <set>
+
 #include "engine/Button.h"
+#include "engine/CanvasGroup.h"
+#include "engine/Graphic.h"
 #include "engine/Clock.h"
 #include "engine/Files.h"
 #include "engine/Http.h"
@@ -221,6 +226,42 @@ void SceneDriver::Key(const std::string& key) {
 
 engine::World& SceneDriver::world() { return app_->world(); }
 engine::Node* SceneDriver::Find(const std::string& path) { return world().Find(path); }
+
+namespace {
+struct Look {
+  bool shown;
+  float x, y, w, h, rotation, sx, sy, r, g, b, a, fade;
+  bool operator==(const Look&) const = default;
+};
+
+void Sample(engine::Node* n, const std::string& prefix, std::map<std::string, Look>& out) {
+  const std::string path = prefix.empty() ? n->name() : prefix + "/" + n->name();
+  const auto& rt = n->rect;
+  Look look{n->ActiveInHierarchy(), rt.anchoredPosition.x, rt.anchoredPosition.y, rt.sizeDelta.x, rt.sizeDelta.y,
+            rt.rotation, rt.scale.x, rt.scale.y, 0, 0, 0, 0, 1};
+  if (auto* g = n->GetBehaviour<engine::Graphic>()) look.r = g->color.r, look.g = g->color.g, look.b = g->color.b, look.a = g->color.a;
+  if (auto* cg = n->GetBehaviour<engine::CanvasGroup>()) look.fade = cg->alpha;
+  out[path] = look;
+  if (!n->activeSelf()) return;
+  for (const auto& child : n->children()) Sample(child.get(), path, out);
+}
+}  // namespace
+
+std::vector<std::string> SceneDriver::StillMoving(double seconds) {
+  std::map<std::string, Look> first;
+  for (engine::Node* root : world().Roots()) Sample(root, "", first);
+  std::set<std::string> moving;
+  for (int i = 0; i < int(seconds * 60 / 5); ++i) {
+    Frames(5);
+    std::map<std::string, Look> now;
+    for (engine::Node* root : world().Roots()) Sample(root, "", now);
+    for (const auto& [path, look] : now) {
+      auto it = first.find(path);
+      if (it != first.end() && !(it->second == look) && (look.shown || it->second.shown)) moving.insert(path);
+    }
+  }
+  return {moving.begin(), moving.end()};
+}
 
 bool SceneDriver::Shown(const std::string& path) {
   engine::Node* n = Find(path);

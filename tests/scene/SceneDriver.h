@@ -157,6 +157,9 @@ class SceneDriver : public ::testing::Test {
     engine::Node* n = Find(path);
     return n ? n->GetBehaviour<W>() : nullptr;
   }
+  // The shown nodes whose look keeps changing over `seconds` (position, size, rotation, scale,
+  // colour, fade or being shown), sampled every few frames: an endless or flashing animation.
+  std::vector<std::string> StillMoving(double seconds = 2);
   // Open windows of this name under the main scene's pop-up manager.
   int PopUpsNamed(const std::string& name);
   // How often a sound clip has been played.

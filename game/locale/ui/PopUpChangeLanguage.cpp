@@ -66,6 +66,12 @@ PopUp* PopUpChangeLanguage::Create(Node* popUpParent) {
     b->AddListener([p, lang] { p->LanguageClick(lang); });
     p->imagesLang[lang] = b;
   }
+  // Right to left the grid reads from the top right, each cell's check and name mirrored.
+  if (ui::RightToLeftLayout()) {
+    grid->rightToLeft = true;
+    for (int lang = 0; lang < Languagecontroller::kLanguageCount; ++lang)
+      for (const auto& child : p->imagesLang[lang]->node()->children()) ui::MirrorX(child.get());
+  }
   return p;
 }
 

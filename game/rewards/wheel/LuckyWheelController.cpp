@@ -195,9 +195,11 @@ void LuckyWheelController::GiveAwardByAngle() {
   // The won piece shines a moment before it pays.
   PieceObject* lit = size_t(*piece) < pieces.size() ? pieces[size_t(*piece)] : nullptr;
   auto elapsed = std::make_shared<float>(0.f);
-  lightStep_ = World::Get().scheduler().EveryFrame(node(), [this, lit, elapsed](float dt) {
+  // With reduced motion it is lit steadily instead of flashing.
+  const bool flash = !Accessibility::ReducedMotion();
+  lightStep_ = World::Get().scheduler().EveryFrame(node(), [this, lit, elapsed, flash](float dt) {
     *elapsed += dt;
-    if (lit) lit->SetLight(0.5f + 0.5f * std::cos(*elapsed * 14.f + 3.14159f));
+    if (lit) lit->SetLight(flash ? 0.5f + 0.5f * std::cos(*elapsed * 14.f + 3.14159f) : 1.f);
     if (*elapsed < kLightTime) return true;
     lightStep_ = 0;
     const int32_t won = pendingPiece_;

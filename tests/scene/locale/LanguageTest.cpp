@@ -73,6 +73,29 @@ TEST_F(Languages, NewLanguageReloadsTheSceneAndReopensTheWindow) {
   EXPECT_FALSE(ShellHooks::Get().isNeedsToOpenChooseLanguage);
 }
 
+TEST_F(Languages, RightToLeftTheGridAndTheTopBarReadFromTheRight) {
+  OpenLanguage();
+  engine::Node* list = Find("Main/PopUpManager/PopUpChangeLanguage/window/list");
+  ASSERT_NE(list, nullptr);
+  EXPECT_LT(list->Child(0)->WorldCenter().x, list->Child(1)->WorldCenter().x) << "left to right first";
+  const float coinsLtr = Find("Main/TopBar/CoinController")->WorldCenter().x;
+  EXPECT_LT(Find("Main/TopBar/topBarSettings")->WorldCenter().x, coinsLtr);
+
+  Tap("Main/PopUpManager/PopUpChangeLanguage/window/list/Lang8");
+  Frames(3);
+  Seconds(0.4);
+  list = Find("Main/PopUpManager/PopUpChangeLanguage/window/list");
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->Child(0)->name(), "Lang8");
+  EXPECT_GT(list->Child(0)->WorldCenter().x, list->Child(1)->WorldCenter().x) << "the first cell at the top right";
+  EXPECT_FLOAT_EQ(list->Child(0)->WorldCenter().y, list->Child(1)->WorldCenter().y);
+  engine::Node* check = list->Child(0)->Find("check");
+  EXPECT_LT(check->WorldCenter().x, list->Child(0)->WorldCenter().x) << "the check at the cell's left end";
+  engine::Node* coins = Find("Main/TopBar/CoinController");
+  EXPECT_GT(Find("Main/TopBar/topBarSettings")->WorldCenter().x, coins->WorldCenter().x);
+  EXPECT_GT(coins->Find("icon")->WorldCenter().x, coins->Find("amount")->WorldCenter().x) << "the icon at its right end";
+}
+
 TEST_F(Languages, StartUpCountryChoiceHasNoExitAndPreselectsTheWorld) {
   int continued = 0;
   ShellHooks::Get().secondInit = [&] { ++continued; };

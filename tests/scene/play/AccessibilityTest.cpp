@@ -1,6 +1,6 @@
-// The accessibility switches in play: judged keys in colour-blind colours and with their shapes
-// (in both modes), flights that become a short cross-fade, and the bigger text of keys and
-// windows.
+// The accessibility switches in play: judged keys in colour-blind colours with their shapes
+// (the usual colours go without), flights that become a short cross-fade, and the bigger text
+// of keys and windows.
 #include <gtest/gtest.h>
 
 #include "engine/Image.h"
@@ -51,11 +51,26 @@ TEST_F(AccessibilityTest, JudgedKeysCarryTheirShapeAndColourBlindColours) {
     }
     engine::Node* dot = right->node()->Find("judgedMark");
     engine::Node* ring = wrong->node()->Find("judgedMark");
+    if (!colorBlind) {
+      // The usual colours go without shapes.
+      EXPECT_TRUE(!dot || !dot->activeSelf());
+      EXPECT_TRUE(!ring || !ring->activeSelf());
+      Leave();
+      continue;
+    }
     ASSERT_TRUE(dot && ring);
     EXPECT_TRUE(dot->activeSelf());
     EXPECT_FALSE(dot->Find("hole")->activeSelf());
     EXPECT_TRUE(ring->activeSelf());
     EXPECT_TRUE(ring->Find("hole")->activeSelf());
+    // Readable at arm's length: at least 12 px on a 540-wide screen (24 of the 1080 units here),
+    // centred past the letter's box, on the tile's corner.
+    EXPECT_GE(ring->LocalRect().width * ring->WorldMatrix().a, 24.f);
+    const engine::Rect key = right->node()->LocalRect();
+    const engine::Vec2 corner = right->node()->WorldMatrix().Apply({key.x + key.width, key.y + key.height});
+    const engine::Vec2 c = dot->WorldCenter();
+    EXPECT_GT(c.x, corner.x - dot->LocalRect().width * 0.5f);
+    EXPECT_GT(c.y, corner.y - dot->LocalRect().height * 0.5f);
     // An unjudged key has no shape.
     engine::Node* plain = KeyOf(u'Q')->node()->Find("judgedMark");
     EXPECT_TRUE(!plain || !plain->activeSelf());

@@ -237,7 +237,7 @@ TEST_F(CompletionTest, TheRatingWindowOpensOnTheThirdSolveAndEveryFifteenthAfter
     int solvedBefore;
     bool rated;
     bool opens;
-    bool inlinePrompt;  // only after a gift
+    bool inlinePrompt;  // only after a gift, whose coins land before the window opens
   };
   const Case cases[] = {{0, false, false, false}, {2, false, true, false}, {3, false, false, false},
                         {17, false, true, true},  {32, false, true, false}, {17, true, false, false}};
@@ -255,6 +255,8 @@ TEST_F(CompletionTest, TheRatingWindowOpensOnTheThirdSolveAndEveryFifteenthAfter
       Seconds(1.6);
       Tap(RoundPath("completionArea/claimPanel/noThanksButton"));
       Seconds(1.05);
+      EXPECT_EQ(CountedPopUp::opened, 0) << "not while the gift's coins fly";
+      Seconds(1.8);
     }
     EXPECT_EQ(CountedPopUp::opened, c.opens ? 1 : 0);
     Seconds(0.6);

@@ -14,6 +14,9 @@
 #include "game/rating/ReviewFlow.h"
 #include "game/shell/MainMenuController.h"
 #include "tests/fakes/FakeAnalytics.h"
+#include "engine/Text.h"
+#include "engine/TextLines.h"
+#include "game/locale/Languagecontroller.h"
 #include "tests/scene/SceneDriver.h"
 
 namespace zintora::testing {
@@ -154,6 +157,17 @@ TEST_F(Rating, OnAHebrewDeviceStarOneIsTheRightmostInBothPrompts) {
     EXPECT_GT(row->Find("Star1")->WorldCenter().x, row->Find("Star5")->WorldCenter().x);
     EXPECT_GT(row->Find("Star2")->WorldCenter().x, row->Find("Star4")->WorldCenter().x);
   }
+}
+
+// "ZINTORA?" ends a right-to-left paragraph in Hebrew: its "?" stands at the left end.
+TEST_F(Rating, TheHebrewQuestionMarkEndsTheLineOnTheLeft) {
+  GameData::Instance().currentLanguage = Languagecontroller::kHebrew;
+  GameData::Instance().isChangeLanguage = true;
+  OpenWindow(0);
+  auto* t = Widget<engine::Text>(std::string(kWindow) + "rate_us_description2");
+  ASSERT_NE(t, nullptr);
+  EXPECT_TRUE(t->rightToLeft);
+  EXPECT_EQ(engine::text::DisplayOrder(t->text, t->Direction()), "?ZINTORA");
 }
 
 // The levels list offers its slot on its own (the round's prompts are in the completion tests),

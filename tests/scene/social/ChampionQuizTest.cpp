@@ -20,6 +20,7 @@
 #include "game/social/ChampionButton.h"
 #include "game/social/ChampionRegistration.h"
 #include "game/social/ChampionScreen.h"
+#include "game/rating/RatingRegistration.h"
 #include "tests/scene/SceneDriver.h"
 
 namespace zintora::testing {
@@ -124,7 +125,13 @@ TEST_F(ChampionQuizTest, TheQuizOpensAtTheContentSetsQuestionCount) {
   EXPECT_EQ(Text(C("lockScreen/starsBadge/starsToUnlockChampionText")), "120");
   Back();
   Seconds(0.6);
-  EXPECT_EQ(Text(std::string(kEntry) + "/starBG/starsToUnlockChampionText"), "120");
+  EXPECT_EQ(Text(std::string(kEntry) + "/starBG/starsToUnlockChampionText"), "1 MORE") << "the stars still missing, not the 120";
+  set().stars = 108;
+  controller().GoToScreen(Screens::celebs);
+  Seconds(0.6);
+  controller().GoToScreen(Screens::levels);
+  Seconds(0.6);
+  EXPECT_EQ(Text(std::string(kEntry) + "/starBG/starsToUnlockChampionText"), "12 MORE");
   set().stars = 120;
   TapEntry();
   EXPECT_TRUE(Shown(C("enterScreen")));
@@ -191,6 +198,35 @@ TEST_F(ChampionQuizTest, ABoughtQuizPaysTheLevelRewardAndAVideoQuestionDoesNot) 
   Seconds(0.5);
   EXPECT_EQ(PopUpsNamed("PopUpLevelCompleted"), 0);
   EXPECT_FALSE(quiz()->isFromVideo);
+}
+
+class QuizWithRating : public ChampionQuizTest {
+ protected:
+  void BeforeStart() override {
+    ChampionQuizTest::BeforeStart();
+    RegisterRatingPopUps();
+  }
+};
+
+TEST_F(QuizWithRating, NoRatingPromptInsideTheQuizOrOverItsReward) {
+  FireStoreData::Instance().championsQuizQuestionsAmount = 1;
+  FireStoreData::Instance().prizeInterval = 0;
+  set().stars = 120;
+  GameData::Instance().isRateUs = false;
+  controller().canOpenRateUsGamePlay = true;
+  Enter();
+  ASSERT_EQ(controller().currentScreen, Screens::gamePlay);
+  // The quiz's only solve lands on the rating window's count.
+  FireStoreData::Instance().ratingDialogQuestions = set().questionSolved + 1;
+  Solve();
+  Seconds(5);
+  EXPECT_EQ(PopUpsNamed("PopUpRateUs"), 0);
+  EXPECT_FALSE(Shown(RoundPath("completionArea/rateUsInline")));
+  Tap(RoundPath("completionArea/nextButtons/nextButton"));
+  ASSERT_TRUE(RunUntil([&] { return controller().currentScreen == Screens::championQuiz; }, 5));
+  Seconds(3);
+  EXPECT_EQ(PopUpsNamed("PopUpLevelCompleted"), 1);
+  EXPECT_EQ(PopUpsNamed("PopUpRateUs"), 0);
 }
 
 TEST_F(ChampionQuizTest, TheDaysCountdownEndsTheQuizAtUtcMidnight) {

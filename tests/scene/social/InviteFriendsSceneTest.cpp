@@ -3,6 +3,9 @@
 // payouts by stage with the hearts refill, its failed read, and sharing the link once per run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/Button.h"
 #include "engine/Files.h"
 #include "engine/Json.h"
@@ -13,6 +16,8 @@
 #include "game/data/FireStoreData.h"
 #include "game/data/SaveManager.h"
 #include "game/levels/LevelsRegistration.h"
+#include "game/levels/LevelsScrollRect.h"
+#include "game/locale/Languagecontroller.h"
 #include "game/shell/MainScene.h"
 #include "game/shell/PopUpManager.h"
 #include "game/social/FireBaseDynamicLink.h"
@@ -176,6 +181,51 @@ TEST_F(InviteFriendsScene, TheButtonOffersTheClaimWhileTheStartUpCheckFoundAFrie
   EXPECT_FALSE(FireStoreInvites::IsHavePrizeFromInviteFriends);
 }
 
+// The node's rect on screen (no rotation on these paths).
+engine::Rect OnScreen(engine::Node* n) {
+  const engine::Rect r = n->LocalRect();
+  const engine::Vec2 a = n->WorldMatrix().Apply({r.x, r.y});
+  const engine::Vec2 b = n->WorldMatrix().Apply({r.x + r.width, r.y + r.height});
+  return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
+class InviteButtonDock : public InviteFriendsScene, public ::testing::WithParamInterface<int> {
+ protected:
+  void PrepareData(GameData& data) override {
+    InviteFriendsScene::PrepareData(data);
+    data.currentLanguage = GetParam();
+    data.isChangeLanguage = true;
+  }
+};
+
+TEST_P(InviteButtonDock, NoRowOfTheListLiesUnderTheButton) {
+  engine::Node* list = Find("Main/Screens/LevelsScreen/LevelsScrollRect");
+  engine::Node* button = Find("Main/Screens/LevelsScreen/inviteFriendsButton/inviteButton");
+  ASSERT_TRUE(list && button);
+  const engine::Rect l = OnScreen(list), b = OnScreen(button);
+  EXPECT_GE(l.y, b.y + b.height) << "the list ends above the button (y up)";
+  EXPECT_GT(l.height, 2.5f * LevelsScrollRect::kCellHeight) << "and keeps room for its rows";
+  const bool rtl = GetParam() == Languagecontroller::kHebrew;
+  EXPECT_EQ(b.Center().x > l.Center().x, !rtl) << "at the list's end corner";
+}
+
+TEST_P(InviteButtonDock, TheWindowsStagesAndBarRunInReadingOrder) {
+  cloud_->Put(invites::kCollection, kMe, Invitees(2, 0));
+  ASSERT_NE(OpenWindow(), nullptr);
+  Seconds(2);
+  ASSERT_EQ(Counter(), "1/3");
+  const bool rtl = GetParam() == Languagecontroller::kHebrew;
+  const std::string w = std::string(kWindow) + "/window/";
+  EXPECT_EQ(Find(w + "stage0")->WorldCenter().x > Find(w + "stage6")->WorldCenter().x, rtl);
+  engine::Node* bar = Find(w + "inviteFriendsFill");
+  engine::Node* fill = Find(w + "inviteFriendsFill/clip/fill");
+  EXPECT_EQ(fill->WorldCenter().x > bar->WorldCenter().x, rtl) << "the fill comes in from the reading start";
+  EXPECT_EQ(Find(w + "present")->WorldCenter().x < bar->WorldCenter().x, rtl) << "the present at the bar's end";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, InviteButtonDock,
+                         ::testing::Values(int(Languagecontroller::kEnglish), int(Languagecontroller::kHebrew)));
+
 TEST_F(InviteFriendsScene, PayoutsByStage) {
   struct Case {
     const char* name;
@@ -307,17 +357,40 @@ TEST_F(InviteFriendsScene, FriendsPaidWhileTheMarkCannotBeWrittenAreNotPaidAgain
   EXPECT_TRUE(GameData::Instance().invitedFriendsPaidUnmarked.empty());
 }
 
-TEST_F(InviteFriendsScene, AFailedReadKeepsTheSpinnerAndTheInviteButtonUntappable) {
+TEST_F(InviteFriendsScene, AFailedReadShowsTheNoInternetPanelAndTryAgainReadsAnew) {
   cloud_->mode = fakes::FakeCloudDocuments::Mode::Fault;
   PopUpInviteFriends* w = OpenWindow();
   ASSERT_NE(w, nullptr);
   Seconds(2);
-  EXPECT_TRUE(Shown(std::string(kWindow) + "/window/waitingLoder"));
+  const std::string panel = std::string(kWindow) + "/window/noInternetObject";
+  ASSERT_TRUE(Shown(panel));
+  EXPECT_EQ(Text(panel + "/panel/title"), "NO INTERNET");
+  EXPECT_EQ(Text(panel + "/panel/tryAgainButton/label"), "TRY AGAIN");
+  EXPECT_FALSE(Shown(std::string(kWindow) + "/window/waitingLoder")) << "no spinner turning for nothing";
   EXPECT_FALSE(Shown(std::string(kWindow) + "/window/inviteFriendsFill"));
   EXPECT_FALSE(w->inviteButton->IsInteractable());
   Tap(std::string(kWindow) + "/window/inviteButton");
   EXPECT_TRUE(services_.links->shortLinkRequests.empty());
   EXPECT_TRUE(ConsoleHas(engine::ConsoleKind::Error, "Reading the invited friends failed"));
+
+  // Still offline: the panel comes back; online again: the friends show.
+  auto failures = [this] {
+    return std::count_if(console_.begin(), console_.end(),
+                         [](const auto& m) { return m.second.find("Reading the invited friends failed") != std::string::npos; });
+  };
+  const auto failed = failures();
+  Tap(panel + "/panel/tryAgainButton");
+  Seconds(2);
+  EXPECT_EQ(failures(), failed + 1) << "read again";
+  EXPECT_TRUE(Shown(panel));
+  cloud_->mode = fakes::FakeCloudDocuments::Mode::Answer;
+  cloud_->Put(invites::kCollection, kMe, Invitees(0, 0));
+  Tap(panel + "/panel/tryAgainButton");
+  Seconds(2);
+  EXPECT_FALSE(Shown(panel));
+  EXPECT_TRUE(Shown(std::string(kWindow) + "/window/inviteFriendsFill"));
+  EXPECT_TRUE(w->inviteButton->IsInteractable());
+  EXPECT_EQ(Counter(), "0/1");
 }
 
 TEST_F(InviteFriendsScene, TheInviteButtonSharesOneShortLinkPerRun) {

@@ -4,6 +4,8 @@
 // names; and the name window's filter, upper-casing, refusals, random names and its two modes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <map>
 #include <regex>
 
@@ -220,6 +222,27 @@ TEST_F(LeaderBoardScene, PinnedRowMedalsSpacersAndGoldNames) {
   EXPECT_FALSE(Cell(4)->Bg->activeSelf()) << "a spacer has no background";
 }
 
+TEST_F(LeaderBoardScene, GoldNamesShineOnlyWithMotion) {
+  board.rows = {{"5vip", "SMALLVIP", 20, "True"}, {"me", "ZOE", 5}};
+  board.userResult = 1;
+  for (bool reduced : {false, true}) {
+    SCOPED_TRACE(reduced ? "reduced motion" : "full motion");
+    GameData::Instance().isReducedMotionOn = reduced;
+    OpenBoard();
+    ASSERT_NE(Cell(0), nullptr);
+    const auto moving = StillMoving();
+    const bool shines = std::any_of(moving.begin(), moving.end(),
+                                    [](const std::string& p) { return p.find("shine") != std::string::npos; });
+    EXPECT_EQ(shines, !reduced);
+    if (reduced) {
+      EXPECT_TRUE(moving.empty()) << moving.front();
+      EXPECT_FALSE(Cell(0)->shine->activeSelf()) << "the gold stays, the passing gleam goes";
+    }
+    Back();
+    Seconds(1);
+  }
+}
+
 TEST_F(LeaderBoardScene, ThePlayerAtPlaceOneHasTheFirstMedalInTheListAndThePinnedRow) {
   board.rows = {{"me", "ZOE", 9}};
   board.userResult = 0;
@@ -270,6 +293,18 @@ TEST_F(FirstVisit, ClosingTheFirstWindowLeavesTheScreenAndTheNextVisitAsksAgain)
   Seconds(2);
   EXPECT_TRUE(Shown(kWindow));
   EXPECT_TRUE(board.posts.empty());
+}
+
+TEST_F(FirstVisit, OneEscapeWhileTypingClosesTheWindow) {
+  controller().GoToScreen(Screens::leaderBoard);
+  Seconds(2);
+  ASSERT_TRUE(Field().focused());
+  Type("Ann");
+  Key("Escape");
+  Seconds(1);
+  EXPECT_FALSE(Shown(kWindow));
+  EXPECT_EQ(GameData::Instance().userName, "default") << "only OK keeps a name";
+  EXPECT_EQ(controller().currentScreen, Screens::levels) << "as the close button, it leaves the first visit";
 }
 
 TEST_F(FirstVisit, RefusedNamesKeepTheWindowOpen) {
@@ -329,6 +364,17 @@ TEST_F(LeaderBoardScene, TheStartUploadSendsTheScoresAndLearnsTheWeekPlace) {
                                                       "updateLeaderboardQuiz:6"}));
   EXPECT_EQ(board.posts[1], (std::vector<std::string>{"getLocalLeaderboardQuiz:5"}));
   EXPECT_EQ(TextOf("Main/Screens/LevelsScreen/leaderBoardEntry/placeText"), "#12 FRANCE");
+}
+
+TEST_F(LeaderBoardScene, TheEntryShowsTheWeekPlaceRightAfterAVisit) {
+  board.userResult = 6;
+  OpenBoard();
+  ASSERT_TRUE(screen().globalButton.on) << "the world list, which does not carry the country place";
+  Back();
+  Seconds(1);
+  ASSERT_EQ(controller().currentScreen, Screens::levels);
+  EXPECT_TRUE(Shown("Main/Screens/LevelsScreen/leaderBoardEntry/placeText"));
+  EXPECT_EQ(TextOf("Main/Screens/LevelsScreen/leaderBoardEntry/placeText"), "#7 FRANCE");
 }
 
 TEST(LeaderBoardCellShine, TravelsByNameLength) {

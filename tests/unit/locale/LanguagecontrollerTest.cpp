@@ -129,7 +129,7 @@ TEST(LocalizeWithNumberMiddleTest, NumberTakesThePlaceOfThePlaceholder) {
   EXPECT_EQ(LC::LocalizeWithNumberMiddle(LC::champions_quiz_complete_info, " x2", -15, LC::kEnglish).text,
             "PLAY -15 MORE QUESTIONS TODAY! x2");
   EXPECT_EQ(LC::LocalizeWithNumberMiddle(LC::champions_quiz_complete_info, "", 7, LC::kJapanese).text,
-            "今日はさらに7の質問をしてください！");
+            "今日はあと7問に答えよう！");
 }
 
 TEST(LocalizeWithNumberMiddleTest, HebrewNumberStaysInLogicalOrderAndShowsRightToLeft) {

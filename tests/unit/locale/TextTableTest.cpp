@@ -52,7 +52,7 @@ TEST_F(TextTableTest, TextsAreValidUtf8) {
 
 TEST_F(TextTableTest, PlaceholderOnlyWhereANumberOrAnswerGoes) {
   const std::set<std::string_view> withPlaceholder = {"share_text", "champions_quiz_unlock_description",
-                                                      "champions_quiz_complete_info"};
+                                                      "champions_quiz_complete_info", "champions_quiz_stars_missing"};
   for (const auto& key : LC::AllKeys()) {
     const size_t expected = withPlaceholder.count(key.name);
     for (int lang = 0; lang < LC::kLanguageCount; ++lang) {
