@@ -171,15 +171,14 @@ void OlderCountrySetsAreCopiedOnFirstUse(const std::string& url) {
   ASSERT_TRUE(address);
   auto raw = redis::Connection::Open(*address);
   const int64_t fr = RankScore(8, T0), de = RankScore(3, T0);
-  for (std::vector<std::string_view> command :
-       {std::vector<std::string_view>{"ZADD", "zt:lb:{w5}:all", std::to_string(fr), "a"},
-        {"ZADD", "zt:lb:{w5}:all", std::to_string(de), "b"},
-        {"ZADD", "zt:lb:{w5}:c:FR", std::to_string(fr), "a"},
-        {"ZADD", "zt:lb:{w5}:c:DE", std::to_string(de), "b"},
-        {"HSET", "zt:lb:{w5}:rows", "a", "8|FR|{}", "b", "3|DE|{}"}}) {
-    std::vector<std::string> owned(command.begin(), command.end());
-    raw->Checked(std::vector<std::string_view>(owned.begin(), owned.end()));
-  }
+  // Owned strings: the scores are made here and must outlive the views sent.
+  const std::vector<std::vector<std::string>> commands = {
+      {"ZADD", "zt:lb:{w5}:all", std::to_string(fr), "a"},
+      {"ZADD", "zt:lb:{w5}:all", std::to_string(de), "b"},
+      {"ZADD", "zt:lb:{w5}:c:FR", std::to_string(fr), "a"},
+      {"ZADD", "zt:lb:{w5}:c:DE", std::to_string(de), "b"},
+      {"HSET", "zt:lb:{w5}:rows", "a", "8|FR|{}", "b", "3|DE|{}"}};
+  for (const auto& command : commands) raw->Checked(std::vector<std::string_view>(command.begin(), command.end()));
   auto store = OpenStore({"redis", "", url, 2});
   LeaderboardStore& b = store->Leaderboards();
   auto french = b.Read("w5", std::string_view("FR"), "a", 100);
