@@ -66,15 +66,17 @@ const Value* Find(const Value& obj, std::string_view key) {
   return nullptr;
 }
 
-const Value& Need(const Value& obj, const char* key, const Where& where) {
+// Keys are string views so that a literal's length is known where it is written, not counted
+// on every call.
+const Value& Need(const Value& obj, std::string_view key, const Where& where) {
   const Value* v = Find(obj, key);
-  if (!v) Fail(where, std::string("missing \"") + key + "\"");
+  if (!v) Fail(where, std::string("missing \"").append(key) + "\"");
   return *v;
 }
 
-int NeedInt(const Value& obj, const char* key, const Where& where) {
+int NeedInt(const Value& obj, std::string_view key, const Where& where) {
   const Value& v = Need(obj, key, where);
-  if (!v.IsInt()) Fail(where, std::string("\"") + key + "\" is not an integer");
+  if (!v.IsInt()) Fail(where, std::string("\"").append(key) + "\" is not an integer");
   return v.GetInt();
 }
 
@@ -96,18 +98,26 @@ Value Copied(const Value& v, rapidjson::Document::AllocatorType& a) {
 
 std::string_view View(const Value& v) { return std::string_view(v.GetString(), v.GetStringLength()); }
 
-std::string NeedString(const Value& obj, const char* key, const Where& where) {
+// Into `out`, which the caller's entry owns already: no string made and moved per field.
+void NeedString(const Value& obj, std::string_view key, const Where& where, std::string& out) {
   const Value& v = Need(obj, key, where);
-  if (!v.IsString()) Fail(where, std::string("\"") + key + "\" is not a string");
-  return std::string(View(v));
+  if (!v.IsString()) Fail(where, std::string("\"").append(key) + "\" is not a string");
+  out.assign(v.GetString(), v.GetStringLength());
 }
 
-std::string OptString(const Value& obj, const char* key, const char* fallback) {
+std::string NeedString(const Value& obj, std::string_view key, const Where& where) {
+  std::string out;
+  NeedString(obj, key, where, out);
+  return out;
+}
+
+void OptString(const Value& obj, std::string_view key, std::string_view fallback, std::string& out) {
   const Value* v = Find(obj, key);
-  return v && v->IsString() ? std::string(View(*v)) : std::string(fallback);
+  if (v && v->IsString()) out.assign(v->GetString(), v->GetStringLength());
+  else out.assign(fallback);
 }
 
-bool OptBool(const Value& obj, const char* key) {
+bool OptBool(const Value& obj, std::string_view key) {
   const Value* v = Find(obj, key);
   return v && v->IsBool() && v->GetBool();
 }
@@ -138,16 +148,16 @@ bool OneOf(std::string_view v, std::initializer_list<std::string_view> options) 
   return false;
 }
 
-LogoDesign ParseLogo(const Value& v, const Where& where) {
+// Fills the design in its question's place.
+void ParseLogo(const Value& v, const Where& where, LogoDesign& d) {
   if (!v.IsObject()) Fail(where, "\"logo\" is not an object");
-  LogoDesign d;
-  d.layout = NeedString(v, "layout", where);
-  d.mark = NeedString(v, "mark", where);
-  d.font = NeedString(v, "font", where);
-  d.textCase = OptString(v, "case", "none");
-  d.hide = NeedString(v, "hide", where);
-  d.text = OptString(v, "text", "");
-  d.glyph = OptString(v, "glyph", "");
+  NeedString(v, "layout", where, d.layout);
+  NeedString(v, "mark", where, d.mark);
+  NeedString(v, "font", where, d.font);
+  OptString(v, "case", "none", d.textCase);
+  NeedString(v, "hide", where, d.hide);
+  OptString(v, "text", "", d.text);
+  OptString(v, "glyph", "", d.glyph);
   const Value& colors = Need(v, "colors", where);
   if (!colors.IsArray() || colors.Size() != 4 || !colors[0].IsString() || !colors[1].IsString() ||
       !colors[2].IsString() || !colors[3].IsString())
@@ -165,7 +175,6 @@ LogoDesign ParseLogo(const Value& v, const Where& where) {
     Fail(where, "hide \"crop\" needs the inline or wordmark layout");
   if (!OneOf(d.textCase, {"upper", "lower", "title", "none"}))
     Fail(where, "unknown case \"" + d.textCase + "\"");
-  return d;
 }
 
 // The code point at `i`, moving `i` past it; the same reading as DecodeUtf8, without its list.
@@ -230,28 +239,26 @@ void CheckAnswer(const std::string& answer, const std::string& keyboard, const W
 
 constexpr const char* kLanguageCodes[] = {"en", "fr", "de", "es", "pt", "ru", "pl", "it", "he", "ar", "ja", "id"};
 
-Question ParseQuestion(const Value& v, const Where& levelWhere) {
-  Question q;
+// Fills the question in its level's list.
+void ParseQuestion(const Value& v, const Where& levelWhere, Question& q) {
   q.id = NeedInt(v, "id", Where{&levelWhere, ", a question"});
   const Where where{&levelWhere, ", question ", q.id};
-  q.answer = NeedString(v, "answer", where);
-  q.keyboard = OptString(v, "keyboard", "en");
-  q.image = NeedString(v, "image", where);
-  q.logo = ParseLogo(Need(v, "logo", where), where);
+  NeedString(v, "answer", where, q.answer);
+  OptString(v, "keyboard", "en", q.keyboard);
+  NeedString(v, "image", where, q.image);
+  ParseLogo(Need(v, "logo", where), where, q.logo);
   q.serverOnly = OptBool(v, "serverOnly");
   if (!OneOf(q.keyboard, {"en", "fr", "de", "es", "pt", "ru", "pl", "it", "he", "ar", "jp"}))
     Fail(where, "unknown keyboard \"" + q.keyboard + "\"");
   CheckAnswer(q.answer, q.keyboard, where);
   if (const Value* s = Find(v, "server")) {
     const Where server{&where, " (server)"};
-    Rebrand r;
-    r.answer = NeedString(*s, "answer", server);
-    r.image = NeedString(*s, "image", server);
-    r.logo = ParseLogo(Need(*s, "logo", server), server);
+    Rebrand& r = q.rebrand.emplace();
+    NeedString(*s, "answer", server, r.answer);
+    NeedString(*s, "image", server, r.image);
+    ParseLogo(Need(*s, "logo", server), server, r.logo);
     CheckAnswer(r.answer, q.keyboard, server);
-    q.rebrand = std::move(r);
   }
-  return q;
 }
 
 Level ParseLevel(const Value& v, const Where& ownerWhere, bool extra) {
@@ -283,7 +290,7 @@ Level ParseLevel(const Value& v, const Where& ownerWhere, bool extra) {
   const Value& qs = Need(v, "questions", where);
   if (!qs.IsArray() || qs.Empty()) Fail(where, "\"questions\" must be a non-empty list");
   l.questions.reserve(qs.Size());
-  for (const auto& q : qs.GetArray()) l.questions.push_back(ParseQuestion(q, where));
+  for (const auto& q : qs.GetArray()) ParseQuestion(q, where, l.questions.emplace_back());
   return l;
 }
 

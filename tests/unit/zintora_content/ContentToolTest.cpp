@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <set>
@@ -96,6 +98,58 @@ TEST_F(ContentTool, SameCatalogueGivesTheSameBytesWhateverTheWorkerCount) {
   ASSERT_TRUE(db.HasMember("General"));
   EXPECT_EQ(Str(db["General"]["generalData"], "timerURL"), "http://127.0.0.1:1/get_time");
   EXPECT_EQ(Str(db["General"]["generalData"], "ipLink"), "http://127.0.0.1:1/country/?key=TESTKEY");
+}
+
+// The documents of both editions and the offline copy, byte for byte, against committed copies
+// made from the tiny catalogue: a change to their bytes is seen in review, not by a player.
+// ZINTORA_UPDATE_GOLDEN=1 rewrites the committed copies from this build instead.
+TEST_F(ContentTool, DocumentsMatchTheGoldenCopiesByteForByte) {
+  const fs::path golden = kTiny.parent_path() / "golden";
+  const char* const regenerate =
+      "if the change is meant, rewrite them with: ZINTORA_UPDATE_GOLDEN=1 ctest --test-dir build -R DocumentsMatchTheGoldenCopies";
+  std::string log;
+  const fs::path out = dir_ / "a";
+  ASSERT_EQ(Run(kTiny, out, log), 0) << log;
+  std::map<std::string, std::string> built;
+  built["assets/db.json"] = ReadFile(out / "assets" / "db.json");
+  for (const auto& e : fs::directory_iterator(out / "server-content" / "General"))
+    built["server-content/General/" + e.path().filename().string()] = ReadFile(e.path());
+  ASSERT_GT(built.size(), 3u);
+
+  const char* update = std::getenv("ZINTORA_UPDATE_GOLDEN");
+  if (update && *update && std::string(update) != "0") {
+    fs::remove_all(golden);
+    for (const auto& [name, bytes] : built) {
+      fs::create_directories((golden / name).parent_path());
+      std::ofstream(golden / name, std::ios::binary) << bytes;
+    }
+    GTEST_SKIP() << "rewrote " << built.size() << " golden files in " << golden;
+  }
+
+  std::map<std::string, std::string> expected;
+  if (fs::is_directory(golden))
+    for (const auto& e : fs::recursive_directory_iterator(golden))
+      if (e.is_regular_file()) expected[fs::relative(e.path(), golden).string()] = ReadFile(e.path());
+  for (const auto& [name, bytes] : expected)
+    EXPECT_TRUE(built.count(name)) << name << " is no longer built; " << regenerate;
+  for (const auto& [name, bytes] : built) {
+    if (!expected.count(name)) {
+      ADD_FAILURE() << name << " is built but has no golden copy in " << golden << "; " << regenerate;
+      continue;
+    }
+    const std::string& want = expected.at(name);
+    if (bytes == want) continue;
+    const size_t at = std::mismatch(want.begin(), want.end(), bytes.begin(), bytes.end()).first - want.begin();
+    const size_t line = 1 + std::count(want.begin(), want.begin() + static_cast<std::ptrdiff_t>(at), '\n');
+    auto lineAt = [at](const std::string& text) {
+      const size_t begin = text.rfind('\n', at == 0 ? 0 : at - 1);
+      const size_t from = begin == std::string::npos || at == 0 ? 0 : begin + 1;
+      return text.substr(from, text.find('\n', from) - from);
+    };
+    ADD_FAILURE() << name << " differs from its golden copy at byte " << at << " (line " << line << ", " << want.size()
+                  << " bytes expected, " << bytes.size() << " built)\n  golden: " << lineAt(want) << "\n  built:  " << lineAt(bytes)
+                  << "\n" << regenerate;
+  }
 }
 
 TEST_F(ContentTool, ServerOnlyContentStaysOutOfThePackagedCopy) {
