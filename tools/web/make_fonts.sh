@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# The page's fonts, from Debian's Noto packages: Latin, Hebrew and Arabic whole; Japanese cut down
+# to the characters of the game's own texts and catalogue plus kana and full-width forms (the
+# whole CJK collection is 20 MB a weight).
+# Usage: tools/web/make_fonts.sh OUT_DIR
+set -euo pipefail
+ROOT=$(cd "$(dirname "$0")/../.." && pwd)
+out=$1
+mkdir -p "$out"
+noto=/usr/share/fonts/truetype/noto
+for f in NotoSans-Regular NotoSans-Bold NotoSansHebrew-Regular NotoSansHebrew-Bold NotoSansArabic-Regular NotoSansArabic-Bold; do
+  cp -u "$noto/$f.ttf" "$out/"
+done
+/usr/bin/python3 - "$ROOT" "$out/cjk-chars.txt" <<'PY'
+import pathlib, sys
+root = pathlib.Path(sys.argv[1])
+chars = set()
+for pattern in ("game/**/*.cpp", "game/**/*.h", "assets/*.json"):
+    for p in root.glob(pattern):
+        chars.update(c for c in p.read_text(encoding="utf-8", errors="ignore") if ord(c) >= 0x2E80)
+pathlib.Path(sys.argv[2]).write_text("".join(sorted(chars)), encoding="utf-8")
+PY
+cjk=/usr/share/fonts/opentype/noto
+for w in Regular Bold; do
+  target=$out/NotoSansJP-$w.otf
+  if [ ! -f "$target" ] || [ "$out/cjk-chars.txt" -nt "$target" ]; then
+    pyftsubset "$cjk/NotoSansCJK-$w.ttc" --font-number=0 --text-file="$out/cjk-chars.txt" \
+      --unicodes=U+3000-303F,U+3040-30FF,U+FF00-FFEF --layout-features='*' --output-file="$target"
+  fi
+done
