@@ -187,6 +187,12 @@ class AsyncWriter {
   }
 
   void Add(WriteJob job) {
+#ifdef __EMSCRIPTEN__
+    // The browser build has no threads: the write happens now, its answer comes on the next frame.
+    const bool ok = Write(job);
+    if (job.done) MainThread::Post([done = std::move(job.done), ok] { done(ok); });
+    return;
+#endif
     {
       std::lock_guard lock(mutex_);
       jobs_.push_back(std::move(job));

@@ -31,6 +31,9 @@ void AddLinkRoutes(Router& router, RouteContext& context);
 // POST /v1/push/register, /v1/push/send, /v1/push/ack; GET /v1/push/inbox
 void AddPushRoutes(Router& router, RouteContext& context);
 
+// GET /play, /play/<file>: the game for the browser (with --web-root)
+void AddWebRoutes(Router& router, RouteContext& context);
+
 // True when the request carries "Authorization: Bearer <the admin token>"; never when the
 // server has no admin token.
 bool HasAdminToken(const ServerConfig& config, const Request& req);
