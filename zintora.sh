@@ -24,8 +24,8 @@ PACKAGES=(
 
 # What the browser build adds, installed only by the commands that build it (web, play --web,
 # and test where it runs the browser tests): Debian's emscripten and Chromium, no downloaded
-# toolchain or browser; fonttools cuts the Japanese font down for the page.
-WEB_PACKAGES=(emscripten binaryen chromium fonttools dpkg-dev)
+# toolchain or browser; fonttools cuts the Japanese and the symbol fonts down for the page.
+WEB_PACKAGES=(emscripten binaryen chromium fonttools fonts-symbola dpkg-dev)
 
 install_missing() {
   local missing=() wanted=("${PACKAGES[@]}")
@@ -185,6 +185,16 @@ case "$cmd" in
       exec "$ROOT/tools/test.sh" --sanitize "$BUILD" "$@"
     fi
     build
+    # The browser tests need the browser build: made here where the machine has the cores for it
+    # (the libraries from source take a while once), or kept up to date where it exists already.
+    if [ "${ZINTORA_WEB_TESTS:-auto}" = off ]; then
+      export ZINTORA_WEB_SKIPPED="ZINTORA_WEB_TESTS=off"
+    elif [ -f "$WEB/page/game.wasm" ] || [ "$(nproc)" -ge 8 ]; then
+      web_build
+      export ZINTORA_WEB_DIR=$WEB
+    else
+      export ZINTORA_WEB_SKIPPED="this machine has $(nproc) cores and no browser build in $WEB; it is made where there are 8 or more, or by ./zintora.sh web"
+    fi
     exec "$ROOT/tools/test.sh" "$BUILD" "$@"
     ;;
   *)

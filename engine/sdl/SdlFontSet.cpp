@@ -26,6 +26,7 @@ const WebFont kWebFonts[] = {
     {"Noto Sans Hebrew", "/fonts/NotoSansHebrew-Regular.ttf", "/fonts/NotoSansHebrew-Bold.ttf"},
     {"Noto Sans Arabic", "/fonts/NotoSansArabic-Regular.ttf", "/fonts/NotoSansArabic-Bold.ttf"},
     {"Noto Sans CJK JP", "/fonts/NotoSansJP-Regular.otf", "/fonts/NotoSansJP-Bold.otf"},
+    {"Symbola", "/fonts/Symbola.ttf", ""},
 };
 }  // namespace
 

@@ -347,6 +347,19 @@ SaveManager::WriteResult SaveManager::Perform(const WriteJob& job) {
 // its write began replaces the waiting text: only the newest state is worth the disk's time.
 class SaveManager::Writer {
  public:
+#ifdef __EMSCRIPTEN__
+  // The browser build has one thread: each write happens as it is handed over, its result
+  // reaches the game on the next frame as it does from the thread.
+  Writer() = default;
+  ~Writer() = default;
+  void Add(WriteJob job) {
+    WriteResult result = Perform(job);
+    results_.push_back(std::move(result));
+    engine::MainThread::Post([] {
+      if (SaveManager* manager = SaveManager::Instance()) manager->DeliverResults();
+    });
+  }
+#else
   Writer() : thread_([this] { Run(); }) {}
   ~Writer() {
     {
@@ -370,6 +383,7 @@ class SaveManager::Writer {
     }
     wake_.notify_all();
   }
+#endif
 
   void Wait() {
     std::unique_lock lock(mutex_);

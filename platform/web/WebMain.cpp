@@ -62,8 +62,21 @@ void EndRun() {
   zintora_web_report(failed ? "failed" : "ended", failed ? run->script->error().c_str() : "");
 }
 
+void RunOneFrame();
+
+// An exception out of a frame would leave the page frozen with no word: the run ends and says why.
 void Frame() {
   if (run->ended) return;
+  try {
+    RunOneFrame();
+  } catch (const std::exception& e) {
+    engine::Console::Error(std::string("The game stopped: ") + e.what());
+    EndRun();
+    zintora_web_report("failed", e.what());
+  }
+}
+
+void RunOneFrame() {
   engine::App& application = *run->app;
   if (application.world().frameCount() % 60 == 0) run->push->Tick();
   if (run->script) {

@@ -32,6 +32,8 @@ function zintoraSyncNow() {
   });
 }
 Module.zintoraSync = function () { zintoraDirty = true; zintoraSyncNow(); };
+// Whether a change is still on its way to the browser storage (the tests wait for it).
+Module.zintoraSavePending = function () { return zintoraDirty || zintoraSyncing; };
 
 // A change under /data marks the files for the next write-back; nothing is scanned otherwise,
 // so a static screen costs nothing.
