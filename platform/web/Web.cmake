@@ -90,5 +90,9 @@ target_link_options(game PRIVATE
   "SHELL:--preload-file ${icu_dat}@/icu/${icu_dat_name}"
   "SHELL:--exclude-file *.txt")
 set_property(TARGET game APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/pre.js)
+# Each file also compressed beside it (same time stamp), which zintora-server sends to a browser
+# that takes gzip.
 add_custom_command(TARGET game POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/platform/web/index.html ${ZINTORA_WEB_PAGE}/index.html)
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/platform/web/index.html ${ZINTORA_WEB_PAGE}/index.html
+  COMMAND gzip -9 -k -f index.html game.js game.wasm game.data
+  WORKING_DIRECTORY ${ZINTORA_WEB_PAGE})
