@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Zintora's two set-up commands: `play` and `test`. Each installs what a fresh Debian 12
+# Zintora's set-up commands: `play`, `test` and `package` (the .deb packages of the game and
+# the server, in build/packages/). Each installs what a fresh Debian 12
 # machine lacks, builds incrementally, then plays or tests. `test --sanitize` builds with clang,
 # AddressSanitizer, UndefinedBehaviorSanitizer and the fuzz targets into build-sanitize/, runs
 # the unit, scene and server tests there, then each fuzz target briefly.
@@ -15,17 +16,18 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
   libcurl4-openssl-dev rapidjson-dev libcpp-httplib-dev libssl-dev libsystemd-dev dbus-daemon
-  libsqlite3-dev libhiredis-dev redis-server libboost1.74-dev libicu-dev prometheus-cpp-dev
+  libsqlite3-dev libhiredis-dev redis-server haproxy libboost1.74-dev libicu-dev prometheus-cpp-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fontconfig libfontconfig-dev fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji
   wrk python3
   clang libclang-rt-14-dev
+  dpkg-dev file desktop-file-utils appstream lintian
 )
 
 # What the browser build adds, installed only by the commands that build it (web, play --web,
 # and test where it runs the browser tests): Debian's emscripten and Chromium, no downloaded
 # toolchain or browser; fonttools cuts the Japanese and the symbol fonts down for the page.
-WEB_PACKAGES=(emscripten binaryen chromium fonttools fonts-symbola dpkg-dev)
+WEB_PACKAGES=(emscripten binaryen chromium fonttools fonts-symbola)
 
 install_missing() {
   local missing=() wanted=("${PACKAGES[@]}")
@@ -197,8 +199,14 @@ case "$cmd" in
     fi
     exec "$ROOT/tools/test.sh" "$BUILD" "$@"
     ;;
+  package)
+    shift
+    install_missing
+    build
+    exec "$ROOT/tools/package.sh" "$BUILD"
+    ;;
   *)
-    echo "usage: ./zintora.sh play [--web] [game options] | test [--sanitize] [ctest options] | web" >&2
+    echo "usage: ./zintora.sh play [--web] [game options] | test [--sanitize] [ctest options] | web | package" >&2
     exit 2
     ;;
 esac

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <regex>
+#include <system_error>
 
 #ifndef ZINTORA_DEFAULT_ASSETS
 #define ZINTORA_DEFAULT_ASSETS "assets"
@@ -14,7 +16,7 @@ std::string Usage() {
   return "usage: zintora [options]\n"
          "  --headless              no window; fixed frame time\n"
          "  --data-dir DIR          where the player's files live (default " + DefaultDataDir() + ")\n"
-         "  --assets-dir DIR        packaged resources (default " ZINTORA_DEFAULT_ASSETS ")\n"
+         "  --assets-dir DIR        packaged resources (default " + DefaultAssetsDir() + ")\n"
          "  --server URL            base address of zintora-server (default http://127.0.0.1:8080)\n"
          "  --window WxH            window size in pixels (default 540x960)\n"
          "  --safe-area X,Y,W,H     the screen's safe area in pixels, from the bottom-left corner\n"
@@ -32,6 +34,19 @@ std::string Usage() {
          "  --list-reminders        print the pending reminders with their moments, and exit\n";
 }
 
+std::string DefaultAssetsDir() {
+  // Beside the binary in a build folder, under share/ in an installed tree (bin/ or games/ next
+  // to share/), so a moved or packaged install finds its own content rather than the build's.
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    const std::filesystem::path dir = exe.parent_path();
+    for (const auto& candidate : {dir / "assets", dir.parent_path() / "share" / "zintora" / "assets"})
+      if (std::filesystem::is_directory(candidate, ec)) return candidate.string();
+  }
+  return ZINTORA_DEFAULT_ASSETS;
+}
+
 std::string DefaultDataDir() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/zintora";
   if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/zintora";
@@ -41,7 +56,7 @@ std::string DefaultDataDir() {
 std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string* error) {
   Options o;
   o.dataDir = DefaultDataDir();
-  o.assetsDir = ZINTORA_DEFAULT_ASSETS;
+  o.assetsDir = DefaultAssetsDir();
   auto fail = [&](const std::string& why) {
     if (error) *error = why;
     return std::nullopt;

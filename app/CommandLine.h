@@ -32,5 +32,7 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
 std::string Usage();
 // The default data folder ($XDG_DATA_HOME/zintora or ~/.local/share/zintora).
 std::string DefaultDataDir();
+// The packaged content: found from the running binary's place, else the build's own folder.
+std::string DefaultAssetsDir();
 
 }  // namespace app

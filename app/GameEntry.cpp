@@ -9,6 +9,7 @@
 #include "engine/Node.h"
 #include "engine/World.h"
 #include "game/Game.h"
+#include "game/data/GameSession.h"
 #include "game/GameStatics.h"
 #include "game/data/FireStoreData.h"
 #include "engine/Services.h"
@@ -46,7 +47,7 @@ void OpenRequestedPopUps(engine::Node* root) {
   done = true;
   std::string ids(list);
   zintora::Utilities::WaitFrameFunction(root, [ids] {
-    auto* manager = zintora::PopUpManager::Instance;
+    auto* manager = zintora::Session().popUpManager;
     if (!manager) return;
     std::stringstream stream(ids);
     std::string id;
@@ -59,6 +60,7 @@ void OpenRequestedPopUps(engine::Node* root) {
 
 void StartGame(engine::App& app, const Options& options) {
   engine::World& world = app.world();
+  zintora::GameSession::Start(world);
   zintora::ResetRunStatics();
   zintora::FireStoreData::SetServerBase(options.server);
   zintora::ConnectSubsystems();

@@ -49,15 +49,15 @@ void StartupReport::AfterFrame(engine::App& app) {
   }
   using zintora::LoaderController;
   using zintora::SceneController;
-  if (!loadingBar_ && LoaderController::instance && LoaderController::instance->startloader) {
+  if (!loadingBar_ && zintora::Session().loaderController && zintora::Session().loaderController->startloader) {
     loadingBar_ = true;
     Moment("loading_bar", now);
-    Value("loading_time_ms", std::lround(LoaderController::instance->loadingTime * 1000));
+    Value("loading_time_ms", std::lround(zintora::Session().loaderController->loadingTime * 1000));
   }
-  if (!fadeOut_ && SceneController::instance && SceneController::instance->lastTrigger() == "fade_out") {
+  if (!fadeOut_ && zintora::Session().sceneController && zintora::Session().sceneController->lastTrigger() == "fade_out") {
     fadeOut_ = true;
     Moment("fade_out", now);
-    Value("fade_time_ms", std::lround(SceneController::instance->fadeTime * 1000));
+    Value("fade_time_ms", std::lround(zintora::Session().sceneController->fadeTime * 1000));
   }
   if (sceneAtFrameStart_ == zintora::kMainSceneIndex) {
     mainFrame_ = true;

@@ -26,10 +26,12 @@
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/sdl/SdlBackend.h"
 #include "game/Game.h"
+#include "game/data/Utilities.h"
 #include "game/play/PlayRegistration.h"
 #include "game/rewards/AdServiceController.h"
 #include "game/shell/NoticeBand.h"
 #include "platform/desktop/DesktopAds.h"
+#include "platform/desktop/DesktopAnalytics.h"
 #include "platform/desktop/DesktopCloudDocuments.h"
 #include "platform/desktop/DesktopDevice.h"
 #include "platform/desktop/DesktopNotifications.h"
@@ -183,6 +185,7 @@ int main(int argc, char** argv) {
     if (!options->demo) {
       script->AddBusyCheck(zintora::GameBusyReason);
       script->AddText("answer", zintora::OpenQuestionAnswer);
+      script->AddText("wrong", zintora::OpenQuestionWrongAnswer);
     }
   }
 
@@ -215,7 +218,14 @@ int main(int argc, char** argv) {
                                       "persistent/device_secret"));
   device->SetCredentials(options->server, credentials);
   services.cloud = std::make_shared<desktop::DesktopCloudDocuments>(options->server, credentials);
-  services.cloudPlatform = std::make_shared<desktop::DesktopCloudPlatform>();
+  auto platform = std::make_shared<desktop::DesktopCloudPlatform>();
+  services.cloudPlatform = platform;
+  auto analytics = std::make_shared<desktop::DesktopAnalytics>(options->server, persistent, zintora::Utilities::AppVersion(),
+                                                               [] { return engine::Clock::UnixSeconds(); });
+  platform->analyticsSwitch = [weak = std::weak_ptr<desktop::DesktopAnalytics>(analytics)](bool on) {
+    if (auto a = weak.lock()) a->SetCollection(on);
+  };
+  services.analytics = analytics;
   auto ads = std::make_shared<desktop::DesktopAds>(
       desktop::DesktopAdsSettings::Load(engine::Files::Join(persistent, "desktop_ads.json")));
   ads->SetPresenter([](bool rewarded, float seconds, std::function<void(bool)> finished) {

@@ -58,11 +58,12 @@ def store(rows):
         con.executemany("INSERT INTO leaderboard_rows VALUES (?,?,?,?,?,?)", rows); con.commit()
 rows, w = [], sys.stdout
 prefix = "zt:lb:{%s}:" % week
+w.write(cmd("SET", prefix + "split", "1"))
 for i in range(start, end):
     p, amount, country = "p%012d" % i, random.randint(0, 5000), "FR" if i % 5 else "DE"
     score = amount * 4294967296 + (4294967295 - (1766000000 - random.randint(0, 100000) - 1577836800))
     meta = '{"user_name":"P%d","is_vip":"True"}' % i
-    w.write(cmd("ZADD", prefix + "all", score, p) + cmd("ZADD", prefix + "c:" + country, score, p) +
+    w.write(cmd("ZADD", prefix + "all", score, p) + cmd("ZADD", "zt:lb:c:{%s:%s}" % (week, country), score, p) +
             cmd("HSET", prefix + "rows", p, "%d|%s|%s" % (amount, country, meta)))
     rows.append((week, p, country, amount, score, meta))
     if len(rows) >= 50000:
@@ -111,7 +112,15 @@ fill_to "$SMALL"
 list_lua "$SMALL"
 for s in $SQLITES redis; do R[$s,small]=$(wrk_run $s "$WORK/list.lua"); done
 fill_to "$BATCH"
-for s in $SQLITES redis; do R[$s,batch]=$(wrk_run $s "$WORK/batch.lua"); done
+redis_cpu() { redis-cli -p "$REDIS_PORT" INFO cpu | awk -F: '/^used_cpu_(user|sys):/ {t += $2} END {printf "%.3f", t}'; }
+for s in $SQLITES; do R[$s,batch]=$(wrk_run $s "$WORK/batch.lua"); done
+redis-cli -p "$REDIS_PORT" CONFIG RESETSTAT >/dev/null
+CPU_BEFORE=$(redis_cpu)
+R[redis,batch]=$(bench_wrk "http://127.0.0.1:${PORTS[redis]}/leaderboard" -s "$WORK/batch.lua" | cut -d' ' -f1,2)
+CPU_AFTER=$(redis_cpu)
+# What Redis itself counts for the commands of the batches, in microseconds, and their number.
+read -r CMD_USEC CMD_CALLS < <(redis-cli -p "$REDIS_PORT" INFO commandstats |
+  awk -F'[:,=]' '/^cmdstat_/ {for (i = 2; i < NF; i += 2) {if ($i == "usec") u += $(i+1); if ($i == "calls") c += $(i+1)}} END {print u + 0, c + 0}')
 KEY="zt:lb:{$WEEK}:all"
 rps_redis() { bench_redis_rps -r "$BATCH" "$@"; }
 ZADD=$(rps_redis ZADD "$KEY" __rand_int__ p__rand_int__)
@@ -133,6 +142,9 @@ done
 echo
 echo "redis-benchmark on the same set ($BATCH members): ZADD $ZADD/s, ZREVRANK $ZREVRANK/s, ZREVRANGE 0 99 $ZREVRANGE/s"
 echo "the same operations as one batch: $RAW batches/s; the Redis store reaches $(bench_ratio "${R[redis,batch]%% *}" "$RAW") of it"
+# Redis's own time is what stops more servers from adding batches: batches per Redis CPU second.
+echo "redis batches per Redis CPU second: $(awk -v r="${R[redis,batch]%% *}" -v s="$SECONDS_EACH" -v a="$CPU_BEFORE" -v b="$CPU_AFTER" 'BEGIN { if (b > a) printf "%.0f", r * s / (b - a); else print "-" }') (Redis busy $(awk -v s="$SECONDS_EACH" -v a="$CPU_BEFORE" -v b="$CPU_AFTER" 'BEGIN { printf "%.0f%%", 100 * (b - a) / s }'))"
+echo "redis commands per batch: $(awk -v c="$CMD_CALLS" -v r="${R[redis,batch]%% *}" -v s="$SECONDS_EACH" 'BEGIN { printf "%.1f", c / (r * s) }'), Redis time per batch (its own count): $(awk -v u="$CMD_USEC" -v r="${R[redis,batch]%% *}" -v s="$SECONDS_EACH" 'BEGIN { printf "%.1f", u / (r * s) }') us"
 echo "list read rate, $LARGE vs $SMALL players: sqlite $(bench_ratio "${R[sqlite,large]%% *}" "${R[sqlite,small]%% *}"), redis $(bench_ratio "${R[redis,large]%% *}" "${R[redis,small]%% *}")"
 if [ -n "${ZINTORA_BENCH_REFERENCE:-}" ]; then
   echo "sqlite over sqlite-ref: batch $(bench_ratio "${R[sqlite,batch]%% *}" "${R[sqlite-ref,batch]%% *}"), list read $SMALL $(bench_ratio "${R[sqlite,small]%% *}" "${R[sqlite-ref,small]%% *}"), list read $LARGE $(bench_ratio "${R[sqlite,large]%% *}" "${R[sqlite-ref,large]%% *}"); sqlite-ref list read $LARGE vs $SMALL: $(bench_ratio "${R[sqlite-ref,large]%% *}" "${R[sqlite-ref,small]%% *}")"

@@ -82,19 +82,33 @@ void BM_SaveLargePlayer(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveLargePlayer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// What a save costs the main thread: the text of both records built and handed to the writer.
-// The writer's work of the last round is waited for outside the timing.
+// What a save costs the main thread, for a player of range(0) levels: both records copied and
+// handed to the writer, as at a coin gift, after one question was played and paid. The writer's
+// work of the last round is waited for outside the timing.
 void BM_SaveHandOver(benchmark::State& state) {
   TheSetup();
   SaveManager& manager = *SaveManager::Instance();
+  GameData& data = GameData::Instance();
+  FillPlayer(data, static_cast<int>(state.range(0)), 2);
+  manager.SaveDataAndWait();
+  auto& levels = data.levelsDataBase.front().levelProgresses;
+  size_t played = 0;
   for (auto _ : state) {
+    state.PauseTiming();
+    QuestionProgress& question = levels[played % levels.size()].levels[played % 20];
+    question.isDone = !question.isDone;
+    data.coins += 10;
+    ++played;
+    state.ResumeTiming();
     manager.SaveData();
     state.PauseTiming();
     manager.WaitForWrites();
     state.ResumeTiming();
   }
+  FillLargePlayer(data);
+  manager.SaveDataAndWait();
 }
-BENCHMARK(BM_SaveHandOver)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveHandOver)->Arg(300)->Arg(400)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Saves handed over faster than the disk takes them: the writer keeps only the newest text of
 // each record, so the main thread never waits and the disk writes at most one behind.

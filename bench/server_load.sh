@@ -20,6 +20,11 @@
 # ZINTORA_BENCH_MIXED=1 adds, on SQLite, the spread PATCH run again while 4 more connections post
 # leaderboard score updates (three a request) to the same server: both rates and p99s, and the
 # size the SQLite write-ahead log reached by the end.
+# Then the mixed load, a standard round on each store: six request kinds (document GET, push
+# inbox, spread PATCH, leaderboard score posts, /get_time, /country) on one server at once, each
+# first alone on its share of the connections; per kind its rate and p99 alone and in the mix.
+# ZINTORA_BENCH_MIX_CONNECTIONS (64) and ZINTORA_BENCH_MIX_ROUNDS (ROUNDS) set it;
+# ZINTORA_BENCH_MIX_ONLY=1 runs the mixed load alone.
 # It starts its own redis-server and servers on free loopback ports and stops them when it ends.
 set -euo pipefail
 BUILD=${1:?usage: bench/server_load.sh BUILD [SECONDS] [CONNECTIONS] [ROUNDS]}
@@ -86,7 +91,8 @@ EOF
 median() { tr ' ' '\n' | { grep . || true; } | sort -g | awk '{v[NR] = $1} END {if (NR) print v[int((NR + 1) / 2)]; else print "-"}'; }
 BODY='{"last_seen":"bench","invitees":[{"udid":"friend1","is_rewarded":false}]}'
 
-declare -A RESULT BASE RUNS P99 LATENCY
+COUNTRY_ARGS="--country-key benchkey --default-country FR"
+declare -A RESULT BASE RUNS P99 LATENCY TOKEN
 read -r -a STORES <<<"${ZINTORA_BENCH_STORES:-sqlite redis}"
 VARIANTS=(cur)
 [ -n "$REF" ] && VARIANTS+=(ref)
@@ -95,21 +101,29 @@ for store in "${STORES[@]}"; do
     bin=$BIN
     [ "$variant" = ref ] && bin=$REF
     if [ "$store" = sqlite ]; then
-      bench_start_server server_load "$bin" "$store-$variant" --data-dir "$WORK/sqlite-$variant"
+      bench_start_server server_load "$bin" "$store-$variant" --data-dir "$WORK/sqlite-$variant" $COUNTRY_ARGS
     else
       bench_start_server server_load "$bin" "$store-$variant" --store redis --redis "redis://127.0.0.1:$REDIS_PORT" \
-        --data-dir "$WORK/redis-$variant"
+        --data-dir "$WORK/redis-$variant" $COUNTRY_ARGS
     fi
     BASE[$store,$variant]=http://127.0.0.1:$PORT
   done
-  # One PATCH creates the document that the GET runs read.
-  curl -s -o /dev/null -X PATCH -H 'Content-Type: application/json' -H 'X-Device-Id: benchdevice' \
-    -H "X-Device-Secret: $SECRET" --data "$BODY" "${BASE[$store,cur]}$DOC"
+  for variant in "${VARIANTS[@]}"; do
+    # One PATCH creates the document that the GET runs read.
+    curl -s -o /dev/null -X PATCH -H 'Content-Type: application/json' -H 'X-Device-Id: benchdevice' \
+      -H "X-Device-Secret: $SECRET" --data "$BODY" "${BASE[$store,$variant]}$DOC"
+    # The device's push token, for the inbox reads of the mixed load.
+    TOKEN[$store,$variant]=$(curl -s -X POST -H 'X-Device-Id: benchdevice' -H "X-Device-Secret: $SECRET" \
+      "${BASE[$store,$variant]}/v1/push/register" | python3 -c 'import json,sys; print(json.load(sys.stdin)["token"])')
+  done
 done
+MIX_ONLY=${ZINTORA_BENCH_MIX_ONLY:-0}
 
 # The reads, round by round beside their raw counterparts.
 WRK_BUSY=""
-for _ in $(seq "$ROUNDS"); do
+READ_ROUNDS=$ROUNDS
+[ "$MIX_ONLY" = 1 ] && READ_ROUNDS=0
+for _ in $(seq "$READ_ROUNDS"); do
   for store in "${STORES[@]}"; do
     base=${BASE[$store,cur]}
     rps_wrk_busy "$base/get_time"
@@ -120,30 +134,39 @@ for _ in $(seq "$ROUNDS"); do
   RUNS[raw,get]+=" $(bench_redis_rps HMGET "$KEY" json version)"
 done
 for store in "${STORES[@]}"; do
-  RESULT[$store,time]=$(echo "${RUNS[$store,time]}" | median)
-  RESULT[$store,get]=$(echo "${RUNS[$store,get]}" | median)
+  RESULT[$store,time]=$(echo "${RUNS[$store,time]:-}" | median)
+  RESULT[$store,get]=$(echo "${RUNS[$store,get]:-}" | median)
 done
-RAW_PING=$(echo "${RUNS[raw,ping]}" | median)
-RAW_GET=$(echo "${RUNS[raw,get]}" | median)
+RAW_PING=$(echo "${RUNS[raw,ping]:-}" | median)
+RAW_GET=$(echo "${RUNS[raw,get]:-}" | median)
 
-MIXED=${ZINTORA_BENCH_MIXED:-0}
-if [ "$MIXED" = 1 ] && [[ " ${STORES[*]} " == *" sqlite "* ]]; then
-  ids=$(curl -s "${BASE[sqlite,cur]}/leaderboard" -d '{"packageName":"b","version":"1","playerId":"b","userType":"regular","countryCode":"FR","requests":[{"requestType":"getLeaderboardIdService","type":"5","leaderboardId":"0","id":"5"},{"requestType":"getLeaderboardIdService","type":"6","leaderboardId":"0","id":"6"},{"requestType":"getLeaderboardIdService","type":"4","leaderboardId":"0","id":"4"}]}')
-  read -r WEEK MONTH ALL < <(echo "$ids" | python3 -c 'import json,sys; print(" ".join(e["data"]["leaderboardId"] for e in json.load(sys.stdin)))')
-  cat >"$WORK/scores.lua" <<EOF
+# A score-update script (three updates a request, to the current periods) for the server at BASE;
+# each of the 10000 players sends its install's secret, as only that install may change its rows.
+scores_lua() {  # BASE OUT
+  local ids week month all
+  ids=$(curl -s "$1/leaderboard" -d '{"packageName":"b","version":"1","playerId":"b","userType":"regular","countryCode":"FR","requests":[{"requestType":"getLeaderboardIdService","type":"5","leaderboardId":"0","id":"5"},{"requestType":"getLeaderboardIdService","type":"6","leaderboardId":"0","id":"6"},{"requestType":"getLeaderboardIdService","type":"4","leaderboardId":"0","id":"4"}]}')
+  read -r week month all < <(echo "$ids" | python3 -c 'import json,sys; print(" ".join(e["data"]["leaderboardId"] for e in json.load(sys.stdin)))')
+  cat >"$2" <<EOF
 request = function()
-  local p = string.format("p%012d", math.random(0, 9999))
+  local n = math.random(0, 9999)
+  local p = string.format("p%012d", n)
   local meta = '"{\\\\"user_name\\\\":\\\\"BENCH\\\\"}"'
   local function update(t, id, k)
     return '{"requestType":"updateLeaderboardQuiz","type":"' .. t .. '","userId":"' .. p .. '","amount":"' ..
       math.random(0, 5000) .. '","seconderyAmount":"10","country":"FR","metadata":' .. meta ..
       ',"leaderboardId":"' .. id .. '","id":"' .. k .. '"}'
   end
-  return wrk.format("POST", "/leaderboard", {["Content-Type"] = "application/json"},
+  return wrk.format("POST", "/leaderboard", {["Content-Type"] = "application/json", ["X-Device-Id"] = p,
+                    ["X-Device-Secret"] = string.rep(string.format("%08x", n), 8)},
     '{"packageName":"b","version":"1","playerId":"' .. p .. '","userType":"regular","countryCode":"FR","requests":[' ..
-    update("5", "$WEEK", 0) .. ',' .. update("6", "$MONTH", 1) .. ',' .. update("4", "$ALL", 2) .. ']}')
+    update("5", "$week", 0) .. ',' .. update("6", "$month", 1) .. ',' .. update("4", "$all", 2) .. ']}')
 end
 EOF
+}
+
+MIXED=${ZINTORA_BENCH_MIXED:-0}
+if [ "$MIXED" = 1 ] && [[ " ${STORES[*]} " == *" sqlite "* ]]; then
+  scores_lua "${BASE[sqlite,cur]}" "$WORK/scores.lua"
 else
   MIXED=0
 fi
@@ -163,7 +186,7 @@ mixed_run() {  # BASE
 # Each round runs every server's write loads, then the raw script, so drift hits all alike.
 # Each round's own figures go to stderr with the machine's load average, as the medians hide a
 # round that a busy neighbour slowed down.
-for round in $(seq "$ROUNDS"); do
+for round in $(seq "$READ_ROUNDS"); do
   line="round $round (load $(cut -d ' ' -f 1 /proc/loadavg)):"
   for store in "${STORES[@]}"; do
     for variant in "${VARIANTS[@]}"; do
@@ -194,8 +217,8 @@ done
 for store in "${STORES[@]}"; do
   for variant in "${VARIANTS[@]}"; do
     for op in patch_hot patch_spread; do
-      RESULT[$store,$variant,$op]=$(echo "${RUNS[$store,$variant,$op]}" | median)
-      LATENCY[$store,$variant,$op]=$(echo "${P99[$store,$variant,$op]}" | median)
+      RESULT[$store,$variant,$op]=$(echo "${RUNS[$store,$variant,$op]:-}" | median)
+      LATENCY[$store,$variant,$op]=$(echo "${P99[$store,$variant,$op]:-}" | median)
     done
   done
   RESULT[$store,patch_hot]=${RESULT[$store,cur,patch_hot]}
@@ -204,6 +227,76 @@ done
 RAW_HOT=$(echo "${RUNS[raw,hot]:-}" | median)
 RAW_SPREAD=$(echo "${RUNS[raw,spread]:-}" | median)
 
+# The mixed load: six request kinds at once on one server, MIX_CONNECTIONS in all (default 64),
+# shared out among the kinds; before it, each kind alone on its own share, so that each kind's
+# rate in the mix can be set against its solo rate. One wrk thread per kind.
+MIX_KINDS=(get inbox patch scores time country)
+MIX_CONNECTIONS=${ZINTORA_BENCH_MIX_CONNECTIONS:-64}
+MIX_ROUNDS=${ZINTORA_BENCH_MIX_ROUNDS:-$ROUNDS}
+for store in "${STORES[@]}"; do
+  for variant in "${VARIANTS[@]}"; do scores_lua "${BASE[$store,$variant]}" "$WORK/scores-$store-$variant.lua"; done
+done
+mix_connections() {  # INDEX
+  local n=${#MIX_KINDS[@]}
+  echo $((MIX_CONNECTIONS / n + ($1 < MIX_CONNECTIONS % n ? 1 : 0)))
+}
+# Starts one kind's wrk in the background, its report in OUT.
+mix_wrk() {  # KIND STORE VARIANT CONNECTIONS OUT
+  local base=${BASE[$2,$3]} url args=()
+  case $1 in
+    get) url=$base$DOC; args=(-H 'X-Device-Id: benchdevice' -H "X-Device-Secret: $SECRET") ;;
+    inbox) url=$base/v1/push/inbox; args=(-H "X-Push-Token: ${TOKEN[$2,$3]}") ;;
+    patch) url=$base$DOC; args=(-s "$WORK/patch_spread.lua") ;;
+    scores) url=$base/leaderboard; args=(-s "$WORK/scores-$2-$3.lua") ;;
+    time) url=$base/get_time ;;
+    country) url="$base/country?key=benchkey" ;;
+  esac
+  wrk -t 1 -c "$4" -d "${SECONDS_EACH}s" --latency "${args[@]}" "$url" >"$5" &
+}
+# "RATE P99_MS ERRORS" of a wrk report.
+mix_figures() {  # OUT
+  awk '/^Requests\/sec:/ {rate = $2}
+    /Non-2xx or 3xx responses:/ {errors += $NF} /Socket errors:/ {errors += 1}
+    $1 == "99%" {v = $2; f = 1
+      if (v ~ /us$/) f = 0.001; else if (v ~ /ms$/) f = 1; else if (v ~ /m$/) f = 60000; else if (v ~ /s$/) f = 1000
+      sub(/[a-z]+$/, "", v); p99 = v * f}
+    END {printf "%s %.2f %d\n", rate, p99, errors}' "$1"
+}
+for round in $(seq "$MIX_ROUNDS"); do
+  for store in "${STORES[@]}"; do
+    for variant in "${VARIANTS[@]}"; do
+      line="mix round $round (load $(cut -d ' ' -f 1 /proc/loadavg)) $store $variant:"
+      for i in "${!MIX_KINDS[@]}"; do
+        kind=${MIX_KINDS[$i]}
+        mix_wrk "$kind" "$store" "$variant" "$(mix_connections "$i")" "$WORK/solo.out"
+        wait $!
+        read -r rate p99 errors < <(mix_figures "$WORK/solo.out")
+        RUNS[$store,$variant,solo,$kind]+=" $rate"
+        P99[$store,$variant,solo,$kind]+=" $p99"
+        line+=" $kind solo $rate/s p99 ${p99}ms"
+        [ "$errors" = 0 ] || line+=" ($errors failed)"
+        line+=";"
+      done
+      pids=()
+      for i in "${!MIX_KINDS[@]}"; do
+        mix_wrk "${MIX_KINDS[$i]}" "$store" "$variant" "$(mix_connections "$i")" "$WORK/mix-${MIX_KINDS[$i]}.out"
+        pids+=($!)
+      done
+      wait "${pids[@]}"
+      for kind in "${MIX_KINDS[@]}"; do
+        read -r rate p99 errors < <(mix_figures "$WORK/mix-$kind.out")
+        RUNS[$store,$variant,mix,$kind]+=" $rate"
+        P99[$store,$variant,mix,$kind]+=" $p99"
+        line+=" $kind mixed $rate/s p99 ${p99}ms"
+        [ "$errors" = 0 ] || line+=" ($errors failed)"
+        line+=";"
+      done
+      echo "$line" >&2
+    done
+  done
+done
+
+if [ "$MIX_ONLY" != 1 ]; then
 printf '%-28s %12s %12s %10s\n' "requests/s ($CONNECTIONS conns, ${SECONDS_EACH}s)" sqlite redis redis/sqlite
 for op in time get patch_hot patch_spread; do
   printf '%-28s %12s %12s %10s\n' "$op" "${RESULT[sqlite,$op]:--}" "${RESULT[redis,$op]:--}" \
@@ -237,14 +330,14 @@ fi
 if [[ " ${STORES[*]} " == *" redis "* ]]; then
   # Each round's own ratios, so drift between rounds is seen and not only the medians.
   printf '\n%-28s %10s %10s %10s %10s\n' "per round, HTTP(redis)/raw" "time/PING" "get/HMGET" "hot" "spread"
-  read -r -a r_time <<<"${RUNS[redis,time]}"
-  read -r -a r_get <<<"${RUNS[redis,get]}"
-  read -r -a r_hot <<<"${RUNS[redis,cur,patch_hot]}"
-  read -r -a r_spread <<<"${RUNS[redis,cur,patch_spread]}"
-  read -r -a r_ping <<<"${RUNS[raw,ping]}"
-  read -r -a r_hmget <<<"${RUNS[raw,get]}"
-  read -r -a r_rawhot <<<"${RUNS[raw,hot]}"
-  read -r -a r_rawspread <<<"${RUNS[raw,spread]}"
+  read -r -a r_time <<<"${RUNS[redis,time]:-}"
+  read -r -a r_get <<<"${RUNS[redis,get]:-}"
+  read -r -a r_hot <<<"${RUNS[redis,cur,patch_hot]:-}"
+  read -r -a r_spread <<<"${RUNS[redis,cur,patch_spread]:-}"
+  read -r -a r_ping <<<"${RUNS[raw,ping]:-}"
+  read -r -a r_hmget <<<"${RUNS[raw,get]:-}"
+  read -r -a r_rawhot <<<"${RUNS[raw,hot]:-}"
+  read -r -a r_rawspread <<<"${RUNS[raw,spread]:-}"
   for i in $(seq 0 $((ROUNDS - 1))); do
     printf '%-28s %10s %10s %10s %10s\n' "round $((i + 1))" "$(bench_ratio "${r_time[$i]}" "${r_ping[$i]}")" \
       "$(bench_ratio "${r_get[$i]}" "${r_hmget[$i]}")" "$(bench_ratio "${r_hot[$i]}" "${r_rawhot[$i]}")" \
@@ -255,8 +348,30 @@ echo "wrk's threads busy during /get_time (median of the rounds): $(echo "$WRK_B
 if [ "$MIXED" = 1 ]; then
   printf '\n%-38s %10s %8s %14s %8s %12s\n' "sqlite, beside score updates (median)" "PATCH/s" "p99 ms" "score posts/s" "p99 ms" "WAL bytes"
   for variant in "${VARIANTS[@]}"; do
-    printf '%-38s %10s %8s %14s %8s %12s\n' "$variant" "$(echo "${RUNS[sqlite,$variant,mixed]}" | median)" \
-      "$(echo "${P99[sqlite,$variant,mixed]}" | median)" "$(echo "${RUNS[sqlite,$variant,scores]}" | median)" \
-      "$(echo "${P99[sqlite,$variant,scores]}" | median)" "$(stat -c %s "$WORK/sqlite-$variant/zintora.sqlite3-wal" 2>/dev/null || echo -)"
+    printf '%-38s %10s %8s %14s %8s %12s\n' "$variant" "$(echo "${RUNS[sqlite,$variant,mixed]:-}" | median)" \
+      "$(echo "${P99[sqlite,$variant,mixed]:-}" | median)" "$(echo "${RUNS[sqlite,$variant,scores]:-}" | median)" \
+      "$(echo "${P99[sqlite,$variant,scores]:-}" | median)" "$(stat -c %s "$WORK/sqlite-$variant/zintora.sqlite3-wal" 2>/dev/null || echo -)"
   done
 fi
+fi
+
+# Per kind: solo and mixed rates and p99s (medians of the rounds), and mixed/solo; per server the
+# sum of the kinds' rates.
+for store in "${STORES[@]}"; do
+  for variant in "${VARIANTS[@]}"; do
+    printf '\n%-30s %10s %8s %10s %8s %11s\n' "mix: $store $variant ($MIX_CONNECTIONS conns)" "solo/s" "p99 ms" "mixed/s" "p99 ms" "mixed/solo"
+    solo_sum=0
+    mix_sum=0
+    for i in "${!MIX_KINDS[@]}"; do
+      kind=${MIX_KINDS[$i]}
+      solo=$(echo "${RUNS[$store,$variant,solo,$kind]:-}" | median)
+      mixed=$(echo "${RUNS[$store,$variant,mix,$kind]:-}" | median)
+      solo_sum=$(awk -v a="$solo_sum" -v b="$solo" 'BEGIN {print a + b}')
+      mix_sum=$(awk -v a="$mix_sum" -v b="$mixed" 'BEGIN {print a + b}')
+      printf '%-30s %10s %8s %10s %8s %11s\n' "$kind ($(mix_connections "$i") conns)" "$solo" \
+        "$(echo "${P99[$store,$variant,solo,$kind]:-}" | median)" "$mixed" \
+        "$(echo "${P99[$store,$variant,mix,$kind]:-}" | median)" "$(bench_ratio "$mixed" "$solo")"
+    done
+    printf '%-30s %10s %8s %10s %8s %11s\n' "all kinds" "$solo_sum" "" "$mix_sum" "" "$(bench_ratio "$mix_sum" "$solo_sum")"
+  done
+done

@@ -15,6 +15,7 @@
 
 #include "engine/Console.h"
 #include "engine/MainThread.h"
+#include "engine/WorkQueue.h"
 
 namespace engine {
 namespace {
@@ -175,81 +176,28 @@ struct WriteJob {
   std::function<void(bool)> done;
 };
 
-class AsyncWriter {
- public:
-  ~AsyncWriter() {
-    {
-      std::lock_guard lock(mutex_);
-      stopping_ = true;
-    }
-    wake_.notify_all();
-    if (thread_.joinable()) thread_.join();
+// The file appears whole or not at all: a reader (or the next run after a kill) never sees a
+// half-written file under its real name.
+bool WriteWhole(const WriteJob& job) {
+  const std::string temp = job.path + ".part";
+  if (!job.fs->WriteFile(temp, job.bytes, false)) {
+    job.fs->Remove(temp);
+    return false;
   }
-
-  void Add(WriteJob job) {
-#ifdef __EMSCRIPTEN__
-    // The browser build has no threads: the write happens now, its answer comes on the next frame.
-    const bool ok = Write(job);
-    if (job.done) MainThread::Post([done = std::move(job.done), ok] { done(ok); });
-    return;
-#endif
-    {
-      std::lock_guard lock(mutex_);
-      jobs_.push_back(std::move(job));
-      if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
-    }
-    wake_.notify_all();
+  if (!job.fs->Rename(temp, job.path)) {
+    job.fs->Remove(temp);
+    return false;
   }
+  return true;
+}
 
-  void Flush() {
-    std::unique_lock lock(mutex_);
-    idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
-  }
-
- private:
-  void Run() {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-      // Finish queued writes even when stopping: they are the player's data.
-      wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-      if (jobs_.empty()) return;
-      WriteJob job = std::move(jobs_.front());
-      jobs_.pop_front();
-      busy_ = true;
-      lock.unlock();
-      const bool ok = Write(job);
-      if (job.done) MainThread::Post([done = std::move(job.done), ok] { done(ok); });
-      lock.lock();
-      busy_ = false;
-      if (jobs_.empty()) idle_.notify_all();
-    }
-  }
-
-  // The file appears whole or not at all: a reader (or the next run after a kill) never sees a
-  // half-written file under its real name.
-  static bool Write(const WriteJob& job) {
-    const std::string temp = job.path + ".part";
-    if (!job.fs->WriteFile(temp, job.bytes, false)) {
-      job.fs->Remove(temp);
-      return false;
-    }
-    if (!job.fs->Rename(temp, job.path)) {
-      job.fs->Remove(temp);
-      return false;
-    }
-    return true;
-  }
-
-  std::mutex mutex_;
-  std::condition_variable wake_, idle_;
-  std::deque<WriteJob> jobs_;
-  bool busy_ = false;
-  bool stopping_ = false;
-  std::thread thread_;
-};
+using AsyncWriter = WorkQueue<WriteJob>;
 
 AsyncWriter& Writer() {
-  static AsyncWriter writer;
+  static AsyncWriter writer([](WriteJob& job) {
+    const bool ok = WriteWhole(job);
+    if (job.done) MainThread::Post([done = std::move(job.done), ok] { done(ok); });
+  });
   return writer;
 }
 
@@ -300,6 +248,6 @@ void Files::WriteAsync(const std::string& path, std::string bytes, std::function
   Writer().Add({CurrentFs(), path, std::move(bytes), std::move(done)});
 }
 
-void Files::FlushAsyncWrites() { Writer().Flush(); }
+void Files::FlushAsyncWrites() { Writer().Wait(); }
 
 }  // namespace engine

@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/Signal.h"
+
 namespace engine {
 
 struct HttpResponse {
@@ -70,6 +72,19 @@ class Http {
     Client().Send(std::move(r), std::move(callback));
   }
   static void Send(HttpRequest request, HttpCallback callback) { Client().Send(std::move(request), std::move(callback)); }
+
+  // The same, bound to an owner node: the answer is dropped when the owner is gone by then.
+  static void Get(const Node* owner, const std::string& url, const HttpHeaders& headers, double timeoutSeconds,
+                  HttpCallback callback) {
+    Get(url, headers, timeoutSeconds, BindToOwner(owner, std::move(callback)));
+  }
+  static void Post(const Node* owner, const std::string& url, const std::string& body, const HttpHeaders& headers,
+                   double timeoutSeconds, HttpCallback callback) {
+    Post(url, body, headers, timeoutSeconds, BindToOwner(owner, std::move(callback)));
+  }
+  static void Send(const Node* owner, HttpRequest request, HttpCallback callback) {
+    Send(std::move(request), BindToOwner(owner, std::move(callback)));
+  }
 };
 
 // The libcurl client (one worker thread). Destroying it cancels what is in flight. The first one

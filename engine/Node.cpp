@@ -8,6 +8,11 @@ namespace engine {
 
 Node::~Node() = default;
 
+std::weak_ptr<const void> Node::LifeToken() const {
+  if (!life_) life_ = std::make_shared<char>(0);
+  return life_;
+}
+
 Node* Node::AddChild(std::string childName) {
   auto child = std::make_unique<Node>(std::move(childName));
   Node* raw = child.get();

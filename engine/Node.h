@@ -51,6 +51,12 @@ class Node {
   void Destroy();
   bool IsDestroyed() const { return destroyed_; }
   void DestroyChildren();
+  // Expires when the node is deleted (at the frame's tree-change point, with its behaviours): a
+  // callback bound to this node checks it first (signals, web answers), so it never reaches a
+  // node that is gone.
+  std::weak_ptr<const void> LifeToken() const;
+  // True while the node of `token` has not been deleted.
+  static bool Alive(const std::weak_ptr<const void>& token, const Node*) { return !token.expired(); }
 
   RectTransform rect;
 
@@ -108,6 +114,7 @@ class Node {
   Rect localRect_;
   Affine world_;
   Affine parentSpace_;  // parent's local space → screen (for anchoredPosition conversions)
+  mutable std::shared_ptr<const void> life_;
 };
 
 }  // namespace engine

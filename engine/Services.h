@@ -64,6 +64,8 @@ class IAnalytics {
   virtual ~IAnalytics() = default;
   virtual void LogEvent(const std::string& name, const std::vector<AnalyticsParam>& params) = 0;
   virtual void SetUserProperty(const std::string& name, const std::string& value) = 0;
+  // The player's choice to share usage data; off also forgets what waits to be sent.
+  virtual void SetSharing(bool on) { (void)on; }
 };
 
 // ---- Advertising ----

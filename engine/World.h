@@ -18,6 +18,13 @@ namespace engine {
 
 class IBackend;
 
+// What the game above keeps for one run (its records, services and screens' state): the world
+// owns it and drops it with the world, so a new world starts a new run.
+class RunState {
+ public:
+  virtual ~RunState() = default;
+};
+
 // The canvas scale for a screen laid out at 1080 × 1920: screens taller than 16:9 match the width,
 // all others fit the safe area's height.
 float CanvasScaleFor(Vec2 screen, Rect safeArea, Vec2 reference = {1080, 1920});
@@ -63,6 +70,8 @@ class World {
   double time() const { return time_; }        // frame time since start, seconds
   long frameCount() const { return frame_; }
   IBackend* backend() const { return backend_; }
+  RunState* runState() const { return runState_.get(); }
+  void SetRunState(std::shared_ptr<RunState> state) { runState_ = std::move(state); }
   void SetBackend(IBackend* b) { backend_ = b; }
 
   // ---- Frame phases (called by App::RunFrame; tests may call them) ----
@@ -112,6 +121,7 @@ class World {
   bool inFrame_ = false;
   IBackend* backend_ = nullptr;
   std::vector<Behaviour*> pendingStarts_;
+  std::shared_ptr<RunState> runState_;  // dropped after the nodes (see ~World)
 };
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "game/content/PreLoadScene.h"
 #include "game/content/SceneController.h"
 #include "game/data/FireStoreData.h"
+#include "game/data/GameSession.h"
 #include "game/levels/LevelsRegistration.h"
 #include "game/locale/ui/PopUpLanguages.h"
 #include "game/notify/FirebaseNotificationController.h"
@@ -30,26 +31,28 @@
 #include "game/shell/ShellHooks.h"
 #include "game/social/ChampionRegistration.h"
 #include "game/social/InviteRegistration.h"
+#include "game/social/LeaderBoardScreen.h"
 #include "game/social/SocialRegistration.h"
 
 namespace zintora {
 
 void ConnectSubsystems() {
   EventsManager::ConnectSaveReports();
-  PopUpNotification::refreshHintButton = [] {
-    if (Gameplay::Instance) Gameplay::Instance->hints().HintHandle();
-  };
+  PopUpNotification::HintsPaid().Connect(nullptr, [] {
+    if (Session().gameplay) Session().gameplay->hints().HintHandle();
+  });
   // A grant that arrives while the levels screen is on show opens the bonus window there and then.
-  FirebaseNotificationController::onGrant = [] {
-    MainMenuController* menu = MainMenuController::instance;
-    if (menu && menu->currentScreen == Screens::levels && LevelsScreen::Instance)
-      LevelsScreen::Instance->CheckIfNeedsToOpenNotificationPopUp();
-  };
+  FirebaseNotificationController::GrantArrived().Connect(nullptr, [] {
+    MainMenuController* menu = Session().mainMenuController;
+    if (menu && menu->currentScreen == Screens::levels && Session().levelsScreen)
+      Session().levelsScreen->CheckIfNeedsToOpenNotificationPopUp();
+  });
 }
 
 void RegisterGame(engine::App& app, const std::string& serverBase, bool start) {
   if (!serverBase.empty()) FireStoreData::SetServerBase(serverBase);
   engine::World& world = app.world();
+  if (!world.runState()) GameSession::Start(world);
   RegisterQuestionRound();
   world.RegisterScene(kPreloadSceneIndex, kPreloadSceneName, PreLoadScene::BuildScene);
   world.RegisterScene(kLoadingSceneIndex, kLoadingSceneName, LoaderController::BuildScene);
@@ -64,17 +67,24 @@ void RegisterGame(engine::App& app, const std::string& serverBase, bool start) {
   RegisterRatingPopUps();
   RegisterRewards();
   RegisterMainScene(world);
-  ShellHooks::loadScene = [](int sceneIndex) { SceneController::Get().Load(sceneIndex); };
-  if (!RunServiceHooks::initializeAds)
-    RunServiceHooks::initializeAds = [] { AdServiceController::Get().InitializeAdService(); };
-  if (!RunServiceHooks::initImagesData) RunServiceHooks::initImagesData = ImagesData::InitImagesData;
+  ShellHooks::Get().loadScene = [](int sceneIndex) { SceneController::Get().Load(sceneIndex); };
+  if (!RunServiceHooks::Get().initializeAds)
+    RunServiceHooks::Get().initializeAds = [] { AdServiceController::Get().InitializeAdService(); };
+  if (!RunServiceHooks::Get().initImagesData) RunServiceHooks::Get().initImagesData = ImagesData::InitImagesData;
   if (start) world.LoadSceneAsync(kPreloadSceneIndex);
 }
 
 std::string GameBusyReason() {
-  if (SceneController* fader = SceneController::instance; fader && fader->node()->ActiveInHierarchy())
+  if (SceneController* fader = Session().sceneController; fader && fader->node()->ActiveInHierarchy())
     return "the scene fade";
-  if (PopUpManager* popUps = PopUpManager::Instance; popUps && !popUps->IsSettled()) return "a window on its way";
+  if (PopUpManager* popUps = Session().popUpManager; popUps && !popUps->IsSettled()) return "a window on its way";
+  // The lists follow the score uploads, with steps between the requests: the loading dots say
+  // one is still to come (unless a window, such as the name window, holds the screen).
+  if (LeaderBoardScreen* board = Session().leaderBoardScreen;
+      board && board->node()->ActiveInHierarchy() && board->imageBlock && board->imageBlock->ActiveInHierarchy() &&
+      !(board->noInternetObject && board->noInternetObject->ActiveInHierarchy()) &&
+      !(Session().popUpManager && Session().popUpManager->CurrentPopUp()))
+    return "a leaderboard list on its way";
   return "";
 }
 

@@ -48,50 +48,16 @@
 namespace zintora {
 
 void ResetRunStatics() {
-  // Objects that outlive scene loads; their world owned them.
-  GameHelper::instance = nullptr;
-  GameHelperRun::instance = nullptr;
-  SceneController::instance = nullptr;
-  LoaderController::instance = nullptr;
-  MainMenuController::instance = nullptr;
-  PopUpManager::Instance = nullptr;
-  SoundController::instance = nullptr;
-  MusicBackround::instance = nullptr;
-  LevelsScreen::Instance = nullptr;
-  LevelsScrollRect::Instance = nullptr;
-  CelebScreen::Instance = nullptr;
-  Gameplay::Instance = nullptr;
-  LifeTimerController::instance = nullptr;
-  PopUpOutOfHearts::instance = nullptr;
-  TavrixApi::instance = nullptr;
-  LeaderBoardScreen::Instance = nullptr;
-  LeaderBoardButton::Instance = nullptr;
-  ChampionScreen::instance = nullptr;
-  ChampionButton::instance = nullptr;
-  LuckyWheelController::instance = nullptr;
-  LuckyWheelButton::instance = nullptr;
-  InviteFriendsButton::instance = nullptr;
   AdServiceController::Reset();
   LoaderCallbacks::Set(nullptr);
 
   // Flags of one app run.
-  GameplayRound::finishFingerTutorial = false;
-  CelebScreen::finishFingerTutorial = false;
-  AdsManager::rewardedNotWorkCount = 0;
-  LeaderBoardButton::weekCountryPlace = -1;
-  LuckyWheelController::firstSpin = true;
   EventsManager::SetAnalyticsReady(false);
   FirebaseNotificationController::Reset();
-  PopUpNotification::refreshHintButton = nullptr;
 
   // What the subsystems register and hook in.
   SaveManager::reports = {};
-  ShellHooks::Reset();
-  RunServiceHooks::Reset();
-  FireStoreInit::SetHooks({});
-  PopUpManager::ClearRegisteredTemplates();
-  MainMenuController::ClearRegisteredScreens();
-  ClearMainSceneSteps();
+      FireStoreInit::SetHooks({});
 
   // Caches and settings of the run.
   ImageStore::Reset();
@@ -106,10 +72,6 @@ void ResetRunStatics() {
   FireStoreData::SetServerBase(std::string(FireStoreDefaults::kServerBase));
   FireStoreData::SetCountryServiceKey(std::string(FireStoreDefaults::kCountryServiceKey));
 
-  // The records go without being saved: a run saves them itself before it ends.
-  GameData::DestroyInstance();
-  FireStoreData::DestroyInstance();
-  SaveManager::Destroy();
 }
 
 }  // namespace zintora

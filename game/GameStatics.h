@@ -1,11 +1,11 @@
-// The game's run-long state that lives outside any scene: the instance pointers of the objects
-// that survive scene loads, the flags of one app run, the hooks and registrations the subsystems
-// install, the caches of the run and the save-backed records with their save manager.
+// What of a run still lives in classes rather than on its GameSession: the hooks and
+// registrations the subsystems install and the caches of the run. The objects that outlive a scene
+// load, the run's flags and the records live on the session (game/data/GameSession.h); new run
+// state goes there.
 //
-// ResetRunStatics() puts all of it back to the state of a process that has just started. The app
-// calls it before it registers the game; scene tests call it around each test. Call it only when
-// no world is running: the objects the pointers named are gone with their world. A new singleton
-// or run flag is reset here, in one place.
+// ResetRunStatics() puts the rest back to the state of a process that has just started. The app
+// calls it before it registers the game; scene tests call it with each fresh session. Call it only
+// when no world is running.
 #pragma once
 
 namespace zintora {

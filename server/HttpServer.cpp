@@ -10,6 +10,7 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -135,7 +136,7 @@ struct HttpServer::Impl {
         store(s),
         documents(s),
         context{config, store, documents},
-        ioThreads(config.ioThreads > 0 ? config.ioThreads : engine::UsableCores()),
+        ioThreads(config.ioThreads > 0 ? config.ioThreads : std::min(engine::UsableCores(), kDefaultIoThreads)),
         workerThreads(config.threads > 0 ? config.threads : 8),
         loopConnections(new std::atomic<int>[static_cast<size_t>(ioThreads)]()),
         contexts(MakeContexts(ioThreads)),
@@ -143,7 +144,8 @@ struct HttpServer::Impl {
         acceptRetry(acceptor.get_executor()),
         metricsAcceptor(acceptor.get_executor()),
         metricsRetry(acceptor.get_executor()),
-        workers(static_cast<size_t>(workerThreads)) {
+        workers(static_cast<size_t>(workerThreads)),
+        readWorkers(static_cast<size_t>(workerThreads)) {
     // Some descriptors stay for the store, the log and the images being read.
     maxConnections = std::max(1, std::min(config.maxConnections, FileLimit() - 64));
     if (maxConnections < config.maxConnections)
@@ -211,6 +213,9 @@ struct HttpServer::Impl {
   tcp::acceptor metricsAcceptor;  // open only with --metrics-bind
   net::steady_timer metricsRetry;
   net::thread_pool workers;
+  // GET and HEAD: reads on workers of their own, so that they never queue behind writes waiting
+  // for the SQLite writer.
+  net::thread_pool readWorkers;
 
   void Accept(bool metricsPort = false);
   void OnAccept(beast::error_code ec, tcp::socket socket, size_t loop, bool metricsPort);
@@ -472,7 +477,9 @@ class Session : public std::enable_shared_from_this<Session> {
     };
     if (router_.TryFirst(*route, *req, later)) return;
     // The guard keeps the network threads running until the answer is back on the strand.
-    net::post(server_.workers, [self = shared_from_this(), route, req, work = net::make_work_guard(stream_.get_executor())] {
+    const bool read = req->method == "GET" || req->method == "HEAD";
+    net::post(read ? server_.readWorkers : server_.workers,
+              [self = shared_from_this(), route, req, work = net::make_work_guard(stream_.get_executor())] {
       Response answer;
       self->router_.Run(*route, *req, answer);
       self->server_.queued.fetch_sub(1);
@@ -831,7 +838,9 @@ bool HttpServer::Run() {
   for (auto& c : s.contexts) c->stop();
   for (auto& t : threads) t.join();
   s.workers.stop();
+  s.readWorkers.stop();
   s.workers.join();
+  s.readWorkers.join();
   if (s.accessLog) s.accessLog->Flush();
   return true;
 }

@@ -1,6 +1,6 @@
 // The HTTP front of zintora-server: event-driven HTTP/1.1 on Boost.Beast over Asio.
-//   - one network thread per core (ServerConfig::ioThreads); a connection holds a socket and a
-//     buffer, never a thread, however long it waits or trickles;
+//   - a network thread per core, at most kDefaultIoThreads (ServerConfig::ioThreads); a
+//     connection holds a socket and a buffer, never a thread, however long it waits or trickles;
 //   - per connection: a deadline for the headers, one for a body or an answer, an idle one
 //     between kept-alive requests;
 //   - at most maxConnections in total and maxConnectionsPerAddress from one client address
@@ -11,8 +11,9 @@
 //     the total only), or X-Forwarded-For names it per request (server/ClientAddress.h);
 //   - GET /ready (the store answers, the server is not stopping) and GET /metrics (with the
 //     admin token, or on the --metrics-bind listener; server/Metrics.h) are the front's own;
-//   - handlers that wait (store, disk) run on a bounded pool of workers, or, for a store that
-//     can wait on a network thread's events (Store::OnLoop), on that thread without blocking;
+//   - handlers that wait (store, disk) run on bounded pools of workers, one for reads (GET, HEAD)
+//     and one for the rest, so a read never queues behind writes; or, for a store that offers a
+//     loop's way to it (Store::OnLoop), from that thread without blocking;
 //     past maxQueuedRequests waiting for either, a request is answered 503 at once;
 //   - each answer goes out in one write, headers and body together.
 // The routes are in the Router (server/Routes.cpp registers them). One access-log line per

@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "engine/Json.h"
 #include "engine/Utf8.h"
@@ -91,6 +92,13 @@ class Batch {
         const LeaderboardService::RowOwner& mayChange)
       : store_(store), limits_(limits), now_(now), playerId_(std::move(playerId)), mayChange_(mayChange) {}
 
+  // Stores the updates answered so far, in one trip to the store.
+  void Flush() {
+    if (submissions_.empty()) return;
+    store_.SubmitAll(submissions_, now_);
+    submissions_.clear();
+  }
+
   void Answer(const Value& request, Writer& w) {
     std::optional<std::string> id = request.IsObject() ? Text(request, "id") : std::nullopt;
     w.StartObject();
@@ -145,6 +153,7 @@ class Batch {
         country = Text(r, "country");
         if (!ValidCountry(country)) return "bad_country";
       }
+      Flush();  // a list shows the updates before it
       LeaderboardPage page = store_.Read(Periods().Of(*kind), country ? std::optional<std::string_view>(*country)
                                                                       : std::nullopt,
                                          *userId, limits_.listRows);
@@ -188,8 +197,7 @@ class Batch {
     const auto sent = Text(r, "leaderboardId");
     if (!sent) return "bad_leaderboard_id";
     const std::string& current = Periods().Of(kind);
-    if (*sent == current)
-      store_.Submit(current, *userId, *country, *amount, *metadata, now_);
+    if (*sent == current) submissions_.push_back({current, *userId, *country, *amount, *metadata});
     IdAnswer(*sent == current, current, data);
     return nullptr;
   }
@@ -210,6 +218,7 @@ class Batch {
   const LeaderboardService::RowOwner& mayChange_;
   std::optional<bool> mayChangeAnswer_;
   std::optional<CurrentPeriods> periods_;
+  std::vector<LeaderboardStore::Submission> submissions_;  // answered, and stored at the next Flush
 };
 
 LeaderboardService::Answer BadRequest(const char* message) {
@@ -259,6 +268,7 @@ LeaderboardService::Answer LeaderboardService::Handle(const std::string& body, c
   Writer w;
   w.StartArray();
   for (const auto& request : requests->GetArray()) batch.Answer(request, w);
+  batch.Flush();
   w.EndArray();
   return {200, w.Take()};
 }

@@ -49,6 +49,16 @@ class LeaderboardStore {
   // reached moves to `now` only when the amount changes. Atomic per player.
   virtual void Submit(std::string_view period, std::string_view playerId, std::string_view country, int64_t amount,
                       std::string_view metadata, int64_t nowUnixSeconds) = 0;
+  struct Submission {
+    std::string period, playerId, country;
+    int64_t amount = 0;
+    std::string metadata;
+  };
+  // Submit for each, in order, in one trip to the store where it can (one write of SQLite's writer).
+  virtual void SubmitAll(const std::vector<Submission>& submissions, int64_t nowUnixSeconds) {
+    for (const Submission& s : submissions)
+      Submit(s.period, s.playerId, s.country, s.amount, s.metadata, nowUnixSeconds);
+  }
   // The first `limit` rows of the period (of one country when given) and the player's place.
   virtual LeaderboardPage Read(std::string_view period, std::optional<std::string_view> country,
                                std::string_view playerId, int limit) = 0;

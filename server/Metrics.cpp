@@ -165,4 +165,21 @@ void CountStoreError() { StoreErrors().Increment(); }
 
 void CountStoreRedirect(std::string_view kind) { Redirects().Add({{"kind", std::string(kind)}}).Increment(); }
 
+void CountEvent(std::string_view name) {
+  static auto& f = prometheus::BuildCounter()
+                       .Name("zintora_events_total")
+                       .Help("Analytics events kept, by event name.")
+                       .Register(Registry());
+  f.Add({{"name", std::string(name)}}).Increment();
+}
+
+void CountRefusedEvents(int count) {
+  static auto& c = prometheus::BuildCounter()
+                       .Name("zintora_events_refused_total")
+                       .Help("Analytics events refused: a name or parameter the event table does not have.")
+                       .Register(Registry())
+                       .Add({});
+  if (count > 0) c.Increment(static_cast<double>(count));
+}
+
 }  // namespace server

@@ -7,6 +7,8 @@
 //   zintora_store_errors_total                                requests failed by the store (503)
 //   zintora_store_redirects_total{kind}                       the store sent a request elsewhere
 //   zintora_cache_lookups_total{cache,result}                 result "hit" or "miss"
+//   zintora_events_total{name}                                analytics events kept, by the table's names
+//   zintora_events_refused_total                              events not in the table, never kept
 // A route is labelled by its table entry ("/v1/documents/*"), never by the path a client sent, so
 // the label values stay few and no player's name appears; "none" is a request no route took.
 // The counters on the request path are looked up once, then only incremented.
@@ -71,5 +73,8 @@ void CountStoreError();
 // `kind`: what sent the request on ("moved", "ask", "failover"); looked up on every call, so
 // for events that are rare by nature.
 void CountStoreRedirect(std::string_view kind);
+// Analytics events kept; `name` is always one of the event table's (few) names.
+void CountEvent(std::string_view name);
+void CountRefusedEvents(int count);
 
 }  // namespace server

@@ -3,7 +3,9 @@
 #include <charconv>
 #include <utility>
 #include <cstdlib>
+#include <fstream>
 #include <map>
+#include <set>
 
 // The build's setting (CMakeLists.txt), which the game is built with too.
 #ifndef ZINTORA_PUSH_SENDER_DEFAULT
@@ -23,10 +25,136 @@ std::string FromEnvironment(const char* name) {
   return v ? v : "";
 }
 
+std::string Trim(const std::string& text) {
+  const size_t a = text.find_first_not_of(" \t\r");
+  if (a == std::string::npos) return "";
+  return text.substr(a, text.find_last_not_of(" \t\r") - a + 1);
+}
+
+// Every option some command takes: a config file shared by the service and the operator
+// commands holds options of all of them, and each command skips those it does not take.
+const std::set<std::string>& AllOptions() {
+  static const std::set<std::string> all = {
+      "--data-dir", "--store", "--redis", "--redis-volatile", "--bind", "--port", "--images-dir", "--country-key",
+      "--admin-token", "--default-country", "--country-ranges", "--public-base", "--web-base", "--push-sender",
+      "--test-clock-file", "--threads", "--max-body", "--io-threads", "--max-connections",
+      "--max-connections-per-address", "--header-timeout", "--idle-timeout", "--leaderboard-max-amount",
+      "--redis-wait-replicas", "--redis-wait-ms", "--trusted-proxy", "--metrics-bind", "--drain-timeout",
+      "--no-access-log", "--test-trust-x-country", "--events-key", "--events-retention-days", "--content", "--period", "--country", "--token", "--type", "--data"};
+  return all;
+}
+
+// Options whose value may be read from a file ("--NAME-file PATH"), so it stays out of the
+// process list and out of a config file that others may read.
+bool IsSecret(const std::string& name) {
+  return name == "--country-key" || name == "--admin-token" || name == "--events-key" || name == "--redis";
+}
+
+bool ReadSecretFile(const std::string& option, const std::string& path, std::string& value, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in || !std::getline(in, value)) {
+    error = "cannot read " + option + " from " + path;
+    return false;
+  }
+  value = Trim(value);
+  if (value.empty()) {
+    error = "the file " + path + " of " + option + " is empty";
+    return false;
+  }
+  return true;
+}
+
+// Reads "name = value" lines (the option without its dashes; "#" starts a comment; a switch
+// takes "true" or "false") into "--name=value" arguments for the options `takes` accepts.
+bool ReadConfigFile(const std::string& path, const std::function<bool(const std::string&)>& takes,
+                    std::vector<std::string>& out, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot read the config file " + path;
+    return false;
+  }
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    line = Trim(line);
+    if (line.empty() || line[0] == '#') continue;
+    const size_t eq = line.find('=');
+    const std::string where = path + " line " + std::to_string(number);
+    if (eq == std::string::npos) {
+      error = where + ": expected name = value";
+      return false;
+    }
+    std::string name = "--" + Trim(line.substr(0, eq)), value = Trim(line.substr(eq + 1));
+    bool fromFile = false;
+    if (name.size() > 5 && name.compare(name.size() - 5, 5, "-file") == 0 && IsSecret(name.substr(0, name.size() - 5))) {
+      name.resize(name.size() - 5);
+      fromFile = true;
+    }
+    if (!AllOptions().count(name) || name == "--config") {
+      error = where + ": unknown setting \"" + name.substr(2) + "\"";
+      return false;
+    }
+    if (!takes(name)) continue;
+    if (fromFile && !ReadSecretFile(name, value, value, error)) return false;
+    if (name == "--no-access-log" || name == "--redis-volatile" || name == "--test-trust-x-country") {
+      if (value != "true" && value != "false") {
+        error = where + ": " + name.substr(2) + " must be true or false";
+        return false;
+      }
+      if (value == "true") out.push_back(name);
+      continue;
+    }
+    out.push_back(name + "=" + value);
+  }
+  return true;
+}
+
 }  // namespace
 
-bool ReadOptions(const std::vector<std::string>& args, size_t first,
+bool ExpandArguments(std::vector<std::string>& args, size_t first, const std::function<bool(const std::string&)>& takes,
+                     std::string& error) {
+  std::vector<std::string> fromConfig, given;
+  for (size_t i = first; i < args.size(); ++i) {
+    std::string name = args[i], value;
+    const size_t eq = name.find('=');
+    const bool inlineValue = name.rfind("--", 0) == 0 && eq != std::string::npos;
+    if (inlineValue) {
+      value = name.substr(eq + 1);
+      name = name.substr(0, eq);
+    }
+    const bool secretFile = name.size() > 5 && name.compare(name.size() - 5, 5, "-file") == 0 &&
+                            IsSecret(name.substr(0, name.size() - 5));
+    if (name != "--config" && !secretFile) {
+      given.push_back(args[i]);
+      continue;
+    }
+    if (!inlineValue) {
+      if (i + 1 >= args.size()) {
+        error = "the option " + name + " needs a value";
+        return false;
+      }
+      value = args[++i];
+    }
+    if (name == "--config") {
+      if (!ReadConfigFile(value, takes, fromConfig, error)) return false;
+      continue;
+    }
+    const std::string option = name.substr(0, name.size() - 5);
+    std::string secret;
+    if (!ReadSecretFile(option, value, secret, error)) return false;
+    given.push_back(option + "=" + secret);
+  }
+  // The config file first, so that an option on the command line overrides it.
+  args.resize(first);
+  args.insert(args.end(), fromConfig.begin(), fromConfig.end());
+  args.insert(args.end(), given.begin(), given.end());
+  return true;
+}
+
+bool ReadOptions(const std::vector<std::string>& givenArgs, size_t first,
                  const std::map<std::string, std::string*>& options, std::string& error) {
+  std::vector<std::string> args = givenArgs;
+  if (!ExpandArguments(args, first, [&](const std::string& name) { return options.count(name) > 0; }, error))
+    return false;
   for (size_t i = first; i < args.size(); ++i) {
     std::string name = args[i], value;
     if (auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
@@ -70,15 +198,23 @@ std::string Usage() {
          "                       [--io-threads N] [--max-connections N] [--max-connections-per-address N]\n"
          "                       [--header-timeout S] [--idle-timeout S] [--max-body BYTES] [--no-access-log]\n"
          "                       [--leaderboard-max-amount N] [--push-sender S]\n"
+         "                       [--events-key K] [--events-retention-days D]\n"
          "                       [--trusted-proxy CIDR[,CIDR...]] [--drain-timeout S] [--metrics-bind HOST:PORT]\n"
          "                       [--redis-wait-replicas N] [--redis-wait-ms MS]\n"
          "  zintora-server seed --content DIR [--data-dir DIR] [--store sqlite|redis] [--redis URL]\n"
          "  zintora-server leaderboard top --period week|month|all [--country CC] [store options]\n"
          "  zintora-server leaderboard new-season [store options]\n"
          "  zintora-server stats [store options]\n"
+         "  zintora-server stats events [--since YYYY-MM-DD] [--html FILE] [store options]\n"
          "  zintora-server push --token T --type coins|hints --data AMOUNT [--push-sender S] [store options]\n"
-         "The key, the token, the push sender and the Redis address may also be set in\n"
-         "ZINTORA_COUNTRY_KEY, ZINTORA_ADMIN_TOKEN, ZINTORA_PUSH_SENDER and ZINTORA_REDIS_URL.\n"
+         "Every command takes --config FILE: \"name = value\" lines, one option each without its dashes\n"
+         "(a switch takes true or false); options on the command line override it. The key, the token\n"
+         "the events key and the Redis address may be read from a file: --country-key-file,\n"
+         "--admin-token-file, --events-key-file and --redis-file on the command line, or country-key-file = PATH and so on in the config file.\n"
+         "The keys, the token, the push sender and the Redis address may also be set in\n"
+         "ZINTORA_COUNTRY_KEY, ZINTORA_ADMIN_TOKEN, ZINTORA_EVENTS_KEY, ZINTORA_PUSH_SENDER and\n"
+         "ZINTORA_REDIS_URL. Without an events key the server takes no analytics events; events are\n"
+         "kept --events-retention-days days (default 90).\n"
          "--redis-volatile serves from a Redis that keeps nothing on disk (acknowledged writes are\n"
          "lost when Redis stops); without it such a Redis is refused.\n"
          "Only peers in --trusted-proxy may name the client (PROXY protocol v1/v2, X-Forwarded-For) and\n"
@@ -91,7 +227,8 @@ std::string Usage() {
          "--redis-wait-ms, default 1000); a write fewer replicas took in time is answered as failed.\n";
 }
 
-bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
+bool ParseCommandLine(const std::vector<std::string>& givenArgs, CommandLine& out, std::string& error) {
+  std::vector<std::string> args = givenArgs;
   if (args.empty()) {
     error = "no command given";
     return false;
@@ -108,6 +245,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
   }
   out.serve.countryKey = FromEnvironment("ZINTORA_COUNTRY_KEY");
   out.serve.adminToken = FromEnvironment("ZINTORA_ADMIN_TOKEN");
+  out.serve.eventsKey = FromEnvironment("ZINTORA_EVENTS_KEY");
   out.serve.pushSender = DefaultPushSender();
   // A Redis address may hold a password: the environment keeps it out of the process list.
   if (std::string url = FromEnvironment("ZINTORA_REDIS_URL"); !url.empty()) out.store.redisUrl = url;
@@ -121,6 +259,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
     text["--web-root"] = &out.serve.webRoot;
     text["--country-key"] = &out.serve.countryKey;
     text["--admin-token"] = &out.serve.adminToken;
+    text["--events-key"] = &out.serve.eventsKey;
     text["--default-country"] = &out.serve.defaultCountry;
     text["--country-ranges"] = &out.countryRangesFile;
     text["--public-base"] = &out.serve.publicBase;
@@ -150,7 +289,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
               {"--idle-timeout", 1, 86400, &out.serve.idleTimeoutSeconds, {}},
               {"--leaderboard-max-amount", 0, (1 << 21) - 1, &out.serve.leaderboardMaxAmount, {}},
               {"--redis-wait-replicas", 0, 64, &out.store.waitReplicas, {}},
-              {"--redis-wait-ms", 1, 60000, &out.store.waitMilliseconds, {}}};
+              {"--redis-wait-ms", 1, 60000, &out.store.waitMilliseconds, {}},
+              {"--events-retention-days", 1, 3650, &out.serve.eventsRetentionDays, {}}};
     for (auto& l : limits) text[l.option] = &l.text;
   }
   // Behind a load balancer.
@@ -161,6 +301,11 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
     text["--drain-timeout"] = &drainTimeout;
   }
 
+  auto takes = [&](const std::string& name) {
+    return text.count(name) > 0 ||
+           (serve && (name == "--no-access-log" || name == "--test-trust-x-country" || name == "--redis-volatile"));
+  };
+  if (!ExpandArguments(args, 1, takes, error)) return false;
   for (size_t i = 1; i < args.size(); ++i) {
     std::string name = args[i], value;
     bool inlineValue = false;

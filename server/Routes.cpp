@@ -22,6 +22,7 @@ void RegisterRoutes(Router& router, RouteContext& context) {
   AddLeaderboardRoutes(router, context);
   AddLinkRoutes(router, context);
   AddPushRoutes(router, context);
+  AddEventRoutes(router, context);
   AddWebRoutes(router, context);
 }
 

@@ -30,6 +30,8 @@ void AddLeaderboardRoutes(Router& router, RouteContext& context);
 void AddLinkRoutes(Router& router, RouteContext& context);
 // POST /v1/push/register, /v1/push/send, /v1/push/ack; GET /v1/push/inbox
 void AddPushRoutes(Router& router, RouteContext& context);
+// POST /v1/events
+void AddEventRoutes(Router& router, RouteContext& context);
 
 // GET /play, /play/<file>: the game for the browser (with --web-root)
 void AddWebRoutes(Router& router, RouteContext& context);

@@ -9,6 +9,11 @@
 
 namespace server {
 
+// Past this many network threads a load on loopback gained little (about 6 % from 8 to 15 on a
+// 15-core machine, against 36 % from 4 to 8), while each one more competes with the store's
+// threads, the SQLite writer above all.
+inline constexpr int kDefaultIoThreads = 8;
+
 struct ServerConfig {
   std::string bind = "127.0.0.1";
   int port = 8080;               // 0: any free port
@@ -30,11 +35,15 @@ struct ServerConfig {
   // Unix seconds the periods are computed from instead of the system clock.
   int leaderboardMaxAmount = 1'000'000;
   std::string testClockFile;
+  // Analytics events: the key of the installs' keyed hash (empty: no events are taken), and how
+  // long they are kept.
+  std::string eventsKey;
+  int eventsRetentionDays = 90;
 
   // The front. Network threads parse and write, and wait on a store that can wait on their
   // events (Redis); other store calls run on the workers.
-  int ioThreads = 0;             // 0: one per core
-  int threads = 0;               // store workers; 0: 8
+  int ioThreads = 0;             // 0: one per core, at most kDefaultIoThreads
+  int threads = 0;               // store workers for writes, and as many for reads; 0: 8
   size_t maxBodyBytes = 1 << 20;
   size_t maxHeaderBytes = 16 << 10;
   int maxConnections = 10000;    // in total; also kept under the process's file limit

@@ -75,6 +75,7 @@ class LoopStore {
 };
 
 class DeviceKeyStore;
+class EventStore;
 class LeaderboardStore;
 class LinkStore;
 class PushStore;
@@ -96,6 +97,8 @@ class Store {
   virtual LinkStore& Links() { throw StoreError("this store keeps no short links"); }
   // The push tokens and inboxes (server/PushStore.h).
   virtual PushStore& Push() { throw StoreError("this store keeps no push messages"); }
+  // The game's analytics events (server/EventStore.h).
+  virtual EventStore& Events() { throw StoreError("this store keeps no events"); }
   // The documents as `loop` reaches them, for its network thread; nullptr when this store can
   // only block.
   virtual std::unique_ptr<LoopStore> OnLoop(boost::asio::io_context& loop) {

@@ -12,6 +12,7 @@
 
 #include "engine/Console.h"
 #include "server/HttpServer.h"
+#include "server/EventReport.h"
 #include "server/LeaderboardCommands.h"
 #include "server/Options.h"
 #include "server/PushCommand.h"
@@ -43,6 +44,8 @@ int Serve(server::CommandLine& cl) {
   }
   if (cl.serve.countryKey.empty())
     engine::Console::Warning("no country key is set: every country lookup will be refused");
+  if (cl.serve.eventsKey.empty())
+    engine::Console::Warning("no events key is set: analytics events will be refused");
 
   // SIGINT and SIGTERM are taken by one thread that stops the server; blocked everywhere else,
   // so the worker threads created from here on inherit the mask.
@@ -134,6 +137,7 @@ int Seed(const server::CommandLine& cl) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  if (auto status = server::RunEventsCommand(args)) return *status;
   if (auto status = server::RunLeaderboardCommand(args)) return *status;
   if (auto status = server::RunPushCommand(args)) return *status;
   server::CommandLine cl;

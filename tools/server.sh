@@ -7,8 +7,9 @@
 #   tools/server.sh stop DATA_DIR
 #
 # CONTENT_DIR defaults to BUILD/server-content (General/*.json and images/). The country key and
-# the admin token come from ZINTORA_COUNTRY_KEY / ZINTORA_ADMIN_TOKEN, or are made once and kept
-# in DATA_DIR/country.key and DATA_DIR/admin.token (mode 600), so the game can read the key from
+# the admin token (and the events key) come from ZINTORA_COUNTRY_KEY / ZINTORA_ADMIN_TOKEN /
+# ZINTORA_EVENTS_KEY, or are made once and kept in DATA_DIR/country.key, DATA_DIR/admin.token and
+# DATA_DIR/events.key (mode 600), so the game can read the key from
 # there. They reach the server through its environment, never its command line. The server's
 # console output goes to DATA_DIR/server.log. ZINTORA_DEFAULT_COUNTRY (two capital letters) answers
 # country lookups the server cannot place. ZINTORA_REDIS_URL keeps the data in Redis instead of
@@ -68,6 +69,8 @@ zintora_server_start() {
     key=${ZINTORA_COUNTRY_KEY:-$(_zs_secret "$data/country.key")}
   fi
   token=${ZINTORA_ADMIN_TOKEN:-$(_zs_secret "$data/admin.token")}
+  local events_key
+  events_key=${ZINTORA_EVENTS_KEY:-$(_zs_secret "$data/events.key")}
 
   local store=()
   [ -n "${ZINTORA_REDIS_URL:-}" ] && store=(--store redis)
@@ -81,7 +84,7 @@ zintora_server_start() {
   [ -d "$content/images" ] && images=(--images-dir "$content/images")
 
   rm -f "$data/server.out"
-  ZINTORA_COUNTRY_KEY=$key ZINTORA_ADMIN_TOKEN=$token \
+  ZINTORA_COUNTRY_KEY=$key ZINTORA_ADMIN_TOKEN=$token ZINTORA_EVENTS_KEY=$events_key \
     nohup "$bin" serve --port "${ZINTORA_SERVER_PORT:-0}" --data-dir "$data" "${store[@]}" "${images[@]}" \
     ${ZINTORA_REDIS_WAIT_REPLICAS:+--redis-wait-replicas "$ZINTORA_REDIS_WAIT_REPLICAS"} \
     ${ZINTORA_DEFAULT_COUNTRY:+--default-country "$ZINTORA_DEFAULT_COUNTRY"} \

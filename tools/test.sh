@@ -45,6 +45,26 @@ if [ $ctest_status -ne 0 ]; then
 fi
 grep -E 'tests passed|tests failed' "$BUILD/ctest.log" | tail -1
 
+# Each unit and scene binary once as a whole too (CTest starts one process per test): state that
+# one test leaves behind for the next fails here. In parallel, as CTest runs.
+whole_log="$BUILD/whole-binaries"
+mkdir -p "$whole_log"
+run_whole() {
+  local bin=$1 name=${1##*/}
+  if "$bin" --gtest_brief=1 >"$2/$name.log" 2>&1; then return 0; fi
+  echo "whole binary failed: $name (see $2/$name.log)"
+  grep -E '^\[  FAILED  \]|Segmentation|Aborted' "$2/$name.log" | head -20
+  return 1
+}
+export -f run_whole
+wholes=()
+for bin in "$BUILD"/tests/unit_* "$BUILD"/tests/scene/scene_*; do
+  [ -x "$bin" ] && [ -f "$bin" ] && wholes+=("$bin")
+done
+if [ ${#wholes[@]} -gt 0 ] && ! printf '%s\n' "${wholes[@]}" | xargs -P "$JOBS" -I{} bash -c 'run_whole "$1" "$2"' _ {} "$whole_log"; then
+  status=1
+fi
+
 # The browser tests, where zintora.sh made the browser build; said plainly when they do not run.
 if [ $sanitize -eq 0 ]; then
   if [ -n "${ZINTORA_WEB_DIR:-}" ]; then

@@ -10,11 +10,19 @@ namespace {
 bool analyticsReady = false;
 }  // namespace
 
-void EventsManager::SetAnalyticsReady(bool ready) { analyticsReady = ready; }
+void EventsManager::SetAnalyticsReady(bool ready) {
+  analyticsReady = ready;
+  // The service learns the player's choice before the first event (and may send what it kept).
+  // Start-up has restored the game data by then; this never creates it.
+  if (auto& analytics = engine::Services::Get().analytics; ready && analytics && GameData::HasInstance())
+    analytics->SetSharing(GameData::Instance().isShareUsageOn);
+}
 bool EventsManager::IsAnalyticsReady() { return analyticsReady; }
 
 void EventsManager::LogEventWithParameters(const std::string& eventName, const Parameters& parameters) {
   if (!analyticsReady) return;
+  // The save file's own reports come while the game data loads: only an existing choice counts.
+  if (GameData::HasInstance() && !GameData::Instance().isShareUsageOn) return;
   auto& analytics = engine::Services::Get().analytics;
   if (!analytics) return;
   analytics->LogEvent(eventName, parameters);

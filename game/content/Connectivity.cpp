@@ -53,7 +53,7 @@ void Connectivity::GetInternetTime(GameHelper& helper, std::function<void()> onS
     GameHelper* asked = &helper;
     engine::World::Get().scheduler().After(helper.node(), float(wait), [asked, onServerTime] {
       timeRetryPending_ = false;
-      if (GameHelper::instance == asked) GetInternetTime(*asked, onServerTime);
+      if (Session().gameHelper == asked) GetInternetTime(*asked, onServerTime);
     });
     return;
   }
@@ -63,7 +63,7 @@ void Connectivity::GetInternetTime(GameHelper& helper, std::function<void()> onS
   engine::Http::Get(FireStoreData::Instance().timerURL, {}, kTimeRequestSeconds,
                     [asked, onServerTime = std::move(onServerTime)](const engine::HttpResponse& response) {
                       // A helper of an ended run is not told.
-                      if (GameHelper::instance != asked) return;
+                      if (Session().gameHelper != asked) return;
                       GameHelper& h = *asked;
                       std::optional<int32_t> seconds;
                       if (response.Ok()) {
@@ -80,15 +80,15 @@ void Connectivity::GetInternetTime(GameHelper& helper, std::function<void()> onS
                       h.internetState = InternetState::yesApi;
                       h.SetServerTime(*seconds);
                       if (onServerTime) onServerTime();
-                      if (GameHelper::instance == asked) h.takeInternetTime.Raise();
-                      if (GameHelper::instance == asked) h.isInInternetProcces = false;
+                      if (Session().gameHelper == asked) h.takeInternetTime.Raise();
+                      if (Session().gameHelper == asked) h.isInInternetProcces = false;
                     });
 }
 
 void Connectivity::CheckReachability() {
-  GameHelper* asked = GameHelper::instance;
+  GameHelper* asked = Session().gameHelper;
   engine::Http::Get(ReachabilityUrl(), {}, 0, [asked](const engine::HttpResponse& response) {
-    if (!asked || GameHelper::instance != asked) return;
+    if (!asked || Session().gameHelper != asked) return;
     if (response.Ok()) {
       asked->internetState = InternetState::noApiYeaInternet;
       EventsManager::LogEventWithLanguageParameter(EventsManager::EventAPIClockFailInternetSuccess);

@@ -15,8 +15,6 @@
 
 namespace zintora {
 
-GameHelper* GameHelper::instance = nullptr;
-
 GameEvent::Id GameEvent::Subscribe(std::function<void()> listener) {
   Id id = next_++;
   listeners_.push_back({id, std::move(listener)});
@@ -40,24 +38,24 @@ void GameEvent::Raise() {
 }
 
 GameHelper& GameHelper::Get() {
-  if (!instance) {
+  if (!Session().gameHelper) {
     engine::World& world = engine::World::Get();
     engine::Node* root = world.CreateRoot("GameHelper", -100);
     world.DontDestroyOnLoad(root);
     root->AddBehaviour<GameHelper>();
-    // Awake runs at once on an active root; a helper created another way still needs `instance`.
-    if (!instance) instance = root->GetBehaviour<GameHelper>();
+    // Awake runs at once on an active root; a helper created another way still needs the session's `gameHelper`.
+    if (!Session().gameHelper) Session().gameHelper = root->GetBehaviour<GameHelper>();
   }
-  return *instance;
+  return *Session().gameHelper;
 }
 
 void GameHelper::Awake() {
-  if (!instance) instance = this;
+  if (!Session().gameHelper) Session().gameHelper = this;
   Connectivity::NewRun();
 }
 
 void GameHelper::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  if (Session().gameHelper == this) Session().gameHelper = nullptr;
   // The flags were decoded for this run's backend.
   Connectivity::ClearFlags();
   if (loadingHelper && engine::World::Exists()) loadingHelper->Destroy();
@@ -89,7 +87,7 @@ void GameHelper::DropChampionQuiz(LevelsDataBase& set) {
   if (!set.championObject) return;
   if (set.championObject->needsToTakePrize && !set.championObject->isFromVideo) {
     GameData::Instance().coins += FireStoreData::Instance().levelCompleteReward;
-    if (MainMenuController::instance) MainMenuController::instance->UpdateCoins();
+    if (Session().mainMenuController) Session().mainMenuController->UpdateCoins();
   }
   set.championObject.reset();
 }
@@ -106,7 +104,7 @@ bool GameHelper::PayChampionPrize(int32_t amount) {
 
 void GameHelper::GetInternetTime() {
   Connectivity::GetInternetTime(*this, [] {
-    if (GameHelperRun::instance) GameHelperRun::instance->HandleDayPass();
+    if (Session().gameHelperRun) Session().gameHelperRun->HandleDayPass();
   });
 }
 

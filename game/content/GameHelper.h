@@ -5,10 +5,11 @@
 // the shared waiting overlay. The start-up duties (device id, services, day change, reminders)
 // are GameHelperRun, a second behaviour on the same node.
 //
-// Created on first use of Get() (a persistent root "GameHelper"); Awake/OnDestroy keep `instance`.
+// Created on first use of Get() (a persistent root "GameHelper"); Awake/OnDestroy keep the session's `gameHelper`.
 //
 // Deliberate spelling, kept from the game (README, "Kept names"): `isInInternetProcces`.
 #pragma once
+#include "game/data/GameSession.h"
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -48,7 +49,6 @@ class GameEvent {
 
 class GameHelper : public engine::Behaviour {
  public:
-  static GameHelper* instance;
   // The instance, created (on a persistent root) when there is none yet.
   static GameHelper& Get();
 

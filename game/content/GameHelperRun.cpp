@@ -21,33 +21,18 @@ void Call(const std::function<void()>& hook) {
 }
 }  // namespace
 
-void RunServiceHooks::Reset() {
-  initializeAds = nullptr;
-  initializeLinks = nullptr;
-  initializePush = nullptr;
-  checkIfNeedsToTakePrize = nullptr;
-  initImagesData = nullptr;
-  retentionNotifications = nullptr;
-  scheduleReminders = nullptr;
-  refreshPush = nullptr;
-  cancelWaitingNotifications = nullptr;
-  examineChampionQuiz = nullptr;
-  dayPassed = nullptr;
-  keepScreenOn = nullptr;
-}
-
 GameHelperRun& GameHelperRun::Get() {
-  if (!instance) {
+  if (!Session().gameHelperRun) {
     engine::Node* node = GameHelper::Get().node();
     auto* run = node->AddBehaviour<GameHelperRun>();
-    if (!instance) instance = run;
+    if (!Session().gameHelperRun) Session().gameHelperRun = run;
   }
-  return *instance;
+  return *Session().gameHelperRun;
 }
 
 void GameHelperRun::Awake() {
-  if (instance && instance != this) return;
-  instance = this;
+  if (Session().gameHelperRun && Session().gameHelperRun != this) return;
+  Session().gameHelperRun = this;
   auto& services = engine::Services::Get();
   if (services.device) {
     if (engine::App* app = engine::App::Current()) {
@@ -57,35 +42,35 @@ void GameHelperRun::Awake() {
     deviceUdid = services.device->DeviceId();
   }
   // The run's time check is what the no-internet pop-up's retry asks for.
-  ShellHooks::getInternetTime = [] {
-    if (GameHelper::instance) GameHelper::instance->GetInternetTime();
+  ShellHooks::Get().getInternetTime = [] {
+    if (Session().gameHelper) Session().gameHelper->GetInternetTime();
   };
 }
 
 void GameHelperRun::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  if (Session().gameHelperRun == this) Session().gameHelperRun = nullptr;
 }
 
 void GameHelperRun::InitGameHelper() {
   GameData& data = GameData::Instance();
   if (data.isFirstEnter) isFirstSession = true;
-  if (RunServiceHooks::keepScreenOn) RunServiceHooks::keepScreenOn(true);
+  if (RunServiceHooks::Get().keepScreenOn) RunServiceHooks::Get().keepScreenOn(true);
   // Haptics follow GameData::isVibrationOn at every use (Utilities::Haptic), so nothing to switch.
-  Call(RunServiceHooks::cancelWaitingNotifications);
-  Call(RunServiceHooks::retentionNotifications);
-  Call(RunServiceHooks::scheduleReminders);
-  Call(RunServiceHooks::examineChampionQuiz);
+  Call(RunServiceHooks::Get().cancelWaitingNotifications);
+  Call(RunServiceHooks::Get().retentionNotifications);
+  Call(RunServiceHooks::Get().scheduleReminders);
+  Call(RunServiceHooks::Get().examineChampionQuiz);
 }
 
 void GameHelperRun::StartServices() {
   if (isGameInit) return;
   InitGameHelper();
-  Call(RunServiceHooks::initializeAds);
+  Call(RunServiceHooks::Get().initializeAds);
   GameHelper::Get().GetInternetTime();
-  Call(RunServiceHooks::initializeLinks);
-  Call(RunServiceHooks::initializePush);
-  Call(RunServiceHooks::checkIfNeedsToTakePrize);
-  Call(RunServiceHooks::initImagesData);
+  Call(RunServiceHooks::Get().initializeLinks);
+  Call(RunServiceHooks::Get().initializePush);
+  Call(RunServiceHooks::Get().checkIfNeedsToTakePrize);
+  Call(RunServiceHooks::Get().initImagesData);
   isGameInit = true;
   GameData& data = GameData::Instance();
   if (data.gameFirstVersion == "none") data.gameFirstVersion = Utilities::AppVersion();
@@ -108,46 +93,46 @@ void GameHelperRun::HandleDayPass() {
   if (!set) return;
   set->championQuestionSolvedDay = 0;
   if (set->championObject) {
-    const MainMenuController* menu = MainMenuController::instance;
+    const MainMenuController* menu = Session().mainMenuController;
     const bool roundOnScreen = menu && menu->currentScreen == Screens::gamePlay;
     if (roundOnScreen)
       set->championObject->needsToDelete = true;
     else
       GameHelper::DropChampionQuiz(*set);
   }
-  Call(RunServiceHooks::dayPassed);
+  Call(RunServiceHooks::Get().dayPassed);
 }
 
 void GameHelperRun::CheckDayPass() {
   // Before the run's first time answer there is no estimate to go by; that answer checks the day.
-  if (!instance || instance->nextDayAt_ <= 0) return;
-  const GameHelper* helper = GameHelper::instance;
+  if (!Session().gameHelperRun || Session().gameHelperRun->nextDayAt_ <= 0) return;
+  const GameHelper* helper = Session().gameHelper;
   if (!helper || helper->internetState != InternetState::yesApi) return;
-  if (helper->ServerNowUnixSeconds() >= instance->nextDayAt_) instance->HandleDayPass();
+  if (helper->ServerNowUnixSeconds() >= Session().gameHelperRun->nextDayAt_) Session().gameHelperRun->HandleDayPass();
 }
 
 void GameHelperRun::Update(float dt) {
   CheckDayPass();
   notificationCoolDown -= dt;
   if (notificationCoolDown <= 0) {
-    Call(RunServiceHooks::scheduleReminders);
+    Call(RunServiceHooks::Get().scheduleReminders);
     notificationCoolDown = notificationResendTimeSec;
   }
 }
 
 void GameHelperRun::OnForeground() {
-  if (!ShellHooks::isStartSessionMainMenu) return;
+  if (!ShellHooks::Get().isStartSessionMainMenu) return;
   GameHelper& helper = GameHelper::Get();
   Connectivity::ResetBackoff();
   if (helper.pauseFromAds) {
     engine::World::Get().scheduler().EndOfFrame(node(), [] {
-      if (GameHelper::instance) GameHelper::instance->takeInternetTime.Raise();
+      if (Session().gameHelper) Session().gameHelper->takeInternetTime.Raise();
     });
   } else {
     engine::World::Get().scheduler().EndOfFrame(node(), [] {
-      if (GameHelper::instance) GameHelper::instance->GetInternetTime();
-      Call(RunServiceHooks::cancelWaitingNotifications);
-      Call(RunServiceHooks::refreshPush);
+      if (Session().gameHelper) Session().gameHelper->GetInternetTime();
+      Call(RunServiceHooks::Get().cancelWaitingNotifications);
+      Call(RunServiceHooks::Get().refreshPush);
     });
   }
   helper.pauseFromAds = false;

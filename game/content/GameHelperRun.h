@@ -2,14 +2,15 @@
 // current app run, starting the run's services once, the day change, the return to the foreground
 // and the periodic rescheduling of the reminders. The server time request itself is
 // GameHelper::GetInternetTime, which runs HandleDayPass on a good answer. It is a second behaviour on the GameHelper node (which survives scene loads), so it
-// lives exactly as long as GameHelper and shares its `instance` lifetime.
+// lives exactly as long as GameHelper and shares its the session's `gameHelperRun` lifetime.
 //
 // Services of the layers above (adverts, links, push, pictures, reminders, champions quiz) are
-// called through RunServiceHooks, which those layers set; an empty hook is skipped.
+// called through RunServiceHooks (a part of the session), which those layers set; an empty hook is skipped.
 //
 // Lifecycle: Awake (on creation) sets the frame rate and takes the device id; Update counts the
 // reminder countdown and watches for the day boundary; OnForeground asks for the server time again once the main scene has run.
 #pragma once
+#include "game/data/GameSession.h"
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -19,24 +20,23 @@
 namespace zintora {
 
 struct RunServiceHooks {
-  static inline std::function<void()> initializeAds;           // advertising service
-  static inline std::function<void()> initializeLinks;         // invitation links
-  static inline std::function<void()> initializePush;          // push messaging
-  static inline std::function<void()> checkIfNeedsToTakePrize; // invitation reward check
-  static inline std::function<void()> initImagesData;          // image store
-  static inline std::function<void()> retentionNotifications;  // return bonuses and reminders, once a start
-  static inline std::function<void()> scheduleReminders;       // reminders (re)scheduled
-  static inline std::function<void()> refreshPush;             // back in the foreground: waiting push messages
-  static inline std::function<void()> cancelWaitingNotifications;
-  static inline std::function<void()> examineChampionQuiz;     // delete a stale champions quiz
-  static inline std::function<void()> dayPassed;               // a new server day was seen
-  static inline std::function<void(bool on)> keepScreenOn;
-  static void Reset();
+  static RunServiceHooks& Get() { return Session().Part<RunServiceHooks>(); }
+  std::function<void()> initializeAds;           // advertising service
+  std::function<void()> initializeLinks;         // invitation links
+  std::function<void()> initializePush;          // push messaging
+  std::function<void()> checkIfNeedsToTakePrize; // invitation reward check
+  std::function<void()> initImagesData;          // image store
+  std::function<void()> retentionNotifications;  // return bonuses and reminders, once a start
+  std::function<void()> scheduleReminders;       // reminders (re)scheduled
+  std::function<void()> refreshPush;             // back in the foreground: waiting push messages
+  std::function<void()> cancelWaitingNotifications;
+  std::function<void()> examineChampionQuiz;     // delete a stale champions quiz
+  std::function<void()> dayPassed;               // a new server day was seen
+  std::function<void(bool on)> keepScreenOn;
 };
 
 class GameHelperRun : public engine::Behaviour {
  public:
-  static inline GameHelperRun* instance = nullptr;
   // The instance, attached to GameHelper's node when there is none yet.
   static GameHelperRun& Get();
 

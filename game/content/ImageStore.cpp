@@ -167,7 +167,7 @@ void ImageStore::Append(const std::string& name, std::shared_ptr<Texture> sprite
 }
 
 Node* ImageStore::ControllerNode() {
-  return MainMenuController::instance ? MainMenuController::instance->node() : nullptr;
+  return Session().mainMenuController ? Session().mainMenuController->node() : nullptr;
 }
 
 void ImageStore::WriteImageToDisk(std::string data, const std::string& filePath) {

@@ -30,19 +30,19 @@ using engine::Console;
 using L = Languagecontroller;
 
 void LoaderController::Awake() {
-  instance = this;
+  Session().loaderController = this;
   LoaderCallbacks::Set(this);
   // The country pop-up's confirmation at start-up continues here.
-  ShellHooks::secondInit = [] {
-    if (instance) instance->SecondInit();
+  ShellHooks::Get().secondInit = [] {
+    if (Session().loaderController) Session().loaderController->SecondInit();
   };
 }
 
 void LoaderController::OnDestroy() {
   if (LoaderCallbacks::Get() == this) LoaderCallbacks::Set(nullptr);
-  if (instance == this) {
-    instance = nullptr;
-    ShellHooks::secondInit = nullptr;
+  if (Session().loaderController == this) {
+    Session().loaderController = nullptr;
+    ShellHooks::Get().secondInit = nullptr;
   }
 }
 
@@ -97,7 +97,7 @@ void LoaderController::HandleCountryFlag() {
   engine::Node* owner = node();
   // The answer may outlive this scene (a reset reloads it); only the live controller goes on.
   GameHelper::HandleCountryFlag([owner] {
-    if (instance && instance->node() == owner) instance->CountryLookupEnded();
+    if (Session().loaderController && Session().loaderController->node() == owner) Session().loaderController->CountryLookupEnded();
   });
 }
 
@@ -106,7 +106,7 @@ void LoaderController::CountryLookupEnded() {
     SecondInit();
     return;
   }
-  PopUpManager* manager = PopUpManager::Instance;
+  PopUpManager* manager = Session().popUpManager;
   PopUpLanguages* popUp = manager ? manager->OpenLanguagesPopup() : nullptr;
   if (!popUp) {
     // Without the window the world's levels are the only sensible choice.
@@ -142,7 +142,7 @@ void LoaderController::PlatformStep() {
   }
   engine::Node* owner = node();
   platform->CheckDependencies([owner, platform](bool available, const std::string& status) {
-    if (!instance || instance->node() != owner) return;
+    if (!Session().loaderController || Session().loaderController->node() != owner) return;
     if (!available) {
       GameHelperRun::Get().isCloudPlatformAvailable = false;
       Console::Error("The cloud platform is not available (" + status + "); the offline content is used");

@@ -7,13 +7,14 @@
 // falls back to the packaged copy, so the loading always ends.
 //
 // The content readers reach it through LoaderCallbacks (installed while it exists). One per
-// loading scene (`instance`).
+// loading scene (the session's `loaderController`).
 //
 // Lifecycle: InitLoaderContoller runs when the loading screen is first shown (Start); Update runs
 // the bar; deferred steps are bound to the controller's node.
 //
 // Deliberate spelling, kept from the game (README, "Kept names"): `InitLoaderContoller`.
 #pragma once
+#include "game/data/GameSession.h"
 #include <cstdint>
 
 #include "engine/Behaviour.h"
@@ -30,7 +31,6 @@ namespace zintora {
 
 class LoaderController : public engine::Behaviour, public ILoaderCallbacks {
  public:
-  static inline LoaderController* instance = nullptr;
 
   // Builds the loading scene under its root: background, loading panel, terms panel, pop-ups.
   static void BuildScene(engine::Node* root);

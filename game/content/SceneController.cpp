@@ -13,7 +13,7 @@ namespace zintora {
 using namespace engine;
 
 SceneController& SceneController::Get() {
-  if (!instance) {
+  if (!Session().sceneController) {
     World& world = World::Get();
     Node* root = world.CreateRoot("SceneController", 1000);
     world.DontDestroyOnLoad(root);
@@ -30,21 +30,21 @@ SceneController& SceneController::Get() {
     controller->faderImage = image;
     controller->faderText = text;
     root->SetActive(false);
-    if (!instance) instance = controller;
+    if (!Session().sceneController) Session().sceneController = controller;
   }
-  return *instance;
+  return *Session().sceneController;
 }
 
 void SceneController::Awake() {
-  if (instance && instance != this) {
+  if (Session().sceneController && Session().sceneController != this) {
     node()->Destroy();
     return;
   }
-  instance = this;
+  Session().sceneController = this;
 }
 
 void SceneController::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  if (Session().sceneController == this) Session().sceneController = nullptr;
 }
 
 void SceneController::Load(int32_t sceneNum) {

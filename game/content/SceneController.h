@@ -6,6 +6,7 @@
 // Lifecycle: created on first use of Get(); the fade's "animator" is the node's tween, taken one
 // frame after creation like the other scene objects that settle first.
 #pragma once
+#include "game/data/GameSession.h"
 #include <cstdint>
 #include <string>
 
@@ -21,7 +22,6 @@ namespace zintora {
 
 class SceneController : public engine::Behaviour {
  public:
-  static inline SceneController* instance = nullptr;
   static SceneController& Get();
 
   bool activeFader = true;

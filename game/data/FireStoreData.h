@@ -43,6 +43,9 @@ class FireStoreData final : public SaveableManager<FireStoreData> {
  public:
   static constexpr std::string_view kTypeName = "FireStoreData";
   static constexpr std::string_view kSaveId = "firestore_data";
+  // Remote settings: a lost write is read again from the settings document; nothing the
+  // player earned is in them.
+  static constexpr bool kFetchedAgain = true;
 
   static void InitScriptable() { Instance(); }
   // Base of the built-in addresses, without a trailing "/". Affects instances created later.

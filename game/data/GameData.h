@@ -76,6 +76,8 @@ class GameData final : public SaveableManager<GameData> {
   bool isColorBlindOn = false;
   bool isReducedMotionOn = false;
   bool isBigTextOn = false;
+  // The player lets the game send its anonymous usage events (on by default).
+  bool isShareUsageOn = true;
   // The UTC year of watchVideoLastConnectDay, so a new year's same day counts as a new day.
   int32_t watchVideoLastConnectYear = 0;
   // Friends already paid for whose rewarded mark has not reached the cloud yet: never paid
@@ -149,6 +151,7 @@ class GameData final : public SaveableManager<GameData> {
         Embedded("invited_friends_paid_unmarked", &G::invitedFriendsPaidUnmarked),
         Embedded("push_paid_unacknowledged", &G::pushPaidUnacknowledged),
         F("invite_join_pending", &G::inviteJoinPending),
+        F("is_share_usage_on", &G::isShareUsageOn),
     };
   }
 };

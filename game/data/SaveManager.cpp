@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -14,9 +15,11 @@
 #include "engine/Console.h"
 #include "engine/Files.h"
 #include "engine/MainThread.h"
+#include "engine/WorkQueue.h"
 #include "game/data/FireStoreData.h"
 #include "game/data/Crc32c.h"
 #include "game/data/GameData.h"
+#include "game/data/GameSession.h"
 #include "game/data/Utilities.h"
 
 namespace zintora {
@@ -41,11 +44,14 @@ void UnregisterSaveRecord(ISaveable& saveable) {
 
 SaveManager::SaveManager(bool encryption) : enableEncryption(encryption) {}
 
+SaveManager* SaveManager::Instance() { return Session().saveManager.get(); }
+
 SaveManager& SaveManager::Create(bool encryption) {
+  std::unique_ptr<SaveManager>& instance_ = Session().saveManager;
   if (instance_) return *instance_;
   saveFolderPath_ = Files::PersistentDataPath() + "/SaveFiles";
   saveFolderPathExtraAndroid_ = Files::InternalFilesPath() + "/SaveFiles";
-  instance_ = new SaveManager(encryption);
+  instance_.reset(new SaveManager(encryption));
   GameData::InitScriptable();
   FireStoreData::InitScriptable();
   // After the loads: a folder that exists tells a lost save from a first start.
@@ -54,8 +60,7 @@ SaveManager& SaveManager::Create(bool encryption) {
 }
 
 void SaveManager::Destroy() {
-  delete instance_;  // its writer finishes what was handed to it
-  instance_ = nullptr;
+  Session().saveManager.reset();  // its writer finishes what was handed to it
 }
 
 SaveManager::~SaveManager() = default;
@@ -323,9 +328,10 @@ bool SaveManager::WriteDurably(const std::string& folder, const std::string& pat
 }
 
 SaveManager::WriteResult SaveManager::Perform(const WriteJob& job) {
-  WriteResult result{job.id, false, {}};
+  WriteResult result{job.id, false, {}, job.generation};
   try {
-    const std::string text = job.wrap ? Utilities::EncryptData(job.json) : job.json;
+    const std::string json = job.record->Text();
+    const std::string text = job.wrap ? Utilities::EncryptData(json) : json;
     const std::string sum = SumText(Crc32c(text), text.size(), job.generation);
     auto& fs = Files::Get();
     for (const auto& folder : {job.saveFolder, job.internalFolder})
@@ -347,47 +353,31 @@ SaveManager::WriteResult SaveManager::Perform(const WriteJob& job) {
 // its write began replaces the waiting text: only the newest state is worth the disk's time.
 class SaveManager::Writer {
  public:
-#ifdef __EMSCRIPTEN__
-  // The browser build has one thread: each write happens as it is handed over, its result
-  // reaches the game on the next frame as it does from the thread.
-  Writer() = default;
-  ~Writer() = default;
   void Add(WriteJob job) {
-    WriteResult result = Perform(job);
-    results_.push_back(std::move(result));
-    engine::MainThread::Post([] {
-      if (SaveManager* manager = SaveManager::Instance()) manager->DeliverResults();
-    });
-  }
-#else
-  Writer() : thread_([this] { Run(); }) {}
-  ~Writer() {
+    const std::string id = job.id;
     {
       std::lock_guard lock(mutex_);
-      stopping_ = true;
+      // A copy holds the whole record, so the newest one carries every earlier change.
+      if (job.earnedProgress) owed_[id] = job.generation;
+      ++inFlight_[id];
     }
-    wake_.notify_all();
-    thread_.join();  // the queued writes finish first: they are the player's progress
-  }
-
-  void Add(WriteJob job) {
-    {
+    if (queue_.Replace(std::move(job), [&](const WriteJob& waiting) { return waiting.id == id; })) {
       std::lock_guard lock(mutex_);
-      for (WriteJob& waiting : pending_)
-        if (waiting.id == job.id) {
-          waiting = std::move(job);
-          ++superseded_;
-          return;
-        }
-      pending_.push_back(std::move(job));
+      --inFlight_[id];  // it took the place of a waiting write of the same record
+      ++superseded_;
     }
-    wake_.notify_all();
   }
-#endif
 
-  void Wait() {
+  void Wait() { queue_.Wait(); }
+
+  // Until no earned progress is owed to the disk that a write still to come could bring there.
+  void WaitForOwed() {
     std::unique_lock lock(mutex_);
-    idle_.wait(lock, [this] { return pending_.empty() && !busy_; });
+    idle_.wait(lock, [this] {
+      for (const auto& [id, generation] : owed_)
+        if (inFlight_.count(id)) return false;
+      return true;
+    });
   }
 
   std::vector<WriteResult> TakeResults() {
@@ -401,34 +391,32 @@ class SaveManager::Writer {
   }
 
  private:
-  void Run() {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-      wake_.wait(lock, [this] { return stopping_ || !pending_.empty(); });
-      if (pending_.empty()) return;
-      WriteJob job = std::move(pending_.front());
-      pending_.pop_front();
-      busy_ = true;
-      lock.unlock();
-      WriteResult result = Perform(job);
-      lock.lock();
+  void Run(WriteJob& job) {
+    WriteResult result = Perform(job);
+    job = {};  // the copy goes here, not on the main thread
+    {
+      std::lock_guard lock(mutex_);
+      if (result.ok)
+        if (auto owed = owed_.find(result.id); owed != owed_.end() && owed->second <= result.generation)
+          owed_.erase(owed);
+      if (auto flying = inFlight_.find(result.id); flying != inFlight_.end() && --flying->second <= 0)
+        inFlight_.erase(flying);
       results_.push_back(std::move(result));
-      busy_ = false;
-      if (pending_.empty()) idle_.notify_all();
-      // Failures reach the player and the event log on the main thread.
-      engine::MainThread::Post([] {
-        if (SaveManager* manager = SaveManager::Instance()) manager->DeliverResults();
-      });
     }
+    idle_.notify_all();
+    // Failures reach the player and the event log on the main thread.
+    engine::MainThread::Post([] {
+      if (SaveManager* manager = SaveManager::Instance()) manager->DeliverResults();
+    });
   }
 
-  std::mutex mutex_;
-  std::condition_variable wake_, idle_;
-  std::deque<WriteJob> pending_;
+  std::mutex mutex_;  // the results, the count and what is owed
+  std::condition_variable idle_;
   std::vector<WriteResult> results_;
-  bool busy_ = false, stopping_ = false;
+  std::map<std::string, uint64_t> owed_;  // by id: the generation whose earned progress is not yet written
+  std::map<std::string, int> inFlight_;   // by id: writes handed over whose run has not ended
   int superseded_ = 0;
-  std::thread thread_;  // last: it starts once the rest is in place
+  engine::WorkQueue<WriteJob> queue_{[this](WriteJob& job) { Run(job); }};  // last: joined first
 };
 
 void SaveManager::Queue(ISaveable& saveable) {
@@ -436,11 +424,12 @@ void SaveManager::Queue(ISaveable& saveable) {
   WriteJob job;
   job.id = id;
   try {
-    job.json = Utilities::ConvertToJsonString(saveable.Save());
+    job.record = saveable.TakeSnapshot();
   } catch (const std::exception& e) {
-    Deliver({id, false, e.what()});
+    Deliver({id, false, e.what(), 0});
     return;
   }
+  job.earnedProgress = job.record->changed && saveable.HoldsEarnedProgress();
   job.wrap = enableEncryption;
   uint64_t& generation = nextGeneration_[id];
   if (generation == 0) generation = 1;
@@ -497,11 +486,22 @@ bool SaveManager::SaveDataAndWait() {
   return WaitForWrites();
 }
 
-// The app may be stopped at any moment once in the background, and ends after its quit: both
-// return only once the records are on the disk.
-void SaveManager::OnApplicationPause(bool paused) {
-  if (paused) SaveDataAndWait();
+void SaveManager::WaitForEarnedProgress() {
+  if (writer_) writer_->WaitForOwed();
+  DeliverResults();
 }
+
+// Once in the background the app may be ended at any moment, so the pause waits for the disk
+// where a lost write would take away what the player earned: a changed player record. The
+// remote settings are read again at the next start, and an unchanged record is on the disk
+// already, so their writes go on in the background and the pause does not wait for them.
+void SaveManager::OnApplicationPause(bool paused) {
+  if (!paused) return;
+  SaveData();
+  WaitForEarnedProgress();
+}
+
+// The run ends after its quit: it returns only once every record is on the disk.
 
 void SaveManager::OnApplicationQuit() { SaveDataAndWait(); }
 

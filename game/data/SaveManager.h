@@ -14,8 +14,9 @@
 // files are renamed aside so that the fresh state saved next overwrites none of them.
 //
 // Saves happen on OnApplicationPause(true), OnApplicationQuit() and SaveData(). The main thread
-// builds the text; one background writer does the file steps in order, and the pause and the
-// quit wait for it. Not a scene object: the app owns its lifetime through Create/Destroy.
+// takes an immutable copy of each record (sharing what did not change since the last one); one
+// background writer builds the text and does the file steps in order. The quit waits for it,
+// the pause only while earned progress is not yet on the disk. Not a scene object: the app owns its lifetime through Create/Destroy.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -49,7 +50,8 @@ class SaveManager {
 
   // Start-up. A second call returns the existing instance unchanged.
   static SaveManager& Create(bool enableEncryption = false);
-  static SaveManager* Instance() { return instance_; }
+  static SaveManager* Instance();
+  ~SaveManager();
   // Ends the instance (tests, end of run); it does not save.
   static void Destroy();
 
@@ -65,15 +67,18 @@ class SaveManager {
   std::unique_ptr<LoadedSave> LoadSave(ISaveable& saveable);
   void Unregister(ISaveable& saveable);
 
-  // Builds the text of every registered saveable, in registration order, and hands it to the
+  // Copies every registered saveable, in registration order, and hands the copies to the
   // background writer; returns at once. Results are reported on the main thread.
   void SaveData();
   // The same, then waits until every handed-over record is on the disk; false when a write failed.
   bool SaveDataAndWait();
-  // Builds one saveable's text and hands it to the writer.
+  // Copies one saveable and hands the copy to the writer.
   void Queue(ISaveable& saveable);
   // Waits for the writer to finish what it was handed; reports the results; false on a failure.
   bool WaitForWrites();
+  // Waits only while a change to a record that holds earned progress is handed over but not yet
+  // written (or its write failed and a later one of it is still to come); reports what finished.
+  void WaitForEarnedProgress();
   // Writes one saveable and waits for it; false when the write failed (already reported).
   bool Save(ISaveable& saveable);
   // Texts replaced before their write began by a newer one of the same record.
@@ -111,10 +116,11 @@ class SaveManager {
 
  private:
   explicit SaveManager(bool encryption);
-  ~SaveManager();
   struct WriteJob {
-    std::string id, json;
+    std::string id;
+    std::shared_ptr<const SaveSnapshot> record;
     bool wrap = false;
+    bool earnedProgress = false;  // a changed record that holds earned progress
     uint64_t generation = 0;
     std::string saveFolder, internalFolder, newSuffix;
   };
@@ -122,6 +128,7 @@ class SaveManager {
     std::string id;
     bool ok = false;
     std::string error;
+    uint64_t generation = 0;
   };
   class Writer;
   static WriteResult Perform(const WriteJob& job);
@@ -144,7 +151,6 @@ class SaveManager {
   std::optional<ReadResult> ReadCopy(const ISaveable& saveable, const std::string& path, const std::string& content);
   void KeepAside(const std::string& path, const char* why);
 
-  static inline SaveManager* instance_ = nullptr;
   static inline std::string saveFolderPath_;
   static inline std::string saveFolderPathExtraAndroid_;
   std::map<std::string, LoadSource> lastSource_;

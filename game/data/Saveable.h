@@ -6,6 +6,7 @@
 // and the field list alone drives Save(), ReadSave() (which also checks that a file is usable)
 // and LoadSaveData().
 #pragma once
+#include <typeinfo>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -20,8 +21,10 @@
 #include "engine/Console.h"
 #include "engine/Json.h"
 #include "game/data/FieldCodec.h"
+#include "game/data/GameSession.h"
 #include "game/data/OrderedMap.h"
 #include "game/data/SaveReader.h"
+#include "game/data/SaveSnapshot.h"
 
 namespace zintora {
 
@@ -55,6 +58,12 @@ class ISaveable {
   virtual ~ISaveable() = default;
   virtual std::string SaveId() const = 0;
   virtual SaveMap Save() const = 0;
+  // An immutable copy of the record as Save() would give it now, whose text may be built on
+  // another thread.
+  virtual std::shared_ptr<const SaveSnapshot> TakeSnapshot() = 0;
+  // Whether a lost write of this record may lose what the player earned; a record that is
+  // fetched again at the next start (the remote settings) does not.
+  virtual bool HoldsEarnedProgress() const { return true; }
   // Reads a save file's JSON text into values that LoadSaveData then applies, checking it as it
   // goes: none when the text is not a JSON object. A record list whose text is not JSON leaves
   // its field as it is and its key is added to `lost`, so that a copy that reads only in part
@@ -67,29 +76,37 @@ class ISaveable {
 // Marker for the types the save manager creates at start-up (each has a static InitScriptable()).
 class ISaveDataObject {};
 
+// One record of each type per run, kept by the run's session.
 template <class T>
 class SingletonDataObject {
  public:
   // The instance, created (and loaded from its save record) on first use.
   static T& Instance() {
-    if (!instance_) {
+    void*& slot = Slot();
+    if (!slot) {
       engine::Console::Log(std::string("Created the ") + std::string(T::kTypeName) + " singleton");
-      instance_ = new T();
-      instance_->OnCreated();
+      T* made = new T();
+      slot = made;
+      made->OnCreated();
     }
-    return *instance_;
+    return *static_cast<T*>(slot);
   }
-  static bool HasInstance() { return instance_ != nullptr; }
-  // Drops the instance; the next Instance() creates and loads a new one (tests, a new run).
+  static bool HasInstance() { return Slot() != nullptr; }
+  // Drops the instance; the next Instance() creates and loads a new one.
   static void DestroyInstance() {
-    if (!instance_) return;
-    instance_->OnDestroying();
-    delete instance_;
-    instance_ = nullptr;
+    void*& slot = Slot();
+    if (!slot) return;
+    Destroy(slot);
+    slot = nullptr;
   }
 
  private:
-  static inline T* instance_ = nullptr;
+  static void Destroy(void* object) {
+    T* record = static_cast<T*>(object);
+    record->OnDestroying();
+    delete record;
+  }
+  static void*& Slot() { return GameSession::Get().RecordSlot(typeid(T), &Destroy); }
 };
 
 // Registration with the save manager, kept out of the template.
@@ -106,6 +123,19 @@ class SaveableManager : public SingletonDataObject<T>, public ISaveable, public 
     const T& self = static_cast<const T&>(*this);
     std::apply([&](const auto&... f) { (SaveField(map, self, f), ...); }, T::SaveFields());
     return map;
+  }
+
+  // Shares with the previous copy every level and pooled question that has not changed, so the
+  // main thread pays a comparison, not the text.
+  std::shared_ptr<const SaveSnapshot> TakeSnapshot() override {
+    auto next = std::make_shared<const snapshot::RecordSnapshot<T>>(static_cast<const T&>(*this), lastSnapshot_.get());
+    lastSnapshot_ = next;
+    return next;
+  }
+
+  bool HoldsEarnedProgress() const override {
+    if constexpr (requires { T::kFetchedAgain; }) return !T::kFetchedAgain;
+    else return true;
   }
 
   std::unique_ptr<LoadedSave> ReadSave(const std::string& text, std::vector<std::string>& lost) const override {
@@ -179,6 +209,9 @@ class SaveableManager : public SingletonDataObject<T>, public ISaveable, public 
     T value;
     std::vector<std::string_view> notFit;  // keys present whose values did not fit
   };
+
+  // The copy the next one is compared with; shared, never changed.
+  std::shared_ptr<const snapshot::RecordSnapshot<T>> lastSnapshot_;
 
   template <class M>
   static void SaveField(SaveMap& map, const T& self, const fields::Field<T, M>& f) {

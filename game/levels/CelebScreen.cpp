@@ -102,10 +102,10 @@ Node* CelebScreen::Build(Node* screensParent) {
   return screen;
 }
 
-void CelebScreen::Awake() { Instance = this; }
+void CelebScreen::Awake() { Session().celebScreen = this; }
 
 void CelebScreen::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
+  if (Session().celebScreen == this) Session().celebScreen = nullptr;
 }
 
 float CelebScreen::FirstUnsolvedPosition() const {
@@ -122,7 +122,7 @@ void CelebScreen::OnShow() {
   // Requests still queued by the previous screen would hold back this grid's pictures.
   ImagesData::ClearImagesList();
   LevelsDataBase* set = Utilities::GetCurrentDataBase();
-  MainMenuController* menu = MainMenuController::instance;
+  MainMenuController* menu = Session().mainMenuController;
   LevelProgress* level = nullptr;
   if (set && menu && menu->currentLevelIndex >= 0 && size_t(menu->currentLevelIndex) < set->levelProgresses.size())
     level = &set->levelProgresses[size_t(menu->currentLevelIndex)];
@@ -144,7 +144,7 @@ void CelebScreen::OnShow() {
     CreateCells();
     isInitCells = true;
     const LevelsDataBase* current = Utilities::GetCurrentDataBase();
-    if (!finishFingerTutorial && current && current->questionSolved == 0 && !GameData::Instance().isFingerTutorial)
+    if (!Session().celebFingerTutorialDone && current && current->questionSolved == 0 && !GameData::Instance().isFingerTutorial)
       PlaceFinger();
   }
 
@@ -202,7 +202,7 @@ void CelebScreen::PlaceFinger() {
   if (cells.empty()) return;
   Node* first = cells.front()->node();
   finger = AddTutorialFinger(first, {16, -253});
-  finishFingerTutorial = true;
+  Session().celebFingerTutorialDone = true;
 }
 
 void CelebScreen::RemoveFinger() {
@@ -220,7 +220,7 @@ void CelebScreen::CelebClick(QuestionProgress& question) {
   auto& questions = levelProgress->levels;
   for (size_t k = 0; k < questions.size(); ++k)
     if (&questions[k] == &question) {
-      if (MainMenuController* menu = MainMenuController::instance) {
+      if (MainMenuController* menu = Session().mainMenuController) {
         menu->currentCelebIndex = static_cast<int32_t>(k);
         menu->GoToScreen(Screens::gamePlay);
       }

@@ -1,12 +1,13 @@
 // The question grid (`Screens::celebs`): the questions of the level chosen on the levels screen
 // as a scrolling grid of logo cells, three to a row, under the level's title and a done/total
 // bar. Solved questions carry a done mark and their full logo when it was there at the solve;
-// a tap on any cell opens that question in the question round. One instance (`Instance`).
+// a tap on any cell opens that question in the question round. One instance (the session's `celebScreen`).
 //
 // Lifecycle: each show clears the image requests, scrolls to the first unsolved question when
 // the level differs from the last one shown, and refreshes the header and the cells; the first
 // show creates the cells and, on a first start, places the finger on the first one.
 #pragma once
+#include "game/data/GameSession.h"
 #include <cstdint>
 #include <vector>
 
@@ -28,7 +29,6 @@ class CelebCell;
 
 class CelebScreen : public engine::Behaviour {
  public:
-  static inline CelebScreen* Instance = nullptr;
 
   static engine::Node* Build(engine::Node* screensParent);
 
@@ -40,7 +40,6 @@ class CelebScreen : public engine::Behaviour {
   engine::Image* progressFill = nullptr;
   LevelProgress* levelProgress = nullptr;
   bool isInitCells = false;
-  static inline bool finishFingerTutorial = false;  // per app run
   engine::Node* finger = nullptr;
   std::vector<CelebCell*> cells;
 

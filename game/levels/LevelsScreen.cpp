@@ -10,10 +10,10 @@
 
 namespace zintora {
 
-void LevelsScreen::Awake() { Instance = this; }
+void LevelsScreen::Awake() { Session().levelsScreen = this; }
 
 void LevelsScreen::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
+  if (Session().levelsScreen == this) Session().levelsScreen = nullptr;
 }
 
 void LevelsScreen::OnShow() {
@@ -27,40 +27,40 @@ void LevelsScreen::OnShow() {
     if (leaderBoardEntry) leaderBoardEntry->SetActive(settings.leaderboardIsOn);
     return;
   }
-  MainMenuController* menu = MainMenuController::instance;
+  MainMenuController* menu = Session().mainMenuController;
   if (menu && menu->isNewLevelOpen) {
-    if (PopUpManager::Instance) PopUpManager::Instance->OpenNewLevelOpen();
+    if (Session().popUpManager) Session().popUpManager->OpenNewLevelOpen();
     menu->isNewLevelOpen = false;
   }
 }
 
 void LevelsScreen::CheckIfNeedsToOpenNotificationPopUp() {
-  GameHelperRun* run = GameHelperRun::instance;
+  GameHelperRun* run = Session().gameHelperRun;
   if (!run || !run->isNeedToOpenNotification) return;
-  if (PopUpManager::Instance) PopUpManager::Instance->OpenNotificationPopUp();
+  if (Session().popUpManager) Session().popUpManager->OpenNotificationPopUp();
   run->isNeedToOpenNotification = false;
 }
 
 void LevelsScreen::OpenLevelCompletedPopUp() {
   GameData& data = GameData::Instance();
   if (data.levelCompleted == -1) return;
-  if (PopUpManager::Instance) PopUpManager::Instance->OpenLevelCompleted();
+  if (Session().popUpManager) Session().popUpManager->OpenLevelCompleted();
   data.levelCompleted = -1;
 }
 
 void LevelsScreen::LuckyWheelClick() {
   SoundController::PlaySound(SoundController::kClick);
-  if (MainMenuController::instance) MainMenuController::instance->GoToScreen(Screens::luckyWheel);
+  if (Session().mainMenuController) Session().mainMenuController->GoToScreen(Screens::luckyWheel);
 }
 
 void LevelsScreen::LeaderBoardClick() {
   SoundController::PlaySound(SoundController::kClick);
-  if (MainMenuController::instance) MainMenuController::instance->GoToScreen(Screens::leaderBoard);
+  if (Session().mainMenuController) Session().mainMenuController->GoToScreen(Screens::leaderBoard);
 }
 
 void LevelsScreen::ChampionClick() {
   SoundController::PlaySound(SoundController::kClick);
-  if (MainMenuController::instance) MainMenuController::instance->GoToScreen(Screens::championQuiz);
+  if (Session().mainMenuController) Session().mainMenuController->GoToScreen(Screens::championQuiz);
 }
 
 }  // namespace zintora

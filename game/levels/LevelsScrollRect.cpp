@@ -37,7 +37,7 @@ bool TutorialConditions() {
 }  // namespace
 
 void LevelsScrollRect::Awake() {
-  Instance = this;
+  Session().levelsScrollRect = this;
   inProgressBar = ui::kBlue;
   inProgressIcon = ui::kStar;
   doneBar = ui::kGreen;
@@ -45,7 +45,7 @@ void LevelsScrollRect::Awake() {
 }
 
 void LevelsScrollRect::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
+  if (Session().levelsScrollRect == this) Session().levelsScrollRect = nullptr;
 }
 
 void LevelsScrollRect::OnHide() {
@@ -63,7 +63,7 @@ void LevelsScrollRect::OnShow() {
     ReloadLevels();
     // The question pictures are released on the screen controller, which outlives this screen's
     // hiding; the level pictures are kept.
-    MainMenuController* menu = MainMenuController::instance;
+    MainMenuController* menu = Session().mainMenuController;
     ImagesData::DeleteSprites(menu ? menu->node() : nullptr);
   }
   ShowRateUsIfDue();
@@ -122,7 +122,7 @@ void LevelsScrollRect::LevelClick(LevelProgress& level) {
     auto& levels = set->levelProgresses;
     for (size_t i = 0; i < levels.size(); ++i)
       if (&levels[i] == &level) {
-        if (MainMenuController* menu = MainMenuController::instance) {
+        if (MainMenuController* menu = Session().mainMenuController) {
           menu->currentLevelIndex = static_cast<int32_t>(i);
           menu->GoToScreen(Screens::celebs);
         }
@@ -191,7 +191,7 @@ void LevelsScrollRect::SetTopSpace(float space) {
 void LevelsScrollRect::ShowRateUsIfDue() {
   const GameData& data = GameData::Instance();
   const LevelsDataBase* set = Utilities::GetCurrentDataBase();
-  const MainMenuController* menu = MainMenuController::instance;
+  const MainMenuController* menu = Session().mainMenuController;
   const bool show = data.isFinishTutorial && set && set->questionSolved >= FireStoreData::Instance().ratingDialogQuestions &&
                     !data.isRateUs && menu && menu->canOpenRateUsMenu;
   if (rateUs) {

@@ -1,12 +1,13 @@
 // The levels list: a recycling vertical list of the current content set's levels (only the
 // visible rows exist; each is a LevelCell), the inline rating prompt above it, the first-start
 // finger tutorial that lifts the first row above a dimmed screen, and the animated scroll to a
-// newly opened level. One instance (`Instance`), on the list's node of the levels screen.
+// newly opened level. One instance (the session's `levelsScrollRect`), on the list's node of the levels screen.
 //
 // Lifecycle: OnShow builds the list the first time (it becomes the data source and takes the
 // level list) and reloads every row on later shows; Update watches the scroll position for the
 // rating prompt's size. Timed steps are bound to the list's node.
 #pragma once
+#include "game/data/GameSession.h"
 #include <cstdint>
 #include <vector>
 
@@ -26,7 +27,6 @@ class LevelCell;
 
 class LevelsScrollRect : public engine::Behaviour {
  public:
-  static inline LevelsScrollRect* Instance = nullptr;
   static constexpr float kCellHeight = 290;
   static constexpr float kCellSpacing = 24;
   static constexpr float kRateUsScrollLimit = 80;

@@ -193,7 +193,7 @@ void PopUpLevelCompleted::GetCoinsClaim(int32_t amount) {
   if (claimed_) return;
   claimed_ = true;
   if (Pay(amount)) {
-    if (MainMenuController* menu = MainMenuController::instance)
+    if (MainMenuController* menu = Session().mainMenuController)
       Utilities::Animation(menu->coinAnimPrefab, window, menu->mainCanvas, menu->coinAnimTarget, amount);
     SoundController::PlaySound(SoundController::kReward);
   }

@@ -21,8 +21,8 @@ using namespace engine;
 using L = Languagecontroller;
 
 PopUpLevelUnlocked* PopUpLevelUnlocked::Open(LevelProgress& level) {
-  if (!PopUpManager::Instance) return nullptr;
-  auto* p = PopUpManager::Instance->ShowAs<PopUpLevelUnlocked>(PopUpManager::kLevelUnlocked);
+  if (!Session().popUpManager) return nullptr;
+  auto* p = Session().popUpManager->ShowAs<PopUpLevelUnlocked>(PopUpManager::kLevelUnlocked);
   if (p) p->levelProgress = &level;
   return p;
 }
@@ -92,7 +92,7 @@ void PopUpLevelUnlocked::SetUp() {
 void PopUpLevelUnlocked::UnlockLevelClick() {
   if (isClosing()) return;
   GameData& data = GameData::Instance();
-  MainMenuController* menu = MainMenuController::instance;
+  MainMenuController* menu = Session().mainMenuController;
   if (!levelProgress || data.coins < levelProgress->coinAmount) {
     if (menu) menu->OpenStore();
     ClosePopUp();
@@ -103,7 +103,7 @@ void PopUpLevelUnlocked::UnlockLevelClick() {
   data.totalCoinsSpend += levelProgress->coinAmount;
   if (menu) menu->UpdateCoins();
   levelProgress->levelState = LevelState::progress;
-  if (LevelsScrollRect::Instance) LevelsScrollRect::Instance->ReloadLevels();
+  if (Session().levelsScrollRect) Session().levelsScrollRect->ReloadLevels();
   if (menu) menu->CheckNextUnlockedLevel();
   ClosePopUp();
 }
@@ -111,7 +111,7 @@ void PopUpLevelUnlocked::UnlockLevelClick() {
 void PopUpLevelUnlocked::CoinClick() {
   if (isClosing()) return;
   ClosePopUp();
-  if (MainMenuController* menu = MainMenuController::instance) menu->OpenStore();
+  if (MainMenuController* menu = Session().mainMenuController) menu->OpenStore();
 }
 
 }  // namespace zintora

@@ -45,7 +45,7 @@ PopUp* PopUpNewLevel::Create(Node* popUpParent) {
 }
 
 void PopUpNewLevel::SetUp() {
-  MainMenuController* menu = MainMenuController::instance;
+  MainMenuController* menu = Session().mainMenuController;
   levelProgress = menu ? menu->nextUnlockedLevel : nullptr;
   if (levelProgress && levelText) {
     L::Localize(*levelText, L::level_title, " " + std::to_string(levelProgress->levelNum));
@@ -60,11 +60,11 @@ void PopUpNewLevel::SetUp() {
 
 void PopUpNewLevel::LetsGoClick() {
   if (isClosing()) return;
-  if (LevelsDataBase* set = Utilities::GetCurrentDataBase(); set && levelProgress && LevelsScrollRect::Instance) {
+  if (LevelsDataBase* set = Utilities::GetCurrentDataBase(); set && levelProgress && Session().levelsScrollRect) {
     auto& levels = set->levelProgresses;
     for (size_t i = 0; i < levels.size(); ++i)
       if (&levels[i] == levelProgress) {
-        LevelsScrollRect::Instance->ScrollToLevel(static_cast<int32_t>(i));
+        Session().levelsScrollRect->ScrollToLevel(static_cast<int32_t>(i));
         break;
       }
   }

@@ -170,6 +170,7 @@
   X(settings_color_blind) \
   X(settings_reduced_motion) \
   X(settings_big_text) \
+  X(settings_share_usage) \
   X(settings_copied) \
   X(store_follow_community) \
   X(store_follow_photos) \

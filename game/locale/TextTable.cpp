@@ -2509,6 +2509,21 @@ const T Languagecontroller::settings_big_text = {
     /* id */ "TEKS LEBIH BESAR",
 };
 
+const T Languagecontroller::settings_share_usage = {
+    /* en */ "Share anonymous usage data",
+    /* fr */ "Partager des données d'utilisation anonymes",
+    /* de */ "Anonyme Nutzungsdaten teilen",
+    /* es */ "Compartir datos de uso anónimos",
+    /* pt */ "Compartilhar dados de uso anônimos",
+    /* ru */ "Отправлять анонимные данные об использовании",
+    /* pl */ "Udostępniaj anonimowe dane o użyciu",
+    /* it */ "Condividi dati di utilizzo anonimi",
+    /* he */ "שיתוף נתוני שימוש אנונימיים",
+    /* ar */ "مشاركة بيانات الاستخدام المجهولة",
+    /* ja */ "匿名の利用データを送信",
+    /* id */ "Bagikan data penggunaan anonim",
+};
+
 // Shown when the version text copied the install's id.
 const T Languagecontroller::settings_copied = {
     /* en */ "COPIED",

@@ -72,12 +72,12 @@ void FirebaseNotificationController::OnMessageReceived(const engine::PushMessage
   }
   *grant = int32_t(std::min<int64_t>(int64_t(*grant) + *amount, INT32_MAX));
   if (!message.id.empty()) unpaid_.push_back(message.id);
-  if (GameHelperRun::instance) GameHelperRun::instance->isNeedToOpenNotification = true;
-  if (onGrant) onGrant();
+  if (Session().gameHelperRun) Session().gameHelperRun->isNeedToOpenNotification = true;
+  GrantArrived().Emit();
 }
 
 void FirebaseNotificationController::GetTokenAsync(std::function<void()> copied) {
-  if (GameHelper::instance && GameHelper::instance->internetState == InternetState::noInternet) return;
+  if (Session().gameHelper && Session().gameHelper->internetState == InternetState::noInternet) return;
   auto* push = Service();
   if (!push) return;
   push->GetToken([copied = std::move(copied)](const std::string& token) {
@@ -123,7 +123,6 @@ void FirebaseNotificationController::Acknowledge(const std::string& id) {
 void FirebaseNotificationController::Reset() {
   coins = 0;
   hints = 0;
-  onGrant = nullptr;
   token_.clear();
   seen_.clear();
   unpaid_.clear();

@@ -14,6 +14,8 @@
 // The push token is a secret of the device: it reaches the clipboard (the settings window's
 // version text) and the service, never the console. All state changes run on the main thread.
 #pragma once
+#include "engine/Signal.h"
+#include "game/data/GameSession.h"
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -39,9 +41,12 @@ class FirebaseNotificationController {
   // The grants received and not yet paid.
   static inline int32_t coins = 0;
   static inline int32_t hints = 0;
-  // Runs after a grant, on the main thread (the game opens the bonus window when the levels
-  // screen is on show).
-  static inline std::function<void()> onGrant;
+  // After a grant, on the main thread (the game opens the bonus window when the levels screen is
+  // on show).
+  struct Signals {
+    engine::Signal<> grantArrived;
+  };
+  static engine::Signal<>& GrantArrived() { return Session().Part<Signals>().grantArrived; }
 
   static void InitializeNotification();
   static void OnTokenReceived(const std::string& token);

@@ -12,19 +12,19 @@ namespace zintora {
 
 void RegisterNotifications() {
   PopUpManager::RegisterTemplate(std::string(PopUpManager::kNotifications), PopUpNotification::Create);
-  RunServiceHooks::cancelWaitingNotifications = NotificationController::CancelNotificationsFromBar;
-  RunServiceHooks::retentionNotifications = [] {
-    GameHelperRun* run = GameHelperRun::instance;
+  RunServiceHooks::Get().cancelWaitingNotifications = NotificationController::CancelNotificationsFromBar;
+  RunServiceHooks::Get().retentionNotifications = [] {
+    GameHelperRun* run = Session().gameHelperRun;
     if (NotificationController::RetentionNotifications(run && run->isFirstSession) && run)
       run->isNeedToOpenNotification = true;
   };
-  RunServiceHooks::scheduleReminders = [] {
-    GameHelperRun* run = GameHelperRun::instance;
+  RunServiceHooks::Get().scheduleReminders = [] {
+    GameHelperRun* run = Session().gameHelperRun;
     const float resend = run ? run->notificationResendTimeSec : 900;
     NotificationController::ResendedNotifications(static_cast<int64_t>(resend), run && run->isFirstSession);
   };
-  RunServiceHooks::initializePush = FirebaseNotificationController::InitializeNotification;
-  RunServiceHooks::refreshPush = FirebaseNotificationController::Refresh;
+  RunServiceHooks::Get().initializePush = FirebaseNotificationController::InitializeNotification;
+  RunServiceHooks::Get().refreshPush = FirebaseNotificationController::Refresh;
 }
 
 }  // namespace zintora

@@ -114,7 +114,7 @@ void PopUpNotification::SetUp() {
     data.coins = Add(data.coins, coinsToCollect);
     amountText = Utilities::ConvertToShortFormatNum(coinsToCollect) + " + " +
                  Utilities::ConvertToShortFormatNum(hintsToCollent);
-    if (refreshHintButton) refreshHintButton();
+    HintsPaid().Emit();
   } else if (coinsToCollect > 0) {
     if (mainImage) mainImage->sprite = coinSprite;
     data.coins = Add(data.coins, coinsToCollect);
@@ -123,7 +123,7 @@ void PopUpNotification::SetUp() {
     if (mainImage) mainImage->sprite = hintsSprite;
     data.freeHintsAmount = Add(data.freeHintsAmount, hintsToCollent);
     amountText = Utilities::ConvertToShortFormatNum(hintsToCollent);
-    if (refreshHintButton) refreshHintButton();
+    HintsPaid().Emit();
   }
   if (AmountText) AmountText->text = amountText;
   FirebaseNotificationController::coins = 0;
@@ -138,7 +138,7 @@ void PopUpNotification::SetUp() {
 
 void PopUpNotification::OnClosePopUp() {
   if (coinsToCollect <= 0) return;
-  if (MainMenuController* menu = MainMenuController::instance)
+  if (MainMenuController* menu = Session().mainMenuController)
     Utilities::Animation(menu->coinAnimPrefab, node(), menu->mainCanvas, menu->coinAnimTarget, coinsToCollect);
 }
 

@@ -6,6 +6,8 @@
 //
 // Kept spelling (README, "Kept names"): `hintsToCollent`.
 #pragma once
+#include "engine/Signal.h"
+#include "game/data/GameSession.h"
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -22,8 +24,11 @@ namespace zintora {
 class PopUpNotification : public PopUp {
  public:
   static PopUp* Create(engine::Node* popUpParent);
-  // Refreshes the question round's hint button after free hints were paid (set by the game).
-  static inline std::function<void()> refreshHintButton;
+  // Free hints were paid: the question round on screen refreshes its hint button.
+  struct Signals {
+    engine::Signal<> hintsPaid;
+  };
+  static engine::Signal<>& HintsPaid() { return Session().Part<Signals>().hintsPaid; }
 
   engine::Text* titleText = nullptr;
   engine::Text* descriptionText = nullptr;

@@ -2,6 +2,8 @@
 // settles and undoes.
 #include "game/play/Gameplay.h"
 
+#include "game/rewards/PopUpWatchVideo.h"
+
 #include <algorithm>
 #include <string>
 
@@ -29,12 +31,16 @@ bool IsBlank(std::string_view s) {
 }  // namespace
 
 void Gameplay::Awake() {
-  Instance = this;
+  Session().gameplay = this;
+  // A stage bonus of the video offer pays hints: the round on screen shows them at once.
+  PopUpWatchVideo::FreeHintsChanged().Connect(node(), [this] {
+    if (node()->ActiveInHierarchy()) hints().HintHandle();
+  });
   ClearRound();
 }
 
 void Gameplay::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
+  if (Session().gameplay == this) Session().gameplay = nullptr;
 }
 
 void Gameplay::OnShow() {
@@ -90,7 +96,7 @@ void Gameplay::ApplyLevelTitle(Text& text, const LevelProgress& level) {
 void Gameplay::ChooseQuestion() {
   hearts_->LocalizeTexts();
   finish_->LocalizeTexts();
-  auto* mm = MainMenuController::instance;
+  auto* mm = Session().mainMenuController;
   LevelsDataBase* set = Utilities::GetCurrentDataBase();
   levelProgress = nullptr;
   questionProgress = nullptr;

@@ -1,6 +1,6 @@
 // The question round: the screen on which one question is played — the partial logo, the answer
 // tiles, the keyboard, the question's hearts, the hint, step-back and clear buttons — and what
-// follows a solve. There is one Gameplay (`Instance`), on the gamePlay screen of the main scene.
+// follows a solve. There is one Gameplay (the session's `gameplay`), on the gamePlay screen of the main scene.
 //
 // Gameplay only coordinates four behaviours on the same node, each with its own nodes:
 // GameplayRound (tiles, keys, judging over an Attempt, the logo and the shortcuts),
@@ -14,6 +14,7 @@
 // exactly where the player stopped. Timed steps and tweens are bound to the screen's node, so
 // hiding the screen or a skip tap cancels those of every part.
 #pragma once
+#include "game/data/GameSession.h"
 #include "engine/Behaviour.h"
 #include "game/data/ContentRecords.h"
 
@@ -31,7 +32,6 @@ class GameplayFinish;
 
 class Gameplay : public engine::Behaviour {
  public:
-  static inline Gameplay* Instance = nullptr;
 
   // The level and the question being played (records owned by GameData), and whether they
   // belong to a champion quiz.

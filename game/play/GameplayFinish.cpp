@@ -77,7 +77,7 @@ void GameplayFinish::Open() {
 }
 
 void GameplayFinish::Clear() {
-  auto* mm = MainMenuController::instance;
+  auto* mm = Session().mainMenuController;
   if (mm && noThanksBack_) mm->backClickEvent.Remove(noThanksBack_);
   noThanksBack_ = 0;
   noThanksStep_ = 0;
@@ -134,7 +134,7 @@ void GameplayFinish::FinishLevel() {
   LevelsDataBase* set = Utilities::GetCurrentDataBase();
   GameData& data = GameData::Instance();
   const FireStoreData& settings = FireStoreData::Instance();
-  auto* mm = MainMenuController::instance;
+  auto* mm = Session().mainMenuController;
   if (!set) return;
 
   Utilities::Haptic(HapticPreset::Success);
@@ -225,7 +225,7 @@ void GameplayFinish::FinishLevel() {
 }
 
 void GameplayFinish::ShowUnlockPrompt() {
-  auto* mm = MainMenuController::instance;
+  auto* mm = Session().mainMenuController;
   LevelProgress* next = mm ? mm->nextUnlockedLevel : nullptr;
   const LevelsDataBase* set = Utilities::GetCurrentDataBase();
   if (!next || !set || next->starAmount <= set->stars) {
@@ -263,7 +263,7 @@ void GameplayFinish::FinishLevel1() {
   if (!fullLogoShown_) view.logoShine->SetActive(true);
   view.skipArea->SetActive(true);
   view.skipArea->SetAsLastSibling();
-  if (auto* mm = MainMenuController::instance)
+  if (auto* mm = Session().mainMenuController)
     Utilities::StarAnimation(mm->starAnimPrefab, view.starStart, mm->mainCanvas, mm->starAnimTarget, 1);
   World::Get().scheduler().After(node(), 1.5f, [this] { FinishLevel2(); });
 }
@@ -368,7 +368,7 @@ void GameplayFinish::ClaimButton() {
 }
 
 void GameplayFinish::ClaimButtonsUI() {
-  if (auto* mm = MainMenuController::instance) {
+  if (auto* mm = Session().mainMenuController) {
     if (noThanksBack_) mm->backClickEvent.Remove(noThanksBack_);
     noThanksBack_ = mm->backClickEvent.Add([this] { NoThanksClick(); });
   }
@@ -383,11 +383,11 @@ void GameplayFinish::ClaimButtonsUI() {
 void GameplayFinish::ClaimClick(Button* button) {
   auto* cg = button ? button->node()->GetBehaviour<CanvasGroup>() : nullptr;
   if (!giftPending_ || (cg && cg->alpha < 0.9f)) return;
-  if (auto* mm = MainMenuController::instance; mm && noThanksBack_) mm->backClickEvent.Remove(noThanksBack_);
+  if (auto* mm = Session().mainMenuController; mm && noThanksBack_) mm->backClickEvent.Remove(noThanksBack_);
   noThanksBack_ = 0;
   SoundController::PlaySound(SoundController::kClick);
   AdsManager::ShowRewardedAd([] {
-    if (Gameplay::Instance) Gameplay::Instance->finish().OnRewardedAdFromClaim();
+    if (Session().gameplay) Session().gameplay->finish().OnRewardedAdFromClaim();
   });
   Utilities::DisableButtonAfterClick(button);
 }
@@ -399,7 +399,7 @@ void GameplayFinish::OnRewardedAdFromClaim() {
 }
 
 void GameplayFinish::NoThanksClick() {
-  if (auto* mm = MainMenuController::instance; mm && noThanksBack_) mm->backClickEvent.Remove(noThanksBack_);
+  if (auto* mm = Session().mainMenuController; mm && noThanksBack_) mm->backClickEvent.Remove(noThanksBack_);
   noThanksBack_ = 0;
   GetCoinsClaim(coinsAnountPresent);
 }
@@ -408,7 +408,7 @@ void GameplayFinish::GetCoinsClaim(int32_t amount, bool show) {
   if (!giftPending_) return;  // a gift is paid once
   giftPending_ = false;
   GameData::Instance().coins += amount;
-  auto* mm = MainMenuController::instance;
+  auto* mm = Session().mainMenuController;
   if (!show || !node()->ActiveInHierarchy()) {
     // Leaving the screen takes the gift without the show; the counters catch up at once.
     if (mm) mm->UpdateCoins();
@@ -452,9 +452,9 @@ void GameplayFinish::NextClickUI() {
   const int32_t threshold = FireStoreData::Instance().ratingDialogQuestions;
   if (!set) return;
   if (set->questionSolved >= threshold && !data.isRateUs && (set->questionSolved - threshold) % 15 == 0 &&
-      PopUpManager::Instance)
+      Session().popUpManager)
     PopUpRateUs::Open(kRateUsExitDelay);
-  auto* mm = MainMenuController::instance;
+  auto* mm = Session().mainMenuController;
   if (giftRemainder_ == 0 && !data.isRateUs && set->questionSolved >= threshold && mm && mm->canOpenRateUsGamePlay)
     World::Get().scheduler().After(node(), 0.5f, [this] { RateUsNext(); });
 }
@@ -502,7 +502,7 @@ void GameplayFinish::SkipAnimationButton() {
 }
 
 void GameplayFinish::NextClick() {
-  auto* mm = MainMenuController::instance;
+  auto* mm = Session().mainMenuController;
   if (!mm) return;
   mm->SoundClick();
   const LevelProgress* levelProgress = game().levelProgress;

@@ -124,7 +124,7 @@ void GameplayHearts::DisableOutOfLifes() {
 // LifeTimerController
 
 void LifeTimerController::Awake() {
-  instance = this;
+  Session().lifeTimerController = this;
   subscription_ = GameHelper::Get().takeInternetTime.Subscribe([this] {
     // The refill of a question that is not on screen is applied when it is opened again.
     if (node()->ActiveInHierarchy()) TakeInternetTime();
@@ -132,8 +132,8 @@ void LifeTimerController::Awake() {
 }
 
 void LifeTimerController::OnDestroy() {
-  if (GameHelper::instance) GameHelper::instance->takeInternetTime.Unsubscribe(subscription_);
-  if (instance == this) instance = nullptr;
+  if (Session().gameHelper) Session().gameHelper->takeInternetTime.Unsubscribe(subscription_);
+  if (Session().lifeTimerController == this) Session().lifeTimerController = nullptr;
 }
 
 void LifeTimerController::ShowTime(int64_t seconds) {
@@ -148,7 +148,7 @@ void LifeTimerController::NoInternet() {
 }
 
 void LifeTimerController::TakeInternetTime() {
-  Gameplay* round = Gameplay::Instance;
+  Gameplay* round = Session().gameplay;
   if (!round || !round->questionProgress) return;
   QuestionProgress& q = *round->questionProgress;
   GameplayHearts* g = &round->hearts();
@@ -178,7 +178,7 @@ void LifeTimerController::TakeInternetTime() {
     if (q.timeNextLifeURL != 0 || q.timeNextLifeLocal != 0) g->UpdateChampionHearts();
     return;
   }
-  if (PopUpOutOfHearts::instance) PopUpOutOfHearts::instance->ShowCount();
+  if (Session().popUpOutOfHearts) Session().popUpOutOfHearts->ShowCount();
   g->UpdateChampionHearts();
   g->SetLifeUI();
   isTimerOn = !step.full;
@@ -187,7 +187,7 @@ void LifeTimerController::TakeInternetTime() {
 
 void LifeTimerController::Update(float dt) {
   if (!isTimerOn) return;
-  Gameplay* round = Gameplay::Instance;
+  Gameplay* round = Session().gameplay;
   if (!round || !round->questionProgress) return;
   QuestionProgress& q = *round->questionProgress;
   GameplayHearts* g = &round->hearts();

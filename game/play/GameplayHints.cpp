@@ -38,7 +38,7 @@ void GameplayHints::Hint() {
     return;
 
   GameData& data = GameData::Instance();
-  auto* mm = MainMenuController::instance;
+  auto* mm = Session().mainMenuController;
   const int32_t cost = FireStoreData::Instance().hintCost;
   if (data.freeHintsAmount > 0) {
     data.freeHintsAmount -= 1;

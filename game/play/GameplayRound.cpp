@@ -158,9 +158,9 @@ void GameplayRound::Open() {
 
   GameData& data = GameData::Instance();
   LevelsDataBase* set = Utilities::GetCurrentDataBase();
-  if (!finishFingerTutorial && set && set->questionSolved == 0 && !data.isFingerTutorial) {
+  if (!Session().roundFingerTutorialDone && set && set->questionSolved == 0 && !data.isFingerTutorial) {
     data.isFingerTutorial = true;
-    finishFingerTutorial = true;
+    Session().roundFingerTutorialDone = true;
     PlaceFinger();
   }
 
@@ -327,7 +327,7 @@ void GameplayRound::ShowSolvedLayout() {
   }
   const GameData& data = GameData::Instance();
   const LevelsDataBase* set = Utilities::GetCurrentDataBase();
-  auto* mm = MainMenuController::instance;
+  auto* mm = Session().mainMenuController;
   if (!data.isRateUs && set && set->questionSolved >= FireStoreData::Instance().ratingDialogQuestions && mm &&
       mm->canOpenRateUsGamePlay) {
     game().finish().view.rateUsInline->SetActive(true);
@@ -352,10 +352,10 @@ void GameplayRound::ActiveStepButtons() {
 bool GameplayRound::EnoughLife() {
   if (!game().questionProgress) return false;
   if (game().questionProgress->lifeNum > 0) return true;
-  auto* mm = MainMenuController::instance;
+  auto* mm = Session().mainMenuController;
   if (mm && !mm->isOutOfHeartsOpen) {
     mm->isOutOfHeartsOpen = true;
-    if (PopUpManager::Instance) PopUpManager::Instance->OpenOutOfHearts();
+    if (Session().popUpManager) Session().popUpManager->OpenOutOfHearts();
   }
   return false;
 }
@@ -502,7 +502,7 @@ void GameplayRound::OnTypedText(const std::string& typed) {
   for (Node* cover : {view.inputBlocker, game().finish().view.skipArea, view.bigImageBackground,
                       game().hearts().view.lifeBubble})
     if (cover->activeSelf()) return;
-  if (PopUpManager::Instance && PopUpManager::Instance->CurrentPopUp()) return;
+  if (Session().popUpManager && Session().popUpManager->CurrentPopUp()) return;
   for (char16_t c : text::Utf8ToUtf16(typed)) {
     for (Letter* key : keyboardObjects)
       if (key->IsKeyBoard() && Upper(key->GetLetter()) == Upper(c) && key->button && key->button->IsInteractable()) {
@@ -579,7 +579,7 @@ void GameplayRound::ShareClick() {
 }
 
 void GameplayRound::LuckyWheelClick() {
-  if (auto* mm = MainMenuController::instance) {
+  if (auto* mm = Session().mainMenuController) {
     mm->SoundClick();
     mm->GoToScreen(Screens::luckyWheel);
   }
@@ -587,7 +587,7 @@ void GameplayRound::LuckyWheelClick() {
 
 void GameplayRound::VideoClick() {
   SoundController::PlaySound(SoundController::kClick);
-  if (PopUpManager::Instance) PopUpManager::Instance->OpenWatchVideo();
+  if (Session().popUpManager) Session().popUpManager->OpenWatchVideo();
 }
 
 }  // namespace zintora

@@ -3,6 +3,7 @@
 // and clear buttons, desktop typing, the first-start finger and the shortcuts (wheel, video,
 // share, back on a solved question). Part of Gameplay, on the same node.
 #pragma once
+#include "game/data/GameSession.h"
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -56,7 +57,6 @@ class GameplayRound : public engine::Behaviour {
   // Text sizes of a letter in a tile and on the keyboard for Arabic keys.
   static constexpr float kArabicTileFont = 65, kArabicKeyFont = 88;
   static constexpr float kWrongAttemptDelay = 1;
-  static inline bool finishFingerTutorial = false;  // per app run
 
   GameplayRoundView view;
   std::vector<engine::Node*> tilesObjects;  // tile k stands for letter k of the answer

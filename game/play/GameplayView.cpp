@@ -273,7 +273,7 @@ void BuildCompletion(GameplayRound* round, GameplayFinish* finish, Node* screen)
   blue.face = ui::kBlue;
   rv.backButton = ui::RoundButton(screen, "backButton", {0.5f, 0}, {560, 150}, "BACK", blue, {0, 170});
   rv.backButton->AddListener([] {
-    if (auto* mm = MainMenuController::instance) {
+    if (auto* mm = Session().mainMenuController) {
       mm->SoundClick();
       mm->BackClick();
     }

@@ -10,9 +10,9 @@ namespace zintora {
 HeartClock HeartClock::Now() {
   HeartClock c;
   c.deviceNow = engine::Clock::UnixSeconds();
-  if (GameHelper::instance) {
-    c.state = GameHelper::instance->internetState;
-    c.serverNow = GameHelper::instance->ServerNowUnixSeconds();
+  if (Session().gameHelper) {
+    c.state = Session().gameHelper->internetState;
+    c.serverNow = Session().gameHelper->ServerNowUnixSeconds();
   }
   return c;
 }

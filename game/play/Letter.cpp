@@ -48,7 +48,7 @@ std::string Letter::GetLetterText() const { return text::Utf16ToUtf8(std::u16str
 
 void Letter::OnClick() {
   SoundClick();
-  if (Gameplay::Instance) Gameplay::Instance->round().OnLetterClick(this);
+  if (Session().gameplay) Session().gameplay->round().OnLetterClick(this);
 }
 
 void Letter::SetGreen() {

@@ -6,6 +6,7 @@
 // Lifecycle: subscribes to GameHelper::takeInternetTime when created, unsubscribes when destroyed;
 // counts every frame while shown and switched on; hiding it switches it off.
 #pragma once
+#include "game/data/GameSession.h"
 #include <cstdint>
 
 #include "engine/Behaviour.h"
@@ -19,7 +20,6 @@ namespace zintora {
 
 class LifeTimerController : public engine::Behaviour {
  public:
-  static inline LifeTimerController* instance = nullptr;
 
   int64_t currentTime = 0;
   int64_t lifeHoursInterval = 0;

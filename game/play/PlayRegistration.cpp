@@ -1,5 +1,6 @@
 #include "game/play/PlayRegistration.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -25,17 +26,13 @@ void RegisterQuestionRound() {
   MainMenuController::RegisterScreen(Screens::gamePlay, BuildGameplayScreen);
   PopUpManager::RegisterTemplate(std::string(PopUpManager::kOutOfHearts), PopUpOutOfHearts::Create);
   RegisterRewardedVideoPopUps();
-  // A stage bonus of the video offer pays hints: the round on screen shows them at once.
-  PopUpWatchVideo::onFreeHintsChanged = [] {
-    if (Gameplay::Instance && Gameplay::Instance->node()->ActiveInHierarchy()) Gameplay::Instance->hints().HintHandle();
-  };
   // A back tap in a champion question only asks to quit while it can still be played.
-  ShellHooks::championQuestionInPlay = [] {
-    const QuestionProgress* q = Gameplay::Instance ? Gameplay::Instance->questionProgress : nullptr;
+  ShellHooks::Get().championQuestionInPlay = [] {
+    const QuestionProgress* q = Session().gameplay ? Session().gameplay->questionProgress : nullptr;
     return q && !q->isDone && q->lifeNum > 0;
   };
-  ShellHooks::screenBack = [] {
-    Gameplay* g = Gameplay::Instance;
+  ShellHooks::Get().screenBack = [] {
+    Gameplay* g = Session().gameplay;
     if (!g || !g->round().isBigImageMode || !g->node()->ActiveInHierarchy()) return false;
     g->round().ImageClick();
     return true;
@@ -49,7 +46,7 @@ void RegisterQuestionRound() {
     AddMainSceneStep([level, question](engine::Node* root) {
       // After the controller's start-of-scene checks, which run in the first frame.
       engine::World::Get().scheduler().After(root, 0, [level, question] {
-        if (auto* mm = MainMenuController::instance) {
+        if (auto* mm = Session().mainMenuController) {
           mm->currentLevelIndex = level;
           mm->currentCelebIndex = question;
           mm->GoToScreen(Screens::gamePlay);
@@ -60,11 +57,19 @@ void RegisterQuestionRound() {
 }
 
 std::string OpenQuestionAnswer() {
-  Gameplay* round = Gameplay::Instance;
+  Gameplay* round = Session().gameplay;
   if (!round || !round->node()->ActiveInHierarchy() || !round->questionProgress) return "";
   std::u16string letters;
   for (char16_t c : round->round().attempt().answer())
     if (c != u' ') letters.push_back(c);
+  return text::Utf16ToUtf8(letters);
+}
+
+std::string OpenQuestionWrongAnswer() {
+  std::u16string letters = text::Utf8ToUtf16(OpenQuestionAnswer());
+  if (letters.size() < 2) return "";
+  // The same letters turned by one: all on the keyboard, and a wrong row unless all are alike.
+  std::rotate(letters.begin(), letters.begin() + 1, letters.end());
   return text::Utf16ToUtf8(letters);
 }
 

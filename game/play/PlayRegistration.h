@@ -15,5 +15,7 @@ void RegisterQuestionRound();
 // The letters of the answer of the question in the round on screen, or empty: a script's
 // `type $answer` types them (questions of the champions quiz are drawn at random).
 std::string OpenQuestionAnswer();
+// The answer's letters turned by one place (`type $wrong`); empty when none is open.
+std::string OpenQuestionWrongAnswer();
 
 }  // namespace zintora

@@ -27,12 +27,12 @@ namespace zintora {
 using namespace engine;
 
 namespace {
-QuestionProgress* RoundQuestion() { return Gameplay::Instance ? Gameplay::Instance->questionProgress : nullptr; }
+QuestionProgress* RoundQuestion() { return Session().gameplay ? Session().gameplay->questionProgress : nullptr; }
 }  // namespace
 
 PopUp* PopUpOutOfHearts::Create(Node* popUpParent) {
   auto* p = PopUp::CreateWindow<PopUpOutOfHearts>(popUpParent, "PopUpOutOfHearts", {900, 1080});
-  instance = p;
+  Session().popUpOutOfHearts = p;
   p->titleText = p->AddHeader();
   p->AddExitButton();
   Node* w = p->window;
@@ -85,20 +85,20 @@ PopUp* PopUpOutOfHearts::Create(Node* popUpParent) {
 
 void PopUpOutOfHearts::SetUp() {
   using L = Languagecontroller;
-  instance = this;
+  Session().popUpOutOfHearts = this;
   L::Localize(*titleText, L::out_of_hearts_title);
   L::Localize(*timeLabel, L::out_of_hearts_time_to_next);
   L::Localize(*descriptionText, L::out_of_hearts_description);
   L::Localize(*refillText, L::out_of_hearts_refill_button);
   L::Localize(*videoText, L::out_of_hearts_video_button);
-  time_ = LifeTimerController::instance ? LifeTimerController::instance->GetTime() : 0;
+  time_ = Session().lifeTimerController ? Session().lifeTimerController->GetTime() : 0;
   ShowTime();
   costText->text = std::to_string(refillCost);
   ShowCount();
 }
 
 bool PopUpOutOfHearts::Offline() {
-  return GameHelper::instance && GameHelper::instance->internetState == InternetState::noInternet;
+  return Session().gameHelper && Session().gameHelper->internetState == InternetState::noInternet;
 }
 
 void PopUpOutOfHearts::ShowTime() {
@@ -128,7 +128,7 @@ void PopUpOutOfHearts::Update(float dt) {
     return;
   }
   if (shownOffline_) {
-    time_ = LifeTimerController::instance ? LifeTimerController::instance->GetTime() : time_;
+    time_ = Session().lifeTimerController ? Session().lifeTimerController->GetTime() : time_;
     ShowTime();
   }
   oneSec += dt;
@@ -142,7 +142,7 @@ void PopUpOutOfHearts::Update(float dt) {
 void PopUpOutOfHearts::RefiellHearths() {
   if (isClosing()) return;
   GameData& data = GameData::Instance();
-  auto* mm = MainMenuController::instance;
+  auto* mm = Session().mainMenuController;
   QuestionProgress* q = RoundQuestion();
   if (data.coins < refillCost) {
     if (mm) mm->OpenStore();
@@ -152,10 +152,10 @@ void PopUpOutOfHearts::RefiellHearths() {
     if (mm) mm->UpdateCoins();
     q->lifeNum = kMaxHearts;
     q->timeNextLifeURL = q->timeNextLifeLocal = 0;
-    Gameplay::Instance->hearts().SetLifeUI();
+    Session().gameplay->hearts().SetLifeUI();
     heartsText->text = std::to_string(kMaxHearts);
     NotificationController::RemoveFromHeartNotification(q->id, q->topicId);
-    Gameplay::Instance->hearts().UpdateChampionHearts();
+    Session().gameplay->hearts().UpdateChampionHearts();
   }
   ClosePopUp();
 }
@@ -163,7 +163,7 @@ void PopUpOutOfHearts::RefiellHearths() {
 void PopUpOutOfHearts::Get1Heart(Button* button) {
   if (isClosing()) return;
   AdsManager::ShowRewardedAd(&PopUpOutOfHearts::OnRewardedAdFromVideo, [] {
-    if (instance && !instance->isClosing()) instance->ClosePopUp();
+    if (Session().popUpOutOfHearts && !Session().popUpOutOfHearts->isClosing()) Session().popUpOutOfHearts->ClosePopUp();
   });
   Utilities::DisableButtonAfterClick(button);
 }
@@ -173,28 +173,28 @@ void PopUpOutOfHearts::OnRewardedAdFromVideo() {
   QuestionProgress* q = RoundQuestion();
   if (q) {
     q->lifeNum = std::min(q->lifeNum + 1, kMaxHearts);
-    Gameplay::Instance->hearts().UpdateChampionHearts();
-    Gameplay::Instance->hearts().SetLifeUI();
+    Session().gameplay->hearts().UpdateChampionHearts();
+    Session().gameplay->hearts().SetLifeUI();
   }
   SoundController::PlaySound(SoundController::kReward);
-  if (instance) instance->ShowCount();
+  if (Session().popUpOutOfHearts) Session().popUpOutOfHearts->ShowCount();
   if (q) {
     const int64_t r = RefillInterval(FireStoreData::Instance().minToHeartsRefill);
     NotificationController::DecreaseFromHeartNotification(q->id, q->topicId,
                                                           FullRefillMoment(*q, engine::Clock::UnixSeconds(), r));
   }
-  if (instance && !instance->isClosing()) instance->ClosePopUp();
+  if (Session().popUpOutOfHearts && !Session().popUpOutOfHearts->isClosing()) Session().popUpOutOfHearts->ClosePopUp();
 }
 
 void PopUpOutOfHearts::OnClosePopUp() {
-  if (auto* mm = MainMenuController::instance) mm->isOutOfHeartsOpen = false;
+  if (auto* mm = Session().mainMenuController) mm->isOutOfHeartsOpen = false;
 }
 
 void PopUpOutOfHearts::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  if (Session().popUpOutOfHearts == this) Session().popUpOutOfHearts = nullptr;
   // A window that goes without closing (a scene change) no longer holds the flag.
   if (!isClosing())
-    if (auto* mm = MainMenuController::instance) mm->isOutOfHeartsOpen = false;
+    if (auto* mm = Session().mainMenuController) mm->isOutOfHeartsOpen = false;
 }
 
 }  // namespace zintora

@@ -5,6 +5,7 @@
 //
 // Deliberate spelling, kept from the game (README, "Kept names"): `RefiellHearths`.
 #pragma once
+#include "game/data/GameSession.h"
 #include <cstdint>
 
 #include "game/shell/PopUp.h"
@@ -19,7 +20,6 @@ namespace zintora {
 
 class PopUpOutOfHearts : public PopUp {
  public:
-  static inline PopUpOutOfHearts* instance = nullptr;
   static constexpr int32_t kRefillCost = 100;
 
   engine::Text* heartsText = nullptr;

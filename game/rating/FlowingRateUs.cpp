@@ -1,5 +1,6 @@
 #include "game/rating/FlowingRateUs.h"
 
+#include "engine/Signal.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/Node.h"
@@ -79,14 +80,14 @@ void FlowingRateUs::StarClick(int32_t starAmount) {
   GameData::Instance().isRateUs = true;
   EventsManager::LogEventRateUs(starAmount);
   GameHelper::Get().ShowLoading(true);
-  ReviewFlow::Run([this, alive = alive_] {
+  ReviewFlow::Run([this, alive = node()->LifeToken(), owner = node()] {
     GameHelper::Get().ShowLoading(false);
-    if (*alive) FadeOutSpaceInMenu();
+    if (engine::Node::Alive(alive, owner)) FadeOutSpaceInMenu();
   });
 }
 
 void FlowingRateUs::CloseClick() {
-  if (MainMenuController* menu = MainMenuController::instance) {
+  if (MainMenuController* menu = Session().mainMenuController) {
     if (isGameplay)
       menu->canOpenRateUsGamePlay = false;
     else

@@ -34,7 +34,6 @@ class FlowingRateUs : public engine::Behaviour {
   // The levels list's spacing back to normal when the card goes (set by the levels screen).
   std::function<void()> restoreListSpacing;
 
-  ~FlowingRateUs() override { *alive_ = false; }
 
   // A node `name` under `parent` holding the card "card" with its title, stars and close button.
   static FlowingRateUs* Build(engine::Node* parent, const std::string& name, engine::Vec2 anchor, engine::Vec2 size,
@@ -53,7 +52,6 @@ class FlowingRateUs : public engine::Behaviour {
   // The card goes from its place: faded out in the round, list spacing restored in the levels.
   void Hide();
   bool rated_ = false;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace zintora

@@ -1,5 +1,6 @@
 #include "game/rating/PopUpRateUs.h"
 
+#include "engine/Signal.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/Node.h"
@@ -23,8 +24,8 @@ const Color kSubmitDimmed = ui::Rgb(255, 255, 255, 0.45f);
 }
 
 PopUpRateUs* PopUpRateUs::Open(float secToExitApear) {
-  if (!PopUpManager::Instance) return nullptr;
-  auto* p = PopUpManager::Instance->ShowAs<PopUpRateUs>(PopUpManager::kRateUs);
+  if (!Session().popUpManager) return nullptr;
+  auto* p = Session().popUpManager->ShowAs<PopUpRateUs>(PopUpManager::kRateUs);
   if (p) p->secToExitApear = secToExitApear;
   return p;
 }
@@ -114,11 +115,10 @@ void PopUpRateUs::SubmitClick() {
   }
   loader->SetActive(true);
   loader->SetAsLastSibling();
-  ReviewFlow::Run([this, alive = alive_] {
-    if (!*alive) return;
+  ReviewFlow::Run(engine::BindToOwner(node(), [this] {
     loader->SetActive(false);
     ClosePopUp();
-  });
+  }));
 }
 
 }  // namespace zintora

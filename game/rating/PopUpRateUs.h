@@ -44,7 +44,6 @@ class PopUpRateUs : public PopUp {
   void SubmitClick();
 
   static PopUp* Create(engine::Node* popUpParent);
-  ~PopUpRateUs() override { *alive_ = false; }
 
  protected:
   void SetUp() override;
@@ -53,7 +52,6 @@ class PopUpRateUs : public PopUp {
   void ShowExitButtons();
   bool submitted_ = false;
   // The review answer may come after the window is gone.
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace zintora

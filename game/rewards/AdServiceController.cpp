@@ -19,16 +19,14 @@
 namespace zintora {
 using namespace engine;
 
-AdServiceController* AdServiceController::instance = nullptr;
-
 AdServiceController& AdServiceController::Get() {
-  if (!instance) instance = new AdServiceController();
-  return *instance;
+  if (!Session().adServiceController) Session().adServiceController = new AdServiceController();
+  return *Session().adServiceController;
 }
 
 void AdServiceController::Reset() {
-  delete instance;
-  instance = nullptr;
+  delete Session().adServiceController;
+  Session().adServiceController = nullptr;
 }
 
 IAds* AdServiceController::Ads() const { return Services::Get().ads.get(); }
@@ -42,7 +40,7 @@ void AdServiceController::InitializeAdService() {
   if (!paidHandlerSet_) {
     paidHandlerSet_ = true;
     ads->SetPaidHandler([](const AdPaidValue& v) {
-      if (instance) instance->OnPaid(v);
+      if (Session().adServiceController) Session().adServiceController->OnPaid(v);
     });
   }
   // The service answers the consent question at once; it reports no update error.
@@ -57,10 +55,10 @@ void AdServiceController::OnConsentInfoUpdated(const std::string& error) {
   IAds* ads = Ads();
   if (!ads) return;
   auto afterConsent = [] {
-    if (!instance) return;
-    if (IAds* a = instance->Ads())
+    if (!Session().adServiceController) return;
+    if (IAds* a = Session().adServiceController->Ads())
       a->Initialize([] {
-        if (instance) instance->HandleInitCompleteAction();
+        if (Session().adServiceController) Session().adServiceController->HandleInitCompleteAction();
       });
   };
   if (ads->ConsentRequired()) ads->ShowConsentForm(afterConsent);
@@ -80,13 +78,13 @@ void AdServiceController::RequestRewardedAd() {
   rewardedAd = false;
   // Answers arrive on a later frame; they reach whichever controller the run has then.
   ads->LoadRewarded([](bool loaded) {
-    if (!instance) return;
+    if (!Session().adServiceController) return;
     if (!loaded) {
-      instance->rewardedIsFailedToLoad = true;
+      Session().adServiceController->rewardedIsFailedToLoad = true;
       EventsManager::LogEventRewardedFail("general");
       return;
     }
-    instance->rewardedAd = true;
+    Session().adServiceController->rewardedAd = true;
   });
 }
 
@@ -95,12 +93,12 @@ void AdServiceController::RequestInterstitialAd() {
   if (!ads) return;
   interstitialAd = false;
   ads->LoadInterstitial([](bool loaded) {
-    if (!instance) return;
+    if (!Session().adServiceController) return;
     if (!loaded) {
-      instance->interstitialIsFailedToLoad = true;
+      Session().adServiceController->interstitialIsFailedToLoad = true;
       return;
     }
-    instance->interstitialAd = true;
+    Session().adServiceController->interstitialAd = true;
   });
 }
 
@@ -128,8 +126,8 @@ bool AdServiceController::ShowRewardedAd(std::function<void()> actionGetReward) 
         if (actionGetReward) actionGetReward();
       },
       [] {
-        if (GameHelper::instance) GameHelper::instance->ShowLoading(false);
-        if (instance) instance->RewardedAdClosed();
+        if (Session().gameHelper) Session().gameHelper->ShowLoading(false);
+        if (Session().adServiceController) Session().adServiceController->RewardedAdClosed();
       });
   return true;
 }
@@ -157,9 +155,9 @@ bool AdServiceController::ShowInterstitialAd(std::function<void()> actionGetRewa
   interstitialAd = false;
   // The reward is paid when the advert closes, however long it was watched.
   ads->ShowInterstitial([actionGetReward] {
-    if (GameHelper::instance) GameHelper::instance->ShowLoading(false);
+    if (Session().gameHelper) Session().gameHelper->ShowLoading(false);
     if (actionGetReward) actionGetReward();
-    if (instance) instance->InterstitialAdClosed();
+    if (Session().adServiceController) Session().adServiceController->InterstitialAdClosed();
   });
   return true;
 }

@@ -1,11 +1,12 @@
 // The advertising service of the run (engine::Services::Get().ads): consent, initialisation,
 // one rewarded video and one full-screen advert kept loaded and reloaded after each show, the
 // revenue sums and counters of GameData, first-time events and the ad source. One instance for
-// the run (`instance`, created by Get()); it holds no scene objects, so it outlives scene loads.
+// the run (the session's `adServiceController`, created by Get()); it holds no scene objects, so it outlives scene loads.
 //
 // Paid events arrive in currency units (the service interface converts), and the advert source
 // is logged from the adapter name of the paid event of each shown advert.
 #pragma once
+#include "game/data/GameSession.h"
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -20,7 +21,6 @@ namespace zintora {
 
 class AdServiceController {
  public:
-  static AdServiceController* instance;
   static AdServiceController& Get();
   // Forgets the instance (tests; a new run).
   static void Reset();

@@ -8,12 +8,12 @@ namespace zintora {
 void AdsManager::ShowRewardedAd(std::function<void()> actionGetReward, std::function<void()> actionNoAds) {
   AdServiceController& ads = AdServiceController::Get();
   if (ads.ShowRewardedAd(actionGetReward)) return;
-  if (rewardedNotWorkCount >= 2 && ads.ShowInterstitialAd(actionGetReward)) {
-    rewardedNotWorkCount = 0;
+  if (Session().rewardedNotWorkCount >= 2 && ads.ShowInterstitialAd(actionGetReward)) {
+    Session().rewardedNotWorkCount = 0;
     return;
   }
-  rewardedNotWorkCount += 1;
-  if (PopUpManager::Instance) PopUpManager::Instance->OpenNoAds();
+  Session().rewardedNotWorkCount += 1;
+  if (Session().popUpManager) Session().popUpManager->OpenNoAds();
   if (actionNoAds) actionNoAds();
 }
 

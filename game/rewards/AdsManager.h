@@ -3,6 +3,7 @@
 // reward when it closes; otherwise the no-video window opens and the caller's no-video action
 // runs.
 #pragma once
+#include "game/data/GameSession.h"
 #include <cstdint>
 #include <functional>
 
@@ -11,7 +12,6 @@ namespace zintora {
 class AdsManager {
  public:
   // Requests in a row for which no rewarded video could be shown since the last fallback advert.
-  static inline int32_t rewardedNotWorkCount = 0;
 
   static void ShowRewardedAd(std::function<void()> actionGetReward, std::function<void()> actionNoAds = nullptr);
 };

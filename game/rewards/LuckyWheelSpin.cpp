@@ -47,9 +47,9 @@ float RotationAt(float startAngle, float finalAngle, int32_t randomChange, float
 SpinClock SpinClock::Now() {
   SpinClock c;
   c.deviceNow = engine::Clock::UnixSeconds();
-  if (GameHelper::instance) {
-    c.state = GameHelper::instance->internetState;
-    c.serverNow = GameHelper::instance->ServerNowUnixSeconds();
+  if (Session().gameHelper) {
+    c.state = Session().gameHelper->internetState;
+    c.serverNow = Session().gameHelper->ServerNowUnixSeconds();
   }
   return c;
 }

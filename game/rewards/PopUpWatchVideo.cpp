@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/Signal.h"
 #include "engine/Button.h"
 #include "engine/CanvasGroup.h"
 #include "engine/Image.h"
@@ -141,20 +142,14 @@ void PopUpWatchVideo::BubbleFadeOut() {
 void PopUpWatchVideo::WatchClick(Button* button) {
   if (isClosing() || progress_) return;
   SoundController::PlaySound(SoundController::kClick);
-  auto alive = alive_;
-  AdsManager::ShowRewardedAd(
-      [this, alive] {
-        if (*alive) OnRewardedAdFromVideo();
-      },
-      [this, alive] {
-        if (*alive) OnRewardedAdsFail();
-      });
+  AdsManager::ShowRewardedAd(engine::BindToOwner(node(), [this] { OnRewardedAdFromVideo(); }),
+                             engine::BindToOwner(node(), [this] { OnRewardedAdsFail(); }));
   Utilities::DisableButtonAfterClick(button);
 }
 
 void PopUpWatchVideo::OnRewardedAdsFail() {
   ClosePopUp();
-  if (PopUpManager::Instance) PopUpManager::Instance->OpenWatchVideo();
+  if (Session().popUpManager) Session().popUpManager->OpenWatchVideo();
 }
 
 void PopUpWatchVideo::OnRewardedAdFromVideo() {
@@ -162,7 +157,7 @@ void PopUpWatchVideo::OnRewardedAdFromVideo() {
   SoundController::PlaySound(SoundController::kReward);
   GameData& data = GameData::Instance();
   data.coins += WatchVideoOffer::kCoinsPerVideo;
-  if (MainMenuController* mm = MainMenuController::instance)
+  if (MainMenuController* mm = Session().mainMenuController)
     Utilities::Animation(mm->coinAnimPrefab, mm->mainCanvas, mm->mainCanvas, mm->coinAnimTarget,
                          WatchVideoOffer::kCoinsPerVideo);
   data.watchVideoAmount += 1;
@@ -196,10 +191,10 @@ void PopUpWatchVideo::CompleteStep() {
     const WatchVideoOffer::Prize prize = WatchVideoOffer::PrizeOfStage(currentAmountPrize);
     GameData& data = GameData::Instance();
     data.coins += prize.coins;
-    if (MainMenuController* mm = MainMenuController::instance)
+    if (MainMenuController* mm = Session().mainMenuController)
       Utilities::Animation(mm->coinAnimPrefab, presentPos, mm->mainCanvas, mm->coinAnimTarget, prize.coins);
     data.freeHintsAmount += prize.hints;
-    if (onFreeHintsChanged) onFreeHintsChanged();
+    FreeHintsChanged().Emit();
   }
   CheckAmounts();
   blockImage->SetActive(false);

@@ -7,6 +7,8 @@
 // localises, draws the stage and shows the bubble. The bar's animation is a per-frame step of
 // the window, so closing the window ends it.
 #pragma once
+#include "engine/Signal.h"
+#include "game/data/GameSession.h"
 #include <array>
 #include <functional>
 #include <memory>
@@ -24,8 +26,11 @@ namespace zintora {
 
 class PopUpWatchVideo : public PopUp {
  public:
-  // Refreshes the question round's free-hint badge when a bonus pays hints (set by the round).
-  static inline std::function<void()> onFreeHintsChanged;
+  // A bonus paid hints: the question round on screen refreshes its free-hint badge.
+  struct Signals {
+    engine::Signal<> freeHintsChanged;
+  };
+  static engine::Signal<>& FreeHintsChanged() { return Session().Part<Signals>().freeHintsChanged; }
 
   std::array<int32_t, 4> watchVideoPrizes = {3, 5, 7, 9};
   StageBarView bar;
@@ -45,7 +50,6 @@ class PopUpWatchVideo : public PopUp {
   engine::Text* newOffersText = nullptr;
   WatchVideoTimer* timer = nullptr;
 
-  ~PopUpWatchVideo() override { *alive_ = false; }
 
   void TextsLocalize();
   void CheckAmounts();
@@ -67,7 +71,6 @@ class PopUpWatchVideo : public PopUp {
   // The end of a bar step: a completed stage pays its bonus; the bar shows the current stage.
   void CompleteStep();
   uint64_t progress_ = 0;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 void RegisterWatchVideoPopUp();

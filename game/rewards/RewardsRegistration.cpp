@@ -2,15 +2,16 @@
 
 #include "game/rewards/PopUpWatchVideo.h"
 #include "game/rewards/StoreScreen.h"
+#include "game/data/GameSession.h"
 #include "game/shell/MainScene.h"
 
 namespace zintora {
 
 void RegisterRewards() {
   RegisterWatchVideoPopUp();
-  static bool storeBuilt = false;
-  if (storeBuilt) return;
-  storeBuilt = true;
+  // Once per run: the main scene's steps are the run's.
+  if (Session().storeBuilt) return;
+  Session().storeBuilt = true;
   AddMainSceneStep(StoreScreen::Build);
 }
 

@@ -111,7 +111,7 @@ void StoreScreen::Build(Node* root) {
   ui::Icon(close->node(), "icon", ui::IconKind::Close, {0.5f, 0.5f}, {56, 56}, ui::kTextLight, {0, 4});
   close->AddListener([] {
     SoundController::PlaySound(SoundController::kClick);
-    if (MainMenuController* mm = MainMenuController::instance) mm->CloseStore();
+    if (MainMenuController* mm = Session().mainMenuController) mm->CloseStore();
   });
   ui::TextOptions title;
   title.fontSize = ui::kTitleSize;
@@ -168,7 +168,7 @@ void StoreScreen::Build(Node* root) {
   ui::Icon(watch->node(), "icon", ui::IconKind::Play, {0, 0.5f}, {60, 60}, ui::kTextLight, {58, 5});
   watch->AddListener([] {
     SoundController::PlaySound(SoundController::kClick);
-    if (PopUpManager::Instance) PopUpManager::Instance->OpenWatchVideo();
+    if (Session().popUpManager) Session().popUpManager->OpenWatchVideo();
   });
 
   // ---- The follow cards ----
@@ -218,7 +218,7 @@ void StoreScreen::Build(Node* root) {
   store->youtubeMainText = store->amounts_[youtube];
   store->ButtonsInitialize();
 
-  if (MainMenuController* mm = MainMenuController::instance) mm->storeScreen = panel;
+  if (MainMenuController* mm = Session().mainMenuController) mm->storeScreen = panel;
 }
 
 void StoreScreen::ButtonsInitialize() {
@@ -286,7 +286,7 @@ void StoreScreen::OpenPage(Network n) {
   SoundController::PlaySound(SoundController::kClick);
   Utilities::OpenUrl(PageAddress(n));
   // On the scene's controller, so that closing the panel at once still pays the prize.
-  Node* owner = MainMenuController::instance ? MainMenuController::instance->node() : node();
+  Node* owner = Session().mainMenuController ? Session().mainMenuController->node() : node();
   Utilities::WaitFunction(owner, kPrizeDelay, [this, n] { Prize(n); });
 }
 
@@ -296,7 +296,7 @@ void StoreScreen::Prize(Network n) {
   EventsManager::LogEventWithLanguageParameter(EventName(n));
   data.*CollectedFlag(n) = true;
   data.coins += kPrize;
-  if (MainMenuController* mm = MainMenuController::instance) {
+  if (MainMenuController* mm = Session().mainMenuController) {
     // Into the panel's own counter while it is open (it covers the top bar's).
     Node* target = node()->ActiveInHierarchy() ? coinTarget : mm->coinAnimTarget;
     Utilities::Animation(mm->coinAnimPrefab, mm->mainCanvas, mm->mainCanvas, target, kPrize);

@@ -28,7 +28,7 @@ using L = Languagecontroller;
 
 namespace {
 
-constexpr Vec2 kCard{960, 1500};
+constexpr Vec2 kCard{960, 1625};
 constexpr float kRowWidth = 840;
 
 bool RightToLeftLanguage() {
@@ -135,24 +135,28 @@ PopUp* PopUpSettings::Create(Node* popUpParent) {
   p->colorBlindSwitch.button->AddListener([p] { p->ColorBlindClick(); });
   p->reducedMotionSwitch.button->AddListener([p] { p->ReducedMotionClick(); });
   p->bigTextSwitch.button->AddListener([p] { p->BigTextClick(); });
+  p->shareUsageSwitch = LabelledSwitch(w, "shareUsageSwitch", -865);
+  p->shareUsageSwitch.label->autoSize = true;
+  p->shareUsageSwitch.label->minSize = 22;
+  p->shareUsageSwitch.button->AddListener([p] { p->ShareUsageClick(); });
 
   const Vec2 half{410, 130};
-  NavButton(w, "languageButton", {-215 * dir, -885}, half, ui::kBlue, &p->choose_language_title)
+  NavButton(w, "languageButton", {-215 * dir, -1010}, half, ui::kBlue, &p->choose_language_title)
       ->AddListener([p] { p->ChooseLanguage(); });
-  NavButton(w, "countryButton", {215 * dir, -885}, half, ui::kBlue, &p->chooseCountryText)
+  NavButton(w, "countryButton", {215 * dir, -1010}, half, ui::kBlue, &p->chooseCountryText)
       ->AddListener([p] { p->CountryClick(); });
-  NavButton(w, "statisticsButton", {-215 * dir, -1035}, half, ui::kGreen, &p->settings_statistics)
+  NavButton(w, "statisticsButton", {-215 * dir, -1160}, half, ui::kGreen, &p->settings_statistics)
       ->AddListener([p] { p->StatisticClick(); });
-  NavButton(w, "rateUsButton", {215 * dir, -1035}, half, ui::kOrange, &p->rate_us)->AddListener([p] { p->RateUs(); });
-  NavButton(w, "resetGameButton", {0, -1185}, {kRowWidth, 130}, ui::kRed, &p->settings_reset_game)
+  NavButton(w, "rateUsButton", {215 * dir, -1160}, half, ui::kOrange, &p->rate_us)->AddListener([p] { p->RateUs(); });
+  NavButton(w, "resetGameButton", {0, -1310}, {kRowWidth, 130}, ui::kRed, &p->settings_reset_game)
       ->AddListener([p] { p->ResetGameClick(); });
 
-  LinkButton(w, "termsOfUseButton", {-215 * dir, -1305}, &p->settings_terms_of_use)->AddListener([p] { p->OpenTermOfUse(); });
-  LinkButton(w, "privacyPolicyButton", {215 * dir, -1305}, &p->settings_privacy_policy)
+  LinkButton(w, "termsOfUseButton", {-215 * dir, -1430}, &p->settings_terms_of_use)->AddListener([p] { p->OpenTermOfUse(); });
+  LinkButton(w, "privacyPolicyButton", {215 * dir, -1430}, &p->settings_privacy_policy)
       ->AddListener([p] { p->OpenPrivacyPolicy(); });
 
   Node* versionNode = w->AddChild("versionButton");
-  versionNode->rect.Place({0.5f, 1}, {500, 80}, {0, -1410});
+  versionNode->rect.Place({0.5f, 1}, {500, 80}, {0, -1535});
   versionNode->AddBehaviour<Image>()->color = {0, 0, 0, 0};
   versionNode->AddBehaviour<Button>()->AddListener([p] { p->VersionClickTokenCopy(); });
   ui::TextOptions vo;
@@ -162,7 +166,7 @@ PopUp* PopUpSettings::Create(Node* popUpParent) {
   p->version = ui::FillText(versionNode, "version", "", vo, 4);
   ui::TextOptions co = vo;
   co.color = ui::kGreenDark;
-  p->copiedText = ui::AddText(w, "copiedText", {0.5f, 1}, {400, 60}, "", co, {0, -1465});
+  p->copiedText = ui::AddText(w, "copiedText", {0.5f, 1}, {400, 60}, "", co, {0, -1590});
   p->copiedText->node()->SetActive(false);
   return p;
 }
@@ -179,6 +183,7 @@ void PopUpSettings::SetUp() {
   L::Localize(*colorBlindSwitch.label, L::settings_color_blind);
   L::Localize(*reducedMotionSwitch.label, L::settings_reduced_motion);
   L::Localize(*bigTextSwitch.label, L::settings_big_text);
+  L::Localize(*shareUsageSwitch.label, L::settings_share_usage);
   L::Localize(*copiedText, L::settings_copied);
   version->text = "V" + Utilities::AppVersion();
   ShowSwitches();
@@ -197,6 +202,7 @@ void PopUpSettings::ShowSwitches() {
   ShowToggle(colorBlindSwitch, data.isColorBlindOn, rtl);
   ShowToggle(reducedMotionSwitch, data.isReducedMotionOn, rtl);
   ShowToggle(bigTextSwitch, data.isBigTextOn, rtl);
+  ShowToggle(shareUsageSwitch, data.isShareUsageOn, rtl);
 }
 
 void PopUpSettings::SoundClick() {
@@ -212,10 +218,10 @@ void PopUpSettings::MusicClick() {
   if (data.isMusicOn) {
     SoundController::PlaySound(SoundController::kClick);
     data.isMusicOn = false;
-    if (MusicBackround::instance) MusicBackround::instance->StopMusic();
+    if (Session().musicBackround) Session().musicBackround->StopMusic();
   } else {
     data.isMusicOn = true;
-    if (MusicBackround::instance) MusicBackround::instance->PlayMusic();
+    if (Session().musicBackround) Session().musicBackround->PlayMusic();
   }
   ShowSwitches();
 }
@@ -247,15 +253,23 @@ void PopUpSettings::BigTextClick() {
   ShowSwitches();
 }
 
+void PopUpSettings::ShareUsageClick() {
+  SoundController::PlaySound(SoundController::kClick);
+  GameData& data = GameData::Instance();
+  data.isShareUsageOn = !data.isShareUsageOn;
+  if (auto& analytics = engine::Services::Get().analytics) analytics->SetSharing(data.isShareUsageOn);
+  ShowSwitches();
+}
+
 void PopUpSettings::ResetGameClick() {
   if (isClosing()) return;
-  if (PopUpManager::Instance) PopUpManager::Instance->OpenResetGamePopup();
+  if (Session().popUpManager) Session().popUpManager->OpenResetGamePopup();
   ClosePopUp();
 }
 
 void PopUpSettings::StatisticClick() {
   if (isClosing()) return;
-  if (PopUpManager::Instance) PopUpManager::Instance->OpenStatisticsPopup();
+  if (Session().popUpManager) Session().popUpManager->OpenStatisticsPopup();
   ClosePopUp();
 }
 
@@ -267,14 +281,14 @@ void PopUpSettings::RateUs() {
 
 void PopUpSettings::ChooseLanguage() {
   if (isClosing()) return;
-  if (PopUpManager::Instance) PopUpManager::Instance->OpenChangeLanguagePopUp();
+  if (Session().popUpManager) Session().popUpManager->OpenChangeLanguagePopUp();
   ClosePopUp();
 }
 
 void PopUpSettings::CountryClick() {
   if (isClosing()) return;
-  if (PopUpManager::Instance)
-    if (PopUpLanguages* languages = PopUpManager::Instance->OpenLanguagesPopup()) {
+  if (Session().popUpManager)
+    if (PopUpLanguages* languages = Session().popUpManager->OpenLanguagesPopup()) {
       languages->isFromSettings = true;
       languages->canClosePopUp = true;
     }
@@ -296,14 +310,14 @@ void PopUpSettings::VersionClickTokenCopy() {
   if (Services::Get().push) {
     SoundController::PlaySound(SoundController::kClick);
     FirebaseNotificationController::GetTokenAsync([] {
-      PopUpManager* popUps = PopUpManager::Instance;
+      PopUpManager* popUps = Session().popUpManager;
       if (auto* settings = popUps ? dynamic_cast<PopUpSettings*>(popUps->CurrentPopUp()) : nullptr)
         settings->ShowCopied();
     });
     return;
   }
   // Without a push service the install's id is what support asks for.
-  std::string id = GameHelperRun::instance ? GameHelperRun::instance->deviceUdid : std::string();
+  std::string id = Session().gameHelperRun ? Session().gameHelperRun->deviceUdid : std::string();
   if (id.empty())
     if (auto& device = Services::Get().device) id = device->DeviceId();
   if (id.empty()) return;

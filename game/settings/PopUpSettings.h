@@ -40,7 +40,7 @@ class PopUpSettings : public PopUp {
   engine::Image* soundIconImage = nullptr;
   engine::Image* musicIconImage = nullptr;
   engine::Image* vibrationIconImage = nullptr;
-  Toggle colorBlindSwitch, reducedMotionSwitch, bigTextSwitch;
+  Toggle colorBlindSwitch, reducedMotionSwitch, bigTextSwitch, shareUsageSwitch;
 
   engine::Text* settings_title = nullptr;
   engine::Text* settings_reset_game = nullptr;
@@ -59,6 +59,8 @@ class PopUpSettings : public PopUp {
   void ColorBlindClick();
   void ReducedMotionClick();
   void BigTextClick();
+  // Off also empties what waits to be sent.
+  void ShareUsageClick();
   void ResetGameClick();
   void StatisticClick();
   void RateUs();

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "game/data/GameSession.h"
 #include "engine/App.h"
 #include "engine/Image.h"
 #include "engine/Node.h"
@@ -19,10 +20,11 @@ namespace zintora {
 using namespace engine;
 
 namespace {
-std::map<int, ScreenBuilder>& ScreenBuilders() {
-  static std::map<int, ScreenBuilder> builders;
-  return builders;
-}
+// The run's screens, on its session.
+struct ScreenBuilderMap {
+  std::map<int, ScreenBuilder> builders;
+};
+std::map<int, ScreenBuilder>& ScreenBuilders() { return Session().Part<ScreenBuilderMap>().builders; }
 }  // namespace
 
 void MainMenuController::RegisterScreen(Screens screen, ScreenBuilder builder) {
@@ -35,15 +37,15 @@ const ScreenBuilder* MainMenuController::RegisteredScreen(Screens screen) {
 void MainMenuController::ClearRegisteredScreens() { ScreenBuilders().clear(); }
 
 MainMenuController::~MainMenuController() {
-  if (instance == this) instance = nullptr;
+  if (Session().mainMenuController == this) Session().mainMenuController = nullptr;
 }
 
 void MainMenuController::Awake() {
-  if (instance && instance != this && !instance->node()->IsDestroyed()) {
+  if (Session().mainMenuController && Session().mainMenuController != this && !Session().mainMenuController->node()->IsDestroyed()) {
     node()->Destroy();
     return;
   }
-  instance = this;
+  Session().mainMenuController = this;
   if (!mainCanvas) mainCanvas = node();
   if (App* app = App::Current())
     app->input().AddKeyListener(node(), [this](const InputEvent& e) {
@@ -53,12 +55,12 @@ void MainMenuController::Awake() {
 
 void MainMenuController::OnDestroy() {
   if (App* app = App::Current()) app->input().RemoveKeyListeners(node());
-  if (instance == this) instance = nullptr;
+  if (Session().mainMenuController == this) Session().mainMenuController = nullptr;
 }
 
 void MainMenuController::Start() {
-  if (instance != this) return;
-  ShellHooks::isStartSessionMainMenu = true;
+  if (Session().mainMenuController != this) return;
+  ShellHooks::Get().isStartSessionMainMenu = true;
   GameData& data = GameData::Instance();
   if (data.isFirstEnter) data.isFirstEnter = false;
   currentScreen = Screens::levels;
@@ -68,13 +70,13 @@ void MainMenuController::Start() {
   CheckIfNeedsToOpenChooseLanguagePopUp();
   DefenceFromUnopendLevels();
   CheckNextUnlockedLevel();
-  if (ShellHooks::updateLeaderBoard) ShellHooks::updateLeaderBoard();
+  ShellHooks::Get().mainSceneStarted.Emit();
 }
 
 void MainMenuController::CheckIfNeedsToOpenChooseLanguagePopUp() {
-  if (!ShellHooks::isNeedsToOpenChooseLanguage) return;
-  if (PopUpManager::Instance) PopUpManager::Instance->OpenChangeLanguagePopUp();
-  ShellHooks::isNeedsToOpenChooseLanguage = false;
+  if (!ShellHooks::Get().isNeedsToOpenChooseLanguage) return;
+  if (Session().popUpManager) Session().popUpManager->OpenChangeLanguagePopUp();
+  ShellHooks::Get().isNeedsToOpenChooseLanguage = false;
 }
 
 void MainMenuController::DefenceFromUnopendLevels() {
@@ -146,11 +148,11 @@ void MainMenuController::BackClick() {
   switch (currentScreen) {
     case Screens::gamePlay:
       if (isChampionEnter) {
-        if (ShellHooks::championQuestionInPlay && ShellHooks::championQuestionInPlay()) {
-          if (PopUpManager::Instance) PopUpManager::Instance->OpenQuitChampionPopUp();
+        if (ShellHooks::Get().championQuestionInPlay && ShellHooks::Get().championQuestionInPlay()) {
+          if (Session().popUpManager) Session().popUpManager->OpenQuitChampionPopUp();
           return;
         }
-        if (ShellHooks::checkDeleteChampion) ShellHooks::checkDeleteChampion();
+        if (ShellHooks::Get().checkDeleteChampion) ShellHooks::Get().checkDeleteChampion();
         isChampionEnter = false;
         GoToScreen(Screens::levels);
         return;
@@ -171,8 +173,8 @@ void MainMenuController::OpenStore() {
     storeScreen->SetActive(true);
     // Over the screens and the top bar, under the windows, so a window opened from it shows.
     storeScreen->SetAsLastSibling();
-    if (PopUpManager::Instance && PopUpManager::Instance->node()->parent() == storeScreen->parent())
-      PopUpManager::Instance->node()->SetAsLastSibling();
+    if (Session().popUpManager && Session().popUpManager->node()->parent() == storeScreen->parent())
+      Session().popUpManager->node()->SetAsLastSibling();
   }
 }
 
@@ -182,14 +184,14 @@ void MainMenuController::CloseStore() {
 
 void MainMenuController::SettingsClick() {
   SoundClick();
-  if (PopUpManager::Instance) PopUpManager::Instance->OpenSettingsPopup();
+  if (Session().popUpManager) Session().popUpManager->OpenSettingsPopup();
 }
 
 void MainMenuController::OnKey(const std::string& key) {
   if (key != "Escape") return;
   // As a finger would: an open window takes the back press first, then the top bar's button.
-  if (PopUpManager::Instance) {
-    if (PopUp* open = PopUpManager::Instance->CurrentPopUp()) {
+  if (Session().popUpManager) {
+    if (PopUp* open = Session().popUpManager->CurrentPopUp()) {
       if (open->canClosePopUp && !open->isClosing()) open->ClosePopUp();
       return;
     }
@@ -198,7 +200,7 @@ void MainMenuController::OnKey(const std::string& key) {
     CloseStore();
     return;
   }
-  if (ShellHooks::screenBack && ShellHooks::screenBack()) return;
+  if (ShellHooks::Get().screenBack && ShellHooks::Get().screenBack()) return;
   if (topBarBack && topBarBack->ActiveInHierarchy()) {
     SoundClick();
     BackClick();

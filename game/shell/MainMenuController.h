@@ -1,4 +1,4 @@
-// The single screen controller of the main scene (`instance`). It shows one of the six screens
+// The single screen controller of the main scene (the session's `mainMenuController`). It shows one of the six screens
 // at a time, switches between them behind a short fade, keeps the top bar in step (settings on
 // the levels screen, back everywhere else), applies the back rule, and holds the navigation
 // state the screens share (open level and question, a just-unlocked level, a champion question in
@@ -10,6 +10,7 @@
 //
 // Deliberate spelling, kept from the game (README, "Kept names"): `DefenceFromUnopendLevels`.
 #pragma once
+#include "game/data/GameSession.h"
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -36,7 +37,6 @@ using FlyingTemplate = std::function<engine::Node*(engine::Node* parent)>;
 
 class MainMenuController : public engine::Behaviour {
  public:
-  static inline MainMenuController* instance = nullptr;
   // The fade overlay's animation length.
   static constexpr float kFadeTime = 0.35f;
 

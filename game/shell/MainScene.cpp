@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "game/data/GameSession.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/Node.h"
@@ -26,10 +27,11 @@ using namespace engine;
 
 namespace {
 
-std::vector<std::function<void(Node*)>>& SceneSteps() {
-  static std::vector<std::function<void(Node*)>> steps;
-  return steps;
-}
+// The run's steps, on its session.
+struct SceneStepList {
+  std::vector<std::function<void(Node*)>> steps;
+};
+std::vector<std::function<void(Node*)>>& SceneSteps() { return Session().Part<SceneStepList>().steps; }
 
 // A counter pill of the top bar: a dark rounded field with the icon overlapping its left end.
 template <class Counter>

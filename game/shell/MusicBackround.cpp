@@ -9,24 +9,24 @@
 namespace zintora {
 
 MusicBackround::~MusicBackround() {
-  if (instance == this) instance = nullptr;
+  if (Session().musicBackround == this) Session().musicBackround = nullptr;
 }
 
 void MusicBackround::Awake() {
-  if (instance && instance != this) {
+  if (Session().musicBackround && Session().musicBackround != this) {
     node()->Destroy();
     return;
   }
-  instance = this;
+  Session().musicBackround = this;
 }
 
 void MusicBackround::Start() {
-  if (instance != this) return;
+  if (Session().musicBackround != this) return;
   if (GameData::Instance().isMusicOn) PlayMusic();
 }
 
 void MusicBackround::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  if (Session().musicBackround == this) Session().musicBackround = nullptr;
 }
 
 engine::IAudio* MusicBackround::Audio() {
@@ -76,13 +76,13 @@ void MusicBackround::StopMusic() {
 }
 
 void MusicBackround::OnBackground() {
-  if (instance != this || !ShellHooks::isStartSessionMainMenu) return;
+  if (Session().musicBackround != this || !ShellHooks::Get().isStartSessionMainMenu) return;
   if (GameData::Instance().isMusicOn)
     if (auto* a = Audio()) a->PauseMusic();
 }
 
 void MusicBackround::OnForeground() {
-  if (instance != this) return;
+  if (Session().musicBackround != this) return;
   engine::World::Get().scheduler().EndOfFrame(node(), [this] {
     if (GameData::Instance().isMusicOn)
       if (auto* a = Audio()) a->ResumeMusic();

@@ -1,10 +1,11 @@
 // The background music, with a linear fade in on PlayMusic and a fade out on StopMusic, paused
 // while the app is in the background (only once the main scene has started in this run). One at
-// a time (`instance`), on a node that survives scene loads; a second one destroys itself.
+// a time (the session's `musicBackround`), on a node that survives scene loads; a second one destroys itself.
 // The clip is the packaged resource "Sounds/music", looped.
 //
 // Deliberate spelling, kept from the game (README, "Kept names"): `MusicBackround`.
 #pragma once
+#include "game/data/GameSession.h"
 #include <cstdint>
 #include <string>
 
@@ -19,7 +20,6 @@ namespace zintora {
 
 class MusicBackround : public engine::Behaviour {
  public:
-  static inline MusicBackround* instance = nullptr;
 
   ~MusicBackround() override;
 

@@ -117,7 +117,7 @@ void PopUp::ClosePopUp() {
   TouchDisable();
   SoundController::PlaySound(SoundController::kClick);
   PlayHideAnimation();
-  if (PopUpManager::Instance) PopUpManager::Instance->PopUpClose(this);
+  if (Session().popUpManager) Session().popUpManager->PopUpClose(this);
 }
 
 void PopUp::DestroyPopUp() { node()->Destroy(); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/data/GameSession.h"
 #include "engine/Console.h"
 #include "engine/Node.h"
 #include "game/shell/PopUp.h"
@@ -9,10 +10,11 @@
 
 namespace zintora {
 namespace {
-std::vector<PopupInfo>& Templates() {
-  static std::vector<PopupInfo> templates;
-  return templates;
-}
+// The run's templates, on its session.
+struct TemplateList {
+  std::vector<PopupInfo> list;
+};
+std::vector<PopupInfo>& Templates() { return Session().Part<TemplateList>().list; }
 void Put(std::vector<PopupInfo>& list, std::string id, PopUpTemplate popup) {
   for (auto& info : list)
     if (info.popupId == id) {
@@ -46,18 +48,18 @@ bool PopUpManager::IsSettled() const {
 }
 
 PopUpManager::~PopUpManager() {
-  if (Instance == this) Instance = nullptr;
+  if (Session().popUpManager == this) Session().popUpManager = nullptr;
 }
 
 void PopUpManager::Awake() {
-  Instance = this;
+  Session().popUpManager = this;
   for (auto& info : Templates())
     if (!GetPopupById(info.popupId)) popupInfos.push_back(info);
   if (!popUpParent) popUpParent = node();
 }
 
 void PopUpManager::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
+  if (Session().popUpManager == this) Session().popUpManager = nullptr;
 }
 
 void PopUpManager::Register(std::string popupId, PopUpTemplate popup) {

@@ -1,12 +1,13 @@
 // Opens every pop-up window of a scene by its text id, one at a time: while a window is shown,
 // the next ones are created hidden and wait in the order asked for; when the shown window starts
 // closing, the oldest waiting one is shown. `popUpQueueEmpty` is raised when the last window
-// closes with nothing waiting. One per scene that shows pop-ups (`Instance`).
+// closes with nothing waiting. One per scene that shows pop-ups (the session's `popUpManager`).
 //
 // Templates: a template builds a window under the container and returns its PopUp (usually with
 // PopUp::CreateWindow). Subsystems register theirs once per run with RegisterTemplate; each new
 // manager starts from those, and a scene may add its own to `popupInfos`.
 #pragma once
+#include "game/data/GameSession.h"
 #include <functional>
 #include <string>
 #include <string_view>
@@ -34,7 +35,6 @@ struct PopupInfo {
 
 class PopUpManager : public engine::Behaviour {
  public:
-  static inline PopUpManager* Instance = nullptr;
 
   // Ids of the game's windows.
   static constexpr std::string_view kNoInternet = "no_internet";

@@ -35,7 +35,7 @@ void PopUpNoInternet::SetUp() {
 
 void PopUpNoInternet::TryAgainNotLoading() {
   if (isClosing()) return;
-  if (ShellHooks::getInternetTime) ShellHooks::getInternetTime();
+  if (ShellHooks::Get().getInternetTime) ShellHooks::Get().getInternetTime();
   if (action) action();
   ClosePopUp();
 }

@@ -13,22 +13,22 @@ SoundController::SoundController() {
 }
 
 SoundController::~SoundController() {
-  if (instance == this) instance = nullptr;
+  if (Session().soundController == this) Session().soundController = nullptr;
 }
 
 void SoundController::Awake() {
-  if (instance && instance != this) {
+  if (Session().soundController && Session().soundController != this) {
     node()->Destroy();
     return;
   }
-  instance = this;
+  Session().soundController = this;
   engine::World::Get().scheduler().EndOfFrame(node(), [this] {
     if (engine::World::Get().backend()) audioSource = &engine::World::Get().backend()->Audio();
   });
 }
 
 void SoundController::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  if (Session().soundController == this) Session().soundController = nullptr;
 }
 
 const SoundInfo* SoundController::GetClip(std::string_view soundId) const {

@@ -1,7 +1,8 @@
-// Short sound effects by name. One for the app's lifetime (`instance`), on a node that survives
+// Short sound effects by name. One for the app's lifetime (the session's `soundController`), on a node that survives
 // scene loads; a second one destroys itself. Effects overlap and obey GameData::isSoundOn. Clips
 // are the packaged resources "Sounds/<id>"; a missing file plays nothing.
 #pragma once
+#include "game/data/GameSession.h"
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,7 +22,6 @@ struct SoundInfo {
 
 class SoundController : public engine::Behaviour {
  public:
-  static inline SoundController* instance = nullptr;
 
   // The ids the game plays.
   static constexpr std::string_view kClick = "click";
@@ -47,7 +47,7 @@ class SoundController : public engine::Behaviour {
 
   // Safe to call when there is no controller (tests of single screens).
   static void PlaySound(std::string_view soundId) {
-    if (instance) instance->Play(soundId);
+    if (Session().soundController) Session().soundController->Play(soundId);
   }
 
  protected:

@@ -62,10 +62,10 @@ ChampionButton* ChampionButton::Attach(Button* entry) {
   return b;
 }
 
-void ChampionButton::Awake() { instance = this; }
+void ChampionButton::Awake() { Session().championButton = this; }
 
 void ChampionButton::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  if (Session().championButton == this) Session().championButton = nullptr;
 }
 
 void ChampionButton::InitButton() {
@@ -117,17 +117,17 @@ void ChampionButton::InitButton() {
     isNeedToEnterGame = true;
   } else if (quiz.needsToTakePrize) {
     Utilities::WaitFrameFunction(node(), [] {
-      if (MainMenuController* menu = MainMenuController::instance) menu->GoToScreen(Screens::championQuiz);
+      if (MainMenuController* menu = Session().mainMenuController) menu->GoToScreen(Screens::championQuiz);
     });
   }
 }
 
 void ChampionButton::ButtonClick() {
   SoundController::PlaySound(SoundController::kClick);
-  MainMenuController* menu = MainMenuController::instance;
-  const InternetState state = GameHelper::instance ? GameHelper::instance->internetState : InternetState::noInternet;
+  MainMenuController* menu = Session().mainMenuController;
+  const InternetState state = Session().gameHelper ? Session().gameHelper->internetState : InternetState::noInternet;
   if (state != InternetState::yesApi) {
-    if (PopUpManager::Instance) PopUpManager::Instance->OpenNoInternetPopUp(nullptr);
+    if (Session().popUpManager) Session().popUpManager->OpenNoInternetPopUp(nullptr);
     return;
   }
   if (!menu) return;

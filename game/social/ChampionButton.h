@@ -6,6 +6,7 @@
 //
 // Lifecycle: InitButton runs on every OnShow (the entry is shown with the levels screen).
 #pragma once
+#include "game/data/GameSession.h"
 #include <cstdint>
 
 #include "engine/Behaviour.h"
@@ -21,7 +22,6 @@ namespace zintora {
 
 class ChampionButton : public engine::Behaviour {
  public:
-  static inline ChampionButton* instance = nullptr;
 
   engine::Node* starBG = nullptr;
   engine::Text* EnterText = nullptr;

@@ -22,13 +22,13 @@ namespace zintora {
 void RegisterChampionsQuiz() {
   MainMenuController::RegisterScreen(Screens::championQuiz, ChampionScreen::Build);
   PopUpManager::RegisterTemplate(std::string(PopUpManager::kQuitChampion), PopUpQuitChampion::Create);
-  ShellHooks::checkDeleteChampion = [] { GameHelper::CheckDeleteChampion(); };
-  RunServiceHooks::examineChampionQuiz = [] { GameHelper::CheckDeleteChampion(); };
+  ShellHooks::Get().checkDeleteChampion = [] { GameHelper::CheckDeleteChampion(); };
+  RunServiceHooks::Get().examineChampionQuiz = [] { GameHelper::CheckDeleteChampion(); };
   // The entry on screen when the day turns stops offering yesterday's quiz. Only on the levels
   // screen: while it fades out towards the round, the quiz being opened is marked, not dropped.
-  RunServiceHooks::dayPassed = [] {
-    const MainMenuController* menu = MainMenuController::instance;
-    ChampionButton* entry = ChampionButton::instance;
+  RunServiceHooks::Get().dayPassed = [] {
+    const MainMenuController* menu = Session().mainMenuController;
+    ChampionButton* entry = Session().championButton;
     if (menu && entry && menu->currentScreen == Screens::levels && entry->node()->ActiveInHierarchy())
       entry->InitButton();
   };

@@ -31,20 +31,20 @@ constexpr int64_t kDay = 86400;
 }  // namespace
 
 void ChampionScreen::Awake() {
-  instance = this;
+  Session().championScreen = this;
   subscription_ = GameHelper::Get().takeInternetTime.Subscribe([this] {
     if (isTimerOn && node()->ActiveInHierarchy()) TakeInternetTime();
   });
 }
 
 void ChampionScreen::OnDestroy() {
-  if (GameHelper::instance) GameHelper::instance->takeInternetTime.Unsubscribe(subscription_);
-  if (instance == this) instance = nullptr;
+  if (Session().gameHelper) Session().gameHelper->takeInternetTime.Unsubscribe(subscription_);
+  if (Session().championScreen == this) Session().championScreen = nullptr;
 }
 
 void ChampionScreen::FindTopStrip() {
-  if (safeAreaTop || !MainMenuController::instance) return;
-  Node* bar = MainMenuController::instance->node()->Find("TopBar/bar");
+  if (safeAreaTop || !Session().mainMenuController) return;
+  Node* bar = Session().mainMenuController->node()->Find("TopBar/bar");
   if (!bar) return;
   Node* strip = bar->Find("safeAreaTop");
   if (!strip) {
@@ -98,16 +98,16 @@ void ChampionScreen::OnShow() {
 void ChampionScreen::OfferPrize() {
   // The reward stays owed in the saved quiz until the window pays it, so a run that ends on the
   // window, or before it comes up, does not take it along.
-  if (prizeOffered_ || !PopUpManager::Instance) return;
-  auto* window = dynamic_cast<PopUpLevelCompleted*>(PopUpManager::Instance->OpenLevelCompleted());
+  if (prizeOffered_ || !Session().popUpManager) return;
+  auto* window = dynamic_cast<PopUpLevelCompleted*>(Session().popUpManager->OpenLevelCompleted());
   if (!window) return;
   prizeOffered_ = true;
   window->payReward = [](int32_t amount) {
-    if (instance) instance->prizeOffered_ = false;
+    if (Session().championScreen) Session().championScreen->prizeOffered_ = false;
     return GameHelper::PayChampionPrize(amount);
   };
   window->onClosedUnpaid = [] {
-    if (instance) instance->prizeOffered_ = false;
+    if (Session().championScreen) Session().championScreen->prizeOffered_ = false;
     // No video came: the window closes without paying, and the reward is gone.
     if (LevelsDataBase* set = Utilities::GetCurrentDataBase())
       if (set->championObject) set->championObject->needsToTakePrize = false;
@@ -128,7 +128,7 @@ void ChampionScreen::OnHide() {
 }
 
 void ChampionScreen::TakeInternetTime() {
-  currentTime = GameHelper::instance ? GameHelper::instance->ServerNowUnixSeconds() : 0;
+  currentTime = Session().gameHelper ? Session().gameHelper->ServerNowUnixSeconds() : 0;
   endDay = currentTime - ((currentTime % kDay) + kDay) % kDay + kDay;
   oneSec = 0;
   ShowTime();
@@ -152,9 +152,9 @@ void ChampionScreen::Update(float dt) {
   }
   // The day is over: today's quiz goes, and the next visit offers a new one.
   isTimerOn = false;
-  if (MainMenuController::instance) MainMenuController::instance->BackClick();
+  if (Session().mainMenuController) Session().mainMenuController->BackClick();
   if (LevelsDataBase* set = Utilities::GetCurrentDataBase()) GameHelper::DropChampionQuiz(*set);
-  if (ChampionButton::instance) ChampionButton::instance->InitButton();
+  if (Session().championButton) Session().championButton->InitButton();
 }
 
 bool ChampionScreen::CreateQuiz(int32_t count, bool fromVideo) {
@@ -170,7 +170,7 @@ bool ChampionScreen::CreateQuiz(int32_t count, bool fromVideo) {
   quiz.levelProgress.levels = std::move(drawn);
   quiz.isFromVideo = fromVideo;
   set->championObject = std::move(quiz);
-  if (MainMenuController* menu = MainMenuController::instance) {
+  if (MainMenuController* menu = Session().mainMenuController) {
     menu->isChampionEnter = true;
     menu->GoToScreen(Screens::gamePlay);
   }
@@ -187,7 +187,7 @@ void ChampionScreen::BuyButton() {
   GameData& data = GameData::Instance();
   const int32_t price = settings.championsQuizExtraQuestionsPrice;
   if (data.coins < price) {
-    if (MainMenuController::instance) MainMenuController::instance->OpenStore();
+    if (Session().mainMenuController) Session().mainMenuController->OpenStore();
     return;
   }
   // Nothing is spent on a quiz that could not be drawn; asking must not use up a question.
@@ -195,7 +195,7 @@ void ChampionScreen::BuyButton() {
   SoundController::PlaySound(SoundController::kSocialMediaReward);
   data.coins -= price;
   data.totalCoinsSpend += price;
-  if (MainMenuController::instance) MainMenuController::instance->UpdateCoins();
+  if (Session().mainMenuController) Session().mainMenuController->UpdateCoins();
   CreateQuiz(settings.championsQuizExtraQuestionsAmount, false);
 }
 
@@ -208,7 +208,7 @@ void ChampionScreen::OnRewardedAdFromVideo() { CreateQuiz(1, true); }
 
 void ChampionScreen::LockedClick() {
   SoundController::PlaySound(SoundController::kClick);
-  if (MainMenuController::instance) MainMenuController::instance->BackClick();
+  if (Session().mainMenuController) Session().mainMenuController->BackClick();
 }
 
 void ChampionScreen::TextsLocalize() {

@@ -7,8 +7,9 @@
 // Lifecycle: every OnShow picks the view and localises it; Update counts the done view's timer
 // by whole seconds (at zero the screen goes back and the quiz is dropped); OnHide gives the top
 // strip its usual colour back; OnQuit pays a reward whose window is still waiting. One instance
-// (`instance`).
+// (the session's `championScreen`).
 #pragma once
+#include "game/data/GameSession.h"
 #include <cstdint>
 
 #include "engine/Behaviour.h"
@@ -25,7 +26,6 @@ namespace zintora {
 
 class ChampionScreen : public engine::Behaviour {
  public:
-  static inline ChampionScreen* instance = nullptr;
 
   // Builds the screen (node "ChampionScreen") under the main scene's screens container.
   static engine::Node* Build(engine::Node* screensParent);

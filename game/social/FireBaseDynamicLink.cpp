@@ -15,7 +15,7 @@ using engine::Console;
 namespace {
 
 std::string OwnId() {
-  if (GameHelperRun::instance && !GameHelperRun::instance->deviceUdid.empty()) return GameHelperRun::instance->deviceUdid;
+  if (Session().gameHelperRun && !Session().gameHelperRun->deviceUdid.empty()) return Session().gameHelperRun->deviceUdid;
   auto device = engine::Services::Get().device;
   return device ? device->DeviceId() : std::string();
 }
@@ -28,7 +28,7 @@ std::string WebPage() {
 }
 
 void ShowLoading(bool show) {
-  if (GameHelper::instance) GameHelper::instance->ShowLoading(show);
+  if (Session().gameHelper) Session().gameHelper->ShowLoading(show);
 }
 
 }  // namespace

@@ -19,10 +19,10 @@ using invites::Outcome;
 namespace {
 
 // The invitation documents live in the platform's database.
-bool CloudUsable() { return !GameHelperRun::instance || GameHelperRun::instance->isCloudPlatformAvailable; }
+bool CloudUsable() { return !Session().gameHelperRun || Session().gameHelperRun->isCloudPlatformAvailable; }
 
 std::string OwnId() {
-  if (GameHelperRun::instance && !GameHelperRun::instance->deviceUdid.empty()) return GameHelperRun::instance->deviceUdid;
+  if (Session().gameHelperRun && !Session().gameHelperRun->deviceUdid.empty()) return Session().gameHelperRun->deviceUdid;
   auto device = engine::Services::Get().device;
   return device ? device->DeviceId() : std::string();
 }

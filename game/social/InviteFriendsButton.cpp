@@ -28,7 +28,7 @@ Button* Face(Node* holder, const std::string& name, Color face, ui::IconKind ico
   ui::Icon(b->node(), "icon", icon, {0, 0.5f}, {92, 92}, iconColor, {78, 6});
   if (Text* label = ui::ButtonLabel(b)) label->node()->rect.Stretch(136, 16, 30, 6);
   b->AddListener([] {
-    if (PopUpManager* manager = PopUpManager::Instance) manager->OpenInviteFriendsPopup();
+    if (PopUpManager* manager = Session().popUpManager) manager->OpenInviteFriendsPopup();
   });
   return b;
 }

@@ -2,6 +2,7 @@
 // no friend waits to be paid for, "COLLECT" with a badge while one does (as the start-up check
 // found when the button first ran). Both open the invitation window.
 #pragma once
+#include "game/data/GameSession.h"
 #include "engine/Behaviour.h"
 
 namespace engine {
@@ -14,7 +15,6 @@ namespace zintora {
 
 class InviteFriendsButton : public engine::Behaviour {
  public:
-  static inline InviteFriendsButton* instance = nullptr;
 
   // Builds the button on the levels screen.
   static InviteFriendsButton* Attach(engine::Node* levelsScreen);
@@ -28,11 +28,11 @@ class InviteFriendsButton : public engine::Behaviour {
   void InviteMode(bool invite);
 
  protected:
-  void Awake() override { instance = this; }
+  void Awake() override { Session().inviteFriendsButton = this; }
   void Start() override;
   void OnShow() override;
   void OnDestroy() override {
-    if (instance == this) instance = nullptr;
+    if (Session().inviteFriendsButton == this) Session().inviteFriendsButton = nullptr;
   }
 };
 

@@ -15,8 +15,8 @@ namespace zintora {
 
 void RegisterInvitations() {
   PopUpManager::RegisterTemplate(std::string(PopUpManager::kInviteFriends), PopUpInviteFriends::Create);
-  RunServiceHooks::initializeLinks = FireBaseDynamicLink::Initialize;
-  RunServiceHooks::checkIfNeedsToTakePrize = [] {
+  RunServiceHooks::Get().initializeLinks = FireBaseDynamicLink::Initialize;
+  RunServiceHooks::Get().checkIfNeedsToTakePrize = [] {
     FireStoreInvites::ResumeJoin();
     FireStoreInvites::CheckIfNeedsToTakePrize();
   };

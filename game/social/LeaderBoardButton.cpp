@@ -43,13 +43,13 @@ void LeaderBoardButton::Refresh() {
     ui::SetButtonFace(button, ui::kGreen, ui::kTextLight);
     if (label) L::Localize(*label, L::champions_quiz_unlock_enter);
   }
-  const bool known = gd.isEnterLeaderBoard && weekCountryPlace >= 0;
+  const bool known = gd.isEnterLeaderBoard && Session().weekCountryPlace >= 0;
   if (label) label->node()->rect.anchoredPosition.y = known ? 14 : 0;
   if (placeText) {
     placeText->node()->SetActive(known);
     if (known) {
       // Made ready as a whole, like a localised text: Arabic shaped and ordered by the widget.
-      L::Apply(*placeText, L::Prepare(PlaceText(weekCountryPlace, gd.countryCode), CurrentLanguage()));
+      L::Apply(*placeText, L::Prepare(PlaceText(Session().weekCountryPlace, gd.countryCode), CurrentLanguage()));
     }
   }
 }

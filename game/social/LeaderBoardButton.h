@@ -3,6 +3,7 @@
 // orange) and, once an upload of this run was accepted, shows the player's week place in their
 // country under the title ("#12 FRANCE"). Refreshed each time the entry is shown.
 #pragma once
+#include "game/data/GameSession.h"
 #include <cstdint>
 #include <string>
 
@@ -18,8 +19,6 @@ namespace zintora {
 class LeaderBoardButton : public engine::Behaviour {
  public:
   // The place from 0 in the player's country for the week; -1 while unknown in this run.
-  static inline int32_t weekCountryPlace = -1;
-  static inline LeaderBoardButton* Instance = nullptr;
 
   // Attaches the look to the entry node built by the levels screen.
   static LeaderBoardButton* Attach(engine::Node* entry);
@@ -31,10 +30,10 @@ class LeaderBoardButton : public engine::Behaviour {
   void Refresh();
 
  protected:
-  void Awake() override { Instance = this; }
+  void Awake() override { Session().leaderBoardButton = this; }
   void OnShow() override { Refresh(); }
   void OnDestroy() override {
-    if (Instance == this) Instance = nullptr;
+    if (Session().leaderBoardButton == this) Session().leaderBoardButton = nullptr;
   }
 };
 

@@ -1,5 +1,6 @@
 #include "game/social/LeaderBoardScreen.h"
 
+#include "engine/Signal.h"
 #include "engine/Button.h"
 #include "engine/Console.h"
 #include "engine/Image.h"
@@ -76,9 +77,9 @@ LeaderBoardPlayerStats RowStats(const json::Value& row, bool isPlayer) {
 
 // The levels screen's entry shows the week place in the player's country once it is known.
 void SetWeekCountryPlace(int32_t place) {
-  LeaderBoardButton::weekCountryPlace = place;
-  if (LeaderBoardButton::Instance && LeaderBoardButton::Instance->node()->ActiveInHierarchy())
-    LeaderBoardButton::Instance->Refresh();
+  Session().weekCountryPlace = place;
+  if (Session().leaderBoardButton && Session().leaderBoardButton->node()->ActiveInHierarchy())
+    Session().leaderBoardButton->Refresh();
 }
 
 void AskWeekCountryPlace() {
@@ -110,17 +111,16 @@ void UpdateLeaderBoard() {
 
 }  // namespace leaderboard
 
-void LeaderBoardScreen::Awake() { Instance = this; }
+void LeaderBoardScreen::Awake() { Session().leaderBoardScreen = this; }
 
 void LeaderBoardScreen::OnDestroy() {
-  *alive_ = nullptr;
-  if (Instance == this) Instance = nullptr;
+  if (Session().leaderBoardScreen == this) Session().leaderBoardScreen = nullptr;
 }
 
 void LeaderBoardScreen::OnShow() {
   TextsLocalize();
   if (!GameData::Instance().isEnterLeaderBoard) {
-    if (PopUpManager* manager = PopUpManager::Instance)
+    if (PopUpManager* manager = Session().popUpManager)
       if (auto* window = dynamic_cast<PopUpUserName*>(manager->OpenUserNamePopUp())) window->isFirstEnterLeaderboard = true;
     if (noInternetObject) noInternetObject->SetActive(false);
     if (leaderBoardScroll) leaderBoardScroll->HideCells();
@@ -148,7 +148,9 @@ void LeaderBoardScreen::UpdateAllLeaderBoards() {
   if (imageBlock) imageBlock->SetActive(true);
   auto answers = std::make_shared<int>(0);
   hasCallError = false;
-  std::weak_ptr<LeaderBoardScreen*> alive = alive_;
+  const engine::Node* owner = node();
+  std::weak_ptr<const void> alive = owner->LifeToken();
+  LeaderBoardScreen* self = this;
   TavrixApi& api = TavrixApi::Get();
   for (LeaderBoardTypeEnum type : kTypes) {
     if (UpdateFlag(type)) {
@@ -157,12 +159,11 @@ void LeaderBoardScreen::UpdateAllLeaderBoards() {
     }
     api.UpdateLeaderboardSystem(
         type, leaderboard::PeriodId(type), Utilities::GetLeaderBoardMostStars(type),
-        [alive, answers, type](const json::Value& answer, bool error) {
-          auto self = alive.lock();
+        [alive, owner, self, answers, type](const json::Value& answer, bool error) {
           // The id and the stars are the game's, whether or not the screen still exists.
           const bool wrongId = !error && leaderboard::AdoptPeriodId(type, answer, true);
-          if (!self || !*self) return;
-          LeaderBoardScreen& s = **self;
+          if (!engine::Node::Alive(alive, owner)) return;
+          LeaderBoardScreen& s = *self;
           if (error) s.hasCallError = true;
           else if (!wrongId) s.UpdateFlag(type) = true;
           if (++*answers != 3) return;
@@ -209,11 +210,12 @@ void LeaderBoardScreen::CurrentLeaderBoardClick() {
 
 void LeaderBoardScreen::GetLeaderBoardCall(LeaderBoardTypeEnum type, int listIndex, bool isGlobal) {
   if (imageBlock) imageBlock->SetActive(true);
-  std::weak_ptr<LeaderBoardScreen*> alive = alive_;
-  auto onAnswer = [alive, type, listIndex](const json::Value& answer, bool error) {
-    auto self = alive.lock();
-    if (!self || !*self) return;
-    LeaderBoardScreen& s = **self;
+  const engine::Node* owner = node();
+  std::weak_ptr<const void> alive = owner->LifeToken();
+  LeaderBoardScreen* self = this;
+  auto onAnswer = [alive, owner, self, type, listIndex](const json::Value& answer, bool error) {
+    if (!engine::Node::Alive(alive, owner)) return;
+    LeaderBoardScreen& s = *self;
     LeaderBoardObject& list = s.leaderBoardsLists[static_cast<size_t>(listIndex)];
     const json::Value* data = error || !answer.IsObject() ? nullptr : json::Member(answer, "data");
     if (!data || !data->IsObject()) {

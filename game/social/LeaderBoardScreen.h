@@ -7,8 +7,9 @@
 // again without a request; every show and hide empties them.
 //
 // Lifecycle: built once with the main scene; OnShow opens the name window on the first visit
-// (no list, no request) or starts the pass; OnHide empties the lists. One instance (`Instance`).
+// (no list, no request) or starts the pass; OnHide empties the lists. One instance (the session's `leaderBoardScreen`).
 #pragma once
+#include "game/data/GameSession.h"
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -76,7 +77,6 @@ void AskWeekCountryPlace();
 
 class LeaderBoardScreen : public engine::Behaviour {
  public:
-  static inline LeaderBoardScreen* Instance = nullptr;
   static engine::Node* Build(engine::Node* screensParent);
 
   std::array<LeaderBoardObject, 6> leaderBoardsLists;
@@ -115,7 +115,6 @@ class LeaderBoardScreen : public engine::Behaviour {
   bool& UpdateFlag(LeaderBoardTypeEnum type);
   void SetTabs(LeaderBoardTab& on, std::initializer_list<LeaderBoardTab*> off);
   // Answers may come after the screen is gone; they reach it only while it lives.
-  std::shared_ptr<LeaderBoardScreen*> alive_ = std::make_shared<LeaderBoardScreen*>(this);
 };
 
 }  // namespace zintora

@@ -66,7 +66,7 @@ LeaderBoardCell* LeaderBoardCell::Build(Node* cell) {
   c->bgButton->enabled = false;
   c->bgButton->AddListener([c] {
     if (!c->bgButton->interactable) return;
-    if (PopUpManager* manager = PopUpManager::Instance)
+    if (PopUpManager* manager = Session().popUpManager)
       if (PopUp* window = manager->OpenUserNamePopUp()) window->canClosePopUp = true;
   });
   Node* strip = ui::Panel(cell, "userStrip", {0.5f, 0.5f}, {kRowWidth - 16, kHeight - 32}, ui::Rgb(255, 240, 196), 28);

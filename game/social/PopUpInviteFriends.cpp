@@ -68,7 +68,7 @@ void PopUpInviteFriends::OnDestroy() {
 
 void PopUpInviteFriends::OnClosePopUp() {
   // Coins still in flight go with the window; the top bar shows the whole balance.
-  if (MainMenuController* menu = MainMenuController::instance) menu->UpdateCoins();
+  if (MainMenuController* menu = Session().mainMenuController) menu->UpdateCoins();
 }
 
 void PopUpInviteFriends::LoadFriends() {
@@ -143,7 +143,7 @@ void PopUpInviteFriends::ShowStageMarks() {
 
 namespace {
 void FlyCoins(Node* window, Node* from, Node* counter, int64_t amount) {
-  MainMenuController* menu = MainMenuController::instance;
+  MainMenuController* menu = Session().mainMenuController;
   if (!menu || amount <= 0 || !from) return;
   Utilities::Animation(menu->coinAnimPrefab, from, window, counter ? counter : menu->coinAnimTarget, amount);
 }
@@ -220,7 +220,7 @@ void PopUpInviteFriends::FinishAnim() {
   animStep_ = 0;
   ShowCount(float(currentFriends));
   if (blockImage) blockImage->SetActive(false);
-  if (InviteFriendsButton* button = InviteFriendsButton::instance) button->InviteMode(true);
+  if (InviteFriendsButton* button = Session().inviteFriendsButton) button->InviteMode(true);
   FireStoreInvites::IsHavePrizeFromInviteFriends = false;
 }
 

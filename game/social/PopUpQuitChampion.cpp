@@ -45,9 +45,9 @@ void PopUpQuitChampion::SetUp() {
 
 void PopUpQuitChampion::QuitChampion() {
   if (isClosing()) return;
-  MainMenuController* menu = MainMenuController::instance;
+  MainMenuController* menu = Session().mainMenuController;
   if (menu) menu->isChampionEnter = false;
-  Gameplay* round = Gameplay::Instance;
+  Gameplay* round = Session().gameplay;
   LevelsDataBase* set = Utilities::GetCurrentDataBase();
   if (round && round->questionProgress) {
     QuestionProgress& q = *round->questionProgress;

@@ -71,7 +71,7 @@ void PopUpUserName::SetUp() {
   // Closing the first-entry window without a name also leaves the leaderboard.
   if (isFirstEnterLeaderboard && exitButton)
     exitButton->AddListener([] {
-      if (MainMenuController::instance) MainMenuController::instance->BackClick();
+      if (Session().mainMenuController) Session().mainMenuController->BackClick();
     });
 }
 
@@ -111,7 +111,7 @@ void PopUpUserName::OKButton() {
   }
   // Showing the screen again reloads it and uploads the scores under the new name. Not a screen
   // switch: that would make the leaderboard its own way back.
-  if (LeaderBoardScreen* screen = LeaderBoardScreen::Instance; screen && screen->node()->ActiveInHierarchy()) {
+  if (LeaderBoardScreen* screen = Session().leaderBoardScreen; screen && screen->node()->ActiveInHierarchy()) {
     screen->node()->SetActive(false);
     screen->node()->SetActive(true);
   }

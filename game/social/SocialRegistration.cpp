@@ -15,7 +15,7 @@ namespace zintora {
 void RegisterLeaderboards() {
   MainMenuController::RegisterScreen(Screens::leaderBoard, LeaderBoardScreen::Build);
   PopUpManager::RegisterTemplate(std::string(PopUpManager::kUserName), PopUpUserName::Create);
-  ShellHooks::updateLeaderBoard = leaderboard::UpdateLeaderBoard;
+  ShellHooks::Get().mainSceneStarted.Connect(nullptr, leaderboard::UpdateLeaderBoard);
   // The entry belongs to the levels screen; its look is the leaderboard's, so it is put on the
   // entry as that screen is built.
   if (const ScreenBuilder* levels = MainMenuController::RegisteredScreen(Screens::levels)) {

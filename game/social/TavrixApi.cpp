@@ -21,27 +21,27 @@
 namespace zintora {
 
 TavrixApi& TavrixApi::Get() {
-  if (!instance) {
+  if (!Session().tavrixApi) {
     engine::World& world = engine::World::Get();
     engine::Node* root = world.CreateRoot("TavrixApi", -99);
     world.DontDestroyOnLoad(root);
     root->AddBehaviour<TavrixApi>();
-    if (!instance) instance = root->GetBehaviour<TavrixApi>();
+    if (!Session().tavrixApi) Session().tavrixApi = root->GetBehaviour<TavrixApi>();
   }
-  return *instance;
+  return *Session().tavrixApi;
 }
 
 void TavrixApi::Awake() {
-  if (!instance) instance = this;
+  if (!Session().tavrixApi) Session().tavrixApi = this;
 }
 
 void TavrixApi::Start() { Get(); }
 
 void TavrixApi::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  if (Session().tavrixApi == this) Session().tavrixApi = nullptr;
 }
 
-std::string TavrixApi::GetPlayerId() { return GameHelperRun::instance ? GameHelperRun::instance->deviceUdid : ""; }
+std::string TavrixApi::GetPlayerId() { return Session().gameHelperRun ? Session().gameHelperRun->deviceUdid : ""; }
 std::string TavrixApi::GetCountryCode() { return GameData::Instance().countryCode; }
 std::string TavrixApi::GetPackageName() { return std::string("ANDROID_") + ZINTORA_PACKAGE_ID_DEFAULT; }
 std::string TavrixApi::Url() const { return url.empty() ? FireStoreData::ServerBase() + leaderboard::kPath : url; }

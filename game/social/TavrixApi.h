@@ -12,6 +12,7 @@
 //
 // Lives on a persistent root "TavrixApi", created by Get(); queued requests are not saved.
 #pragma once
+#include "game/data/GameSession.h"
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -35,7 +36,6 @@ class TavrixApi : public engine::Behaviour {
     int32_t id = 0;
   };
 
-  static inline TavrixApi* instance = nullptr;
   static TavrixApi& Get();
 
   std::vector<Request> requests;

@@ -20,6 +20,7 @@
 #include "engine/Files.h"
 #include "engine/Json.h"
 #include "engine/MainThread.h"
+#include "engine/WorkQueue.h"
 
 namespace desktop {
 namespace {
@@ -144,53 +145,29 @@ struct DesktopNotifications::Worker {
     std::string title, body;
   };
 
-  explicit Worker(std::shared_ptr<Presenter> shows) : presenter(std::move(shows)), thread([this] { Run(); }) {}
-  ~Worker() { Finish(); }
+  explicit Worker(std::shared_ptr<Presenter> shows) : presenter(std::move(shows)) {}
   // Runs what it was given, then stops.
-  void Finish() {
-    {
-      std::lock_guard lock(mutex);
-      stopping = true;
-    }
-    wake.notify_one();
-    if (thread.joinable()) thread.join();
-  }
-  void Add(Job job) {
-    {
-      std::lock_guard lock(mutex);
-      jobs.push_back(std::move(job));
-    }
-    wake.notify_one();
-  }
+  void Finish() { queue.Finish(); }
+  void Add(Job job) { queue.Add(std::move(job)); }
   std::vector<uint32_t> TakeShown() {
     std::lock_guard lock(mutex);
     return std::exchange(shown, {});
   }
 
  private:
-  void Run() {
-    std::unique_lock lock(mutex);
-    for (;;) {
-      wake.wait(lock, [this] { return stopping || !jobs.empty(); });
-      if (jobs.empty()) return;
-      Job job = std::move(jobs.front());
-      jobs.pop_front();
-      lock.unlock();
-      std::optional<uint32_t> id;
-      if (job.close) presenter->Close(job.id);
-      else id = presenter->Show(job.title, job.body);
-      lock.lock();
-      if (id) shown.push_back(*id);
-    }
+  void Run(Job& job) {
+    std::optional<uint32_t> id;
+    if (job.close) presenter->Close(job.id);
+    else id = presenter->Show(job.title, job.body);
+    if (!id) return;
+    std::lock_guard lock(mutex);
+    shown.push_back(*id);
   }
 
   std::shared_ptr<Presenter> presenter;
-  std::mutex mutex;
-  std::condition_variable wake;
-  std::deque<Job> jobs;
+  std::mutex mutex;  // the shown ids
   std::vector<uint32_t> shown;
-  bool stopping = false;
-  std::thread thread;  // last: it starts once the rest is there
+  engine::WorkQueue<Job> queue{[this](Job& job) { Run(job); }};  // last: joined first
 };
 
 // ---- The facility ----

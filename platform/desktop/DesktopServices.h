@@ -20,8 +20,13 @@ class DesktopCloudPlatform final : public engine::ICloudPlatform {
  public:
   void CheckDependencies(std::function<void(bool, const std::string&)> done) override;
   void SetCrashCollection(bool on) override { crash = on; }
-  void SetAnalyticsCollection(bool on) override { analytics = on; }
+  void SetAnalyticsCollection(bool on) override {
+    analytics = on;
+    if (analyticsSwitch) analyticsSwitch(on);
+  }
   bool crash = false, analytics = false;
+  // Told of every change of the analytics switch (the analytics service follows it).
+  std::function<void(bool)> analyticsSwitch;
 };
 
 class DesktopWebOpener final : public engine::IWebOpener {

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <charconv>
 
+#include "server/Metrics.h"
 #include "server/Store.h"
 
 namespace server {
@@ -167,7 +168,7 @@ std::optional<std::string_view> KeyOf(const std::vector<std::string_view>& args)
 
 bool Writes(const std::vector<std::string_view>& args, const Script* script) {
   if (script) return !script->readOnly;
-  return !Is(args[0], {"GET", "HGET", "HMGET", "ZCARD", "ZSCORE", "ZREVRANK", "ZRANGE", "ZREVRANGE", "EXISTS",
+  return !Is(args[0], {"GET", "HGET", "HMGET", "ZCARD", "ZSCORE", "ZREVRANK", "ZRANGE", "ZREVRANGE", "ZSCAN", "EXISTS",
                        "TTL", "SCRIPT", "CONFIG", "PING", "INFO", "ROLE", "CLUSTER", "SENTINEL"});
 }
 
@@ -337,6 +338,7 @@ Reply Connection::Run(std::vector<std::string_view> args, const Script* script) 
       // The node is down: once more after a new map, which may name its successor.
       if (!map_ || retried) throw;
       retried = true;
+      CountStoreRedirect("failover");
       Discover();
       continue;
     }
@@ -350,6 +352,7 @@ Reply Connection::Run(std::vector<std::string_view> args, const Script* script) 
       if (!map_ || retried || Writes(args, script)) throw;
       retried = true;
       ask.reset();
+      CountStoreRedirect("failover");
       Discover();
       continue;
     }
@@ -362,6 +365,7 @@ Reply Connection::Run(std::vector<std::string_view> args, const Script* script) 
     ask.reset();
     if (map_ && r->type == REDIS_REPLY_ERROR) {
       if (auto redirect = ParseRedirect(Text(r.get()), node->where); redirect && ++redirects <= 5) {
+        CountStoreRedirect(redirect->ask ? "ask" : "moved");
         if (redirect->ask) {
           ask = redirect->node;
         } else {
@@ -378,13 +382,20 @@ Reply Connection::Run(std::vector<std::string_view> args, const Script* script) 
       if (!retried && (StartsWith(r.get(), "READONLY") || StartsWith(r.get(), "TRYAGAIN") ||
                        StartsWith(r.get(), "CLUSTERDOWN") || StartsWith(r.get(), "MASTERDOWN"))) {
         retried = true;
+        CountStoreRedirect("failover");
         Discover();
         continue;
       }
     }
-    if (r->type != REDIS_REPLY_ERROR && address_.waitReplicas > 0 && Writes(args, script)) WaitForReplicas(*node);
+    if (r->type != REDIS_REPLY_ERROR && address_.waitReplicas > 0 && Writes(args, script) &&
+        !(script && script->callerWaits))
+      WaitForReplicas(*node);
     return r;
   }
+}
+
+void Connection::WaitForReplicasOf(std::string_view key) {
+  if (address_.waitReplicas > 0) WaitForReplicas(map_ ? NodeAt(map_->Owner(KeySlot(key))) : NodeAt({address_.host, address_.port}));
 }
 
 Reply Connection::Command(const std::vector<std::string_view>& args) { return Run(args, nullptr); }

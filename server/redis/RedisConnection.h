@@ -60,6 +60,7 @@ std::string Text(const redisReply* reply);
 struct Script {
   const char* text;
   bool readOnly = false;  // no WAIT for replicas after it
+  bool callerWaits = false;  // a write whose caller sends the WAIT itself (WaitForReplicasOf)
 };
 
 // What the pool leases: one hiredis connection per data node it has needed. Commands go to the
@@ -82,6 +83,9 @@ class Connection {
   Reply Checked(const std::vector<std::string_view>& args);
   // EVALSHA with `keys` key names first in `args`, then the arguments; an error reply throws.
   Reply Eval(const Script& script, int keys, const std::vector<std::string_view>& args);
+  // With waitReplicas set, WAIT on the node that holds `key`; throws StoreError when fewer
+  // replicas than asked have its writes. For a Script with callerWaits.
+  void WaitForReplicasOf(std::string_view key);
   // `args` on every master, with its name; a transport failure throws.
   std::vector<std::pair<std::string, Reply>> OnEveryMaster(const std::vector<std::string_view>& args);
 

@@ -1,12 +1,23 @@
-// Leaderboard rows in Redis. Keys of one period share the hash tag of its id, so a Redis Cluster
-// keeps a period on one slot and spreads periods over the cluster:
+// Leaderboard rows in Redis. The keys of one period share the hash tag of its id, so a Redis
+// Cluster keeps a period's world board on one slot; each country board has a tag of its own, so
+// the countries of a period spread over the cluster:
 //   zt:lb:{<period>}:all        sorted set, every player of the period, by rank score
-//   zt:lb:{<period>}:c:<CC>     sorted set, the players of one country
 //   zt:lb:{<period>}:rows       hash, player -> "<amount>|<country>|<metadata>"
+//   zt:lb:c:{<period>:<CC>}     sorted set, the players of one country
+//   zt:lb:{<period>}:split      "1" once the period's country sets are the ones above
 //   zt:lb:season                the all-time season number
-// A write and a read are one script each (one round trip, atomic per player); the write moves
-// the player between country sets when the country changed.
+// Servers before the country sets had their own slots kept them at zt:lb:{<period>}:c:<CC>; the
+// first use of a period copies those (they stay, for a server of the older kind).
+//
+// A write is one script on one node; on a cluster the country set is written right after it, by
+// the score the script kept. The top rows of a board and the season number are kept here for
+// up to kFreshFor, so a list read costs Redis one ZREVRANK; a write of this server that reaches
+// a kept top list drops it at once, other servers' writes show within kFreshFor.
 #pragma once
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <set>
 #include <string>
 
 #include "server/LeaderboardStore.h"
@@ -16,8 +27,8 @@ namespace server {
 
 class RedisLeaderboard final : public LeaderboardStore {
  public:
-  // On the Redis store's connections.
-  explicit RedisLeaderboard(redis::Pool& pool);
+  // On the Redis store's connections; `cluster`: keys of different slots never meet in a script.
+  RedisLeaderboard(redis::Pool& pool, bool cluster);
   ~RedisLeaderboard() override;
 
   int64_t Season() override;
@@ -30,9 +41,29 @@ class RedisLeaderboard final : public LeaderboardStore {
   bool HasRow(std::string_view period, std::string_view playerId) override;
 
   static std::string KeyPrefix(std::string_view period);
+  static std::string CountryKey(std::string_view period, std::string_view country);
+
+  static constexpr std::chrono::milliseconds kFreshFor{1000};
 
  private:
+  struct Top {
+    std::vector<LeaderboardRow> rows;
+    int64_t lastScore = 0;  // of the last row
+    int limit = 0;
+    std::chrono::steady_clock::time_point read;
+  };
+  void Split(std::string_view period);
+  void Drop(const std::string& set, std::string_view playerId, std::optional<int64_t> score);
+
   redis::Pool& pool_;
+  const bool cluster_;
+  std::mutex mutex_;  // the kept figures below
+  int64_t season_ = 0;
+  std::chrono::steady_clock::time_point seasonRead_;
+  std::map<std::string, Top, std::less<>> tops_;  // by ranking set
+  uint64_t drops_ = 0;                            // writes seen, so a read racing one keeps nothing
+  std::set<std::string, std::less<>> split_;      // periods known to have their country sets
+  std::mutex splitMutex_;                         // one copy at a time
 };
 
 }  // namespace server

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "server/Metrics.h"
 #include "server/redis/RedisStore.h"
 
 namespace server::redis {
@@ -98,6 +99,7 @@ void LoopRouter::Answered(const std::shared_ptr<Op>& op, const RedisNode& node, 
   if (!failing) {
     if (auto redirect = ParseRedirect(text, node)) {
       if (++op->redirects > 5) return Deliver(*op, error, {}, std::nullopt);
+      CountStoreRedirect(redirect->ask ? "ask" : "moved");
       if (redirect->ask) {
         op->ask = redirect->node;
       } else {
@@ -115,6 +117,7 @@ void LoopRouter::Answered(const std::shared_ptr<Op>& op, const RedisNode& node, 
   if (notRun || failing) Refresh();
   if (!op->retried && (notRun || (failing && op->found))) {
     op->retried = true;
+    CountStoreRedirect("failover");
     return Park(op);
   }
   Deliver(*op, error, {}, std::nullopt);

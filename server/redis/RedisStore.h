@@ -17,6 +17,7 @@
 #include "server/DeviceKeyStore.h"
 #include "server/LeaderboardStore.h"
 #include "server/LinkStore.h"
+#include "server/EventStore.h"
 #include "server/PushStore.h"
 #include "server/Store.h"
 #include "server/redis/RedisConnection.h"
@@ -37,6 +38,7 @@ class RedisStore final : public Store {
   LinkStore& Links() override;                // in RedisLinks.cpp
   PushStore& Push() override;                 // in RedisPush.cpp
   DeviceKeyStore& DeviceKeys() override;      // in RedisDeviceKeys.cpp
+  EventStore& Events() override;              // in RedisEvents.cpp
   // From CONFIG GET appendonly / appendfsync / save.
   DurabilityReport Durability() override;
   void Ping() override;
@@ -63,6 +65,8 @@ class RedisStore final : public Store {
   std::unique_ptr<PushStore> push_;
   std::once_flag deviceKeysOnce_;
   std::unique_ptr<DeviceKeyStore> deviceKeys_;
+  std::once_flag eventsOnce_;
+  std::unique_ptr<EventStore> events_;
 };
 
 }  // namespace server

@@ -26,6 +26,13 @@ std::string File::KeepFirst(std::string_view read, std::string_view insert, std:
   return *kept;
 }
 
+std::optional<StoredDocument> ReadDocument(Connection& db, std::string_view collection, std::string_view name) {
+  Use use(db.Prepared("SELECT json, version FROM documents WHERE collection = ?1 AND name = ?2"));
+  use.stmt.Text(1, collection).Text(2, name);
+  if (!use.stmt.Step()) return std::nullopt;
+  return StoredDocument{use.stmt.ColumnText(0), use.stmt.ColumnInt(1)};
+}
+
 std::optional<std::string> TextOf(Connection& db, std::string_view sql, std::string_view key) {
   Use use(db.Prepared(sql));
   use.stmt.Text(1, key);

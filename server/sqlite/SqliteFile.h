@@ -47,6 +47,9 @@ class File {
   ConnectionPool<Connection> readers_;
 };
 
+// The stored document, read on `db`.
+std::optional<StoredDocument> ReadDocument(Connection& db, std::string_view collection, std::string_view name);
+
 // The first column of the first row of `sql` with ?1 = `key`, if there is one.
 std::optional<std::string> TextOf(Connection& db, std::string_view sql, std::string_view key);
 

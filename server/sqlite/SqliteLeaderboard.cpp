@@ -162,6 +162,17 @@ void SqliteLeaderboard::Submit(std::string_view period, std::string_view playerI
   });
 }
 
+void SqliteLeaderboard::SubmitAll(const std::vector<Submission>& submissions, int64_t nowUnixSeconds) {
+  file_.Writing([&](Connection& db) {
+    for (const Submission& s : submissions) {
+      Use use(db.Prepared(kUpsert));
+      use.stmt.Text(1, s.period).Text(2, s.playerId).Text(3, s.country).Int(4, s.amount)
+          .Int(5, RankScore(s.amount, nowUnixSeconds)).Text(6, s.metadata);
+      while (use.stmt.Step()) {}
+    }
+  });
+}
+
 LeaderboardPage SqliteLeaderboard::Read(std::string_view period, std::optional<std::string_view> country,
                                         std::string_view playerId, int limit) {
   return file_.Reading([&](Connection& db) {

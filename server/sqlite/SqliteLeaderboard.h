@@ -21,6 +21,7 @@ class SqliteLeaderboard final : public LeaderboardStore {
   int64_t OpenNewSeason() override;
   void Submit(std::string_view period, std::string_view playerId, std::string_view country, int64_t amount,
               std::string_view metadata, int64_t nowUnixSeconds) override;
+  void SubmitAll(const std::vector<Submission>& submissions, int64_t nowUnixSeconds) override;
   LeaderboardPage Read(std::string_view period, std::optional<std::string_view> country, std::string_view playerId,
                        int limit) override;
   int64_t Players(std::string_view period) override;

@@ -6,6 +6,7 @@
 
 #include "server/sqlite/SqliteStatement.h"
 #include "server/sqlite/SqliteFile.h"
+#include "server/sqlite/SqliteLoop.h"
 
 namespace server {
 namespace {
@@ -58,12 +59,11 @@ void SqliteStore::Migrate(sqlite3* db) {
 }
 
 std::optional<StoredDocument> SqliteStore::Get(std::string_view collection, std::string_view name) {
-  return file_->Reading([&](sqlite::Connection& db) -> std::optional<StoredDocument> {
-    Use use(db.Prepared("SELECT json, version FROM documents WHERE collection = ?1 AND name = ?2"));
-    use.stmt.Text(1, collection).Text(2, name);
-    if (!use.stmt.Step()) return std::nullopt;
-    return StoredDocument{use.stmt.ColumnText(0), use.stmt.ColumnInt(1)};
-  });
+  return file_->Reading([&](sqlite::Connection& db) { return sqlite::ReadDocument(db, collection, name); });
+}
+
+std::unique_ptr<LoopStore> SqliteStore::OnLoop(boost::asio::io_context& loop) {
+  return std::make_unique<sqlite::Loop>(loop, *file_, path_);
 }
 
 WriteOutcome SqliteStore::Put(std::string_view collection, std::string_view name, std::string_view json,

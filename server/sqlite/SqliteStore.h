@@ -1,6 +1,7 @@
 // SQLite store: one database file in the data folder, WAL journal so readers never wait for the
 // writer, prepared statements only. Reads take a connection of a small pool (one per concurrent
-// request); every write goes to the one writer thread, which commits them in batches
+// request); a network loop's document reads run on a reader of its own; every write goes
+// to the one writer thread, which commits them in batches
 // (server/sqlite/SqliteFile.h). The schema is created and migrated on open; `schema_version`
 // holds the level reached.
 #pragma once
@@ -10,6 +11,7 @@
 #include <utility>
 
 #include "server/DeviceKeyStore.h"
+#include "server/EventStore.h"
 #include "server/LeaderboardStore.h"
 #include "server/LinkStore.h"
 #include "server/PushStore.h"
@@ -36,6 +38,10 @@ class SqliteStore final : public Store {
   LinkStore& Links() override;                // in SqliteLinks.cpp
   PushStore& Push() override;                 // in SqlitePush.cpp
   DeviceKeyStore& DeviceKeys() override;      // in SqliteDeviceKeys.cpp
+  EventStore& Events() override;              // in SqliteEvents.cpp
+  // Documents without a worker: reads on the loop's own reader, writes answered from the writer
+  // thread (server/sqlite/SqliteLoop.h).
+  std::unique_ptr<LoopStore> OnLoop(boost::asio::io_context& loop) override;
   void Ping() override;
   // Writes waiting for the writer thread, and in the batch it is writing.
   std::pair<size_t, size_t> PendingWrites() const;
@@ -57,6 +63,8 @@ class SqliteStore final : public Store {
   std::unique_ptr<PushStore> push_;
   std::once_flag deviceKeysOnce_;
   std::unique_ptr<DeviceKeyStore> deviceKeys_;
+  std::once_flag eventsOnce_;
+  std::unique_ptr<EventStore> events_;
 };
 
 }  // namespace server

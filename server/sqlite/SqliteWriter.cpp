@@ -101,35 +101,55 @@ void Writer::Restart() {
   restartAt_ = rc == SQLITE_OK ? kCheckpointRestartPages : walPages_ + kCheckpointPages;
 }
 
-void Writer::Wait(Job& job) {
+void Writer::Queue(Job* job) {
   {
     std::lock_guard lock(mutex_);
-    queue_.push_back(&job);
+    queue_.push_back(job);
   }
   queued_.notify_one();
+}
+
+void Writer::Release(Job* job) {
+  static_cast<WaitingJob*>(job)->done.release();
+}
+
+void Writer::Wait(WaitingJob& job) {
+  Queue(&job);
   job.done.acquire();
   if (job.error) std::rethrow_exception(job.error);
 }
 
+namespace {
+WriteOutcome PutNow(Connection& db, std::string_view collection, std::string_view name, std::string_view json,
+                    Expect expect, int64_t writes) {
+  const char* sql = kUpsert;
+  if (expect.kind == Expect::Kind::Absent) sql = kInsertIfAbsent;
+  if (expect.kind == Expect::Kind::Version) sql = kUpdateIfVersion;
+  Use use(db.Prepared(sql));
+  use.stmt.Text(1, collection).Text(2, name).Text(3, json).Int(4, NowSeconds());
+  if (expect.kind == Expect::Kind::Version) use.stmt.Int(5, expect.version);
+  use.stmt.Int(6, writes);
+  WriteOutcome outcome;
+  if (use.stmt.Step()) {
+    outcome.applied = true;
+    outcome.version = use.stmt.ColumnInt(0);
+    outcome.created = outcome.version == writes;  // an existing document was at version 1 or more
+    while (use.stmt.Step()) {}
+  }
+  return outcome;
+}
+}  // namespace
+
 WriteOutcome Writer::Put(std::string_view collection, std::string_view name, std::string_view json, Expect expect,
                          int64_t writes) {
-  return Run([&](Connection& db) {
-    const char* sql = kUpsert;
-    if (expect.kind == Expect::Kind::Absent) sql = kInsertIfAbsent;
-    if (expect.kind == Expect::Kind::Version) sql = kUpdateIfVersion;
-    Use use(db.Prepared(sql));
-    use.stmt.Text(1, collection).Text(2, name).Text(3, json).Int(4, NowSeconds());
-    if (expect.kind == Expect::Kind::Version) use.stmt.Int(5, expect.version);
-    use.stmt.Int(6, writes);
-    WriteOutcome outcome;
-    if (use.stmt.Step()) {
-      outcome.applied = true;
-      outcome.version = use.stmt.ColumnInt(0);
-      outcome.created = outcome.version == writes;  // an existing document was at version 1 or more
-      while (use.stmt.Step()) {}
-    }
-    return outcome;
-  });
+  return Run([&](Connection& db) { return PutNow(db, collection, name, json, expect, writes); });
+}
+
+void Writer::SubmitPut(std::string collection, std::string name, std::string json, Expect expect, int64_t writes,
+                       std::function<void(WriteOutcome outcome, std::exception_ptr error)> done) {
+  Submit([collection = std::move(collection), name = std::move(name), json = std::move(json), expect,
+          writes](Connection& db) { return PutNow(db, collection, name, json, expect, writes); },
+         std::move(done));
 }
 
 Writer::Backlog Writer::Pending() const {
@@ -151,8 +171,8 @@ void Writer::Loop() {
     writing_ = n;
     lock.unlock();
     Commit(batch);
-    // A job lives on its caller's stack: nothing touches it after its release.
-    for (Job* job : batch) job->done.release();
+    // A job lives on its caller's stack, or frees itself: nothing touches it after this.
+    for (Job* job : batch) job->finish(job);
     // After the answers: only the writes queued meanwhile wait for it.
     if (walPages_ >= restartAt_) Restart();
     lock.lock();
@@ -173,7 +193,7 @@ void Writer::Commit(const std::vector<Job*>& batch) {
     for (Job* job : open) {
       try {
         Step(db_.Prepared("SAVEPOINT job"));
-        job->run(job->write, db_);
+        job->run(job, db_);
         Step(db_.Prepared("RELEASE job"));
       } catch (...) {
         job->error = std::current_exception();

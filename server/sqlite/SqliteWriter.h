@@ -19,6 +19,8 @@
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <semaphore>
@@ -50,9 +52,17 @@ class Writer {
   template <typename Write>
   std::invoke_result_t<Write&, Connection&> Run(Write&& write);
 
-  // Store::Put, through Run.
+  // Run without waiting: `done(result, error)` runs on the writer thread once the transaction is
+  // committed (error null), or with what the write threw or why the commit failed. `done` must be
+  // quick (it holds back the next batch) and must not call Run. The write is run as Run runs it.
+  template <typename Write, typename Done>
+  void Submit(Write write, Done done);
+
+  // Store::Put, through Run; and through Submit.
   WriteOutcome Put(std::string_view collection, std::string_view name, std::string_view json, Expect expect,
                    int64_t writes);
+  void SubmitPut(std::string collection, std::string name, std::string json, Expect expect, int64_t writes,
+                 std::function<void(WriteOutcome outcome, std::exception_ptr error)> done);
   struct Backlog {
     size_t queued = 0;   // waiting for the next batch
     size_t writing = 0;  // in the batch being written
@@ -67,16 +77,31 @@ class Writer {
 
  private:
   struct Job {
-    void (*run)(void* write, Connection& db);
-    void* write;
+    void (*run)(Job* job, Connection& db);
+    // After the commit: wakes the caller, or answers it and frees the job. Nothing touches the
+    // job after it.
+    void (*finish)(Job* job);
     std::exception_ptr error;
+  };
+  // A caller's, on its stack while it waits.
+  struct WaitingJob : Job {
+    void* write = nullptr;
     std::binary_semaphore done{0};
   };
   template <typename Run>
-  static void Call(void* run, Connection& db) {
-    (*static_cast<Run*>(run))(db);
+  static void CallWaiting(Job* job, Connection& db) {
+    (*static_cast<Run*>(static_cast<WaitingJob*>(job)->write))(db);
   }
-  void Wait(Job& job);
+  static void Release(Job* job);
+  template <typename Write, typename Done>
+  struct SubmittedJob : Job {
+    Write write;
+    Done done;
+    std::optional<std::invoke_result_t<Write&, Connection&>> result;
+    SubmittedJob(Write w, Done d) : write(std::move(w)), done(std::move(d)) {}
+  };
+  void Queue(Job* job);
+  void Wait(WaitingJob& job);
   void Loop();
   void Commit(const std::vector<Job*>& batch);
   void Restart();
@@ -108,15 +133,38 @@ std::invoke_result_t<Write&, Connection&> Writer::Run(Write&& write) {
   using Result = std::invoke_result_t<Write&, Connection&>;
   if constexpr (std::is_void_v<Result>) {
     auto run = [&](Connection& db) { write(db); };
-    Job job{&Call<decltype(run)>, &run, {}};
+    WaitingJob job;
+    job.run = &CallWaiting<decltype(run)>;
+    job.finish = &Release;
+    job.write = &run;
     Wait(job);
   } else {
     std::optional<Result> result;
     auto run = [&](Connection& db) { result = write(db); };
-    Job job{&Call<decltype(run)>, &run, {}};
+    WaitingJob job;
+    job.run = &CallWaiting<decltype(run)>;
+    job.finish = &Release;
+    job.write = &run;
     Wait(job);
     return std::move(*result);
   }
+}
+
+template <typename Write, typename Done>
+void Writer::Submit(Write write, Done done) {
+  using Submitted = SubmittedJob<Write, Done>;
+  static_assert(!std::is_void_v<std::invoke_result_t<Write&, Connection&>>, "a submitted write returns its result");
+  auto* job = new Submitted(std::move(write), std::move(done));
+  job->run = [](Job* j, Connection& db) {
+    auto* self = static_cast<Submitted*>(j);
+    self->result = self->write(db);
+  };
+  job->finish = [](Job* j) {
+    std::unique_ptr<Submitted> self(static_cast<Submitted*>(j));
+    if (self->error) return self->done(typename decltype(self->result)::value_type{}, self->error);
+    self->done(std::move(*self->result), nullptr);
+  };
+  Queue(job);
 }
 
 }  // namespace server::sqlite

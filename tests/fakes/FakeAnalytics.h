@@ -19,6 +19,7 @@ class FakeAnalytics final : public engine::IAnalytics {
 
   void LogEvent(const std::string& name, const std::vector<engine::AnalyticsParam>& params) override;
   void SetUserProperty(const std::string& name, const std::string& value) override;
+  void SetSharing(bool on) override { sharing.push_back(on); }
 
   std::vector<std::string> Names() const;
   int Count(const std::string& name) const;
@@ -27,6 +28,7 @@ class FakeAnalytics final : public engine::IAnalytics {
 
   std::vector<Event> events;
   std::vector<std::pair<std::string, std::string>> userProperties;
+  std::vector<bool> sharing;  // every choice told, in order
 };
 
 }  // namespace fakes

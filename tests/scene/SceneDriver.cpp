@@ -110,9 +110,9 @@ void SceneDriver::SetUp() {
   engine::Http::Set(http_);
   Random::Seed(setup.seed);
 
-  ResetRunStatics();
+  NewSession();
   ConnectSubsystems();
-  GameplayRound::finishFingerTutorial = setup.roundFingerDone;
+  Session().roundFingerTutorialDone = setup.roundFingerDone;
   if (setup.files) setup.files(root_);
   // The save manager first, so the records are saved where the test can see them.
   SaveManager::Create();
@@ -125,6 +125,7 @@ void SceneDriver::SetUp() {
 void SceneDriver::TearDown() {
   app_.reset();
   ResetRunStatics();
+  session_.reset();
   engine::Http::Set(nullptr);
   fakes::ClearServices();
   engine::Services::Get().analytics.reset();
@@ -132,6 +133,12 @@ void SceneDriver::TearDown() {
   engine::Console::SetSink(nullptr);
   engine::Clock::Set(nullptr);
   std::filesystem::remove_all(root_);
+}
+
+void SceneDriver::NewSession() {
+  ResetRunStatics();
+  session_.reset();
+  session_ = std::make_shared<GameSession>();
 }
 
 void SceneDriver::PrepareData(GameData& data) {
@@ -142,6 +149,7 @@ void SceneDriver::StartMainScene() {
   // The loading scene has marked analytics ready by the time the main scene runs.
   EventsManager::SetAnalyticsReady(true);
   app_ = std::make_unique<engine::App>(backend_);
+  app_->world().SetRunState(session_);
   if (setup.levels) RegisterLevelBrowsing();
   if (setup.round) RegisterQuestionRound();
   RegisterLanguagePopUps();
@@ -153,7 +161,7 @@ void SceneDriver::StartMainScene() {
     helper.internetState = InternetState::yesApi;
     helper.SetServerTime(engine::Clock::UnixSeconds());
   }
-  if (setup.storeStandIn && MainMenuController::instance) {
+  if (setup.storeStandIn && Session().mainMenuController) {
     store_ = controller().mainCanvas->AddChild("store");
     store_->SetActive(false);
     controller().storeScreen = store_;
@@ -162,6 +170,7 @@ void SceneDriver::StartMainScene() {
 
 void SceneDriver::StartGame() {
   app_ = std::make_unique<engine::App>(backend_);
+  app_->world().SetRunState(session_);
   RegisterGame(*app_, "");
 }
 
@@ -247,12 +256,12 @@ bool SceneDriver::ConsoleHas(engine::ConsoleKind kind, const std::string& part) 
   return false;
 }
 
-MainMenuController& SceneDriver::controller() { return *MainMenuController::instance; }
-PopUpManager& SceneDriver::popUps() { return *PopUpManager::Instance; }
-LoaderController& SceneDriver::loader() { return *LoaderController::instance; }
+MainMenuController& SceneDriver::controller() { return *Session().mainMenuController; }
+PopUpManager& SceneDriver::popUps() { return *Session().popUpManager; }
+LoaderController& SceneDriver::loader() { return *Session().loaderController; }
 LevelsDataBase& SceneDriver::set() { return *Utilities::GetCurrentDataBase(); }
 int SceneDriver::Scene() { return world().ActiveSceneIndex(); }
-bool SceneDriver::InMainScene() { return Scene() == kMainSceneIndex && MainMenuController::instance; }
+bool SceneDriver::InMainScene() { return Scene() == kMainSceneIndex && Session().mainMenuController; }
 
 void SceneDriver::Go(Screens screen) {
   controller().GoToScreen(screen);
@@ -260,8 +269,8 @@ void SceneDriver::Go(Screens screen) {
 }
 
 LevelCell* SceneDriver::Cell(int index) {
-  if (!LevelsScrollRect::Instance) return nullptr;
-  engine::Node* n = LevelsScrollRect::Instance->scrollRect->CellForIndex(index);
+  if (!Session().levelsScrollRect) return nullptr;
+  engine::Node* n = Session().levelsScrollRect->scrollRect->CellForIndex(index);
   return n ? n->GetBehaviour<LevelCell>() : nullptr;
 }
 
@@ -270,7 +279,7 @@ void SceneDriver::LoadAds() {
   Frames(3);
 }
 
-Gameplay& SceneDriver::round() { return *Gameplay::Instance; }
+Gameplay& SceneDriver::round() { return *Session().gameplay; }
 QuestionProgress& SceneDriver::question() { return *round().questionProgress; }
 QuestionProgress& SceneDriver::Record(int level, int q) {
   return set().levelProgresses[size_t(level)].levels[size_t(q)];

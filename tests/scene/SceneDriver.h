@@ -29,6 +29,7 @@
 #include "engine/Node.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "game/data/GameData.h"
+#include "game/data/GameSession.h"
 #include "game/shell/Screens.h"
 #include "tests/fakes/FakeAnalytics.h"
 #include "tests/fakes/FakeCloudDocuments.h"
@@ -208,6 +209,9 @@ class SceneDriver : public ::testing::Test {
   std::shared_ptr<fakes::FakeCloudDocuments> cloud_;
   std::shared_ptr<fakes::FakeHttp> http_;
   engine::HeadlessBackend backend_{{1080, 1920}};
+  // A fresh run: the previous session's records and objects go (the app first, which holds it).
+  void NewSession();
+  std::shared_ptr<GameSession> session_;
   std::unique_ptr<engine::App> app_;
   engine::Node* store_ = nullptr;
   std::vector<std::pair<engine::ConsoleKind, std::string>> console_;

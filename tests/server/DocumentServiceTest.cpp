@@ -1,6 +1,6 @@
 // Document writes through the service on both stores: many threads of one process on one
-// document, two processes (two services over one store) whose copies go stale, and on Redis,
-// writes from network loops beside blocking ones.
+// document, two processes (two services over one store) whose copies go stale, and writes from
+// network loops beside blocking ones.
 #include <gtest/gtest.h>
 
 // Asio in Boost 1.74 uses std::exchange without including <utility> itself.
@@ -13,6 +13,7 @@
 #include <functional>
 #include <latch>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "StoreKinds.h"
@@ -96,12 +97,20 @@ TYPED_TEST(DocumentServiceTest, AWriteFromAnotherProcessIsNeitherLostNorMistaken
   EXPECT_EQ(doc.version, 5);
 }
 
-// Writes from three network loops (each with its own Redis connection), many in flight on each,
-// and from two blocking threads, all to one document at once.
-TEST(DocumentServiceOnLoops, LoopsAndThreadsWritingOneDocumentAllSucceedAndLoseNothing) {
+template <typename Kind>
+class DocumentServiceOnLoops : public ::testing::Test {
+ protected:
+  Kind kind;
+};
+using LoopStoreKinds = ::testing::Types<SqliteKind, RedisKind>;
+TYPED_TEST_SUITE(DocumentServiceOnLoops, LoopStoreKinds, StoreKindNames);
+
+// Writes from three network loops (each with its own way to the store: a Redis connection, or
+// SQLite's reader and writer), many in flight on each, and from two blocking threads, all to one
+// document at once.
+TYPED_TEST(DocumentServiceOnLoops, LoopsAndThreadsWritingOneDocumentAllSucceedAndLoseNothing) {
   constexpr int kLoops = 3, kChains = 8, kThreads = 2, kEach = 30;
-  RedisKind kind;
-  auto store = kind.Open(4);
+  auto store = this->kind.Open(4);
   DocumentService service(*store);
   const Caller owner{"owner", false, true, ""};
   std::mutex mutex;
@@ -172,13 +181,36 @@ TEST(DocumentServiceOnLoops, LoopsAndThreadsWritingOneDocumentAllSucceedAndLoseN
       EXPECT_TRUE(Has(doc.body, "\"" + who + "\":" + std::to_string(kEach - 1))) << who << " " << doc.body;
     }
 
-  // A store that is gone answers a loop's write with the failure, and the next one too.
-  kind.redis.Kill();
+  // What the loops wrote is what a loop reads.
+  boost::asio::io_context reading;
+  auto waiting = boost::asio::make_work_guard(reading);  // the answer may come from another thread
+  auto reader = store->OnLoop(reading);
+  std::optional<StoredDocument> read;
+  bool answered = false;
+  reader->Get("inviteUsers", "owner", [&](std::optional<StoredDocument> found, const char* error) {
+    EXPECT_EQ(error, nullptr) << error;
+    read = std::move(found);
+    answered = true;
+  });
+  EXPECT_FALSE(answered) << "answered on the loop, never inside the call";
+  while (!answered && reading.run_one_for(std::chrono::seconds(10)) > 0) {
+  }
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->version, total);
+  EXPECT_EQ(read->json, doc.body);
+}
+
+TEST(DocumentServiceOnLoopsRedis, AStoreThatIsGoneAnswersEachLoopWriteWithTheFailure) {
+  RedisKind kind;
+  auto store = kind.Open(4);
+  DocumentService service(*store);
+  const Caller owner{"owner", false, true, ""};
   boost::asio::io_context loop;
   auto connection = store->OnLoop(loop);
+  kind.redis.Kill();
   int answered = 0;
   for (int i = 0; i < 2; ++i)
-    service.Write(*connection, owner, "inviteUsers", "owner", body("gone", i), true, {},
+    service.Write(*connection, owner, "inviteUsers", "owner", "{\"gone\":" + std::to_string(i) + "}", true, {},
                   [&](DocumentReply, const char* error) {
                     EXPECT_NE(error, nullptr);
                     ++answered;

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "Processes.h"
 #include "engine/Json.h"
@@ -183,6 +185,23 @@ TEST_P(LeaderboardServerTest, RanksTiesCountriesAndPlaces) {
   EXPECT_STREQ((*meta)["user_name"].GetString(), "SECOND");
 }
 
+// The updates of a batch are stored together, but a list in it shows the updates before it.
+TEST_P(LeaderboardServerTest, AListInABatchShowsTheUpdatesBeforeIt) {
+  const std::string week = CurrentId("5"), month = CurrentId("6");
+  auto doc = Batch("a", UpdateJson("a", {.amount = "10", .leaderboardId = week}) + "," + ListJson("a", "5", nullptr, 1) +
+                            "," + UpdateJson("a", {.amount = "30", .leaderboardId = week}, 2) + "," +
+                            UpdateJson("a", {.type = "6", .amount = "40", .leaderboardId = month}, 3) + "," +
+                            ListJson("a", "5", nullptr, 4));
+  ASSERT_EQ(doc.Size(), 5u);
+  ASSERT_EQ(doc[1]["data"]["result"].Size(), 1u);
+  EXPECT_EQ(doc[1]["data"]["result"][0]["amount"].GetInt(), 10);
+  ASSERT_EQ(doc[4]["data"]["result"].Size(), 1u);
+  EXPECT_EQ(doc[4]["data"]["result"][0]["amount"].GetInt(), 30);
+  auto later = Batch("a", ListJson("a", "6", nullptr));
+  ASSERT_EQ(later[0]["data"]["result"].Size(), 1u) << "the last updates are stored too";
+  EXPECT_EQ(later[0]["data"]["result"][0]["amount"].GetInt(), 40);
+}
+
 TEST_P(LeaderboardServerTest, TheTopHundredAndPlacesBelowIt) {
   const std::string id = CurrentId("6");
   for (int i = 0; i < 105; ++i) {
@@ -320,7 +339,12 @@ TEST_P(LeaderboardServerTest, ScoresOutliveARestartAndSeasonsComeFromTheOperator
   args = StoreArgs();
   args.insert(args.begin(), {"leaderboard", "new-season"});
   EXPECT_EQ(RunServerCommand(args, out), 0) << out;
+  // A server keeps the season number for up to a second.
+  const auto asked = std::chrono::steady_clock::now();
+  while (CurrentId("4") == season && std::chrono::steady_clock::now() - asked < std::chrono::seconds(3))
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_NE(CurrentId("4"), season) << "a running server sees the new season";
+  EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(1500));
   EXPECT_EQ(Batch("a", ListJson("a", "4", nullptr))[0]["data"]["userResult"].GetInt(), -1);
   args = {"leaderboard", "top", "--period", "year"};
   EXPECT_EQ(RunServerCommand(args, out), 2);

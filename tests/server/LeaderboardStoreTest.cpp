@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <random>
+#include <thread>
 
 #include "StoreKinds.h"
 #include "server/LeaderboardPeriods.h"
 #include "server/LeaderboardStore.h"
 #include "server/Store.h"
+#include "server/redis/RedisConnection.h"
 
 using namespace server;
 using namespace testing_server;
@@ -133,6 +136,73 @@ TYPED_TEST(LeaderboardStoreTest, SeasonsStartAtOneAndOutliveTheStoreObject) {
   auto again = this->kind.Open();
   EXPECT_EQ(again->Leaderboards().Season(), 2);
   EXPECT_EQ(again->Leaderboards().Read("w9", std::nullopt, "a", 1).place, 0);
+}
+
+// Each server keeps the season and the top rows for up to a second: its own writes show at once,
+// another server's within that second.
+TYPED_TEST(LeaderboardStoreTest, AnotherServersWritesShowWithinASecond) {
+  auto otherStore = this->kind.Open(2);
+  LeaderboardStore &here = this->boards, &there = otherStore->Leaderboards();
+  here.Submit("w3", "a", "FR", 5, "{}", T0);
+  EXPECT_EQ(this->Ids(here.Read("w3", std::nullopt, "a", 100)), (std::vector<std::string>{"a"}));
+  EXPECT_EQ(this->Ids(here.Read("w3", std::string_view("FR"), "a", 100)), (std::vector<std::string>{"a"}));
+  EXPECT_EQ(here.Season(), 1);
+  here.Submit("w3", "b", "FR", 9, "{}", T0);
+  EXPECT_EQ(this->Ids(here.Read("w3", std::string_view("FR"), "a", 100)), (std::vector<std::string>{"b", "a"}))
+      << "a write of this server reaches its kept list";
+  there.Submit("w3", "c", "FR", 7, "{}", T0);
+  EXPECT_EQ(here.Read("w3", std::nullopt, "a", 100).place, 2) << "places are never kept";
+  EXPECT_EQ(there.OpenNewSeason(), 2);
+  const auto start = std::chrono::steady_clock::now();
+  auto seen = [&] {
+    return here.Season() == 2 &&
+           this->Ids(here.Read("w3", std::nullopt, "a", 100)) == std::vector<std::string>{"b", "c", "a"} &&
+           this->Ids(here.Read("w3", std::string_view("FR"), "a", 100)) == std::vector<std::string>{"b", "c", "a"};
+  };
+  while (!seen() && std::chrono::steady_clock::now() - start < std::chrono::seconds(3))
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_TRUE(seen());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
+}
+
+// Servers before the country sets had slots of their own kept them beside the period's keys.
+void OlderCountrySetsAreCopiedOnFirstUse(const std::string& url) {
+  auto address = ParseRedisUrl(url);
+  ASSERT_TRUE(address);
+  auto raw = redis::Connection::Open(*address);
+  const int64_t fr = RankScore(8, T0), de = RankScore(3, T0);
+  for (std::vector<std::string_view> command :
+       {std::vector<std::string_view>{"ZADD", "zt:lb:{w5}:all", std::to_string(fr), "a"},
+        {"ZADD", "zt:lb:{w5}:all", std::to_string(de), "b"},
+        {"ZADD", "zt:lb:{w5}:c:FR", std::to_string(fr), "a"},
+        {"ZADD", "zt:lb:{w5}:c:DE", std::to_string(de), "b"},
+        {"HSET", "zt:lb:{w5}:rows", "a", "8|FR|{}", "b", "3|DE|{}"}}) {
+    std::vector<std::string> owned(command.begin(), command.end());
+    raw->Checked(std::vector<std::string_view>(owned.begin(), owned.end()));
+  }
+  auto store = OpenStore({"redis", "", url, 2});
+  LeaderboardStore& b = store->Leaderboards();
+  auto french = b.Read("w5", std::string_view("FR"), "a", 100);
+  ASSERT_EQ(french.rows.size(), 1u);
+  EXPECT_EQ(french.rows[0].playerId, "a");
+  EXPECT_EQ(french.place, 0);
+  EXPECT_EQ(b.Read("w5", std::string_view("DE"), "b", 100).place, 0);
+  b.Submit("w5", "b", "FR", 9, "{}", T0 + 5);
+  EXPECT_EQ(b.Read("w5", std::string_view("FR"), "a", 100).place, 1);
+  EXPECT_TRUE(b.Read("w5", std::string_view("DE"), "b", 100).rows.empty()) << "b moved to France";
+  auto again = OpenStore({"redis", "", url, 2});
+  EXPECT_TRUE(again->Leaderboards().Read("w5", std::string_view("DE"), "b", 100).rows.empty())
+      << "copied once: a later server does not bring back the older set";
+}
+
+TEST(RedisLeaderboardStore, OlderCountrySetsAreCopiedOnFirstUse) {
+  RedisProcess redis;
+  OlderCountrySetsAreCopiedOnFirstUse(redis.url());
+}
+
+TEST(RedisClusterLeaderboardStore, OlderCountrySetsAreCopiedOnFirstUse) {
+  RedisClusterKind kind;
+  OlderCountrySetsAreCopiedOnFirstUse(kind.Cluster().url());
 }
 
 // A database written before the place counts existed gets them when it is opened, and they

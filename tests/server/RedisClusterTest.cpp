@@ -1,7 +1,8 @@
 // The cluster routing layer: key slots against the published CRC16 check value and against a
 // real node, redirections as nodes answer them, and real `redis-server --cluster-enabled yes`
 // nodes: the blocking store spread over three masters, a slot moved under it, and the network
-// loop's router with commands queued while their slot migrates (ASK) and after it moved (MOVED);
+// loop's router with commands queued while their slot migrates (ASK) and after it moved (MOVED),
+// each redirect counted in /metrics;
 // and a Sentinel-managed master handing over to its replica under both paths.
 #include <gtest/gtest.h>
 #include <hiredis/hiredis.h>
@@ -15,6 +16,7 @@
 #include "server/DeviceKeyStore.h"
 #include "server/LeaderboardStore.h"
 #include "server/LinkStore.h"
+#include "server/Metrics.h"
 #include "server/PushStore.h"
 #include "server/redis/RedisRouter.h"
 #include "server/redis/RedisSlots.h"
@@ -24,6 +26,17 @@ using namespace server;
 using namespace testing_server;
 
 namespace {
+
+// zintora_store_redirects_total{kind="<kind>"} as /metrics shows it; 0 before the first.
+double Redirects(const std::string& kind) {
+  static Router router;
+  static Metrics metrics(router);
+  std::istringstream text(metrics.Text({}));
+  const std::string name = "zintora_store_redirects_total{kind=\"" + kind + "\"} ";
+  for (std::string line; std::getline(text, line);)
+    if (line.rfind(name, 0) == 0) return std::stod(line.substr(name.size()));
+  return 0;
+}
 
 TEST(RedisSlots, KeySlotsHonourHashTags) {
   EXPECT_EQ(redis::Crc16("123456789"), 0x31C3);
@@ -153,8 +166,10 @@ TEST_F(RedisClusterTest, TheStoreSpreadsOverTheMastersAndFollowsAMovedSlot) {
   const int slot = redis::KeySlot(RedisStore::DocumentKey("inviteUsers", "d0"));
   const int to = MoveSlot(slot, true);
   EXPECT_EQ(cluster->OwnerOf(slot), to);
+  const double movedBefore = Redirects("moved");
   auto moved = store.Get("inviteUsers", "d0");
   ASSERT_TRUE(moved);
+  EXPECT_GT(Redirects("moved"), movedBefore);
   EXPECT_EQ(moved->json, R"({"i":0})");
   EXPECT_EQ(store.Put("inviteUsers", "d0", R"({"i":"again"})", Expect::AtVersion(1)).version, 2);
 }
@@ -205,8 +220,10 @@ TEST_F(RedisClusterTest, TheLoopRouterFollowsAskAndMovedWithCommandsQueued) {
   for (const auto& n : names) read(n);
   write("n0", R"({"v":2})", Expect::AtVersion(1));
   const int to = MoveSlot(slot, false);
+  const double askBefore = Redirects("ask");
   RunUntil(loop, a.answered, names.size() + 1);
   ASSERT_TRUE(a.errors.empty()) << a.errors[0];
+  EXPECT_GT(Redirects("ask"), askBefore);
   for (const auto& n : names) {
     ASSERT_TRUE(a.read[n]) << n;
     EXPECT_EQ(a.read[n]->version, 1) << n;

@@ -6,9 +6,11 @@
 #include <sys/resource.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <random>
 #include <string>
 #include <thread>
@@ -146,6 +148,64 @@ TEST_F(SqliteWriterTest, WritesInOneBatchKeepTheirOwnOutcomes) {
       auto doc = store.Get("inviteUsers", name);
       EXPECT_EQ(doc ? doc->version : 0, version) << name;
     }
+  }
+}
+
+// A write submitted without waiting (a network loop's) is answered from the writer thread, and
+// only once it is committed: the answer finds the write in the file.
+TEST_F(SqliteWriterTest, ASubmittedWriteIsAnsweredFromTheWriterOnceCommitted) {
+  sqlite3* reader = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &reader), SQLITE_OK);
+  auto storedVersion = [reader](const char* name) {
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(reader, "SELECT version FROM documents WHERE name = ?1", -1, &stmt, nullptr);
+    sqlite3_bind_text(stmt, 1, name, -1, SQLITE_STATIC);
+    int64_t version = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : 0;
+    sqlite3_finalize(stmt);
+    return version;
+  };
+  struct Answer {
+    Outcome outcome;
+    int64_t stored = -1;  // the version the file held when it was answered
+    std::thread::id thread;
+  };
+  const std::vector<Write> writes = {
+      {"submitted", Expect::Absent()}, {"refused", Expect::Anything()}, {"submitted", Expect::Absent()}};
+  std::vector<Answer> answers(writes.size());
+  std::mutex mutex;
+  std::condition_variable changed;
+  size_t answered = 0;
+  Sql("BEGIN IMMEDIATE");  // nothing the writer takes can commit meanwhile
+  sqlite::Writer writer(file);
+  for (size_t i = 0; i < writes.size(); ++i)
+    writer.SubmitPut("inviteUsers", writes[i].name, R"({"w":1})", writes[i].expect, 1,
+                     [&, i](WriteOutcome outcome, std::exception_ptr error) {
+                       Answer& a = answers[i];
+                       a.outcome = error ? Failed() : Outcome{false, outcome.applied, outcome.version};
+                       a.stored = storedVersion(writes[i].name);
+                       a.thread = std::this_thread::get_id();
+                       std::lock_guard lock(mutex);
+                       ++answered;
+                       changed.notify_all();
+                     });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  {
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(answered, 0u) << "answered before the commit";
+  }
+  Sql("ROLLBACK");
+  {
+    std::unique_lock lock(mutex);
+    ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(10), [&] { return answered == writes.size(); }));
+  }
+  sqlite3_close(reader);
+  const std::vector<Outcome> outcomes = {Applied(1), Failed(), Refused()};
+  const std::vector<int64_t> stored = {1, 0, 1};
+  for (size_t i = 0; i < writes.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(answers[i].outcome, outcomes[i]);
+    EXPECT_EQ(answers[i].stored, stored[i]) << "the file when answered";
+    EXPECT_NE(answers[i].thread, std::this_thread::get_id());
   }
 }
 

@@ -1,10 +1,15 @@
 #include "tools/content/Catalogue.h"
 
 #include <algorithm>
-#include <fstream>
-#include <set>
-#include <sstream>
+#include <array>
+#include <bitset>
+#include <cstring>
+#include <cstdio>
+#include <memory>
+#include <string_view>
+#include <unordered_set>
 
+#include "game/data/AnswerText.h"
 #include "tools/content/BrandNames.h"
 #include "tools/content/TextUtil.h"
 
@@ -28,51 +33,112 @@ struct Failure {
   std::string message;
 };
 
-[[noreturn]] void Fail(const std::string& where, const std::string& what) {
-  throw Failure{where + ": " + what};
+// Where an entry sits ("main set, level 5, question 504"), spelled out only when a check fails:
+// building the sentence for every entry that passes was most of the check's cost.
+struct Where {
+  Where(const Where* up, std::string_view label) : parent(up), text(label) {}
+  Where(const Where* up, std::string_view label, int n) : parent(up), text(label), numbered(true), number(n) {}
+  Where(std::string_view label, std::string_view end) : text(label), tail(end) {}
+
+  const Where* parent = nullptr;
+  std::string_view text;
+  bool numbered = false;
+  int number = 0;
+  std::string_view tail;
+
+  std::string Str() const {
+    std::string s = parent ? parent->Str() : std::string();
+    s += text;
+    if (numbered) s += std::to_string(number);
+    s += tail;
+    return s;
+  }
+};
+
+[[noreturn]] void Fail(const Where& where, const std::string& what) { throw Failure{where.Str() + ": " + what}; }
+
+const Value* Find(const Value& obj, std::string_view key) {
+  if (!obj.IsObject() || key.empty()) return nullptr;
+  for (const auto& m : obj.GetObject())
+    if (m.name.GetStringLength() == key.size() && m.name.GetString()[0] == key[0] &&
+        std::memcmp(m.name.GetString(), key.data(), key.size()) == 0)
+      return &m.value;
+  return nullptr;
 }
 
-const Value& Need(const Value& obj, const char* key, const std::string& where) {
-  if (!obj.IsObject() || !obj.HasMember(key)) Fail(where, std::string("missing \"") + key + "\"");
-  return obj[key];
+const Value& Need(const Value& obj, const char* key, const Where& where) {
+  const Value* v = Find(obj, key);
+  if (!v) Fail(where, std::string("missing \"") + key + "\"");
+  return *v;
 }
 
-int NeedInt(const Value& obj, const char* key, const std::string& where) {
+int NeedInt(const Value& obj, const char* key, const Where& where) {
   const Value& v = Need(obj, key, where);
   if (!v.IsInt()) Fail(where, std::string("\"") + key + "\" is not an integer");
   return v.GetInt();
 }
 
-std::string NeedString(const Value& obj, const char* key, const std::string& where) {
-  const Value& v = Need(obj, key, where);
-  if (!v.IsString()) Fail(where, std::string("\"") + key + "\" is not a string");
-  return v.GetString();
+// A copy that owns its strings: those of a tree parsed in place point into the text.
+Value Copied(const Value& v, rapidjson::Document::AllocatorType& a) {
+  if (v.IsString()) return Value(v.GetString(), v.GetStringLength(), a);
+  if (v.IsObject()) {
+    Value out(rapidjson::kObjectType);
+    for (const auto& m : v.GetObject()) out.AddMember(Copied(m.name, a), Copied(m.value, a), a);
+    return out;
+  }
+  if (v.IsArray()) {
+    Value out(rapidjson::kArrayType);
+    for (const auto& e : v.GetArray()) out.PushBack(Copied(e, a), a);
+    return out;
+  }
+  return Value(v, a);
 }
 
-std::string OptString(const Value& obj, const char* key, const std::string& fallback) {
-  if (obj.HasMember(key) && obj[key].IsString()) return obj[key].GetString();
-  return fallback;
+std::string_view View(const Value& v) { return std::string_view(v.GetString(), v.GetStringLength()); }
+
+std::string NeedString(const Value& obj, const char* key, const Where& where) {
+  const Value& v = Need(obj, key, where);
+  if (!v.IsString()) Fail(where, std::string("\"") + key + "\" is not a string");
+  return std::string(View(v));
+}
+
+std::string OptString(const Value& obj, const char* key, const char* fallback) {
+  const Value* v = Find(obj, key);
+  return v && v->IsString() ? std::string(View(*v)) : std::string(fallback);
 }
 
 bool OptBool(const Value& obj, const char* key) {
-  return obj.HasMember(key) && obj[key].IsBool() && obj[key].GetBool();
+  const Value* v = Find(obj, key);
+  return v && v->IsBool() && v->GetBool();
 }
 
-Color ParseColor(const std::string& text, const std::string& where) {
-  if (text.size() != 7 || text[0] != '#') Fail(where, "colour \"" + text + "\" is not #RRGGBB");
-  auto hex = [&](size_t i) {
-    return static_cast<uint8_t>(std::stoi(text.substr(i, 2), nullptr, 16));
-  };
-  return Color{hex(1), hex(3), hex(5)};
+int HexDigit(char c) {
+  static const auto table = [] {
+    std::array<int8_t, 256> t;
+    t.fill(-1);
+    for (int i = 0; i < 10; ++i) t['0' + i] = static_cast<int8_t>(i);
+    for (int i = 0; i < 6; ++i) t['a' + i] = t['A' + i] = static_cast<int8_t>(10 + i);
+    return t;
+  }();
+  return table[static_cast<unsigned char>(c)];
 }
 
-bool OneOf(const std::string& v, std::initializer_list<const char*> options) {
-  for (const char* o : options)
+Color ParseColor(std::string_view text, const Where& where) {
+  int digits[6] = {};
+  bool ok = text.size() == 7 && text[0] == '#';
+  for (size_t i = 0; ok && i < 6; ++i) ok = (digits[i] = HexDigit(text[i + 1])) >= 0;
+  if (!ok) Fail(where, "colour \"" + std::string(text) + "\" is not #RRGGBB");
+  auto byte = [&](int i) { return static_cast<uint8_t>(digits[i] * 16 + digits[i + 1]); };
+  return Color{byte(0), byte(2), byte(4)};
+}
+
+bool OneOf(std::string_view v, std::initializer_list<std::string_view> options) {
+  for (std::string_view o : options)
     if (v == o) return true;
   return false;
 }
 
-LogoDesign ParseLogo(const Value& v, const std::string& where) {
+LogoDesign ParseLogo(const Value& v, const Where& where) {
   if (!v.IsObject()) Fail(where, "\"logo\" is not an object");
   LogoDesign d;
   d.layout = NeedString(v, "layout", where);
@@ -86,10 +152,10 @@ LogoDesign ParseLogo(const Value& v, const std::string& where) {
   if (!colors.IsArray() || colors.Size() != 4 || !colors[0].IsString() || !colors[1].IsString() ||
       !colors[2].IsString() || !colors[3].IsString())
     Fail(where, "\"colors\" must be four strings: primary, accent, ink, background");
-  d.primary = ParseColor(colors[0].GetString(), where);
-  d.accent = ParseColor(colors[1].GetString(), where);
-  d.ink = ParseColor(colors[2].GetString(), where);
-  d.background = ParseColor(colors[3].GetString(), where);
+  d.primary = ParseColor(View(colors[0]), where);
+  d.accent = ParseColor(View(colors[1]), where);
+  d.ink = ParseColor(View(colors[2]), where);
+  d.background = ParseColor(View(colors[3]), where);
   if (!OneOf(d.layout, {"stacked", "inline", "badge", "wordmark", "tile", "emblem"}))
     Fail(where, "unknown layout \"" + d.layout + "\"");
   if (!OneOf(d.hide, {"cover", "crop"})) Fail(where, "unknown hide \"" + d.hide + "\" (letters are hidden by \"cover\" or \"crop\")");
@@ -102,25 +168,72 @@ LogoDesign ParseLogo(const Value& v, const std::string& where) {
   return d;
 }
 
-void CheckAnswer(const std::string& answer, const std::string& keyboard, const std::string& where) {
-  if (CleanAnswer(answer).empty()) Fail(where, "the answer has no letter to type");
+// The code point at `i`, moving `i` past it; the same reading as DecodeUtf8, without its list.
+char32_t NextCodePoint(std::string_view text, size_t& i) {
+  const auto c = static_cast<unsigned char>(text[i]);
+  int extra = 0;
+  char32_t cp = c;
+  if (c >= 0xF0) { extra = 3; cp = c & 0x07; }
+  else if (c >= 0xE0) { extra = 2; cp = c & 0x0F; }
+  else if (c >= 0xC0) { extra = 1; cp = c & 0x1F; }
+  ++i;
+  for (int k = 0; k < extra && i < text.size(); ++k, ++i) cp = (cp << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
+  return cp;
+}
+
+// The keyboards' letters as sets, built once: every letter of every answer is looked up.
+class LetterSet {
+ public:
+  explicit LetterSet(const std::u32string& letters) {
+    for (char32_t c : letters)
+      if (c < kSize) bits_[c] = true;
+  }
+  bool Holds(char32_t c) const { return c < kSize && bits_[c]; }
+
+ private:
+  static constexpr char32_t kSize = 0x3100;  // past the kana, the last script a keyboard holds
+  std::bitset<kSize> bits_;
+};
+
+const LetterSet* Letters(const std::string& keyboard) {
+  static const std::vector<std::pair<std::string, LetterSet>> table = [] {
+    std::vector<std::pair<std::string, LetterSet>> t;
+    for (const char* k : {"en", "fr", "de", "es", "pt", "ru", "pl", "it", "he", "ar", "jp"}) t.emplace_back(k, LetterSet(KeyboardLetters(k)));
+    return t;
+  }();
+  for (const auto& [code, letters] : table)
+    if (code == keyboard) return &letters;
+  return nullptr;
+}
+
+bool Special(char32_t c) { return zintora::answer::IsSpecialSymbol(c); }
+
+void CheckAnswer(const std::string& answer, const std::string& keyboard, const Where& where) {
+  // A letter the keyboard lacks would be the one key no decoy ever matches: unanswerable.
+  const LetterSet* letters = Letters(keyboard);
+  bool typed = false;
+  char32_t missing = 0;
+  for (size_t i = 0; i < answer.size();) {
+    const char32_t c = NextCodePoint(answer, i);
+    if (Special(c)) continue;
+    typed = true;
+    if (!missing && !(letters && letters->Holds(c))) missing = c;
+  }
+  if (!typed) Fail(where, "the answer has no letter to type");
   if (answer.front() == ' ' || answer.back() == ' ' || answer.find("  ") != std::string::npos)
     Fail(where, "the answer has stray spaces");
-  // A letter the keyboard lacks would be the one key no decoy ever matches: unanswerable.
-  const std::u32string letters = KeyboardLetters(keyboard);
-  for (char32_t c : CleanAnswer(answer))
-    if (letters.find(c) == std::u32string::npos)
-      Fail(where, "\"" + EncodeUtf8(c) + "\" of \"" + answer + "\" is not on the \"" + keyboard + "\" keyboard");
+  if (missing)
+    Fail(where, "\"" + EncodeUtf8(missing) + "\" of \"" + answer + "\" is not on the \"" + keyboard + "\" keyboard");
   if (const std::string why = WellKnownMatch(answer); !why.empty())
     Fail(where, "the name \"" + answer + "\" " + why + "; invent another");
 }
 
 constexpr const char* kLanguageCodes[] = {"en", "fr", "de", "es", "pt", "ru", "pl", "it", "he", "ar", "ja", "id"};
 
-Question ParseQuestion(const Value& v, const std::string& levelWhere) {
+Question ParseQuestion(const Value& v, const Where& levelWhere) {
   Question q;
-  q.id = NeedInt(v, "id", levelWhere + ", a question");
-  const std::string where = levelWhere + ", question " + std::to_string(q.id);
+  q.id = NeedInt(v, "id", Where{&levelWhere, ", a question"});
+  const Where where{&levelWhere, ", question ", q.id};
   q.answer = NeedString(v, "answer", where);
   q.keyboard = OptString(v, "keyboard", "en");
   q.image = NeedString(v, "image", where);
@@ -129,22 +242,22 @@ Question ParseQuestion(const Value& v, const std::string& levelWhere) {
   if (!OneOf(q.keyboard, {"en", "fr", "de", "es", "pt", "ru", "pl", "it", "he", "ar", "jp"}))
     Fail(where, "unknown keyboard \"" + q.keyboard + "\"");
   CheckAnswer(q.answer, q.keyboard, where);
-  if (v.HasMember("server")) {
-    const Value& s = v["server"];
+  if (const Value* s = Find(v, "server")) {
+    const Where server{&where, " (server)"};
     Rebrand r;
-    r.answer = NeedString(s, "answer", where + " (server)");
-    r.image = NeedString(s, "image", where + " (server)");
-    r.logo = ParseLogo(Need(s, "logo", where + " (server)"), where + " (server)");
-    CheckAnswer(r.answer, q.keyboard, where + " (server)");
-    q.rebrand = r;
+    r.answer = NeedString(*s, "answer", server);
+    r.image = NeedString(*s, "image", server);
+    r.logo = ParseLogo(Need(*s, "logo", server), server);
+    CheckAnswer(r.answer, q.keyboard, server);
+    q.rebrand = std::move(r);
   }
   return q;
 }
 
-Level ParseLevel(const Value& v, const std::string& ownerWhere, bool extra) {
+Level ParseLevel(const Value& v, const Where& ownerWhere, bool extra) {
   Level l;
-  l.id = NeedInt(v, "id", ownerWhere + ", a level");
-  const std::string where = ownerWhere + ", level " + std::to_string(l.id);
+  l.id = NeedInt(v, "id", Where{&ownerWhere, ", a level"});
+  const Where where{&ownerWhere, ", level ", l.id};
   l.levelNum = NeedInt(v, "levelNum", where);
   l.topicId = NeedInt(v, "topicId", where);
   l.order = NeedInt(v, "order", where);
@@ -152,8 +265,8 @@ Level ParseLevel(const Value& v, const std::string& ownerWhere, bool extra) {
   l.special = OptBool(v, "isSpecialLevel");
   l.serverOnly = OptBool(v, "serverOnly");
   if (extra) l.title = NeedString(v, "title", where);
-  if (v.HasMember("title_lang")) {
-    for (const auto& m : v["title_lang"].GetObject()) {
+  if (const Value* titles = Find(v, "title_lang")) {
+    for (const auto& m : titles->GetObject()) {
       if (!m.value.IsString()) Fail(where, "a title in \"title_lang\" is not a string");
       l.titleLang.emplace_back(m.name.GetString(), m.value.GetString());
     }
@@ -169,37 +282,49 @@ Level ParseLevel(const Value& v, const std::string& ownerWhere, bool extra) {
   }
   const Value& qs = Need(v, "questions", where);
   if (!qs.IsArray() || qs.Empty()) Fail(where, "\"questions\" must be a non-empty list");
+  l.questions.reserve(qs.Size());
   for (const auto& q : qs.GetArray()) l.questions.push_back(ParseQuestion(q, where));
   return l;
 }
 
+[[noreturn]] void Fail(std::string_view where, const std::string& what) { Fail(Where{nullptr, where}, what); }
+
 void CheckUnique(const Catalogue& c) {
-  std::set<int> levelIds, questionIds;
-  std::set<std::pair<int, int>> owners;  // (levelNum, topicId) selects a level
-  std::set<std::string> images;
+  size_t levels = c.levels.size(), questions = 0;
+  for (const Country& k : c.countries) levels += k.levels.size();
+  auto count = [&](const Level& l) { questions += l.questions.size(); };
+  for (const Level& l : c.levels) count(l);
+  for (const Country& k : c.countries) std::for_each(k.levels.begin(), k.levels.end(), count);
+  std::unordered_set<int> levelIds, questionIds;
+  std::unordered_set<uint64_t> owners;  // (levelNum, topicId) selects a level
+  std::unordered_set<std::string_view> images;
+  levelIds.reserve(levels), owners.reserve(levels), questionIds.reserve(questions), images.reserve(2 * questions);
   auto visitLevel = [&](const Level& l, const std::string& where) {
     if (!levelIds.insert(l.id).second) Fail(where, "level id " + std::to_string(l.id) + " is used twice");
-    if (!owners.insert({l.levelNum, l.topicId}).second)
+    if (!owners.insert(uint64_t{static_cast<uint32_t>(l.levelNum)} << 32 | static_cast<uint32_t>(l.topicId)).second)
       Fail(where, "levelNum and topicId of level " + std::to_string(l.id) + " are used twice");
     for (const Question& q : l.questions) {
       if (!questionIds.insert(q.id).second)
         Fail(where, "question id " + std::to_string(q.id) + " is used twice");
-      std::vector<std::string> names = {q.image};
-      if (q.rebrand) names.push_back(q.rebrand->image);
-      for (const std::string& n : names) {
-        if (n.size() < 5 || n.substr(n.size() - 4) != ".png" || n.rfind("full_", 0) == 0 ||
+      for (const std::string* name : {&q.image, q.rebrand ? &q.rebrand->image : nullptr}) {
+        if (!name) continue;
+        const std::string& n = *name;
+        if (n.size() < 5 || n.compare(n.size() - 4, 4, ".png") != 0 || n.rfind("full_", 0) == 0 ||
             n.find('/') != std::string::npos)
           Fail(where, "image name \"" + n + "\" must be a plain name ending in .png");
         if (!images.insert(n).second) Fail(where, "image \"" + n + "\" is used twice");
       }
     }
   };
-  for (const Level& l : c.levels) visitLevel(l, "main set");
-  for (const Country& k : c.countries)
-    for (const Level& l : k.levels) visitLevel(l, "extra_" + k.code);
+  const std::string mainWhere = "main set";
+  for (const Level& l : c.levels) visitLevel(l, mainWhere);
+  for (const Country& k : c.countries) {
+    const std::string where = "extra_" + k.code;
+    for (const Level& l : k.levels) visitLevel(l, where);
+  }
 }
 
-Range ParseRange(const Value& band, const char* key, const std::string& where) {
+Range ParseRange(const Value& band, const char* key, const Where& where) {
   const Value& v = Need(band, key, where);
   if (!v.IsArray() || v.Size() != 2 || !v[0].IsInt() || !v[1].IsInt() || v[0].GetInt() > v[1].GetInt())
     Fail(where, std::string("\"") + key + "\" must be [min, max]");
@@ -208,11 +333,13 @@ Range ParseRange(const Value& band, const char* key, const std::string& where) {
 
 std::vector<Band> ParseCurve(const Value& doc) {
   std::vector<Band> bands;
-  if (!doc.HasMember("curve")) return bands;
-  const Value& curve = doc["curve"];
+  const Value* found = Find(doc, "curve");
+  if (!found) return bands;
+  const Value& curve = *found;
   if (!curve.IsArray()) Fail("curve", "must be a list of bands");
+  bands.reserve(curve.Size());
   for (const auto& v : curve.GetArray()) {
-    const std::string where = "curve, band " + std::to_string(bands.size() + 1);
+    const Where where{nullptr, "curve, band ", static_cast<int>(bands.size() + 1)};
     Band b;
     const Range levels = ParseRange(v, "levels", where);
     b.firstLevel = levels.min, b.lastLevel = levels.max;
@@ -235,30 +362,35 @@ std::vector<Band> ParseCurve(const Value& doc) {
 // designs the band's way of hiding letters.
 void ApplyCurve(Catalogue& c) {
   if (c.curve.empty()) return;
+  const Where mainSet{nullptr, "main set"};
   for (Level& l : c.levels) {
     if (l.vip) continue;
-    const std::string where = "main set, level " + std::to_string(l.id);
-    for (size_t i = 0; i < c.curve.size(); ++i)
-      if (l.levelNum >= c.curve[i].firstLevel && l.levelNum <= c.curve[i].lastLevel) l.band = static_cast<int>(i);
+    const Where where{&mainSet, ", level ", l.id};
+    // The bands follow each other in order: the last that holds the level is its only one.
+    const auto after = std::upper_bound(c.curve.begin(), c.curve.end(), l.levelNum,
+                                        [](int num, const Band& b) { return num < b.firstLevel; });
+    if (after != c.curve.begin() && l.levelNum <= std::prev(after)->lastLevel)
+      l.band = static_cast<int>(std::prev(after) - c.curve.begin());
     if (l.band < 0) Fail(where, "levelNum " + std::to_string(l.levelNum) + " lies on no band of the curve");
     const Band& b = c.curve[static_cast<size_t>(l.band)];
     for (Question& q : l.questions) {
-      std::vector<std::pair<const std::string*, LogoDesign*>> names = {{&q.answer, &q.logo}};
-      if (q.rebrand) names.emplace_back(&q.rebrand->answer, &q.rebrand->logo);
-      for (auto [answer, logo] : names) {
-        const int length = static_cast<int>(CleanAnswer(*answer).size());
+      const Where at{&where, ", question ", q.id};
+      for (auto [answer, logo] : {std::pair{&q.answer, &q.logo}, std::pair{q.rebrand ? &q.rebrand->answer : nullptr,
+                                                                          q.rebrand ? &q.rebrand->logo : nullptr}}) {
+        if (!answer) continue;
+        int length = 0, rare = 0;
+        for (size_t i = 0; i < answer->size();) {
+          const char32_t ch = NextCodePoint(*answer, i);
+          if (Special(ch)) continue;
+          ++length;
+          rare += ch == U'J' || ch == U'K' || ch == U'Q' || ch == U'V' || ch == U'W' || ch == U'X' || ch == U'Z';
+        }
         if (!b.nameLength.Holds(length))
-          Fail(where + ", question " + std::to_string(q.id),
-               "\"" + *answer + "\" has " + std::to_string(length) + " letters; its band of the curve wants " +
-                   std::to_string(b.nameLength.min) + " to " + std::to_string(b.nameLength.max));
-        const std::vector<char32_t> letters = CleanAnswer(*answer);
-        const int rare = static_cast<int>(std::count_if(letters.begin(), letters.end(), [](char32_t ch) {
-          return ch == U'J' || ch == U'K' || ch == U'Q' || ch == U'V' || ch == U'W' || ch == U'X' || ch == U'Z';
-        }));
+          Fail(at, "\"" + *answer + "\" has " + std::to_string(length) + " letters; its band of the curve wants " +
+                       std::to_string(b.nameLength.min) + " to " + std::to_string(b.nameLength.max));
         if (!b.rareLetters.Holds(rare))
-          Fail(where + ", question " + std::to_string(q.id),
-               "\"" + *answer + "\" has " + std::to_string(rare) + " rare letters; its band of the curve wants " +
-                   std::to_string(b.rareLetters.min) + " to " + std::to_string(b.rareLetters.max));
+          Fail(at, "\"" + *answer + "\" has " + std::to_string(rare) + " rare letters; its band of the curve wants " +
+                       std::to_string(b.rareLetters.min) + " to " + std::to_string(b.rareLetters.max));
         logo->hidePercent = b.hidePercent;
         logo->cropSidePercent = b.cropSidePercent;
       }
@@ -287,37 +419,57 @@ void CheckEditions(const Catalogue& c) {
 }  // namespace
 
 std::optional<Catalogue> LoadCatalogue(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) {
     error = "cannot read the catalogue " + path;
     return std::nullopt;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  const std::string text = ss.str();
+  // One buffer, not zero-filled first, parsed in place below.
+  std::unique_ptr<char[]> text;
+  size_t got = 0;
+  {
+    std::fseek(file, 0, SEEK_END);
+    const long end = std::ftell(file);
+    std::fseek(file, 0, SEEK_SET);
+    const size_t size = end > 0 ? static_cast<size_t>(end) : 0;
+    text.reset(new char[size + 1]);
+    got = std::fread(text.get(), 1, size, file);
+    text[got] = '\0';
+  }
+  std::fclose(file);
+  // In place the text ends at its first NUL: one inside the file is refused, as a parse of the
+  // whole length would.
+  if (const void* nul = std::memchr(text.get(), '\0', got)) {
+    error = path + ": not valid JSON (offset " + std::to_string(static_cast<const char*>(nul) - text.get()) + ")";
+    return std::nullopt;
+  }
   rapidjson::Document doc;
-  doc.Parse(text.c_str(), text.size());
+  doc.ParseInsitu(text.get());
   if (doc.HasParseError() || !doc.IsObject()) {
     error = path + ": not valid JSON (offset " + std::to_string(doc.GetErrorOffset()) + ")";
     return std::nullopt;
   }
   try {
     Catalogue c;
-    const Value& settings = Need(doc, "settings", "catalogue");
-    if (!settings.IsObject()) Fail("catalogue", "\"settings\" is not an object");
-    c.settings.CopyFrom(settings, c.settings.GetAllocator());
-    const Value& editions = Need(doc, "editions", "catalogue");
+    const Where catalogue{nullptr, "catalogue"};
+    const Value& settings = Need(doc, "settings", catalogue);
+    if (!settings.IsObject()) Fail(catalogue, "\"settings\" is not an object");
+    Value copy = Copied(settings, c.settings.GetAllocator());
+    static_cast<Value&>(c.settings).Swap(copy);
+    const Value& editions = Need(doc, "editions", catalogue);
     for (auto [name, edition] : {std::pair{"packaged", &c.packaged}, std::pair{"server", &c.server}}) {
-      const Value& e = Need(editions, name, "editions");
-      edition->generalDBVersion = NeedInt(e, "generalDBVersion", name);
-      edition->mainVersion = NeedInt(e, "data_worldwide", name);
+      const Value& e = Need(editions, name, Where{nullptr, "editions"});
+      edition->generalDBVersion = NeedInt(e, "generalDBVersion", Where{nullptr, name});
+      edition->mainVersion = NeedInt(e, "data_worldwide", Where{nullptr, name});
     }
-    for (const auto& l : Need(doc, "levels", "catalogue").GetArray())
-      c.levels.push_back(ParseLevel(l, "main set", false));
-    for (const auto& k : Need(doc, "countries", "catalogue").GetArray()) {
+    const Where mainSet{nullptr, "main set"};
+    const Value& levels = Need(doc, "levels", catalogue);
+    c.levels.reserve(levels.Size());
+    for (const auto& l : levels.GetArray()) c.levels.push_back(ParseLevel(l, mainSet, false));
+    for (const auto& k : Need(doc, "countries", catalogue).GetArray()) {
       Country country;
-      country.code = NeedString(k, "code", "a country");
-      const std::string where = "extra_" + country.code;
+      country.code = NeedString(k, "code", Where{nullptr, "a country"});
+      const Where where{"extra_", country.code};
       country.version = NeedInt(k, "version", where);
       country.serverVersion = NeedInt(k, "serverVersion", where);
       for (const auto& l : Need(k, "levels", where).GetArray())

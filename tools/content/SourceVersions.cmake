@@ -7,7 +7,7 @@
 # The painter's digest covers every source of the folder but those listed here, which cannot
 # change a logo: a new file counts for the painter until it is listed.
 set(not_painter main.cpp Catalogue.cpp BrandNames.cpp BrandNames.h WellKnownMarks.inc WellKnownNearMarks.inc Looks.cpp Looks.h Documents.cpp Documents.h Flags.cpp Flags.h Sounds.cpp Sounds.h
-                Sheets.cpp Sheets.h Stamps.cpp Stamps.h Digest.cpp Digest.h)
+                Sheets.cpp Sheets.h Stamps.cpp Stamps.h Digest.cpp Digest.h AppIcon.cpp AppIcon.h)
 set(canvas Canvas.cpp Canvas.h)
 set(sheets Sheets.cpp Sheets.h ${canvas})
 set(sounds Sounds.cpp Sounds.h)

@@ -23,6 +23,7 @@
 #include <sstream>
 #include <thread>
 
+#include "tools/content/AppIcon.h"
 #include "tools/content/Catalogue.h"
 #include "tools/content/Digest.h"
 #include "tools/content/Documents.h"
@@ -362,7 +363,7 @@ int main(int argc, char** argv) {
   std::string looks;
   const bool ok = WriteDocuments(*catalogue, o, documents, error) && WriteNames(o, error) && PaintAndSound(plan, o, stamps, error) &&
                   CheckPaintedLogos(*catalogue, plan.logos, out, looks, error) && WriteFlags(plan, o, stamps, error) &&
-                  WriteSheets(plan, o, stamps, sheets, error);
+                  WriteSheets(plan, o, stamps, sheets, error) && WriteAppIcons(o.out, error);
   if (!ok) {
     std::cerr << "zintora-content: " << error << "\n";
     return 1;

@@ -86,7 +86,7 @@ void PopUpChangeLanguage::LanguageClick(int lang) {
   GameData& data = GameData::Instance();
   if (lang == data.currentLanguage || lang < 0 || lang >= Languagecontroller::kLanguageCount) return;
   SoundController::PlaySound(SoundController::kClick);
-  ShellHooks::isNeedsToOpenChooseLanguage = true;
+  ShellHooks::Get().isNeedsToOpenChooseLanguage = true;
   data.isChangeLanguage = true;
   data.currentLanguage = lang;
   ShellHooks::LoadScene(kMainSceneIndex);

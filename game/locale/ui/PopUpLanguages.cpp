@@ -174,8 +174,8 @@ void PopUpLanguages::OkButton() {
   if (isFromSettings) {
     // The loading scene rebuilds the content with the new country's levels.
     ShellHooks::LoadScene(World::Get().SceneName(kLoadingSceneIndex).empty() ? kMainSceneIndex : kLoadingSceneIndex);
-  } else if (ShellHooks::secondInit) {
-    ShellHooks::secondInit();
+  } else if (ShellHooks::Get().secondInit) {
+    ShellHooks::Get().secondInit();
   }
   ClosePopUp();
 }

@@ -39,11 +39,11 @@ LuckyWheelButton* LuckyWheelButton::Attach(Button* entry) {
   return button;
 }
 
-void LuckyWheelButton::Awake() { instance = this; }
+void LuckyWheelButton::Awake() { Session().luckyWheelButton = this; }
 
 void LuckyWheelButton::OnDestroy() {
   if (luckyWheelTimer) luckyWheelTimer->getSpin.Unsubscribe(subscription_);
-  if (instance == this) instance = nullptr;
+  if (Session().luckyWheelButton == this) Session().luckyWheelButton = nullptr;
 }
 
 void LuckyWheelButton::Start() {

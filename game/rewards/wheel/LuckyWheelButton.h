@@ -4,6 +4,7 @@
 // Lifecycle: Start follows the timer's getSpin and localises the label; every OnShow and every
 // getSpin shows the badge exactly when a spin is ready.
 #pragma once
+#include "game/data/GameSession.h"
 #include "engine/Behaviour.h"
 #include "game/content/GameHelper.h"
 
@@ -19,7 +20,6 @@ class LuckyWheelTimer;
 
 class LuckyWheelButton : public engine::Behaviour {
  public:
-  static inline LuckyWheelButton* instance = nullptr;
 
   engine::Node* spinObj = nullptr;
   LuckyWheelTimer* luckyWheelTimer = nullptr;

@@ -43,11 +43,11 @@ void RefillAllHearts() {
   NotificationController::DeleteAllHeartsNotifications();
 }
 
-void LuckyWheelController::Awake() { instance = this; }
+void LuckyWheelController::Awake() { Session().luckyWheelController = this; }
 
 void LuckyWheelController::OnDestroy() {
   if (timer) timer->getSpin.Unsubscribe(timerSubscription_);
-  if (instance == this) instance = nullptr;
+  if (Session().luckyWheelController == this) Session().luckyWheelController = nullptr;
 }
 
 void LuckyWheelController::Start() {}
@@ -55,7 +55,7 @@ void LuckyWheelController::Start() {}
 void LuckyWheelController::OnShow() {
   if (pieces.empty()) CreateWheel();
   SetWheelAngle(startAngle);
-  if (!firstSpin) ShowHeader();
+  if (!Session().wheelFirstSpin) ShowHeader();
   UpdateButtonsSpins();
   TextsLocalize();
 }
@@ -113,9 +113,9 @@ void LuckyWheelController::TurnWheel(Button* button) {
   const int64_t interval = FireStoreData::Instance().spinHoursInterval;
   const auto due = LuckyWheelSpin::DueAfterSpin(LuckyWheelSpin::SpinClock::Now(), interval);
   if (!due) {
-    if (PopUpManager::Instance)
-      PopUpManager::Instance->OpenNoInternetPopUp([] {
-        if (GameHelper::instance) GameHelper::instance->GetInternetTime();
+    if (Session().popUpManager)
+      Session().popUpManager->OpenNoInternetPopUp([] {
+        if (Session().gameHelper) Session().gameHelper->GetInternetTime();
       });
     return;
   }
@@ -145,9 +145,9 @@ void LuckyWheelController::TurnWheel(Button* button) {
   spinSeconds = Accessibility::WheelSpinSeconds(maxLerpRotationTime);
   const LuckyWheelSpin::Draw draw = LuckyWheelSpin::DrawSpin();
   randomChange = draw.randomChange;
-  if (firstSpin) {
+  if (Session().wheelFirstSpin) {
     ShowHeader();
-    firstSpin = false;
+    Session().wheelFirstSpin = false;
   }
   finalAngle = LuckyWheelSpin::FinalAngle(draw.k, draw.m);
   rewardIndex = -1;
@@ -214,7 +214,7 @@ void LuckyWheelController::ClaimReward(int32_t index) {
   const PieceFeatures& won = PiecesOfWheel[size_t(index)];
   GameData& data = GameData::Instance();
   if (won.rewardCategory == RewardEnum::Coins) {
-    if (MainMenuController* menu = MainMenuController::instance) {
+    if (MainMenuController* menu = Session().mainMenuController) {
       Node* from = size_t(index) < pieces.size() && pieces[size_t(index)]->rewardIcon
                        ? pieces[size_t(index)]->rewardIcon->node()
                        : menu->mainCanvas;

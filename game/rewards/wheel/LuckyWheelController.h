@@ -3,12 +3,13 @@
 // draws its piece and turns there in five seconds on the fixed step (ticking as the sectors pass
 // the pointer), lights the piece and pays it: coins fly to the counter, or every question's hearts
 // refill. Due times and the "wheel" reminder are set when the spin starts. One instance
-// (`instance`).
+// (the session's `luckyWheelController`).
 //
 // Lifecycle: the first show builds the pieces (CreateWheel); every show sets the buttons and the
 // texts; hiding the screen during a spin ends it at once and pays, so a spin that was used always
 // pays.
 #pragma once
+#include "game/data/GameSession.h"
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -36,11 +37,9 @@ void RefillAllHearts();
 
 class LuckyWheelController : public engine::Behaviour {
  public:
-  static inline LuckyWheelController* instance = nullptr;
   // How long the won piece shines before it pays.
   static constexpr float kLightTime = 0.9f;
   // True until the first spin of the run (the header then shows the big prize).
-  static inline bool firstSpin = true;
 
   // Builds the screen (node "LuckyWheelController") under the main scene's screens container.
   static engine::Node* Build(engine::Node* screensParent);

@@ -17,12 +17,12 @@ void LuckyWheelTimer::Awake() {
 }
 
 void LuckyWheelTimer::OnDestroy() {
-  if (GameHelper::instance) GameHelper::instance->takeInternetTime.Unsubscribe(subscription_);
+  if (Session().gameHelper) Session().gameHelper->takeInternetTime.Unsubscribe(subscription_);
 }
 
 void LuckyWheelTimer::OnShow() {
   const GameData& data = GameData::Instance();
-  const InternetState state = GameHelper::instance ? GameHelper::instance->internetState : InternetState::noInternet;
+  const InternetState state = Session().gameHelper ? Session().gameHelper->internetState : InternetState::noInternet;
   if (state == InternetState::noInternet && !data.isSpinAvailable) {
     ShowNoInternet();
   } else if (data.isSpinAvailable) {

@@ -17,7 +17,7 @@ namespace {
 class Grid : public SceneDriver {
  protected:
   Grid() { setup = SceneSetup::Browsing(); }
-  CelebScreen& grid() { return *CelebScreen::Instance; }
+  CelebScreen& grid() { return *Session().celebScreen; }
   void OpenLevel(int index) {
     controller().currentLevelIndex = index;
     Go(Screens::celebs);
@@ -70,8 +70,8 @@ TEST_F(Grid, ATapOpensThatQuestionSolvedOrNot) {
     Seconds(0.5);
     EXPECT_EQ(controller().currentScreen, Screens::gamePlay) << k;
     EXPECT_EQ(controller().currentCelebIndex, k);
-    ASSERT_NE(Gameplay::Instance, nullptr);
-    EXPECT_EQ(Gameplay::Instance->questionProgress, &set().levelProgresses[0].levels[size_t(k)]);
+    ASSERT_NE(Session().gameplay, nullptr);
+    EXPECT_EQ(Session().gameplay->questionProgress, &set().levelProgresses[0].levels[size_t(k)]);
     Go(Screens::celebs);
   }
 }

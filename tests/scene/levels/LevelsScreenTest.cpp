@@ -167,14 +167,14 @@ TEST_F(LevelsScreenTest, ARowShowsTheFullLogoWhenItsQuestionWasSolvedWithIt) {
   level.imageName = level.levels[0].imageName;
   WritePicture(root_ / "assets" / "Images" / level.imageName, 32);
   WritePicture(root_ / "assets" / "Images" / ("full_" + level.imageName), 64);
-  LevelsScrollRect::Instance->ReloadLevels();
+  Session().levelsScrollRect->ReloadLevels();
   Frames(10);  // the rows below wait for their (failing) downloads one at a time
   ASSERT_TRUE(Cell(0)->levelImage->sprite);
   EXPECT_EQ(Cell(0)->levelImage->sprite->width, 32);
   EXPECT_FALSE(Cell(0)->loader->activeSelf());
 
   level.levels[0].hasFullLogo = true;
-  LevelsScrollRect::Instance->ReloadLevels();
+  Session().levelsScrollRect->ReloadLevels();
   Frames(10);
   ASSERT_TRUE(Cell(0)->levelImage->sprite);
   EXPECT_EQ(Cell(0)->levelImage->sprite->width, 64);
@@ -190,7 +190,7 @@ TEST_F(LevelsScreenTest, BackOnTheListTheGridsRequestsAreDroppedAndItsPicturesRe
   auto forGrid = [] {
     return std::count_if(ImageStore::imagesToDownloads.begin(), ImageStore::imagesToDownloads.end(),
                          [](const ImagesToDownload& r) {
-                           for (const CelebCell* cell : CelebScreen::Instance->cells)
+                           for (const CelebCell* cell : Session().celebScreen->cells)
                              if (r.imageToDownLoad == cell->logo) return true;
                            return false;
                          });
@@ -241,7 +241,7 @@ TEST_F(EntriesOff, HidesTheChampionAndLeaderboardEntries) {
 }
 
 TEST_F(LevelsScreenTest, TheRatingSlotShowsWhenDueAndItsCloseRestoresTheList) {
-  auto* list = LevelsScrollRect::Instance;
+  auto* list = Session().levelsScrollRect;
   ASSERT_TRUE(Shown("Main/Screens/LevelsScreen/rateUs"));
   EXPECT_FLOAT_EQ(list->node()->rect.sizeDelta.y, list->paddingTopSpace);
   Tap("Main/Screens/LevelsScreen/rateUs/card/closeButton");
@@ -263,7 +263,7 @@ TEST_F(LevelsScreenTest, ANewLevelIsAnnouncedOnceAndTheListScrollsToIt) {
   EXPECT_EQ(controller().nextUnlockedLevel, &set().levelProgresses[2]) << "recomputed: the next level still locked";
 
   Tap("Main/PopUpManager/PopUpNewLevel/window/letsGoButton");
-  auto* list = LevelsScrollRect::Instance;
+  auto* list = Session().levelsScrollRect;
   EXPECT_TRUE(list->imageBlock->activeSelf()) << "input waits for the scroll";
   Seconds(4);
   // Counted in cell heights, without the spacing between rows.
@@ -278,10 +278,10 @@ TEST_F(LevelsScreenTest, ANewLevelIsAnnouncedOnceAndTheListScrollsToIt) {
 }
 
 TEST_F(LevelsScreenTest, TheFirstTwoLevelsNeedNoScroll) {
-  LevelsScrollRect::Instance->ScrollToLevel(1);
+  Session().levelsScrollRect->ScrollToLevel(1);
   Seconds(1);
-  EXPECT_FLOAT_EQ(LevelsScrollRect::Instance->scrollRect->Offset(), 0);
-  EXPECT_FALSE(LevelsScrollRect::Instance->imageBlock->activeSelf());
+  EXPECT_FLOAT_EQ(Session().levelsScrollRect->scrollRect->Offset(), 0);
+  EXPECT_FALSE(Session().levelsScrollRect->imageBlock->activeSelf());
 }
 
 class FreshInstall : public SceneDriver {
@@ -299,7 +299,7 @@ class FreshInstall : public SceneDriver {
 };
 
 TEST_F(FreshInstall, TheFingerLiftsTheFirstRowUntilItIsTapped) {
-  auto* list = LevelsScrollRect::Instance;
+  auto* list = Session().levelsScrollRect;
   EXPECT_TRUE(list->isTutorialActive);
   EXPECT_TRUE(Shown("Main/Screens/LevelsScreen/fingerDim"));
   ASSERT_TRUE(Shown("Main/Screens/LevelsScreen/fingerHolder/Cell0"));

@@ -22,7 +22,7 @@ class LanguageReload : public SceneDriver {
     Seconds(1);  // the fade has uncovered the main scene
     ASSERT_FALSE(fader().node()->ActiveInHierarchy());
   }
-  SceneController& fader() { return *SceneController::instance; }
+  SceneController& fader() { return *Session().sceneController; }
   // After a choice: the fade covers the old scene first, then `scene` loads and is uncovered.
   void ExpectReloadBehindTheFade(int scene) {
     EXPECT_EQ(fader().lastTrigger(), "fade_out");

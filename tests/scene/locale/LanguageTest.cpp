@@ -49,12 +49,12 @@ TEST_F(Languages, TappingTheCurrentLanguageDoesNothing) {
   Frames(3);
   EXPECT_TRUE(audio().clips.empty());
   EXPECT_FALSE(GameData::Instance().isChangeLanguage);
-  EXPECT_EQ(PopUpManager::Instance, &popUps());
+  EXPECT_EQ(Session().popUpManager, &popUps());
   EXPECT_FALSE(p->isClosing());
 }
 
 TEST_F(Languages, NewLanguageReloadsTheSceneAndReopensTheWindow) {
-  PopUpManager* before = PopUpManager::Instance;
+  PopUpManager* before = Session().popUpManager;
   PopUpChangeLanguage* p = OpenLanguage();
   Tap("Main/PopUpManager/PopUpChangeLanguage/window/list/Lang8");
   (void)p;
@@ -62,20 +62,20 @@ TEST_F(Languages, NewLanguageReloadsTheSceneAndReopensTheWindow) {
   EXPECT_TRUE(GameData::Instance().isChangeLanguage);
   EXPECT_EQ(GameData::Instance().currentLanguage, Languagecontroller::kHebrew);
   Frames(3);
-  ASSERT_NE(PopUpManager::Instance, nullptr);
-  EXPECT_NE(PopUpManager::Instance, before);
+  ASSERT_NE(Session().popUpManager, nullptr);
+  EXPECT_NE(Session().popUpManager, before);
   auto* reopened = Find("Main/PopUpManager/PopUpChangeLanguage");
   ASSERT_NE(reopened, nullptr);
   Seconds(0.4);
   auto* window = reopened->GetBehaviour<PopUpChangeLanguage>();
   EXPECT_EQ(window->list->Child(0)->name(), "Lang8");
   EXPECT_TRUE(window->choose_language_title->rightToLeft);
-  EXPECT_FALSE(ShellHooks::isNeedsToOpenChooseLanguage);
+  EXPECT_FALSE(ShellHooks::Get().isNeedsToOpenChooseLanguage);
 }
 
 TEST_F(Languages, StartUpCountryChoiceHasNoExitAndPreselectsTheWorld) {
   int continued = 0;
-  ShellHooks::secondInit = [&] { ++continued; };
+  ShellHooks::Get().secondInit = [&] { ++continued; };
   PopUpLanguages* p = OpenCountry(false);
   EXPECT_FALSE(p->exitButton->node()->activeSelf());
   EXPECT_EQ(p->currentDataClick, 0);
@@ -117,10 +117,10 @@ TEST_F(Languages, CodesOutsideTheListPreselectTheWorld) {
 TEST_F(Languages, ConfirmingTheStoredCountryFromSettingsReloadsNothing) {
   GameData::Instance().extraCountryCode = "DE";
   PopUpLanguages* p = OpenCountry(true);
-  PopUpManager* manager = PopUpManager::Instance;
+  PopUpManager* manager = Session().popUpManager;
   p->OkButton();
   Frames(3);
-  EXPECT_EQ(PopUpManager::Instance, manager);
+  EXPECT_EQ(Session().popUpManager, manager);
   EXPECT_EQ(GameData::Instance().extraCountryCode, "DE");
 }
 

@@ -99,7 +99,7 @@ class PushInboxTest : public SceneDriver {
   void Restart() {
     app_.reset();
     client_.reset();
-    ResetRunStatics();
+    NewSession();
     ConnectSubsystems();
     SaveManager::Create();
     PrepareData(GameData::Instance());

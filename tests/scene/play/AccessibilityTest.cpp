@@ -92,7 +92,7 @@ TEST_F(AccessibilityTest, BiggerTextScalesKeysAndWindowBodiesButNotTitles) {
   Open(0, 0);
   EXPECT_FLOAT_EQ(KeyAt(0)->label->maxSize, Letter::kLabelMaxSize * Accessibility::kBigTextScale);
   Leave();
-  PopUpManager::Instance->OpenNoInternetPopUp();
+  Session().popUpManager->OpenNoInternetPopUp();
   Seconds(0.4);
   auto* body = Find("Main/PopUpManager/PopUpNoInternet/window/mainText")->GetBehaviour<engine::Text>();
   auto* title = Find("Main/PopUpManager/PopUpNoInternet/window/header/title")->GetBehaviour<engine::Text>();
@@ -102,7 +102,7 @@ TEST_F(AccessibilityTest, BiggerTextScalesKeysAndWindowBodiesButNotTitles) {
   EXPECT_FLOAT_EQ(button->fontSize, ui::kButtonTextSize);
   // Off again: the next question's keys are back to their size.
   GameData::Instance().isBigTextOn = false;
-  PopUpManager::Instance->CurrentPopUp()->ClosePopUp();
+  Session().popUpManager->CurrentPopUp()->ClosePopUp();
   Seconds(0.4);
   Open(0, 1);
   EXPECT_FLOAT_EQ(KeyAt(0)->label->maxSize, Letter::kLabelMaxSize);

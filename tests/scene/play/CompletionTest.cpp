@@ -229,7 +229,7 @@ class CountedPopUp : public PopUp {
 
 TEST_F(CompletionTest, TheRatingWindowOpensOnTheThirdSolveAndEveryFifteenthAfter) {
   CountedPopUp::opened = 0;
-  PopUpManager::Instance->Register(std::string(PopUpManager::kRateUs), [](engine::Node* parent) -> PopUp* {
+  Session().popUpManager->Register(std::string(PopUpManager::kRateUs), [](engine::Node* parent) -> PopUp* {
     ++CountedPopUp::opened;
     return PopUp::CreateWindow<CountedPopUp>(parent, "CountedPopUp", {400, 400});
   });
@@ -259,7 +259,7 @@ TEST_F(CompletionTest, TheRatingWindowOpensOnTheThirdSolveAndEveryFifteenthAfter
     EXPECT_EQ(CountedPopUp::opened, c.opens ? 1 : 0);
     Seconds(0.6);
     EXPECT_EQ(Shown(RoundPath("completionArea/rateUsInline")), c.inlinePrompt);
-    if (auto* open = PopUpManager::Instance->CurrentPopUp()) open->ClosePopUp();
+    if (auto* open = Session().popUpManager->CurrentPopUp()) open->ClosePopUp();
     Seconds(0.5);
     Leave();
   }

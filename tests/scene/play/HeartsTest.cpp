@@ -166,12 +166,12 @@ TEST_F(HeartsTest, TheWindowCountsDownAndClosesWhenTheHeartArrives) {
   Seconds(1.05);
   Seconds(20);
   OpenOutOfHearts();
-  const int64_t left = LifeTimerController::instance->GetTime();
+  const int64_t left = Session().lifeTimerController->GetTime();
   EXPECT_NEAR(double(left), 40, 1.5);
-  ASSERT_NE(PopUpOutOfHearts::instance, nullptr);
-  EXPECT_NEAR(double(PopUpOutOfHearts::instance->time_), double(left), 1);
+  ASSERT_NE(Session().popUpOutOfHearts, nullptr);
+  EXPECT_NEAR(double(Session().popUpOutOfHearts->time_), double(left), 1);
   EXPECT_EQ(Text("Main/PopUpManager/PopUpOutOfHearts/window/timeText"),
-            FormatMinutesSeconds(PopUpOutOfHearts::instance->time_));
+            FormatMinutesSeconds(Session().popUpOutOfHearts->time_));
   Seconds(double(left) + 2);
   EXPECT_EQ(PopUpsNamed("PopUpOutOfHearts"), 0);
   EXPECT_EQ(question().lifeNum, 1);
@@ -205,7 +205,7 @@ TEST_F(HeartsTest, OfflineTheWindowSaysSoInsteadOfACountdown) {
   GameHelper::Get().internetState = InternetState::noApiYeaInternet;
   Seconds(0.2);
   EXPECT_TRUE(Find(window + "timeLabel")->activeSelf());
-  EXPECT_EQ(Text(window + "timeText"), FormatMinutesSeconds(PopUpOutOfHearts::instance->time_));
+  EXPECT_EQ(Text(window + "timeText"), FormatMinutesSeconds(Session().popUpOutOfHearts->time_));
 }
 
 class ChampionHeartsTest : public SceneDriver {

@@ -204,7 +204,7 @@ TEST_F(RoundTest, ASolvedQuestionOpensInItsSolvedLayout) {
 }
 
 TEST_F(RoundTest, TheFingerPointsAtTheFirstLetterOnAFreshStart) {
-  GameplayRound::finishFingerTutorial = false;
+  Session().roundFingerTutorialDone = false;
   GameData::Instance().isFingerTutorial = false;
   Open(0, 0);
   ASSERT_TRUE(Shown(RoundPath("finger")));

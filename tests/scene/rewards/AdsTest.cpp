@@ -19,8 +19,8 @@ class AdsTest : public SceneDriver {
     Frames();
   }
   void CloseWindows() {
-    while (PopUpManager::Instance->CurrentPopUp()) {
-      PopUpManager::Instance->CurrentPopUp()->ClosePopUp();
+    while (Session().popUpManager->CurrentPopUp()) {
+      Session().popUpManager->CurrentPopUp()->ClosePopUp();
       Seconds(0.3);
     }
   }
@@ -33,12 +33,12 @@ TEST_F(AdsTest, TheThirdFailureInARowFallsBackToAFullScreenAdvert) {
   EXPECT_EQ(analytics_->Count(EventsManager::EventRewardedFail), 1);
 
   Request();
-  EXPECT_EQ(AdsManager::rewardedNotWorkCount, 1);
+  EXPECT_EQ(Session().rewardedNotWorkCount, 1);
   EXPECT_EQ(PopUpsNamed("PopUpNoAds"), 1);
   EXPECT_EQ(Text("Main/PopUpManager/PopUpNoAds/window/title"), "NO VIDEO AVAILABLE");
   CloseWindows();
   Request();
-  EXPECT_EQ(AdsManager::rewardedNotWorkCount, 2);
+  EXPECT_EQ(Session().rewardedNotWorkCount, 2);
   EXPECT_EQ(noAds, 2);
   CloseWindows();
 
@@ -52,7 +52,7 @@ TEST_F(AdsTest, TheThirdFailureInARowFallsBackToAFullScreenAdvert) {
   EXPECT_EQ(rewards, 0);
   services_.ads->CloseInterstitial();
   EXPECT_EQ(rewards, 1) << "paid when it closes";
-  EXPECT_EQ(AdsManager::rewardedNotWorkCount, 0);
+  EXPECT_EQ(Session().rewardedNotWorkCount, 0);
   EXPECT_EQ(GameData::Instance().interstitialCounter, 1);
   EXPECT_EQ(analytics_->Count(EventsManager::EventFirstInterstital), 1);
   EXPECT_EQ(PopUpsNamed("PopUpNoAds"), 0);
@@ -63,7 +63,7 @@ TEST_F(AdsTest, WithNeitherReadyTheCountKeepsRising) {
   LoadAds();
   for (int i = 1; i <= 3; ++i) {
     Request();
-    EXPECT_EQ(AdsManager::rewardedNotWorkCount, i);
+    EXPECT_EQ(Session().rewardedNotWorkCount, i);
     CloseWindows();
   }
   EXPECT_EQ(noAds, 3);
@@ -72,7 +72,7 @@ TEST_F(AdsTest, WithNeitherReadyTheCountKeepsRising) {
 
 TEST_F(AdsTest, AVideoPaysOnlyWhenWatchedAndKeepsTheCount) {
   LoadAds();
-  AdsManager::rewardedNotWorkCount = 1;
+  Session().rewardedNotWorkCount = 1;
   Request();
   ASSERT_TRUE(services_.ads->videoShowing);
   EXPECT_TRUE(Shown("LoadingHelper"));
@@ -84,7 +84,7 @@ TEST_F(AdsTest, AVideoPaysOnlyWhenWatchedAndKeepsTheCount) {
   services_.ads->Pay({0.0125, "USD", "TestAdapter"});
   services_.ads->CompleteVideo();
   EXPECT_EQ(rewards, 1);
-  EXPECT_EQ(AdsManager::rewardedNotWorkCount, 1);
+  EXPECT_EQ(Session().rewardedNotWorkCount, 1);
   GameData& data = GameData::Instance();
   EXPECT_EQ(data.rewardedCounter, 2);
   EXPECT_FLOAT_EQ(data.totalAdRevenue, 0.0125f);

@@ -32,7 +32,7 @@ class LuckyWheelTest : public SceneDriver {
     RegisterNotifications();  // the resend hook
   }
 
-  LuckyWheelController& wheel() { return *LuckyWheelController::instance; }
+  LuckyWheelController& wheel() { return *Session().luckyWheelController; }
   std::string W(const std::string& rest) const { return std::string(kWheel) + rest; }
   void Connectivity(InternetState state) { GameHelper::Get().internetState = state; }
   std::vector<engine::LocalNotification> Pending(const std::string& kind) {
@@ -238,8 +238,8 @@ TEST_F(LuckyWheelTest, AVideoGivesASpinAndLeavesTheDueTimes) {
 }
 
 TEST_F(LuckyWheelTest, TheForgottenSpinReminderMovesOnWhileASpinWaits) {
-  auto resend = [] { RunServiceHooks::scheduleReminders(); };
-  ASSERT_TRUE(RunServiceHooks::scheduleReminders);
+  auto resend = [] { RunServiceHooks::Get().scheduleReminders(); };
+  ASSERT_TRUE(RunServiceHooks::Get().scheduleReminders);
   const int64_t device = Device();
   resend();
   ASSERT_EQ(Pending("forgotWheel").size(), 1u);

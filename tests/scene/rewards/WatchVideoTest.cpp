@@ -86,7 +86,7 @@ class WatchVideo : public SceneDriver {
   static constexpr const char* kWindow = "Main/PopUpManager/PopUpWatchVideo";
   void SetUp() override {
     SceneDriver::SetUp();
-    PopUpManager::Instance->Register(std::string(PopUpManager::kWatchVideo), PopUpWatchVideo::Create);
+    Session().popUpManager->Register(std::string(PopUpManager::kWatchVideo), PopUpWatchVideo::Create);
     LoadAds();
   }
   PopUpWatchVideo* Window() {
@@ -99,7 +99,7 @@ class WatchVideo : public SceneDriver {
     return t ? t->text : "<none>";
   }
   void OpenWindow() {
-    PopUpManager::Instance->OpenWatchVideo();
+    Session().popUpManager->OpenWatchVideo();
     Seconds(0.4);
     ASSERT_NE(Window(), nullptr);
   }
@@ -140,7 +140,7 @@ TEST_F(WatchVideo, ABonusWonOverAQuestionUpdatesItsHintBadgeAtOnce) {
   OpenWindow();
   WatchOne();
   EXPECT_EQ(data.freeHintsAmount, 3 + 1);
-  EXPECT_EQ(Gameplay::Instance->hints().view.freeBadgeText->text, "4");
+  EXPECT_EQ(Session().gameplay->hints().view.freeBadgeText->text, "4");
 }
 
 TEST_F(WatchVideo, ClosingWhileTheBarMovesStillPaysTheStage) {
@@ -167,7 +167,7 @@ TEST_F(WatchVideo, WithoutAVideoTheNoVideoWindowComesThenAFreshOffer) {
   EXPECT_TRUE(first->isClosing());
   Seconds(0.4);
   EXPECT_TRUE(Shown("Main/PopUpManager/PopUpNoAds"));
-  PopUpManager::Instance->CurrentPopUp()->ClosePopUp();
+  Session().popUpManager->CurrentPopUp()->ClosePopUp();
   Seconds(0.4);
   ASSERT_NE(Window(), nullptr);
   EXPECT_NE(Window(), first);

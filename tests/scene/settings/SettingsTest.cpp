@@ -56,7 +56,7 @@ TEST_F(Settings, SoundClicksOnlyWhenGoingOff) {
 }
 
 TEST_F(Settings, MusicOnWhileFadingOutFadesInAgainFromSilence) {
-  MusicBackround& music = *MusicBackround::instance;
+  MusicBackround& music = *Session().musicBackround;
   music.fadeTime = 2;
   music.maxVolume = 0.5f;
   Seconds(3);

@@ -206,33 +206,33 @@ TEST_F(Effects, LinksOpenInTheBrowser) {
 
 TEST_F(Effects, SoundsFollowTheSoundSwitch) {
   audio().clips.clear();
-  SoundController::instance->Play("click");
-  SoundController::instance->Play("reward");  // the same frame: both play
-  SoundController::instance->Play("no_such_sound");
+  Session().soundController->Play("click");
+  Session().soundController->Play("reward");  // the same frame: both play
+  Session().soundController->Play("no_such_sound");
   EXPECT_EQ(audio().clips, (std::vector<std::string>{"Sounds/click", "Sounds/reward"}));
   GameData::Instance().isSoundOn = false;
-  SoundController::instance->Play("click");
+  Session().soundController->Play("click");
   EXPECT_EQ(audio().clips.size(), 2u);
-  EXPECT_EQ(SoundController::instance->GetClip("reward_anim")->audioClip, "Sounds/reward_anim");
-  EXPECT_EQ(SoundController::instance->GetClip("Click"), nullptr);
+  EXPECT_EQ(Session().soundController->GetClip("reward_anim")->audioClip, "Sounds/reward_anim");
+  EXPECT_EQ(Session().soundController->GetClip("Click"), nullptr);
 }
 
 TEST_F(Effects, RunObjectsSurviveSceneLoadsAndStayUnique) {
-  SoundController* sounds = SoundController::instance;
+  SoundController* sounds = Session().soundController;
   world().LoadSceneAsync(kMainSceneIndex);
   Frames(3);
-  EXPECT_EQ(SoundController::instance, sounds);
+  EXPECT_EQ(Session().soundController, sounds);
   EXPECT_EQ(EnsureRunObjects(), Find("Audio"));
   // A second controller destroys itself.
   engine::Node* extra = world().CreateRoot("Extra");
   extra->AddBehaviour<SoundController>();
   Frames();
-  EXPECT_EQ(SoundController::instance, sounds);
+  EXPECT_EQ(Session().soundController, sounds);
   EXPECT_EQ(Find("Extra"), nullptr);
 }
 
 TEST_F(Effects, MusicFadesInAndOutOverItsFadeTime) {
-  MusicBackround& music = *MusicBackround::instance;
+  MusicBackround& music = *Session().musicBackround;
   EXPECT_TRUE(audio().playing);  // started when first shown, music being on
   EXPECT_EQ(audio().music, "Sounds/music");
   music.fadeTime = 2;
@@ -259,12 +259,12 @@ TEST_F(Effects, MusicFadesInAndOutOverItsFadeTime) {
 }
 
 TEST_F(Effects, MusicPausesInTheBackgroundOnlyAfterTheMainScene) {
-  ShellHooks::isStartSessionMainMenu = false;  // as on the loading scene
+  ShellHooks::Get().isStartSessionMainMenu = false;  // as on the loading scene
   app_->SetPaused(true);
   EXPECT_FALSE(audio().paused);
   app_->SetPaused(false);
   Frames();
-  ShellHooks::isStartSessionMainMenu = true;
+  ShellHooks::Get().isStartSessionMainMenu = true;
   app_->SetPaused(true);
   EXPECT_TRUE(audio().paused);
   app_->SetPaused(false);

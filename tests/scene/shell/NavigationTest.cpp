@@ -32,7 +32,7 @@ class Navigation : public SceneDriver {
     data.levelsDataBase[0].stars = 6;  // already pays for the second level
   }
   void BeforeStart() override {
-    ShellHooks::updateLeaderBoard = [this] { ++leaderboardUploads; };
+    ShellHooks::Get().mainSceneStarted.Connect(nullptr, [this] { ++leaderboardUploads; });
     MainMenuController::RegisterScreen(Screens::gamePlay, [this](engine::Node* parent) {
       engine::Node* n = parent->AddChild("Gameplay");
       n->rect.Stretch();
@@ -60,7 +60,7 @@ TEST_F(Navigation, SceneStartOpensPaidLevelsAndFindsTheNextLockedOne) {
   EXPECT_EQ(set->levelProgresses[2].levelState, LevelState::locked);
   EXPECT_EQ(controller().nextUnlockedLevel, &set->levelProgresses[2]);
   EXPECT_FALSE(GameData::Instance().isFirstEnter);
-  EXPECT_TRUE(ShellHooks::isStartSessionMainMenu);
+  EXPECT_TRUE(ShellHooks::Get().isStartSessionMainMenu);
   EXPECT_EQ(leaderboardUploads, 1);
   EXPECT_EQ(controller().currentScreen, Screens::levels);
   EXPECT_TRUE(Shown("Main/Screens/LevelsScreen"));
@@ -127,8 +127,8 @@ TEST_P(BackRule, GoesWhereTheRuleSays) {
     ++quitWindows;
     return TestPopUp::Create(parent);
   });
-  ShellHooks::championQuestionInPlay = [&] { return c.championInPlay; };
-  ShellHooks::checkDeleteChampion = [&] { ++deletes; };
+  ShellHooks::Get().championQuestionInPlay = [&] { return c.championInPlay; };
+  ShellHooks::Get().checkDeleteChampion = [&] { ++deletes; };
   Stand(c.from, c.on);
   controller().isChampionEnter = c.champion;
   controller().isNewLevelOpen = c.newLevelOpen;
@@ -238,11 +238,11 @@ TEST_F(Navigation, SettingsButtonOpensTheSettingsWindow) {
 }
 
 TEST_F(Navigation, ReloadedSceneReopensTheLanguageWindowOnce) {
-  ShellHooks::isNeedsToOpenChooseLanguage = true;
+  ShellHooks::Get().isNeedsToOpenChooseLanguage = true;
   world().LoadSceneAsync(kMainSceneIndex);
   Frames(3);
   EXPECT_NE(Find("Main/PopUpManager/PopUpChangeLanguage"), nullptr);
-  EXPECT_FALSE(ShellHooks::isNeedsToOpenChooseLanguage);
+  EXPECT_FALSE(ShellHooks::Get().isNeedsToOpenChooseLanguage);
   EXPECT_EQ(popUps().openPopUpsCounter, 1);
 }
 

@@ -125,7 +125,7 @@ TEST_F(PopUps, ContainerReachesTheParentsLowerLeftCorner) {
 
 TEST_F(PopUps, NoInternetWindowLocalisesAndTriesAgain) {
   int checks = 0, actions = 0;
-  ShellHooks::getInternetTime = [&] { ++checks; };
+  ShellHooks::Get().getInternetTime = [&] { ++checks; };
   PopUpNoInternet* window = popUps().OpenNoInternetPopUp([&] { ++actions; });
   ASSERT_NE(window, nullptr);
   Frames();

@@ -183,7 +183,7 @@ TEST_F(ChampionQuizTest, ABoughtQuizPaysTheLevelRewardAndAVideoQuestionDoesNot) 
   popUps().CurrentPopUp()->ClosePopUp();
   Seconds(0.5);
   EXPECT_FALSE(quiz()->needsToTakePrize);
-  ChampionScreen::instance->OnRewardedAdFromVideo();
+  Session().championScreen->OnRewardedAdFromVideo();
   Seconds(0.8);
   ASSERT_TRUE(quiz()->isFromVideo);
   SolveAndNext();

@@ -72,7 +72,7 @@ class InviteFriendsScene : public SceneDriver {
     Frames();
     engine::Files::FlushAsyncWrites();
     app_.reset();
-    ResetRunStatics();
+    NewSession();
     ConnectSubsystems();
     SaveManager::Create();
     BeforeStart();
@@ -138,12 +138,12 @@ TEST_F(InviteFriendsScene, AJoinWhoseWriteFailsGoesOnAtLaterStartsUntilItLands) 
 
     // Later starts, the write still failing, then working: the join goes on once it can.
     Restart();
-    RunServiceHooks::checkIfNeedsToTakePrize();
+    RunServiceHooks::Get().checkIfNeedsToTakePrize();
     Frames(4);
     EXPECT_FALSE(cloud_->Has(invites::kCollection, "inviter-7"));
     cloud_->faultWritesOf.clear();
     Restart();
-    RunServiceHooks::checkIfNeedsToTakePrize();
+    RunServiceHooks::Get().checkIfNeedsToTakePrize();
     Frames(4);
     EXPECT_EQ(cloud_->Json(invites::kCollection, kMe), R"({"referred_by":"inviter-7"})");
     EXPECT_EQ(cloud_->Json(invites::kCollection, "inviter-7"), joined);
@@ -151,7 +151,7 @@ TEST_F(InviteFriendsScene, AJoinWhoseWriteFailsGoesOnAtLaterStartsUntilItLands) 
     // Landed: the next start writes nothing.
     Restart();
     cloud_->requests.clear();
-    RunServiceHooks::checkIfNeedsToTakePrize();
+    RunServiceHooks::Get().checkIfNeedsToTakePrize();
     Frames(4);
     for (const auto& request : cloud_->requests) EXPECT_EQ(request.op, "get") << request.document;
     EXPECT_EQ(cloud_->Json(invites::kCollection, "inviter-7"), joined);

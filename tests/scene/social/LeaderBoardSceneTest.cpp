@@ -107,7 +107,7 @@ class LeaderBoardScene : public SceneDriver {
     });
     RegisterLevelBrowsing();
     RegisterLeaderboards();
-    ShellHooks::updateLeaderBoard = nullptr;  // the start-up upload has tests of its own
+    ShellHooks::Get().mainSceneStarted.DisconnectAll();  // the start-up upload has tests of its own
   }
   void SetUp() override {
     SceneDriver::SetUp();
@@ -115,7 +115,7 @@ class LeaderBoardScene : public SceneDriver {
   }
   void TearDown() override {
     SceneDriver::TearDown();
-    TavrixApi::instance = nullptr;
+    Session().tavrixApi = nullptr;
     engine::MainThread::Drain();
   }
 
@@ -123,7 +123,7 @@ class LeaderBoardScene : public SceneDriver {
     controller().GoToScreen(Screens::leaderBoard);
     Seconds(3);
   }
-  LeaderBoardScreen& screen() { return *LeaderBoardScreen::Instance; }
+  LeaderBoardScreen& screen() { return *Session().leaderBoardScreen; }
   std::string TextOf(const std::string& path) {
     engine::Node* n = Find(path);
     auto* t = n ? n->GetBehaviour<engine::Text>() : nullptr;

@@ -20,8 +20,8 @@ class RunHelper : public SceneDriver {
     ASSERT_TRUE(RunUntil([&] { return InMainScene(); }, 10));
     Frames(2);
   }
-  GameHelperRun& run() { return *GameHelperRun::instance; }
-  GameHelper& helper() { return *GameHelper::instance; }
+  GameHelperRun& run() { return *Session().gameHelperRun; }
+  GameHelper& helper() { return *Session().gameHelper; }
   static int64_t Unix(int year, int month, int day) {
     engine::DateTime d;
     d.year = year;
@@ -65,7 +65,7 @@ TEST_F(RunHelper, ANewDayDuringAChampionQuestionMarksItForDeletion) {
   ReachMainScene();
   LevelsDataBase* set = Utilities::GetCurrentDataBase();
   set->championObject = ChampionObject{};
-  MainMenuController::instance->currentScreen = Screens::gamePlay;
+  Session().mainMenuController->currentScreen = Screens::gamePlay;
   GameData::Instance().dayOfYear = 10;
   GameData::Instance().year = 2026;
   AnswerTime(Unix(2026, 2, 1));
@@ -113,7 +113,7 @@ TEST_F(RunHelper, ReturningFromAVideoSkipsTheTimeRequest) {
 
 TEST_F(RunHelper, RemindersAreRescheduledEveryPeriod) {
   int scheduled = 0;
-  RunServiceHooks::scheduleReminders = [&] { ++scheduled; };
+  RunServiceHooks::Get().scheduleReminders = [&] { ++scheduled; };
   ReachMainScene();
   EXPECT_EQ(scheduled, 1) << "scheduled when the services start";
   run().notificationCoolDown = 2;

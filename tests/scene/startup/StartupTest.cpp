@@ -22,7 +22,7 @@ class FirstStart : public SceneDriver {
   FirstStart() { setup = SceneSetup::GameStart(); }
   void ExpectAnswerIgnored(const std::string& answer) {
     AnswerCountry(answer);
-    ASSERT_TRUE(RunUntil([&] { return LoaderController::instance && Shown(kAccept); }, 2));
+    ASSERT_TRUE(RunUntil([&] { return Session().loaderController && Shown(kAccept); }, 2));
     Tap(kAccept);
     EXPECT_TRUE(RunUntil([&] { return Shown(kCountryOk); }, 2));
     EXPECT_EQ(GameData::Instance().countryCode, "WW");
@@ -31,7 +31,7 @@ class FirstStart : public SceneDriver {
 
 TEST_F(FirstStart, TermsWaitForTheAcceptanceThenTheBarStopsAtHalfDuringTheLookup) {
   http_->SetHeld(true);
-  ASSERT_TRUE(RunUntil([&] { return LoaderController::instance && Shown(kAccept); }, 2));
+  ASSERT_TRUE(RunUntil([&] { return Session().loaderController && Shown(kAccept); }, 2));
   EXPECT_FALSE(Shown("Loading/LoaderController/safeArea/loading"));
   Seconds(5);
   EXPECT_EQ(loader().currentTime, 0) << "the bar waits for the terms";
@@ -50,7 +50,7 @@ TEST_F(FirstStart, TermsWaitForTheAcceptanceThenTheBarStopsAtHalfDuringTheLookup
 
 TEST_F(FirstStart, AKnownCountrySkipsTheChoiceAndTheMainSceneWaitsForTheBar) {
   AnswerCountry("FR");
-  ASSERT_TRUE(RunUntil([&] { return LoaderController::instance && Shown(kAccept); }, 2));
+  ASSERT_TRUE(RunUntil([&] { return Session().loaderController && Shown(kAccept); }, 2));
   const float loadingTime = loader().loadingTime;
   Tap(kAccept);
   Frames(3);
@@ -72,7 +72,7 @@ TEST_F(FirstStart, AKnownCountrySkipsTheChoiceAndTheMainSceneWaitsForTheBar) {
 
 TEST_F(FirstStart, AFailedLookupOpensTheCountryChoiceWhichGoesOn) {
   // Nothing answers: the fake web client reports a network error.
-  ASSERT_TRUE(RunUntil([&] { return LoaderController::instance && Shown(kAccept); }, 2));
+  ASSERT_TRUE(RunUntil([&] { return Session().loaderController && Shown(kAccept); }, 2));
   Tap(kAccept);
   ASSERT_TRUE(RunUntil([&] { return Shown(kCountryOk); }, 2));
   auto* window = Find("Loading/PopUpManager/PopUpLanguages")->GetBehaviour<PopUpLanguages>();
@@ -92,7 +92,7 @@ TEST_F(FirstStart, AFailedLookupOpensTheCountryChoiceWhichGoesOn) {
 
 TEST_F(FirstStart, AnAnswerFromIsraelPlaysTheWorldsLevels) {
   AnswerCountry("IL");
-  ASSERT_TRUE(RunUntil([&] { return LoaderController::instance && Shown(kAccept); }, 2));
+  ASSERT_TRUE(RunUntil([&] { return Session().loaderController && Shown(kAccept); }, 2));
   Tap(kAccept);
   Frames(3);
   EXPECT_EQ(GameData::Instance().countryCode, "IL");
@@ -110,7 +110,7 @@ class KnownCountry : public SceneDriver {
 };
 
 TEST_F(KnownCountry, NoTermsNoLookupAndTheLoadingStartsAtOnce) {
-  ASSERT_TRUE(RunUntil([&] { return LoaderController::instance != nullptr; }, 2));
+  ASSERT_TRUE(RunUntil([&] { return Session().loaderController != nullptr; }, 2));
   Frames(2);
   EXPECT_FALSE(Shown(kAccept));
   EXPECT_TRUE(Shown("Loading/LoaderController/safeArea/loading"));
@@ -127,7 +127,7 @@ class ReturningFromIsrael : public SceneDriver {
 };
 
 TEST_F(ReturningFromIsrael, GetsTheWorldsLevels) {
-  ASSERT_TRUE(RunUntil([&] { return LoaderController::instance != nullptr; }, 2));
+  ASSERT_TRUE(RunUntil([&] { return Session().loaderController != nullptr; }, 2));
   Frames(2);
   EXPECT_EQ(GameData::Instance().extraCountryCode, "WW");
   EXPECT_EQ(Requests(kCountryPath), 0);
@@ -140,7 +140,7 @@ class UnknownCountry : public SceneDriver {
 
 TEST_F(UnknownCountry, IsLookedUpAgainWithoutTheTerms) {
   AnswerCountry("JP");
-  ASSERT_TRUE(RunUntil([&] { return LoaderController::instance != nullptr; }, 2));
+  ASSERT_TRUE(RunUntil([&] { return Session().loaderController != nullptr; }, 2));
   Frames(3);
   EXPECT_FALSE(Shown(kAccept));
   EXPECT_EQ(Requests(kCountryPath), 1);
@@ -171,7 +171,7 @@ TEST_F(KnownCountry, AFailedSettingsReadCountsAsAConnectionFailure) {
 TEST_F(FirstStart, AFailureBeforeAnyContentCountsAsAFailureBeforeLogin) {
   AnswerCountry("GB");
   cloud_->mode = fakes::FakeCloudDocuments::Mode::Cancel;
-  ASSERT_TRUE(RunUntil([&] { return LoaderController::instance && Shown(kAccept); }, 2));
+  ASSERT_TRUE(RunUntil([&] { return Session().loaderController && Shown(kAccept); }, 2));
   Tap(kAccept);
   ASSERT_TRUE(RunUntil([&] { return InMainScene(); }, 10));
   EXPECT_EQ(analytics_->Count(EventsManager::EventFirebaseFailBeforeLogin), 1);
@@ -181,15 +181,15 @@ TEST_F(FirstStart, AFailureBeforeAnyContentCountsAsAFailureBeforeLogin) {
 TEST_F(KnownCountry, ServicesStartOnceAndNotAgainAfterAReset) {
   int userStatus = 0;
   int imageStoreStarts = 0;
-  auto startImageStore = RunServiceHooks::initImagesData;
+  auto startImageStore = RunServiceHooks::Get().initImagesData;
   ASSERT_TRUE(startImageStore);
-  RunServiceHooks::initImagesData = [&] {
+  RunServiceHooks::Get().initImagesData = [&] {
     ++imageStoreStarts;
     startImageStore();
   };
   ASSERT_TRUE(RunUntil([&] { return InMainScene(); }, 10));
-  ASSERT_NE(GameHelperRun::instance, nullptr);
-  EXPECT_TRUE(GameHelperRun::instance->isGameInit);
+  ASSERT_NE(Session().gameHelperRun, nullptr);
+  EXPECT_TRUE(Session().gameHelperRun->isGameInit);
   EXPECT_EQ(services_.ads->initializeCalls, 1);
   EXPECT_EQ(Requests(kTimePath), 1);
   userStatus = analytics_->Count(EventsManager::EventUserStatus);
@@ -198,7 +198,7 @@ TEST_F(KnownCountry, ServicesStartOnceAndNotAgainAfterAReset) {
 
   // A reset of the game runs the loading scene again.
   SceneController::Get().LoadLoader();
-  ASSERT_TRUE(RunUntil([&] { return Scene() == kLoadingSceneIndex && LoaderController::instance; }, 3));
+  ASSERT_TRUE(RunUntil([&] { return Scene() == kLoadingSceneIndex && Session().loaderController; }, 3));
   ASSERT_TRUE(RunUntil([&] { return InMainScene(); }, 10));
   EXPECT_EQ(services_.cloudPlatform->checks, 1) << "the platform is started once per run";
   EXPECT_EQ(services_.ads->initializeCalls, 1);
@@ -209,14 +209,14 @@ TEST_F(KnownCountry, ServicesStartOnceAndNotAgainAfterAReset) {
 }
 
 TEST_F(KnownCountry, TheMainSceneLoadsBehindTheFade) {
-  ASSERT_TRUE(RunUntil([&] { return LoaderController::instance && loader().finishLoadingData; }, 5));
-  ASSERT_TRUE(RunUntil([&] { return SceneController::instance && SceneController::instance->lastTrigger() == "fade_out"; }, 5));
-  EXPECT_TRUE(SceneController::instance->node()->ActiveInHierarchy());
+  ASSERT_TRUE(RunUntil([&] { return Session().loaderController && loader().finishLoadingData; }, 5));
+  ASSERT_TRUE(RunUntil([&] { return Session().sceneController && Session().sceneController->lastTrigger() == "fade_out"; }, 5));
+  EXPECT_TRUE(Session().sceneController->node()->ActiveInHierarchy());
   EXPECT_EQ(Scene(), kLoadingSceneIndex);
   ASSERT_TRUE(RunUntil([&] { return InMainScene(); }, 3));
-  EXPECT_EQ(SceneController::instance->lastTrigger(), "fade_in");
+  EXPECT_EQ(Session().sceneController->lastTrigger(), "fade_in");
   Seconds(1);
-  EXPECT_FALSE(SceneController::instance->node()->ActiveInHierarchy()) << "the fade uncovers the scene";
+  EXPECT_FALSE(Session().sceneController->node()->ActiveInHierarchy()) << "the fade uncovers the scene";
 }
 
 }  // namespace

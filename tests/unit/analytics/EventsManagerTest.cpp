@@ -25,6 +25,20 @@ struct EventCase {
   std::vector<std::string> params;  // without the standard two
 };
 
+TEST_F(EventsManagerTest, SharingOffSendsNothingAndReadyTellsTheServiceTheChoice) {
+  GameData::Instance().isShareUsageOn = false;
+  EventsManager::SetAnalyticsReady(true);
+  EXPECT_EQ(analytics_->sharing.back(), false);
+  EventsManager::LogEventQuestionFinish(1, "X");
+  EventsManager::LogEventWithOutParameters(EventsManager::EventErrorFilesNotFound);
+  EXPECT_TRUE(analytics_->events.empty());
+  GameData::Instance().isShareUsageOn = true;
+  EventsManager::SetAnalyticsReady(true);
+  EXPECT_EQ(analytics_->sharing.back(), true);
+  EventsManager::LogEventQuestionFinish(1, "X");
+  EXPECT_EQ(analytics_->events.size(), 1u);
+}
+
 TEST_F(EventsManagerTest, EachOperationSendsItsOwnParametersThenTheStandardOnes) {
   GameData::Instance().gameFirstVersion = "1.0.2";
   GameData::Instance().gameVersion = "1.0.6";

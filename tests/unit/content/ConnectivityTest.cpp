@@ -47,7 +47,7 @@ class ConnectivityTest : public ::testing::Test {
 
     Connectivity::reachabilityUrl = "http://127.0.0.1:9/reach";
     Connectivity::ClearFlags();
-    GameHelper::instance = nullptr;
+    Session().gameHelper = nullptr;
     app_ = std::make_unique<engine::App>(backend_);
     helper_ = &GameHelper::Get();
     helper_->takeInternetTime.Subscribe([this] { ++raised_; });
@@ -55,7 +55,7 @@ class ConnectivityTest : public ::testing::Test {
 
   void TearDown() override {
     app_.reset();
-    GameHelper::instance = nullptr;
+    Session().gameHelper = nullptr;
     engine::Http::Set(nullptr);
     engine::MainThread::Drain();
     Connectivity::reachabilityUrl.clear();
@@ -116,7 +116,7 @@ TEST_F(ConnectivityTest, ServerTimeIsTakenAndTheEstimateFollowsTheDeviceClock) {
 }
 
 TEST_F(ConnectivityTest, HelperRequestRunsTheDayChangeOnTheServerDate) {
-  GameHelperRun::instance = nullptr;
+  Session().gameHelperRun = nullptr;
   GameHelperRun::Get();
   GameData& data = GameData::Instance();
   data.dayOfYear = 1;
@@ -128,7 +128,7 @@ TEST_F(ConnectivityTest, HelperRequestRunsTheDayChangeOnTheServerDate) {
   EXPECT_EQ(data.year, 2023);
   EXPECT_EQ(data.dayOfYear, 318);  // 14 November, not the device's date in 2030
   EXPECT_EQ(raised_, 1);
-  GameHelperRun::instance = nullptr;
+  Session().gameHelperRun = nullptr;
 }
 
 TEST_F(ConnectivityTest, FailedTimeRequestIsSettledByTheReachabilityCheck) {

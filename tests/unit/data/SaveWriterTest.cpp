@@ -2,11 +2,13 @@
 // replaces one that has not started, and the pause, the quit and Save() wait for the disk.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "game/data/Utilities.h"
 #include "tests/unit/data/DataTestSupport.h"
@@ -117,6 +119,40 @@ TEST_F(SaveWriterTest, FailuresAreReportedOnTheMainThreadAndTheNextSaveTriesAgai
   EXPECT_TRUE(SaveManager::Instance()->SaveDataAndWait());
   EXPECT_EQ(finished, (std::vector<bool>{true, true}));
   EXPECT_EQ(ReadText(Main()), TextWithCoins(7));
+}
+
+// Going to the background waits for the disk only while a change to the player's record is not
+// on it; changed remote settings and an unchanged record are written behind the pause.
+TEST_F(SaveWriterTest, ThePauseWaitsOnlyForChangedPlayerProgress) {
+  StartRun();
+  SaveManager& manager = *SaveManager::Instance();
+  ASSERT_TRUE(manager.SaveDataAndWait());
+  {
+    auto gated = std::make_shared<GatedFileSystem>();
+    engine::Files::Set(gated);
+    FireStoreData::Instance().hintCost = 75;
+    const auto before = std::chrono::steady_clock::now();
+    manager.OnApplicationPause(true);
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(2));
+    gated->Release();
+    EXPECT_TRUE(manager.WaitForWrites());
+  }
+  auto gated = std::make_shared<GatedFileSystem>();
+  engine::Files::Set(gated);
+  GameData::Instance().coins = 41;
+  std::atomic<bool> returned = false;
+  std::thread pause([&] {
+    manager.OnApplicationPause(true);
+    returned = true;
+  });
+  UntilHeld(*gated);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(returned);
+  gated->Release();
+  pause.join();
+  EXPECT_EQ(ReadText(Main()), TextWithCoins(41));  // on the disk when the pause returned
+  EXPECT_TRUE(manager.WaitForWrites());
+  engine::Files::Set(nullptr);
 }
 
 }  // namespace

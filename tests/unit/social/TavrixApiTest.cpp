@@ -48,9 +48,9 @@ class TavrixApiTest : public ::testing::Test {
     GameData::DestroyInstance();
     FireStoreData::DestroyInstance();
     SaveManager::Create();
-    GameHelper::instance = nullptr;
-    GameHelperRun::instance = nullptr;
-    TavrixApi::instance = nullptr;
+    Session().gameHelper = nullptr;
+    Session().gameHelperRun = nullptr;
+    Session().tavrixApi = nullptr;
     app_ = std::make_unique<engine::App>(backend_);
     GameHelperRun::Get().deviceUdid = "device-1";
     api_ = &TavrixApi::Get();
@@ -59,9 +59,9 @@ class TavrixApiTest : public ::testing::Test {
 
   void TearDown() override {
     app_.reset();
-    GameHelper::instance = nullptr;
-    GameHelperRun::instance = nullptr;
-    TavrixApi::instance = nullptr;
+    Session().gameHelper = nullptr;
+    Session().gameHelperRun = nullptr;
+    Session().tavrixApi = nullptr;
     engine::Http::Set(nullptr);
     engine::MainThread::Drain();
     GameData::DestroyInstance();
