@@ -1,6 +1,6 @@
 // Read before every file of the browser build: what emscripten's C++ library (LLVM 14's libc++)
-// lacks of C++20 and the game uses — floating-point to_chars/from_chars and a few range
-// algorithms — in plain terms of the C library. Round trips are exact (shortest text that reads
+// lacks of C++20 and the game uses — floating-point to_chars/from_chars, bit_cast and a few
+// range algorithms — in plain terms of the C library. Round trips are exact (shortest text that reads
 // back to the same value); the desktop build never sees this file.
 #pragma once
 #if defined(__EMSCRIPTEN__) && defined(__cplusplus)
@@ -8,6 +8,7 @@
 #endif
 #if defined(__EMSCRIPTEN__) && defined(__cplusplus) && defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 15000
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -82,6 +83,14 @@ inline from_chars_result from_chars(const char* first, const char* last, float& 
                                     chars_format = chars_format::general) {
   return zintora_web::Read(first, last, value);
 }
+
+#if !defined(__cpp_lib_bit_cast)
+template <class To, class From>
+constexpr To bit_cast(const From& from) noexcept {
+  static_assert(sizeof(To) == sizeof(From));
+  return __builtin_bit_cast(To, from);
+}
+#endif
 
 namespace ranges {
 inline constexpr struct {
