@@ -24,9 +24,15 @@ PACKAGES=(
   dpkg-dev file desktop-file-utils appstream lintian
 )
 
+# What the browser build adds, installed only by the commands that build it (web, play --web,
+# and test where it runs the browser tests): Debian's emscripten and Chromium, no downloaded
+# toolchain or browser; fonttools cuts the Japanese and the symbol fonts down for the page.
+WEB_PACKAGES=(emscripten binaryen chromium fonttools fonts-symbola)
+
 install_missing() {
-  local missing=()
-  for p in "${PACKAGES[@]}"; do
+  local missing=() wanted=("${PACKAGES[@]}")
+  [ "${1:-}" = web ] && wanted=("${WEB_PACKAGES[@]}")
+  for p in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -103,14 +109,63 @@ build() {
   fi
 }
 
+# The browser build into build-web/: the libraries from Debian's source packages once (cached by
+# version), then the game with emcc; the page ends up in build-web/page/.
+WEB=${ZINTORA_WEB_BUILD:-$ROOT/build-web}
+web_build() {
+  local sysroot log=$WEB/game-build.log status line started=0
+  install_missing web
+  sysroot=$("$ROOT/tools/web/build_sysroot.sh" "$WEB")
+  export NODE_PATH=/usr/share/nodejs
+  mkdir -p "$WEB/game"
+  # Warnings in the shared code are the desktop build's to catch (CI makes them errors there);
+  # emscripten's older C++ library warns on its own.
+  if [ ! -f "$WEB/game/build.ninja" ]; then
+    echo "zintora: setting up the browser build in $WEB/game" >&2
+    if ! emcmake cmake -S "$ROOT" -B "$WEB/game" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DZINTORA_WEB_SYSROOT="$sysroot" -DZINTORA_WEB_ASSETS="$BUILD/assets" -DZINTORA_WEB_PAGE="$WEB/page" >"$log" 2>&1; then
+      echo "zintora: setting up the browser build failed; the last lines of $log:" >&2
+      tail -n 20 "$log" >&2
+      exit 1
+    fi
+  fi
+  set +e
+  cmake --build "$WEB/game" -- -j"$ZINTORA_JOBS" 2>&1 | tee "$log" | while IFS= read -r line; do
+    if [[ $line =~ ^\[([1-9][0-9]*)/([0-9]+)\]\  ]] && [[ $line != *"Re-checking globbed"* ]]; then
+      [ $started -eq 0 ] && echo "zintora: building the game for the browser (the full output goes to $log)" >&2 && started=1
+      _progress "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}"
+    fi
+  done
+  status=${PIPESTATUS[0]}
+  set -e
+  [ -t 2 ] && [ $started -eq 1 ] && echo >&2
+  if [ "$status" -ne 0 ]; then
+    echo "zintora: the browser build failed (status $status). The errors, from $log:" >&2
+    grep -E 'error|FAILED' "$log" | head -n 20 >&2 || tail -n 20 "$log" >&2
+    exit 1
+  fi
+}
+
 EXTRA_CMAKE=""
 FIRST_BUILD_MIB=3500
 cmd=${1:-}
 case "$cmd" in
+  web)
+    shift
+    install_missing
+    build
+    web_build
+    echo "zintora: the game for the browser is in $WEB/page (./zintora.sh play --web serves it)" >&2
+    ;;
   play)
     shift
     install_missing
     build
+    if [ "${1:-}" = "--web" ]; then
+      shift
+      web_build
+      exec "$ROOT/tools/play.sh" --web "$WEB/page" "$BUILD" "$@"
+    fi
     exec "$ROOT/tools/play.sh" "$BUILD" "$@"
     ;;
   test)
@@ -132,6 +187,16 @@ case "$cmd" in
       exec "$ROOT/tools/test.sh" --sanitize "$BUILD" "$@"
     fi
     build
+    # The browser tests need the browser build: made here where the machine has the cores for it
+    # (the libraries from source take a while once), or kept up to date where it exists already.
+    if [ "${ZINTORA_WEB_TESTS:-auto}" = off ]; then
+      export ZINTORA_WEB_SKIPPED="ZINTORA_WEB_TESTS=off"
+    elif [ -f "$WEB/page/game.wasm" ] || [ "$(nproc)" -ge 8 ]; then
+      web_build
+      export ZINTORA_WEB_DIR=$WEB
+    else
+      export ZINTORA_WEB_SKIPPED="this machine has $(nproc) cores and no browser build in $WEB; it is made where there are 8 or more, or by ./zintora.sh web"
+    fi
     exec "$ROOT/tools/test.sh" "$BUILD" "$@"
     ;;
   package)
@@ -141,7 +206,7 @@ case "$cmd" in
     exec "$ROOT/tools/package.sh" "$BUILD"
     ;;
   *)
-    echo "usage: ./zintora.sh play [game options] | test [--sanitize] [ctest options] | package" >&2
+    echo "usage: ./zintora.sh play [--web] [game options] | test [--sanitize] [ctest options] | web | package" >&2
     exit 2
     ;;
 esac

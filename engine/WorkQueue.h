@@ -21,6 +21,11 @@ class WorkQueue {
   WorkQueue& operator=(const WorkQueue&) = delete;
 
   void Add(Job job) {
+#ifdef __EMSCRIPTEN__
+    // The browser build has one thread: the job runs as it is handed over.
+    run_(job);
+    return;
+#endif
     {
       std::lock_guard lock(mutex_);
       jobs_.push_back(std::move(job));
@@ -32,6 +37,11 @@ class WorkQueue {
   // queues it; returns whether one was replaced.
   template <typename Same>
   bool Replace(Job job, Same same) {
+#ifdef __EMSCRIPTEN__
+    (void)same;  // nothing ever waits
+    run_(job);
+    return false;
+#endif
     {
       std::lock_guard lock(mutex_);
       for (Job& waiting : jobs_)

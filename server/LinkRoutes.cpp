@@ -88,7 +88,7 @@ void Open(RouteContext& context, Limits& limits, const ServerClock& clock, const
     limits.misses.Take(req.remoteAddress, now, retryAfter);
     return res.Send(404, UnknownLinkPage(), kHtml);
   }
-  res.Send(200, LinkPage(*longLink), kHtml);
+  res.Send(200, LinkPage(*longLink, !context.config.webRoot.empty()), kHtml);
 }
 
 }  // namespace

@@ -93,12 +93,16 @@ std::string HtmlEscape(std::string_view text) {
   return out;
 }
 
-std::string LinkPage(std::string_view longLink) {
+std::string LinkPage(std::string_view longLink, bool webPlay) {
   const std::string open = HtmlEscape("zintora://open?link=" + PercentEncode(longLink));
   const std::string shown = HtmlEscape(longLink);
   std::string head = "<meta http-equiv=\"refresh\" content=\"0; url=" + open + "\">";
+  const std::string play =
+      webPlay ? "<p><a class=\"open\" href=\"" + HtmlEscape("/play/?link=" + PercentEncode(longLink)) +
+                    "\">Play in the browser</a></p>\n"
+              : std::string();
   std::string body = "<p>You are invited to play Zintora, the logo quiz.</p>\n<p><a class=\"open\" href=\"" + open +
-                     "\">Open in Zintora</a></p>\n<p>If the game does not open, copy this link into it:</p>\n"
+                     "\">Open in Zintora</a></p>\n" + play + "<p>If the game does not open, copy this link into it:</p>\n"
                      "<p class=\"link\"><code>" +
                      shown + "</code></p>\n";
   return Page(head, body);

@@ -36,7 +36,8 @@ std::string HtmlEscape(std::string_view text);
 
 // The page of a short link: it opens the game ("zintora://open?link=" and the long link) and
 // shows the long link to copy.
-std::string LinkPage(std::string_view longLink);
+// `webPlay`: the server also serves the game for the browser, and the page offers it.
+std::string LinkPage(std::string_view longLink, bool webPlay = false);
 std::string UnknownLinkPage();
 
 }  // namespace server

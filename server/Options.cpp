@@ -193,6 +193,7 @@ std::string Usage() {
          "  zintora-server serve [--port P] [--bind HOST] [--data-dir DIR] [--images-dir DIR]\n"
          "                       [--store sqlite|redis] [--redis URL] [--redis-volatile]\n"
          "                       [--country-key K] [--admin-token T] [--public-base URL] [--web-base URL]\n"
+         "                       [--web-root DIR]\n"
          "                       [--default-country CC] [--country-ranges FILE] [--threads N]\n"
          "                       [--io-threads N] [--max-connections N] [--max-connections-per-address N]\n"
          "                       [--header-timeout S] [--idle-timeout S] [--max-body BYTES] [--no-access-log]\n"
@@ -255,6 +256,7 @@ bool ParseCommandLine(const std::vector<std::string>& givenArgs, CommandLine& ou
   if (serve) {
     text["--bind"] = &out.serve.bind;
     text["--images-dir"] = &out.serve.imagesDir;
+    text["--web-root"] = &out.serve.webRoot;
     text["--country-key"] = &out.serve.countryKey;
     text["--admin-token"] = &out.serve.adminToken;
     text["--events-key"] = &out.serve.eventsKey;

@@ -23,6 +23,7 @@ void RegisterRoutes(Router& router, RouteContext& context) {
   AddLinkRoutes(router, context);
   AddPushRoutes(router, context);
   AddEventRoutes(router, context);
+  AddWebRoutes(router, context);
 }
 
 bool HasAdminToken(const ServerConfig& config, const Request& req) {

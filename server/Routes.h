@@ -33,6 +33,9 @@ void AddPushRoutes(Router& router, RouteContext& context);
 // POST /v1/events
 void AddEventRoutes(Router& router, RouteContext& context);
 
+// GET /play, /play/<file>: the game for the browser (with --web-root)
+void AddWebRoutes(Router& router, RouteContext& context);
+
 // True when the request carries "Authorization: Bearer <the admin token>"; never when the
 // server has no admin token.
 bool HasAdminToken(const ServerConfig& config, const Request& req);

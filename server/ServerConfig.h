@@ -19,6 +19,7 @@ struct ServerConfig {
   int port = 8080;               // 0: any free port
   std::string dataDir;           // the store's folder; also holds an operator's own legal pages
   std::string imagesDir;         // empty: no images are served
+  std::string webRoot;           // the game built for the browser, served at /play; empty: none
   // Put before the relative addresses of the settings it serves ("http://host:port", no
   // trailing slash). Empty: the listening address, unless that is a wildcard.
   std::string publicBase;

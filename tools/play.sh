@@ -3,7 +3,13 @@
 # 127.0.0.1:8080 (ZINTORA_SERVER_PORT changes the port), points the game at it, and stops the
 # server when the game exits.
 # Usage: tools/play.sh BUILD_DIR [zintora arguments...]
+#        tools/play.sh --web PAGE_DIR BUILD_DIR: the server alone, serving the browser build at /play
 set -euo pipefail
+web=""
+if [ "${1:-}" = --web ]; then
+  web=$2
+  shift 2
+fi
 BUILD=$1
 shift
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -21,6 +27,20 @@ region=${region%%.*}
 region=${region%%@*}
 region=${region#*_}
 [[ $region =~ ^[A-Z]{2}$ ]] || region=WW
+if [ -n "$web" ]; then
+  # shellcheck source=/dev/null
+  source "$ROOT/tools/server.sh"
+  server_url=$(ZINTORA_WEB_ROOT=$web ZINTORA_DEFAULT_COUNTRY=${ZINTORA_DEFAULT_COUNTRY:-$region} \
+               ZINTORA_SERVER_PORT=${ZINTORA_SERVER_PORT:-8080} zintora_server_start "$BUILD" "$DATA/server") ||
+    { echo "zintora: the local server did not start (see $DATA/server/server.log)" >&2; exit 1; }
+  trap 'zintora_server_stop "$DATA/server"' EXIT
+  echo "zintora: the game is served for the browser."
+  echo "  open:          $server_url/play/"
+  echo "  server log:    $DATA/server/server.log"
+  echo "  to stop:       press Ctrl+C here"
+  while sleep 3600; do :; done
+fi
+
 server_url=""
 if [ -x "$BUILD/bin/zintora-server" ] && [ -f "$ROOT/tools/server.sh" ]; then
   # shellcheck source=/dev/null

@@ -18,6 +18,7 @@
 # redis-sentinel://HOST:PORT,HOST:PORT,.../MASTER (the master the Sentinels name); it reaches the
 # server through its environment, so a password in it stays out of the process list.
 # ZINTORA_REDIS_WAIT_REPLICAS=N acknowledges a write only once N replicas hold it.
+# ZINTORA_WEB_ROOT=DIR serves the game built for the browser (build-web/page) at /play.
 # Sourcing this file defines the same three commands as functions: zintora_server_start,
 # zintora_server_url, zintora_server_stop.
 
@@ -87,6 +88,7 @@ zintora_server_start() {
     nohup "$bin" serve --port "${ZINTORA_SERVER_PORT:-0}" --data-dir "$data" "${store[@]}" "${images[@]}" \
     ${ZINTORA_REDIS_WAIT_REPLICAS:+--redis-wait-replicas "$ZINTORA_REDIS_WAIT_REPLICAS"} \
     ${ZINTORA_DEFAULT_COUNTRY:+--default-country "$ZINTORA_DEFAULT_COUNTRY"} \
+    ${ZINTORA_WEB_ROOT:+--web-root "$ZINTORA_WEB_ROOT"} \
     >"$data/server.out" 2>>"$data/server.log" </dev/null &
   local pid=$!
   echo "$pid" >"$data/server.pid"

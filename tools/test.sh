@@ -65,6 +65,21 @@ if [ ${#wholes[@]} -gt 0 ] && ! printf '%s\n' "${wholes[@]}" | xargs -P "$JOBS" 
   status=1
 fi
 
+# The browser tests, where zintora.sh made the browser build; said plainly when they do not run.
+if [ $sanitize -eq 0 ]; then
+  if [ -n "${ZINTORA_WEB_DIR:-}" ]; then
+    if "$ROOT/tests/web/run.sh" "$BUILD" "$ZINTORA_WEB_DIR" >"$BUILD/web-tests.log" 2>&1; then
+      echo "browser tests: $(grep -E '^# pass' "$BUILD/web-tests.log" | grep -oE '[0-9]+') passed (screenshots in $BUILD/web-shots)"
+    else
+      echo "browser tests FAILED (from $BUILD/web-tests.log):"
+      grep -E '^not ok|error:|# (pass|fail)' "$BUILD/web-tests.log" | head -40
+      status=1
+    fi
+  else
+    echo "browser tests: skipped: ${ZINTORA_WEB_SKIPPED:-run ./zintora.sh test to have them}"
+  fi
+fi
+
 # Benchmarks: each once, briefly, so they keep working.
 for bench in "$BUILD"/bench/bench_*; do
   [ -x "$bench" ] || continue

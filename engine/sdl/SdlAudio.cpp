@@ -224,14 +224,19 @@ void SdlAudio::PlayMusic(const std::string& name, float volume, bool loop) {
     musicOn_ = false;
     return;
   }
-  musicLoader_ = std::thread([this, request, path = *path, name] {
+  auto load = [this, request, path = *path, name] {
     auto decoded = Decode(path, name, "music");
     DeviceLock lock(device_);
     if (request != musicRequest_) return;  // stopped, or another track asked for meanwhile
     musicLoading_ = false;
     music_.sound = std::move(decoded);
     music_.position = 0;
-  });
+  };
+#ifdef __EMSCRIPTEN__
+  load();  // no threads in the browser build
+#else
+  musicLoader_ = std::thread(std::move(load));
+#endif
 }
 
 void SdlAudio::SetMusicVolume(float volume) {

@@ -1,14 +1,66 @@
 #include "engine/sdl/SdlFontSet.h"
 
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <cmath>
 #include <cstdlib>
+#include <unistd.h>
 
 #include "engine/Console.h"
 
 namespace engine::sdl {
 
+#ifdef __EMSCRIPTEN__
+namespace {
+// The browser build carries its fonts among the page's files, in the fallback order; bold comes
+// from its own file where there is one, else it is synthesised.
+struct WebFont {
+  const char* family;
+  const char* regular;
+  const char* bold;
+};
+const WebFont kWebFonts[] = {
+    {"Noto Sans", "/fonts/NotoSans-Regular.ttf", "/fonts/NotoSans-Bold.ttf"},
+    {"Noto Sans Hebrew", "/fonts/NotoSansHebrew-Regular.ttf", "/fonts/NotoSansHebrew-Bold.ttf"},
+    {"Noto Sans Arabic", "/fonts/NotoSansArabic-Regular.ttf", "/fonts/NotoSansArabic-Bold.ttf"},
+    {"Noto Sans CJK JP", "/fonts/NotoSansJP-Regular.otf", "/fonts/NotoSansJP-Bold.otf"},
+    {"Symbola", "/fonts/Symbola.ttf", ""},
+};
+}  // namespace
+
+SdlFontSet::SdlFontSet() {
+  for (int v = 0; v < 4; ++v) {
+    for (const WebFont& w : kWebFonts) {
+      FontFace f;
+      f.family = w.family;
+      const bool ownBold = (v & 1) && access(w.bold, R_OK) == 0;
+      f.file = ownBold ? w.bold : w.regular;
+      if (access(f.file.c_str(), R_OK) != 0) continue;
+      if ((v & 1) && !ownBold) f.style |= TTF_STYLE_BOLD;
+      if (v & 2) f.style |= TTF_STYLE_ITALIC;
+      int face = -1;
+      for (size_t i = 0; i < faces_.size(); ++i)
+        if (faces_[i].file == f.file && faces_[i].style == f.style) face = int(i);
+      if (face < 0) {
+        faces_.push_back(f);
+        face = int(faces_.size() - 1);
+      }
+      chains_[v].push_back(face);
+    }
+  }
+  if (chains_[0].empty()) Console::Error("No font was found; text will not be drawn.");
+}
+
+SdlFontSet::~SdlFontSet() {
+  if (!TTF_WasInit()) return;
+  for (auto& o : open_) TTF_CloseFont(o.font);
+}
+
+int SdlFontSet::AddFace(const std::string&, int) { return -1; }
+
+#else
 namespace {
 
 // Fallback order: the first family that has a character draws it.
@@ -121,6 +173,8 @@ int SdlFontSet::AddFace(const std::string& family, int variant) {
   return int(faces_.size() - 1);
 }
 
+#endif  // __EMSCRIPTEN__
+
 int SdlFontSet::PrimaryFace(int variant) const { return chains_[variant].empty() ? -1 : chains_[variant][0]; }
 
 TTF_Font* SdlFontSet::Open(int face, int size) {
@@ -175,6 +229,9 @@ int SdlFontSet::FaceFor(char32_t cp, char32_t next, int variant) {
   return face;
 }
 
+#ifdef __EMSCRIPTEN__
+int SdlFontSet::FallbackFace(char32_t, int) { return -1; }  // the page carries no other fonts
+#else
 int SdlFontSet::FallbackFace(char32_t cp, int variant) {
   // Controls and other characters no font draws are not worth a fontconfig search.
   if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) return -1;
@@ -221,6 +278,8 @@ int SdlFontSet::FallbackFace(char32_t cp, int variant) {
   fallbackOf_[key] = face;
   return face;
 }
+
+#endif  // __EMSCRIPTEN__
 
 TTF_Font* SdlFontSet::Font(int face, int pixelSize) {
   if (face < 0 || size_t(face) >= faces_.size()) return nullptr;
