@@ -187,15 +187,16 @@ case "$cmd" in
       exec "$ROOT/tools/test.sh" --sanitize "$BUILD" "$@"
     fi
     build
-    # The browser tests need the browser build: made here where the machine has the cores for it
-    # (the libraries from source take a while once), or kept up to date where it exists already.
+    # The browser tests need the browser build, whose libraries are built from Debian's source
+    # packages once (about ten minutes): they run where that build exists (./zintora.sh web made
+    # it) and are kept up to date there, or with ZINTORA_WEB_TESTS=on, which makes it first.
     if [ "${ZINTORA_WEB_TESTS:-auto}" = off ]; then
       export ZINTORA_WEB_SKIPPED="ZINTORA_WEB_TESTS=off"
-    elif [ -f "$WEB/page/game.wasm" ] || [ "$(nproc)" -ge 8 ]; then
+    elif [ -f "$WEB/page/game.wasm" ] || [ "${ZINTORA_WEB_TESTS:-auto}" = on ]; then
       web_build
       export ZINTORA_WEB_DIR=$WEB
     else
-      export ZINTORA_WEB_SKIPPED="this machine has $(nproc) cores and no browser build in $WEB; it is made where there are 8 or more, or by ./zintora.sh web"
+      export ZINTORA_WEB_SKIPPED="no browser build in $WEB yet; ./zintora.sh web makes it (its libraries take about ten minutes once), or run with ZINTORA_WEB_TESTS=on"
     fi
     exec "$ROOT/tools/test.sh" "$BUILD" "$@"
     ;;
