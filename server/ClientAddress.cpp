@@ -10,29 +10,6 @@ namespace {
 
 constexpr uint8_t kMapped[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff};
 
-// Parses an address into 16 bytes (IPv4 mapped into ::ffff:0:0/96); `v4` tells which it was.
-bool ParseAddress(std::string_view text, std::array<uint8_t, 16>& out, bool& v4) {
-  if (text.empty() || text.size() >= INET6_ADDRSTRLEN) return false;
-  char s[INET6_ADDRSTRLEN];
-  std::memcpy(s, text.data(), text.size());
-  s[text.size()] = 0;
-  in_addr a4{};
-  if (inet_pton(AF_INET, s, &a4) == 1) {
-    out.fill(0);
-    out[10] = out[11] = 0xff;
-    std::memcpy(out.data() + 12, &a4, 4);
-    v4 = true;
-    return true;
-  }
-  in6_addr a6{};
-  if (inet_pton(AF_INET6, s, &a6) == 1) {
-    std::memcpy(out.data(), &a6, 16);
-    v4 = std::memcmp(out.data(), kMapped, 12) == 0;
-    return true;
-  }
-  return false;
-}
-
 std::string Format(const std::array<uint8_t, 16>& bytes) {
   char out[INET6_ADDRSTRLEN];
   if (std::memcmp(bytes.data(), kMapped, 12) == 0) inet_ntop(AF_INET, bytes.data() + 12, out, sizeof out);
@@ -40,14 +17,6 @@ std::string Format(const std::array<uint8_t, 16>& bytes) {
   return out;
 }
 
-bool PrefixMatches(const std::array<uint8_t, 16>& a, const std::array<uint8_t, 16>& b, int bits) {
-  size_t whole = static_cast<size_t>(bits / 8);
-  if (std::memcmp(a.data(), b.data(), whole) != 0) return false;
-  int rest = bits % 8;
-  if (rest == 0) return true;
-  uint8_t mask = static_cast<uint8_t>(0xff << (8 - rest));
-  return (a[whole] & mask) == (b[whole] & mask);
-}
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -153,22 +122,59 @@ std::optional<std::string> ForwardedEntry(std::string_view entry) {
 
 }  // namespace
 
+bool ParseAddress(std::string_view text, std::array<uint8_t, 16>& out, bool& v4) {
+  if (text.empty() || text.size() >= INET6_ADDRSTRLEN) return false;
+  char s[INET6_ADDRSTRLEN];
+  std::memcpy(s, text.data(), text.size());
+  s[text.size()] = 0;
+  in_addr a4{};
+  if (inet_pton(AF_INET, s, &a4) == 1) {
+    out.fill(0);
+    out[10] = out[11] = 0xff;
+    std::memcpy(out.data() + 12, &a4, 4);
+    v4 = true;
+    return true;
+  }
+  in6_addr a6{};
+  if (inet_pton(AF_INET6, s, &a6) == 1) {
+    std::memcpy(out.data(), &a6, 16);
+    v4 = std::memcmp(out.data(), kMapped, 12) == 0;
+    return true;
+  }
+  return false;
+}
+
+bool ParseCidr(std::string_view cidr, std::array<uint8_t, 16>& bytes, int& prefix) {
+  const size_t slash = cidr.find('/');
+  bool v4 = false;
+  if (!ParseAddress(cidr.substr(0, slash), bytes, v4)) return false;
+  const int maxBits = v4 ? 32 : 128;
+  int bits = maxBits;
+  if (slash != std::string_view::npos) {
+    std::string_view p = cidr.substr(slash + 1);
+    auto [end, ec] = std::from_chars(p.data(), p.data() + p.size(), bits);
+    if (p.empty() || ec != std::errc() || end != p.data() + p.size() || bits < 0 || bits > maxBits) return false;
+  }
+  prefix = v4 ? bits + 96 : bits;
+  return true;
+}
+
+bool PrefixMatches(const std::array<uint8_t, 16>& a, const std::array<uint8_t, 16>& b, int bits) {
+  size_t whole = static_cast<size_t>(bits / 8);
+  if (std::memcmp(a.data(), b.data(), whole) != 0) return false;
+  int rest = bits % 8;
+  if (rest == 0) return true;
+  uint8_t mask = static_cast<uint8_t>(0xff << (8 - rest));
+  return (a[whole] & mask) == (b[whole] & mask);
+}
+
 bool AddressRanges::Parse(std::string_view list) {
   std::vector<Range> parsed;
   while (true) {
     size_t comma = list.find(',');
     std::string_view cidr = Trim(list.substr(0, comma));
-    size_t slash = cidr.find('/');
     Range r;
-    bool v4 = false;
-    if (!ParseAddress(cidr.substr(0, slash), r.bytes, v4)) return false;
-    int maxBits = v4 ? 32 : 128, bits = maxBits;
-    if (slash != std::string_view::npos) {
-      std::string_view p = cidr.substr(slash + 1);
-      auto [end, ec] = std::from_chars(p.data(), p.data() + p.size(), bits);
-      if (p.empty() || ec != std::errc() || end != p.data() + p.size() || bits < 0 || bits > maxBits) return false;
-    }
-    r.prefix = v4 ? bits + 96 : bits;
+    if (!ParseCidr(cidr, r.bytes, r.prefix)) return false;
     parsed.push_back(r);
     if (comma == std::string_view::npos) break;
     list = list.substr(comma + 1);

@@ -13,6 +13,14 @@
 
 namespace server {
 
+// An address as 16 bytes (IPv4 mapped into ::ffff:0:0/96); `v4` tells which it was.
+bool ParseAddress(std::string_view text, std::array<uint8_t, 16>& out, bool& v4);
+// One range, "192.0.2.0/24" or "2001:db8::/32" (a bare address is a range of one): its address
+// and its prefix in bits of the 128 (an IPv4 prefix counts the 96 bits of the mapping).
+bool ParseCidr(std::string_view cidr, std::array<uint8_t, 16>& bytes, int& prefix);
+// Whether the first `bits` bits of the two addresses agree.
+bool PrefixMatches(const std::array<uint8_t, 16>& a, const std::array<uint8_t, 16>& b, int bits);
+
 // Address ranges: "10.0.0.0/8,127.0.0.1,::1/128". IPv4 ranges also hold the IPv4-mapped IPv6
 // forms of their addresses.
 class AddressRanges {
