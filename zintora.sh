@@ -52,6 +52,25 @@ _progress() {  # DONE TOTAL
   fi
 }
 
+# Builds the tree DIR into LOG, saying WHAT once the first step starts and the progress on one
+# line; returns the build's status.
+_build_tree() {  # DIR LOG WHAT
+  local line started=0 status
+  cmake --build "$1" -- -j"$ZINTORA_JOBS" 2>&1 | tee "$2" | while IFS= read -r line; do
+    # "[0/2] Re-checking globbed directories" comes before every build, even one with nothing to do.
+    if [[ $line =~ ^\[([1-9][0-9]*)/([0-9]+)\]\  ]] && [[ $line != *"Re-checking globbed"* ]]; then
+      if [ $started -eq 0 ]; then
+        echo "zintora: $3" >&2
+        started=1
+      fi
+      _progress "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}"
+    fi
+  done
+  status=${PIPESTATUS[0]}
+  [ -t 2 ] && grep -qE '^\[[1-9][0-9]*/[0-9]+\] ' "$2" && echo >&2
+  return "$status"
+}
+
 # CI builds treat warnings as errors; elsewhere a warning must not stop a player's build.
 WERROR=OFF
 [ "${CI:-}" = true ] && WERROR=ON
@@ -62,7 +81,7 @@ _free_mib() {
 }
 
 build() {
-  local log=$BUILD/build.log line started=0 status
+  local log=$BUILD/build.log status
   mkdir -p "$BUILD"
   if [ ! -f "$BUILD/build.ninja" ]; then
     # A full disk stops a build halfway with errors that do not say why: warn before it starts.
@@ -84,19 +103,9 @@ build() {
     fi
   fi
   set +e
-  cmake --build "$BUILD" -- -j"$ZINTORA_JOBS" 2>&1 | tee "$log" | while IFS= read -r line; do
-    # "[0/2] Re-checking globbed directories" comes before every build, even one with nothing to do.
-    if [[ $line =~ ^\[([1-9][0-9]*)/([0-9]+)\]\  ]] && [[ $line != *"Re-checking globbed"* ]]; then
-      if [ $started -eq 0 ]; then
-        echo "zintora: building the game (a first build takes several minutes; the full output goes to $log)" >&2
-        started=1
-      fi
-      _progress "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}"
-    fi
-  done
-  status=${PIPESTATUS[0]}
+  _build_tree "$BUILD" "$log" "building the game (a first build takes several minutes; the full output goes to $log)"
+  status=$?
   set -e
-  [ -t 2 ] && grep -qE '^\[[1-9][0-9]*/[0-9]+\] ' "$log" && echo >&2
   if [ "$status" -ne 0 ]; then
     # Not every tool says so when the disk is full (ar: "reason: Success").
     if grep -q 'No space left on device' "$log" || [ "$(_free_mib)" -lt 256 ]; then
@@ -113,7 +122,7 @@ build() {
 # version), then the game with emcc; the page ends up in build-web/page/.
 WEB=${ZINTORA_WEB_BUILD:-$ROOT/build-web}
 web_build() {
-  local sysroot log=$WEB/game-build.log status line started=0
+  local sysroot log=$WEB/game-build.log status
   install_missing web
   sysroot=$("$ROOT/tools/web/build_sysroot.sh" "$WEB")
   export NODE_PATH=/usr/share/nodejs
@@ -130,15 +139,9 @@ web_build() {
     fi
   fi
   set +e
-  cmake --build "$WEB/game" -- -j"$ZINTORA_JOBS" 2>&1 | tee "$log" | while IFS= read -r line; do
-    if [[ $line =~ ^\[([1-9][0-9]*)/([0-9]+)\]\  ]] && [[ $line != *"Re-checking globbed"* ]]; then
-      [ $started -eq 0 ] && echo "zintora: building the game for the browser (the full output goes to $log)" >&2 && started=1
-      _progress "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}"
-    fi
-  done
-  status=${PIPESTATUS[0]}
+  _build_tree "$WEB/game" "$log" "building the game for the browser (the full output goes to $log)"
+  status=$?
   set -e
-  [ -t 2 ] && [ $started -eq 1 ] && echo >&2
   if [ "$status" -ne 0 ]; then
     echo "zintora: the browser build failed (status $status). The errors, from $log:" >&2
     grep -E 'error|FAILED' "$log" | head -n 20 >&2 || tail -n 20 "$log" >&2
