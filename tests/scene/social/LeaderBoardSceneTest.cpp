@@ -333,12 +333,12 @@ TEST_F(FirstVisit, RefusedNamesKeepTheWindowOpen) {
 TEST_F(FirstVisit, ARandomNameIsTwoWordsAndThreeDigitsInLowerCase) {
   controller().GoToScreen(Screens::leaderBoard);
   Seconds(2);
-  UserNamesData::userData = {{"brave"}, {"otter"}};
-  UserNamesData::loaded = true;
+  UserNamesData::Run().userData = {{"brave"}, {"otter"}};
+  UserNamesData::Run().loaded = true;
   Tap(std::string(kWindow) + "/window/randomButton");
   EXPECT_TRUE(std::regex_match(Field().text(), std::regex("brave_otter[0-9]{3}"))) << Field().text();
-  UserNamesData::loaded = false;
-  UserNamesData::userData = {};
+  UserNamesData::Run().loaded = false;
+  UserNamesData::Run().userData = {};
 }
 
 TEST_F(FirstVisit, TheStartUploadOnlyChecksIdsUntilANameIsChosen) {
