@@ -183,6 +183,23 @@ TEST_F(LeaderBoardScene, ANewWeekRepeatsThePassForTheWeekOnly) {
   EXPECT_EQ(screen().leaderBoardScroll->currentUserPrefab->starsText->text, "0");
 }
 
+TEST_F(LeaderBoardScene, AShowOverAPassStillOnItsWayRepeatsTheNewWeekOnce) {
+  board.ids["5"] = "w2";
+  board.rows = {{"me", "ZOE", 0}};
+  board.userResult = 0;
+  controller().GoToScreen(Screens::leaderBoard);
+  Frames(1);
+  // Left and shown again before the first pass's uploads have gone out: both go in one batch.
+  Find(kScreen)->SetActive(false);
+  Find(kScreen)->SetActive(true);
+  Seconds(4);
+  ASSERT_EQ(board.posts.size(), 3u);
+  EXPECT_EQ(board.posts[0].size(), 6u);
+  EXPECT_EQ(board.posts[1], (std::vector<std::string>{"updateLeaderboardQuiz:5"})) << "only the newest pass repeats";
+  EXPECT_EQ(board.posts[2], (std::vector<std::string>{"getLeaderboardQuiz:5"}));
+  EXPECT_EQ(GameData::Instance().weekId, "w2");
+}
+
 TEST_F(LeaderBoardScene, AFailedPassShowsTheNoInternetPanelAndTryAgainStartsAnother) {
   board.offline = true;
   OpenBoard();
