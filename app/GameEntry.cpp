@@ -10,7 +10,6 @@
 #include "engine/World.h"
 #include "game/Game.h"
 #include "game/data/GameSession.h"
-#include "game/GameStatics.h"
 #include "game/data/FireStoreData.h"
 #include "engine/Services.h"
 #include "game/data/GameData.h"
@@ -61,7 +60,6 @@ void OpenRequestedPopUps(engine::Node* root) {
 void StartGame(engine::App& app, const Options& options) {
   engine::World& world = app.world();
   zintora::GameSession::Start(world);
-  zintora::ResetRunStatics();
   zintora::FireStoreData::SetServerBase(options.server);
   zintora::ConnectSubsystems();
   zintora::SaveManager::Create();

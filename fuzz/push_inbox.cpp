@@ -96,14 +96,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   engine::MainThread::Drain();
   FirebaseNotificationController::Refresh();
   engine::MainThread::Drain();
-  const int32_t coins = FirebaseNotificationController::coins, hints = FirebaseNotificationController::hints;
+  const int32_t coins = FirebaseNotificationController::Run().coins, hints = FirebaseNotificationController::Run().hints;
   Check(coins >= 0 && hints >= 0, "grants are never negative");
   if (grants == 0) Check(coins == 0 && hints == 0, "nothing is granted without a message that grants");
   // Paying acknowledges; a message read again is then not granted again in this run.
   FirebaseNotificationController::AcknowledgePaid();
   FirebaseNotificationController::Refresh();
   engine::MainThread::Drain();
-  Check(FirebaseNotificationController::coins == coins && FirebaseNotificationController::hints == hints,
+  Check(FirebaseNotificationController::Run().coins == coins && FirebaseNotificationController::Run().hints == hints,
         "a message read twice grants once");
 
   FirebaseNotificationController::GrantArrived().Disconnect(counting);

@@ -41,14 +41,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   desktop::DesktopPush push("http://127.0.0.1:9", "device", "/fuzz/push_token", [] { return int64_t(0); }, http);
   int messages = 0;
   push.Initialize([](const std::string&) {}, [&](const engine::PushMessage& m) {
-    const int64_t before = int64_t(FirebaseNotificationController::coins) + FirebaseNotificationController::hints;
+    const int64_t before = int64_t(FirebaseNotificationController::Run().coins) + FirebaseNotificationController::Run().hints;
     FirebaseNotificationController::OnMessageReceived(m);
-    const int64_t after = int64_t(FirebaseNotificationController::coins) + FirebaseNotificationController::hints;
+    const int64_t after = int64_t(FirebaseNotificationController::Run().coins) + FirebaseNotificationController::Run().hints;
     Check(after >= before && after - before <= FirebaseNotificationController::kMaxGrant, "one message, one bounded grant");
     if (m.sender != FirebaseNotificationController::PushSender()) Check(after == before, "only the game's sender grants");
     ++messages;
   });
   engine::MainThread::Drain();
-  Check(FirebaseNotificationController::coins >= 0 && FirebaseNotificationController::hints >= 0, "grants stay positive");
+  Check(FirebaseNotificationController::Run().coins >= 0 && FirebaseNotificationController::Run().hints >= 0, "grants stay positive");
   return 0;
 }

@@ -50,9 +50,9 @@ void ConnectSubsystems() {
 }
 
 void RegisterGame(engine::App& app, const std::string& serverBase, bool start) {
-  if (!serverBase.empty()) FireStoreData::SetServerBase(serverBase);
   engine::World& world = app.world();
   if (!world.runState()) GameSession::Start(world);
+  if (!serverBase.empty()) FireStoreData::SetServerBase(serverBase);
   RegisterQuestionRound();
   world.RegisterScene(kPreloadSceneIndex, kPreloadSceneName, PreLoadScene::BuildScene);
   world.RegisterScene(kLoadingSceneIndex, kLoadingSceneName, LoaderController::BuildScene);

@@ -2,25 +2,30 @@
 
 #include "game/data/DataEnums.h"
 #include "game/data/GameData.h"
+#include "game/data/GameSession.h"
 #include "game/data/LanguageCodes.h"
 #include "game/data/SaveManager.h"
 
 namespace zintora {
 namespace {
-bool analyticsReady = false;
+// Start-up marks it once per run.
+struct Readiness {
+  bool ready = false;
+};
+bool& AnalyticsReady() { return Session().Part<Readiness>().ready; }
 }  // namespace
 
 void EventsManager::SetAnalyticsReady(bool ready) {
-  analyticsReady = ready;
+  AnalyticsReady() = ready;
   // The service learns the player's choice before the first event (and may send what it kept).
   // Start-up has restored the game data by then; this never creates it.
   if (auto& analytics = engine::Services::Get().analytics; ready && analytics && GameData::HasInstance())
     analytics->SetSharing(GameData::Instance().isShareUsageOn);
 }
-bool EventsManager::IsAnalyticsReady() { return analyticsReady; }
+bool EventsManager::IsAnalyticsReady() { return AnalyticsReady(); }
 
 void EventsManager::LogEventWithParameters(const std::string& eventName, const Parameters& parameters) {
-  if (!analyticsReady) return;
+  if (!AnalyticsReady()) return;
   // The save file's own reports come while the game data loads: only an existing choice counts.
   if (GameData::HasInstance() && !GameData::Instance().isShareUsageOn) return;
   auto& analytics = engine::Services::Get().analytics;
@@ -37,7 +42,7 @@ EventsManager::Parameters EventsManager::StandardParameters() {
 }
 
 void EventsManager::LogWithStandard(const std::string& eventName, Parameters own) {
-  if (!analyticsReady) return;  // before building: the standard parameters read the game data
+  if (!AnalyticsReady()) return;  // before building: the standard parameters read the game data
   for (auto& p : StandardParameters()) own.push_back(std::move(p));
   LogEventWithParameters(eventName, own);
 }
@@ -78,7 +83,7 @@ void EventsManager::LogEventErrorWhileSaving(const std::string& error) {
   LogWithStandard(EventErrorWhileSaving, {{ParameterFrom, error}});
 }
 void EventsManager::ConnectSaveReports() {
-  SaveManager::reports.readFallback = [](SaveManager::LoadSource source) {
+  SaveManager::reports().readFallback = [](SaveManager::LoadSource source) {
     switch (source) {
       case SaveManager::LoadSource::Temporary: LogEventWithOutParameters(EventErrorLoadFromNewFile); break;
       case SaveManager::LoadSource::Internal: LogEventWithOutParameters(EventErrorLoadFromExtraFile); break;
@@ -86,13 +91,13 @@ void EventsManager::ConnectSaveReports() {
       case SaveManager::LoadSource::Main: break;
     }
   };
-  SaveManager::reports.writeFailed = LogEventErrorWhileSaving;
+  SaveManager::reports().writeFailed = LogEventErrorWhileSaving;
 }
 void EventsManager::LogEventBug(const std::string& functionName, const std::string& version) {
   LogWithStandard(EventBug, {{ParameterAnswer, functionName}, {ParameterVersion, version}});
 }
 void EventsManager::LogEventUserStatus() {
-  if (!analyticsReady) return;
+  if (!AnalyticsReady()) return;
   const auto& gd = GameData::Instance();
   LogWithStandard(EventUserStatus,
                   {{ParameterfirstVersion, gd.gameFirstVersion}, {ParameterVersion, gd.gameVersion}});

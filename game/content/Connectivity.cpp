@@ -15,12 +15,15 @@
 #include "game/content/GameHelper.h"
 #include "game/data/FireStoreData.h"
 #include "game/data/GameData.h"
+#include "game/data/GameSession.h"
 
 namespace zintora {
 using engine::Console;
 
+Connectivity::RunData& Connectivity::Run() { return Session().Part<RunData>(); }
+
 std::string Connectivity::ReachabilityUrl() {
-  return reachabilityUrl.empty() ? FireStoreData::ServerBase() + "/ping" : reachabilityUrl;
+  return Run().reachabilityUrl.empty() ? FireStoreData::ServerBase() + "/ping" : Run().reachabilityUrl;
 }
 
 std::optional<int32_t> Connectivity::ParseServerTime(std::string_view body) {
@@ -47,12 +50,12 @@ double RetryBackoff::Remaining(int64_t nowMillis) const {
 
 void Connectivity::GetInternetTime(GameHelper& helper, std::function<void()> onServerTime) {
   if (helper.isInInternetProcces) return;
-  if (const double wait = timeBackoff.Remaining(engine::Clock::Get().UnixMillis()); wait > 0) {
-    if (timeRetryPending_ || !engine::World::Exists()) return;
-    timeRetryPending_ = true;
+  if (const double wait = Run().timeBackoff.Remaining(engine::Clock::Get().UnixMillis()); wait > 0) {
+    if (Run().timeRetryPending || !engine::World::Exists()) return;
+    Run().timeRetryPending = true;
     GameHelper* asked = &helper;
     engine::World::Get().scheduler().After(helper.node(), float(wait), [asked, onServerTime] {
-      timeRetryPending_ = false;
+      Run().timeRetryPending = false;
       if (Session().gameHelper == asked) GetInternetTime(*asked, onServerTime);
     });
     return;
@@ -71,12 +74,12 @@ void Connectivity::GetInternetTime(GameHelper& helper, std::function<void()> onS
                         if (!seconds) Console::Warning("The server time answer is not a number; the device clock is used");
                       }
                       if (!seconds) {
-                        timeBackoff.Failed(engine::Clock::Get().UnixMillis());
+                        Run().timeBackoff.Failed(engine::Clock::Get().UnixMillis());
                         h.isInInternetProcces = false;
                         CheckReachability();
                         return;
                       }
-                      timeBackoff.Reset();
+                      Run().timeBackoff.Reset();
                       h.internetState = InternetState::yesApi;
                       h.SetServerTime(*seconds);
                       if (onServerTime) onServerTime();
@@ -120,7 +123,7 @@ bool Connectivity::ApplyCountryAnswer(std::string_view body, GameData& data) {
 }
 
 void Connectivity::HandleCountryFlag(std::function<void()> done) {
-  if (countryBackoff.Remaining(engine::Clock::Get().UnixMillis()) > 0) {
+  if (Run().countryBackoff.Remaining(engine::Clock::Get().UnixMillis()) > 0) {
     // Like a failed answer, on the main thread in a later turn.
     engine::MainThread::Post([done = std::move(done)] {
       if (done) done();
@@ -135,23 +138,23 @@ void Connectivity::HandleCountryFlag(std::function<void()> done) {
                       else if (!(taken = ApplyCountryAnswer(response.body, GameData::Instance())))
                         Console::Warning("The country lookup answer is not a country code; the country stays as it was");
                       if (taken)
-                        countryBackoff.Reset();
+                        Run().countryBackoff.Reset();
                       else
-                        countryBackoff.Failed(engine::Clock::Get().UnixMillis());
+                        Run().countryBackoff.Failed(engine::Clock::Get().UnixMillis());
                       if (done) done();
                     });
 }
 
 std::shared_ptr<engine::Texture> Connectivity::GetCountryFlag(GameHelper& helper, const std::string& countryCode) {
   // Leaderboard cells ask for the same few flags over and over: decode each once.
-  auto known = flags_.find(countryCode);
+  auto known = Run().flags.find(countryCode);
   std::shared_ptr<engine::Texture> flag;
-  if (known != flags_.end()) {
+  if (known != Run().flags.end()) {
     flag = known->second;
   } else if (engine::World::Exists() && engine::World::Get().backend()) {
     if (auto bytes = engine::Resources::Load("flags/" + countryCode))
       flag = engine::World::Get().backend()->LoadTexture(*bytes);
-    flags_[countryCode] = flag;
+    Run().flags[countryCode] = flag;
   }
   if (flag) return flag;
   if (!helper.isAlreadySentFlagEvent) {

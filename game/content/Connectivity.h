@@ -46,8 +46,15 @@ class Connectivity {
   static constexpr double kTimeRequestSeconds = 5;
   static constexpr double kCountryLookupSeconds = 5;
 
-  // The address asked only for whether it answers (configuration); empty: the game server's "/ping".
-  static inline std::string reachabilityUrl;
+  // The run's requests and settings: a part of the session.
+  struct RunData {
+    // The address asked only for whether it answers (configuration); empty: the game server's "/ping".
+    std::string reachabilityUrl;
+    RetryBackoff timeBackoff, countryBackoff;
+    bool timeRetryPending = false;
+    std::map<std::string, std::shared_ptr<engine::Texture>> flags;
+  };
+  static RunData& Run();
   static std::string ReachabilityUrl();
 
   // Starts a time request unless one is under way; `onServerTime` (the day-change check) runs
@@ -68,24 +75,21 @@ class Connectivity {
   // The packaged flag "flags/<code>", or null; a missing flag is reported once per run.
   static std::shared_ptr<engine::Texture> GetCountryFlag(GameHelper& helper, const std::string& countryCode);
   // Forgets the flags loaded so far (tests, a new world).
-  static void ClearFlags() { flags_.clear(); }
+  static void ClearFlags() { Run().flags.clear(); }
 
-  static inline RetryBackoff timeBackoff, countryBackoff;
   // Both requests may go out at once again (the app came back to the foreground).
   static void ResetBackoff() {
-    timeBackoff.Reset();
-    countryBackoff.Reset();
+    Run().timeBackoff.Reset();
+    Run().countryBackoff.Reset();
   }
   // A new helper: nothing waits any more.
   static void NewRun() {
     ResetBackoff();
-    timeRetryPending_ = false;
+    Run().timeRetryPending = false;
   }
 
  private:
   static void CheckReachability();
-  static inline bool timeRetryPending_ = false;
-  static inline std::map<std::string, std::shared_ptr<engine::Texture>> flags_;
 };
 
 }  // namespace zintora

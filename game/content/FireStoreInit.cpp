@@ -8,6 +8,7 @@
 #include "game/content/LoaderCallbacks.h"
 #include "game/data/FireStoreData.h"
 #include "game/data/GameData.h"
+#include "game/data/GameSession.h"
 #include "game/data/Utilities.h"
 
 namespace zintora {
@@ -15,10 +16,7 @@ namespace zintora {
 using engine::Console;
 
 namespace {
-FireStoreInit::Hooks& CurrentHooks() {
-  static FireStoreInit::Hooks hooks;
-  return hooks;
-}
+FireStoreInit::Hooks& CurrentHooks() { return Session().Part<FireStoreInit::Hooks>(); }
 
 void Faulted() {
   if (CurrentHooks().firestoreFaulted) CurrentHooks().firestoreFaulted();

@@ -15,6 +15,7 @@
 #include "game/content/ImageCache.h"
 #include "game/data/ContentRecords.h"
 #include "game/data/FireStoreData.h"
+#include "game/data/GameSession.h"
 #include "game/data/Utilities.h"
 #include "game/shell/MainMenuController.h"
 
@@ -112,28 +113,32 @@ void ImageStore::InitImagesData() {
 }
 
 void ImageStore::Bind() {
-  if (bound_ || !World::Exists()) return;
+  if (Run().bound || !World::Exists()) return;
   World& world = World::Get();
   Node* root = world.CreateRoot("ImagesData", -200);
   world.DontDestroyOnLoad(root);
   root->AddBehaviour<ImageStoreLifetime>();
-  bound_ = true;
+  Run().bound = true;
+}
+
+ImageStore::RunData& ImageStore::Run() { return Session().Part<RunData>(); }
+
+uint64_t ImageStore::NewGeneration() {
+  static uint64_t last = 0;  // main thread only
+  return ++last;
 }
 
 void ImageStore::Reset() {
-  bound_ = false;
-  sprites.clear();
-  imagesToDownloads.clear();
-  imagesToDownloadsBackground.clear();
-  downloadInProcces = downloadBackgroundInProcces = false;
-  inService_ = 0;
-  pumping_ = false;
-  pendingWrites_.clear();
-  ++generation_;
+  RunData& run = Run();
+  RunData fresh;
+  // The ids go on counting: a late answer never meets a request of the same id.
+  fresh.nextId = run.nextId;
+  fresh.nextSerial = run.nextSerial;
+  run = std::move(fresh);
 }
 
 std::shared_ptr<Texture> ImageStore::FindInMemory(const std::string& name) {
-  for (const ImagesObject& entry : sprites)
+  for (const ImagesObject& entry : Run().sprites)
     if (entry.name == name) return entry.sprite;
   return nullptr;
 }
@@ -163,7 +168,7 @@ bool ImageStore::IsLevelPicture(const std::string& name) {
 std::string ImageStore::DownloadUrl(const std::string& name) { return FireStoreData::Instance().imageBaseUrl + name; }
 
 void ImageStore::Append(const std::string& name, std::shared_ptr<Texture> sprite, bool isResources) {
-  sprites.push_back({std::move(sprite), name, isResources, nextSerial_++});
+  Run().sprites.push_back({std::move(sprite), name, isResources, Run().nextSerial++});
 }
 
 Node* ImageStore::ControllerNode() {
@@ -173,10 +178,10 @@ Node* ImageStore::ControllerNode() {
 void ImageStore::WriteImageToDisk(std::string data, const std::string& filePath) {
   if (filePath.empty()) return;
   try {
-    pendingWrites_.insert(filePath);
-    const uint64_t generation = generation_;
+    Run().pendingWrites.insert(filePath);
+    const uint64_t generation = Run().generation;
     engine::Files::WriteAsync(filePath, std::move(data), [filePath, generation](bool ok) {
-      if (generation == generation_) pendingWrites_.erase(filePath);
+      if (generation == Run().generation) Run().pendingWrites.erase(filePath);
       // The cache sits in the save folder, under the user's home on a desktop: name the file only.
       if (!ok) Console::Error("Error writing to file: could not write " + filePath.substr(filePath.find_last_of('/') + 1) +
                               " in the picture cache");
@@ -203,51 +208,51 @@ void ImageStore::CreateSpriteAsync(Node* owner, std::shared_ptr<Texture> texture
 void ImageStore::GetImage(const std::string& imageName, engine::Image* image, Node* loader, bool isFullLogo) {
   if (!image || !image->node()) return;
   Bind();
-  for (auto it = imagesToDownloads.begin(); it != imagesToDownloads.end();) {
+  for (auto it = Run().imagesToDownloads.begin(); it != Run().imagesToDownloads.end();) {
     if (it->imageToDownLoad != image) {
       ++it;
       continue;
     }
-    if (it->id == inService_) {
+    if (it->id == Run().inService) {
       // Its answers and steps find it gone and end.
-      inService_ = 0;
-      downloadInProcces = false;
+      Run().inService = 0;
+      Run().downloadInProcces = false;
     }
-    it = imagesToDownloads.erase(it);
+    it = Run().imagesToDownloads.erase(it);
   }
   ImagesToDownload request;
   request.imageNameToDownLoad = imageName;
   request.imageToDownLoad = image;
   request.loaderToDownLoad = loader;
   request.isFullLogo = isFullLogo;
-  request.id = nextId_++;
+  request.id = Run().nextId++;
   request.imageLife = LifeOf(image->node());
   request.loaderLife = LifeOf(loader);
-  imagesToDownloads.push_back(std::move(request));
+  Run().imagesToDownloads.push_back(std::move(request));
   Pump();
 }
 
 void ImageStore::ClearImagesList() {
-  imagesToDownloads.clear();
-  inService_ = 0;
-  downloadInProcces = false;
+  Run().imagesToDownloads.clear();
+  Run().inService = 0;
+  Run().downloadInProcces = false;
 }
 
 void ImageStore::Pump() {
-  if (pumping_) return;
-  pumping_ = true;
+  if (Run().pumping) return;
+  Run().pumping = true;
   // A request served from memory finishes at once; the loop goes on with the next one.
-  while (inService_ == 0 && !imagesToDownloads.empty()) {
-    inService_ = imagesToDownloads.front().id;
-    downloadInProcces = true;
-    Serve(imagesToDownloads.front());
+  while (Run().inService == 0 && !Run().imagesToDownloads.empty()) {
+    Run().inService = Run().imagesToDownloads.front().id;
+    Run().downloadInProcces = true;
+    Serve(Run().imagesToDownloads.front());
   }
-  pumping_ = false;
+  Run().pumping = false;
 }
 
 ImagesToDownload* ImageStore::Current(uint64_t id) {
-  if (id == 0 || id != inService_) return nullptr;
-  for (ImagesToDownload& r : imagesToDownloads)
+  if (id == 0 || id != Run().inService) return nullptr;
+  for (ImagesToDownload& r : Run().imagesToDownloads)
     if (r.id == id) return &r;
   return nullptr;
 }
@@ -270,10 +275,10 @@ void ImageStore::Show(uint64_t id, const std::shared_ptr<Texture>& sprite) {
 }
 
 void ImageStore::Finish(uint64_t id) {
-  if (id == 0 || id != inService_) return;
-  std::erase_if(imagesToDownloads, [id](const ImagesToDownload& r) { return r.id == id; });
-  inService_ = 0;
-  downloadInProcces = false;
+  if (id == 0 || id != Run().inService) return;
+  std::erase_if(Run().imagesToDownloads, [id](const ImagesToDownload& r) { return r.id == id; });
+  Run().inService = 0;
+  Run().downloadInProcces = false;
   Pump();
 }
 
@@ -410,9 +415,9 @@ void ImageStore::DownLoadSprite(const std::string& imageName, const std::shared_
     return;
   }
   if (!ImageCache::IsCacheableName(imageName)) return;
-  const uint64_t generation = generation_;
+  const uint64_t generation = Run().generation;
   auto deliver = [generation, imageName, container](std::string* bytes, std::shared_ptr<Texture> sprite) {
-    if (generation != generation_) return;
+    if (generation != Run().generation) return;
     Append(imageName, sprite, IsLevelPicture(imageName));
     if (bytes) WriteImageToDisk(std::move(*bytes), ImageCache::PathOf(imageName));
     container->sprite = std::move(sprite);
@@ -436,7 +441,7 @@ void ImageStore::DownLoadSprite(const std::string& imageName, const std::shared_
     return;
   }
   GetPicture(DownloadUrl(imageName), [generation, imageName, deliver](const engine::HttpResponse& response) {
-    if (generation != generation_ || !response.Ok()) return;
+    if (generation != Run().generation || !response.Ok()) return;
     auto texture = Decode(response.body, imageName);
     if (!texture) return;
     CreateSpriteAsync(ControllerNode(), std::move(texture),
@@ -452,36 +457,36 @@ void ImageStore::DownLoadSprite(const std::string& imageName, const std::shared_
 void ImageStore::DownLoadImagesBackground(const LevelProgress& level) {
   Bind();
   for (const QuestionProgress& q : level.levels)
-    if (!FindInMemory(q.imageName)) imagesToDownloadsBackground.push_back(q.imageName);
-  if (!downloadBackgroundInProcces) ServeBackground();
+    if (!FindInMemory(q.imageName)) Run().imagesToDownloadsBackground.push_back(q.imageName);
+  if (!Run().downloadBackgroundInProcces) ServeBackground();
 }
 
 void ImageStore::ServeBackground() {
-  while (!imagesToDownloadsBackground.empty()) {
-    downloadBackgroundInProcces = true;
-    const std::string name = imagesToDownloadsBackground.front();
+  while (!Run().imagesToDownloadsBackground.empty()) {
+    Run().downloadBackgroundInProcces = true;
+    const std::string name = Run().imagesToDownloadsBackground.front();
     if (auto packaged = LoadPackaged(name)) {
       Append(name, packaged, true);
     } else if (ImageCache::IsCacheableName(name) && !ImageCache::Has(name) &&
-               !pendingWrites_.count(ImageCache::PathOf(name))) {
-      const uint64_t generation = generation_;
+               !Run().pendingWrites.count(ImageCache::PathOf(name))) {
+      const uint64_t generation = Run().generation;
       GetPicture(DownloadUrl(name), [generation, name](const engine::HttpResponse& response) {
-        if (generation != generation_) return;
+        if (generation != Run().generation) return;
         // Kept only when a later show would decode it.
         if (response.Ok() && RefusedPicture(response.body).empty()) WriteImageToDisk(response.body, ImageCache::PathOf(name));
         FinishBackground(generation);
       });
       return;
     }
-    imagesToDownloadsBackground.pop_front();
+    Run().imagesToDownloadsBackground.pop_front();
   }
-  downloadBackgroundInProcces = false;
+  Run().downloadBackgroundInProcces = false;
 }
 
 void ImageStore::FinishBackground(uint64_t generation) {
-  if (generation != generation_) return;
-  if (!imagesToDownloadsBackground.empty()) imagesToDownloadsBackground.pop_front();
-  downloadBackgroundInProcces = false;
+  if (generation != Run().generation) return;
+  if (!Run().imagesToDownloadsBackground.empty()) Run().imagesToDownloadsBackground.pop_front();
+  Run().downloadBackgroundInProcces = false;
   ServeBackground();
 }
 
@@ -490,7 +495,7 @@ void ImageStore::FinishBackground(uint64_t generation) {
 
 void ImageStore::DeleteSprites(Node* owner) {
   std::vector<uint64_t> serials;
-  for (const ImagesObject& entry : sprites)
+  for (const ImagesObject& entry : Run().sprites)
     if (!entry.isResources) serials.push_back(entry.serial);
   if (serials.empty() || !World::Exists()) return;
   struct Progress {
@@ -500,14 +505,14 @@ void ImageStore::DeleteSprites(Node* owner) {
   };
   // The scheduler calls a copy of the step each frame, so the progress lives outside it.
   auto progress = std::make_shared<Progress>(Progress{std::move(serials), 0, World::Get().frameCount()});
-  const uint64_t generation = generation_;
+  const uint64_t generation = Run().generation;
   World::Get().scheduler().EveryFrame(owner, [progress, generation](float) {
-    if (generation != generation_) return false;
+    if (generation != Run().generation) return false;
     const long frame = World::Get().frameCount();
     if (frame <= progress->lastFrame) return true;
     progress->lastFrame = frame;
     const uint64_t serial = progress->serials[progress->next++];
-    std::erase_if(sprites, [serial](const ImagesObject& e) { return e.serial == serial; });
+    std::erase_if(Run().sprites, [serial](const ImagesObject& e) { return e.serial == serial; });
     return progress->next < progress->serials.size();
   });
 }

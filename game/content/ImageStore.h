@@ -73,12 +73,25 @@ class ImageStore {
   // Why bytes from outside are not decoded ("" when they may be).
   static std::string RefusedPicture(const std::string& bytes);
 
-  // ---- The run's state ----
-  static inline std::vector<ImagesObject> sprites;
-  static inline std::deque<ImagesToDownload> imagesToDownloads;
-  static inline bool downloadInProcces = false;
-  static inline std::deque<std::string> imagesToDownloadsBackground;
-  static inline bool downloadBackgroundInProcces = false;
+  // ---- The run's state: a part of the session ----
+  struct RunData {
+    std::vector<ImagesObject> sprites;
+    std::deque<ImagesToDownload> imagesToDownloads;
+    bool downloadInProcces = false;
+    std::deque<std::string> imagesToDownloadsBackground;
+    bool downloadBackgroundInProcces = false;
+    uint64_t inService = 0;
+    uint64_t nextId = 1;
+    uint64_t nextSerial = 1;
+    // Answers and writes carry the generation they were asked in; one of another generation,
+    // this run's before a Reset or another run's, is dropped. Unique in the process.
+    uint64_t generation = NewGeneration();
+    bool pumping = false;
+    bool bound = false;
+    // Files being written in the background: a prefetch counts them as cached.
+    std::set<std::string> pendingWrites;
+  };
+  static RunData& Run();
 
   static void InitImagesData();
   // Forgets everything; answers still on their way are ignored. Runs by itself when the world
@@ -107,7 +120,7 @@ class ImageStore {
   static std::string Twin(const std::string& name);
   static std::string DownloadUrl(const std::string& name);
   // The id of the widget request in service (0: none).
-  static uint64_t InService() { return inService_; }
+  static uint64_t InService() { return Run().inService; }
 
  private:
   static void Pump();
@@ -128,15 +141,7 @@ class ImageStore {
   static engine::Node* ControllerNode();
   // Ties the store to the current world's lifetime (a persistent root "ImagesData").
   static void Bind();
-
-  static inline uint64_t inService_ = 0;
-  static inline uint64_t nextId_ = 1;
-  static inline uint64_t nextSerial_ = 1;
-  static inline uint64_t generation_ = 1;
-  static inline bool pumping_ = false;
-  static inline bool bound_ = false;
-  // Files being written in the background: a prefetch counts them as cached.
-  static inline std::set<std::string> pendingWrites_;
+  static uint64_t NewGeneration();
 };
 
 }  // namespace zintora

@@ -4,14 +4,16 @@
 #include "game/content/OfflineData.h"
 #include "game/data/DataEnums.h"
 #include "game/data/GameData.h"
+#include "game/data/GameSession.h"
 
 namespace zintora {
 
 namespace {
-ILoaderCallbacks*& Current() {
-  static ILoaderCallbacks* loader = nullptr;
-  return loader;
-}
+// The run's installed controller.
+struct Installed {
+  ILoaderCallbacks* loader = nullptr;
+};
+ILoaderCallbacks*& Current() { return Session().Part<Installed>().loader; }
 
 void OfflineFallback() {
   engine::Console::Warning("No start-up controller is installed; the offline content is loaded");

@@ -4,17 +4,17 @@
 #include <limits>
 
 #include "game/data/FieldCodec.h"
+#include "game/data/GameSession.h"
 
 namespace zintora {
 namespace {
-std::string& ServerBaseSetting() {
-  static std::string base(FireStoreDefaults::kServerBase);
-  return base;
-}
-std::string& CountryKeySetting() {
-  static std::string key(FireStoreDefaults::kCountryServiceKey);
-  return key;
-}
+// Settings of the run: a new session starts from the built-in values.
+struct Addresses {
+  std::string serverBase{FireStoreDefaults::kServerBase};
+  std::string countryKey{FireStoreDefaults::kCountryServiceKey};
+};
+std::string& ServerBaseSetting() { return Session().Part<Addresses>().serverBase; }
+std::string& CountryKeySetting() { return Session().Part<Addresses>().countryKey; }
 
 static_assert(std::tuple_size_v<decltype(FireStoreData::SaveFields())> ==
                   std::tuple_size_v<decltype(FireStoreData::CloudFields())> + 1,

@@ -42,7 +42,6 @@ class ChampionButton;
 class LuckyWheelController;
 class LuckyWheelButton;
 class InviteFriendsButton;
-class AdServiceController;
 
 class GameSession : public engine::RunState {
  public:
@@ -80,7 +79,6 @@ class GameSession : public engine::RunState {
   LuckyWheelController* luckyWheelController = nullptr;
   LuckyWheelButton* luckyWheelButton = nullptr;
   InviteFriendsButton* inviteFriendsButton = nullptr;
-  AdServiceController* adServiceController = nullptr;
 
   // ---- Flags of one run ----
   bool roundFingerTutorialDone = false;   // the round's finger tutorial has been shown

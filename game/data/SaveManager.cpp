@@ -229,7 +229,7 @@ std::unique_ptr<LoadedSave> SaveManager::LoadSave(ISaveable& saveable) {
     if (!copy.generation) order.push_back(&copy);
 
   auto use = [&](Copy& copy, std::unique_ptr<LoadedSave> save) {
-    if (copy.source != LoadSource::Main && reports.readFallback) reports.readFallback(copy.source);
+    if (copy.source != LoadSource::Main && reports().readFallback) reports().readFallback(copy.source);
     lastSource_[id] = copy.source;
     return save;
   };
@@ -263,7 +263,7 @@ std::unique_ptr<LoadedSave> SaveManager::LoadSave(ISaveable& saveable) {
 
   lastSource_[id] = LoadSource::None;
   if (!anyExists) {
-    if (fs.Exists(saveFolderPath_) && reports.readFallback) reports.readFallback(LoadSource::None);
+    if (fs.Exists(saveFolderPath_) && reports().readFallback) reports().readFallback(LoadSource::None);
     return nullptr;
   }
   // Every copy that exists is damaged: each is kept aside, so that the state saved next
@@ -444,11 +444,11 @@ void SaveManager::Queue(ISaveable& saveable) {
 void SaveManager::Deliver(const WriteResult& result) {
   lastWriteOk_[result.id] = result.ok;
   if (!result.ok) {
-    if (reports.writeFailed) reports.writeFailed(result.error);
+    if (reports().writeFailed) reports().writeFailed(result.error);
     Console::Error("An exception occured while saving " + result.id);
     Console::Exception(result.error);
   }
-  if (reports.writeFinished) reports.writeFinished(result.ok);
+  if (reports().writeFinished) reports().writeFinished(result.ok);
 }
 
 void SaveManager::DeliverResults() {

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "engine/Json.h"
+#include "game/data/GameSession.h"
 #include "game/data/Saveable.h"
 
 namespace zintora {
@@ -45,8 +46,9 @@ class SaveManager {
     // Every finished write of a record, on the main thread: whether it reached the disk.
     std::function<void(bool written)> writeFinished;
   };
-  // Set by the layer above before Create, which reads the records; unset parts report nothing.
-  static inline Reports reports;
+  // The run's reports, set by the layer above before Create, which reads the records; unset parts
+  // report nothing.
+  static Reports& reports() { return Session().Part<Reports>(); }
 
   // Start-up. A second call returns the existing instance unchanged.
   static SaveManager& Create(bool enableEncryption = false);

@@ -8,6 +8,7 @@
 #include "engine/Console.h"
 #include "engine/Services.h"
 #include "game/data/GameData.h"
+#include "game/data/GameSession.h"
 #include "game/data/LanguageCodes.h"
 #include "game/data/Random.h"
 #include "game/data/TextCodec.h"
@@ -45,10 +46,11 @@ std::string VersionNumber::ToString() const {
 
 namespace Utilities {
 namespace {
-std::optional<std::string>& AppVersionOverride() {
-  static std::optional<std::string> v;
-  return v;
-}
+// The version a run set instead of the device's.
+struct VersionOverride {
+  std::optional<std::string> version;
+};
+std::optional<std::string>& AppVersionOverride() { return Session().Part<VersionOverride>().version; }
 
 void FillChampionPool(LevelsDataBase& set) {
   std::vector<QuestionProgress> pool;

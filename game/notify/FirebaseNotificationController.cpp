@@ -35,7 +35,7 @@ void FirebaseNotificationController::InitializeNotification() {
 
 void FirebaseNotificationController::OnTokenReceived(const std::string& token) {
   engine::Console::Log("Received a new push registration token.");
-  token_ = token;
+  Run().token = token;
 }
 
 std::optional<int32_t> FirebaseNotificationController::ParseAmount(std::string_view text) {
@@ -51,17 +51,17 @@ std::optional<int32_t> FirebaseNotificationController::ParseAmount(std::string_v
 
 void FirebaseNotificationController::OnMessageReceived(const engine::PushMessage& message) {
   engine::Console::Log("Received a new message from : " + engine::utf8::Printable(message.sender, 80));
-  if (!message.id.empty() && !seen_.insert(message.id).second) return;  // already counted in this run
+  if (!message.id.empty() && !Run().seen.insert(message.id).second) return;  // already counted in this run
   if (!message.id.empty() && PaidBefore(message.id)) {
     Acknowledge(message.id);  // the acknowledgement did not get through
     return;
   }
   const auto type = message.data.find("type");
-  if (message.sender != sender_ || message.data.empty() || type == message.data.end()) {
+  if (message.sender != Run().sender || message.data.empty() || type == message.data.end()) {
     Acknowledge(message.id);
     return;
   }
-  int32_t* grant = type->second == "coins" ? &coins : type->second == "hints" ? &hints : nullptr;
+  int32_t* grant = type->second == "coins" ? &Run().coins : type->second == "hints" ? &Run().hints : nullptr;
   const auto amountText = message.data.find("data");
   const std::optional<int32_t> amount =
       grant && amountText != message.data.end() ? ParseAmount(amountText->second) : std::nullopt;
@@ -71,7 +71,7 @@ void FirebaseNotificationController::OnMessageReceived(const engine::PushMessage
     return;
   }
   *grant = int32_t(std::min<int64_t>(int64_t(*grant) + *amount, INT32_MAX));
-  if (!message.id.empty()) unpaid_.push_back(message.id);
+  if (!message.id.empty()) Run().unpaid.push_back(message.id);
   if (Session().gameHelperRun) Session().gameHelperRun->isNeedToOpenNotification = true;
   GrantArrived().Emit();
 }
@@ -83,7 +83,7 @@ void FirebaseNotificationController::GetTokenAsync(std::function<void()> copied)
   push->GetToken([copied = std::move(copied)](const std::string& token) {
     engine::MainThread::Post([token, copied] {
       if (token.empty()) return;
-      token_ = token;
+      Run().token = token;
       if (auto clipboard = engine::Services::Get().clipboard) clipboard->SetText(token);
       if (copied) copied();
     });
@@ -96,18 +96,20 @@ void FirebaseNotificationController::Refresh() {
 
 void FirebaseNotificationController::KeepPaid() {
   auto& kept = GameData::Instance().pushPaidUnacknowledged;
-  for (const std::string& id : unpaid_)
+  RunData& run = Run();
+  for (const std::string& id : run.unpaid)
     if (std::find(kept.begin(), kept.end(), id) == kept.end()) kept.push_back(id);
   if (kept.size() > kMaxKeptPaid) kept.erase(kept.begin(), kept.end() - std::ptrdiff_t(kMaxKeptPaid));
-  paid_.insert(paid_.end(), unpaid_.begin(), unpaid_.end());
-  unpaid_.clear();
+  run.paid.insert(run.paid.end(), run.unpaid.begin(), run.unpaid.end());
+  run.unpaid.clear();
 }
 
 void FirebaseNotificationController::AcknowledgePaid() {
   KeepPaid();  // nothing when the caller kept them before its save
-  if (paid_.empty()) return;
-  if (auto* push = Service()) push->Acknowledge(paid_);
-  paid_.clear();
+  std::vector<std::string>& paid = Run().paid;
+  if (paid.empty()) return;
+  if (auto* push = Service()) push->Acknowledge(paid);
+  paid.clear();
 }
 
 void FirebaseNotificationController::Confirmed(const std::vector<std::string>& ids) {
@@ -121,12 +123,9 @@ void FirebaseNotificationController::Acknowledge(const std::string& id) {
 }
 
 void FirebaseNotificationController::Reset() {
-  coins = 0;
-  hints = 0;
-  token_.clear();
-  seen_.clear();
-  unpaid_.clear();
-  paid_.clear();
+  RunData fresh;
+  fresh.sender = std::move(Run().sender);
+  Run() = std::move(fresh);
 }
 
 }  // namespace zintora

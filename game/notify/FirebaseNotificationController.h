@@ -38,9 +38,18 @@ class FirebaseNotificationController {
   // Paid ids kept for a confirmation at most; the oldest go first.
   static constexpr size_t kMaxKeptPaid = 256;
 
-  // The grants received and not yet paid.
-  static inline int32_t coins = 0;
-  static inline int32_t hints = 0;
+  // What the run has received: a part of the session, so a new run starts with none of it.
+  struct RunData {
+    // The grants received and not yet paid.
+    int32_t coins = 0;
+    int32_t hints = 0;
+    std::string token;
+    std::string sender = ZINTORA_PUSH_SENDER_DEFAULT;
+    std::set<std::string> seen;
+    std::vector<std::string> unpaid;
+    std::vector<std::string> paid;  // kept, to be acknowledged
+  };
+  static RunData& Run() { return Session().Part<RunData>(); }
   // After a grant, on the main thread (the game opens the bonus window when the levels screen is
   // on show).
   struct Signals {
@@ -55,7 +64,7 @@ class FirebaseNotificationController {
   // internet or a token).
   static void GetTokenAsync(std::function<void()> copied = nullptr);
   // The token received in this run; empty before one has come.
-  static const std::string& Token() { return token_; }
+  static const std::string& Token() { return Run().token; }
   // The app is back in the foreground: ask for waiting messages.
   static void Refresh();
   // The bonus window has paid the grants: their ids go into the save record (before it is
@@ -64,22 +73,17 @@ class FirebaseNotificationController {
   static void AcknowledgePaid();
 
   // The sender the game accepts messages from (configuration).
-  static void SetPushSender(std::string sender) { sender_ = std::move(sender); }
-  static const std::string& PushSender() { return sender_; }
+  static void SetPushSender(std::string sender) { Run().sender = std::move(sender); }
+  static const std::string& PushSender() { return Run().sender; }
   // A grant amount: decimal digits only, 0 to kMaxGrant.
   static std::optional<int32_t> ParseAmount(std::string_view text);
 
-  // The run is over (tests, a new run).
+  // Forgets what was received (the sender stays).
   static void Reset();
 
  private:
   static void Acknowledge(const std::string& id);
   static void Confirmed(const std::vector<std::string>& ids);
-  static inline std::string token_;
-  static inline std::string sender_ = ZINTORA_PUSH_SENDER_DEFAULT;
-  static inline std::set<std::string> seen_;
-  static inline std::vector<std::string> unpaid_;
-  static inline std::vector<std::string> paid_;  // kept, to be acknowledged
 };
 
 }  // namespace zintora

@@ -104,8 +104,8 @@ void PopUpNotification::SetUp() {
 
   GameData& data = GameData::Instance();
   coinsToCollect = Add(coinsToCollect, NotificationController::TakeDueBonuses());
-  coinsToCollect = Add(coinsToCollect, FirebaseNotificationController::coins);
-  hintsToCollent = Add(hintsToCollent, FirebaseNotificationController::hints);
+  coinsToCollect = Add(coinsToCollect, FirebaseNotificationController::Run().coins);
+  hintsToCollent = Add(hintsToCollent, FirebaseNotificationController::Run().hints);
 
   std::string amountText;
   if (coinsToCollect > 0 && hintsToCollent > 0) {
@@ -126,8 +126,8 @@ void PopUpNotification::SetUp() {
     HintsPaid().Emit();
   }
   if (AmountText) AmountText->text = amountText;
-  FirebaseNotificationController::coins = 0;
-  FirebaseNotificationController::hints = 0;
+  FirebaseNotificationController::Run().coins = 0;
+  FirebaseNotificationController::Run().hints = 0;
 
   // The grants are in the records now: keep them on disk with the messages they came from, then
   // let the push service forget them.

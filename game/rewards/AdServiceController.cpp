@@ -19,14 +19,18 @@
 namespace zintora {
 using namespace engine;
 
-AdServiceController& AdServiceController::Get() {
-  if (!Session().adServiceController) Session().adServiceController = new AdServiceController();
-  return *Session().adServiceController;
-}
+namespace {
+// The run's controller, made by the first Get(); it goes with the session.
+struct Owned {
+  std::unique_ptr<AdServiceController> controller;
+};
+AdServiceController* Existing() { return Session().Part<Owned>().controller.get(); }
+}  // namespace
 
-void AdServiceController::Reset() {
-  delete Session().adServiceController;
-  Session().adServiceController = nullptr;
+AdServiceController& AdServiceController::Get() {
+  auto& owned = Session().Part<Owned>().controller;
+  if (!owned) owned = std::make_unique<AdServiceController>();
+  return *owned;
 }
 
 IAds* AdServiceController::Ads() const { return Services::Get().ads.get(); }
@@ -40,7 +44,7 @@ void AdServiceController::InitializeAdService() {
   if (!paidHandlerSet_) {
     paidHandlerSet_ = true;
     ads->SetPaidHandler([](const AdPaidValue& v) {
-      if (Session().adServiceController) Session().adServiceController->OnPaid(v);
+      if (Existing()) Existing()->OnPaid(v);
     });
   }
   // The service answers the consent question at once; it reports no update error.
@@ -55,10 +59,10 @@ void AdServiceController::OnConsentInfoUpdated(const std::string& error) {
   IAds* ads = Ads();
   if (!ads) return;
   auto afterConsent = [] {
-    if (!Session().adServiceController) return;
-    if (IAds* a = Session().adServiceController->Ads())
+    if (!Existing()) return;
+    if (IAds* a = Existing()->Ads())
       a->Initialize([] {
-        if (Session().adServiceController) Session().adServiceController->HandleInitCompleteAction();
+        if (Existing()) Existing()->HandleInitCompleteAction();
       });
   };
   if (ads->ConsentRequired()) ads->ShowConsentForm(afterConsent);
@@ -78,13 +82,13 @@ void AdServiceController::RequestRewardedAd() {
   rewardedAd = false;
   // Answers arrive on a later frame; they reach whichever controller the run has then.
   ads->LoadRewarded([](bool loaded) {
-    if (!Session().adServiceController) return;
+    if (!Existing()) return;
     if (!loaded) {
-      Session().adServiceController->rewardedIsFailedToLoad = true;
+      Existing()->rewardedIsFailedToLoad = true;
       EventsManager::LogEventRewardedFail("general");
       return;
     }
-    Session().adServiceController->rewardedAd = true;
+    Existing()->rewardedAd = true;
   });
 }
 
@@ -93,12 +97,12 @@ void AdServiceController::RequestInterstitialAd() {
   if (!ads) return;
   interstitialAd = false;
   ads->LoadInterstitial([](bool loaded) {
-    if (!Session().adServiceController) return;
+    if (!Existing()) return;
     if (!loaded) {
-      Session().adServiceController->interstitialIsFailedToLoad = true;
+      Existing()->interstitialIsFailedToLoad = true;
       return;
     }
-    Session().adServiceController->interstitialAd = true;
+    Existing()->interstitialAd = true;
   });
 }
 
@@ -127,7 +131,7 @@ bool AdServiceController::ShowRewardedAd(std::function<void()> actionGetReward) 
       },
       [] {
         if (Session().gameHelper) Session().gameHelper->ShowLoading(false);
-        if (Session().adServiceController) Session().adServiceController->RewardedAdClosed();
+        if (Existing()) Existing()->RewardedAdClosed();
       });
   return true;
 }
@@ -157,7 +161,7 @@ bool AdServiceController::ShowInterstitialAd(std::function<void()> actionGetRewa
   ads->ShowInterstitial([actionGetReward] {
     if (Session().gameHelper) Session().gameHelper->ShowLoading(false);
     if (actionGetReward) actionGetReward();
-    if (Session().adServiceController) Session().adServiceController->InterstitialAdClosed();
+    if (Existing()) Existing()->InterstitialAdClosed();
   });
   return true;
 }

@@ -1,7 +1,7 @@
 // The advertising service of the run (engine::Services::Get().ads): consent, initialisation,
 // one rewarded video and one full-screen advert kept loaded and reloaded after each show, the
 // revenue sums and counters of GameData, first-time events and the ad source. One instance for
-// the run (the session's `adServiceController`, created by Get()); it holds no scene objects, so it outlives scene loads.
+// the run (a part of the session, made by Get()); it holds no scene objects, so it outlives scene loads.
 //
 // Paid events arrive in currency units (the service interface converts), and the advert source
 // is logged from the adapter name of the paid event of each shown advert.
@@ -22,8 +22,6 @@ namespace zintora {
 class AdServiceController {
  public:
   static AdServiceController& Get();
-  // Forgets the instance (tests; a new run).
-  static void Reset();
 
   // A loaded advert of each kind is held.
   bool rewardedAd = false;

@@ -16,7 +16,7 @@ constexpr const char* kName = "SaveNotice";
 }
 
 void SaveNotice::Connect() {
-  SaveManager::reports.writeFinished = [](bool written) {
+  SaveManager::reports().writeFinished = [](bool written) {
     if (!written) Show();
   };
 }

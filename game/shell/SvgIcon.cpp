@@ -10,11 +10,17 @@
 #include "engine/Image.h"
 #include "engine/Node.h"
 #include "engine/World.h"
+#include "game/data/GameSession.h"
 
 namespace zintora::ui {
 using namespace engine;
 
 namespace {
+// The run's pictures: they go with the session, before the backend that made them.
+struct SvgTextures {
+  std::map<std::tuple<std::string, std::string, std::string, IBackend*>, std::shared_ptr<Texture>> cache;
+};
+
 std::string Hex(Color c) {
   char buf[8];
   auto to8 = [](float v) { return int(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
@@ -25,7 +31,7 @@ std::string Hex(Color c) {
 
 std::shared_ptr<Texture> SvgTexture(const std::string& body, Color color, Color detail) {
   if (!World::Exists() || !World::Get().backend()) return nullptr;
-  static std::map<std::tuple<std::string, std::string, std::string, IBackend*>, std::shared_ptr<Texture>> cache;
+  auto& cache = Session().Part<SvgTextures>().cache;
   IBackend* backend = World::Get().backend();
   auto key = std::make_tuple(body, Hex(color), Hex(detail), backend);
   if (auto it = cache.find(key); it != cache.end()) return it->second;

@@ -10,6 +10,7 @@
 #include "engine/Backend.h"
 #include "engine/Resources.h"
 #include "engine/World.h"
+#include "game/data/GameSession.h"
 #include "game/locale/Languagecontroller.h"
 
 namespace zintora::ui {
@@ -212,13 +213,14 @@ void SetButtonFace(Button* button, Color face, Color textColor) {
 }
 
 namespace {
+// The run's icons: they go with the session, before the backend that made them.
+struct IconTextures {
+  std::map<std::tuple<int, std::string, IBackend*>, std::shared_ptr<Texture>> cache;
+};
 std::map<std::tuple<int, std::string, IBackend*>, std::shared_ptr<Texture>>& IconCache() {
-  static std::map<std::tuple<int, std::string, IBackend*>, std::shared_ptr<Texture>> cache;
-  return cache;
+  return Session().Part<IconTextures>().cache;
 }
 }  // namespace
-
-void ClearIconCache() { IconCache().clear(); }
 
 std::shared_ptr<Texture> IconTexture(IconKind kind, Color color) {
   if (!World::Exists() || !World::Get().backend()) return nullptr;

@@ -115,8 +115,6 @@ void SetButtonFace(engine::Button* button, engine::Color face, engine::Color tex
 enum class IconKind { Back, Settings, Close, Coin, Star, Heart, Check, Globe, Wifi, Trophy, Play, Gift, Friends };
 // The picture of an icon in a colour; cached per kind and colour. Null without a backend.
 std::shared_ptr<engine::Texture> IconTexture(IconKind kind, engine::Color color = kTextLight);
-// Drops the rendered icons (their backend may be gone).
-void ClearIconCache();
 engine::Image* Icon(engine::Node* parent, std::string name, IconKind kind, engine::Vec2 anchor, engine::Vec2 size,
                     engine::Color color = kTextLight, engine::Vec2 offset = {0, 0});
 // A picture from the packaged resources ("flags/FR"); null when it is missing or not a picture.

@@ -6,6 +6,7 @@
 #include "game/content/GameHelperRun.h"
 #include "game/data/FireStoreData.h"
 #include "game/data/GameData.h"
+#include "game/data/GameSession.h"
 #include "game/social/FireStoreInvites.h"
 #include "game/social/InviteRules.h"
 
@@ -21,8 +22,8 @@ std::string OwnId() {
 }
 
 std::string WebPage() {
-  std::string page = FireBaseDynamicLink::settings.webPage.empty() ? FireStoreData::ServerBase()
-                                                                   : FireBaseDynamicLink::settings.webPage;
+  const InviteLinkSettings& settings = FireBaseDynamicLink::Run().settings;
+  std::string page = settings.webPage.empty() ? FireStoreData::ServerBase() : settings.webPage;
   while (!page.empty() && page.back() == '/') page.pop_back();
   return page;
 }
@@ -33,12 +34,7 @@ void ShowLoading(bool show) {
 
 }  // namespace
 
-void FireBaseDynamicLink::Reset() {
-  settings = {};
-  link.clear();
-  udidInviter.clear();
-  generateDynamicLink.Clear();
-}
+FireBaseDynamicLink::RunData& FireBaseDynamicLink::Run() { return Session().Part<RunData>(); }
 
 std::string FireBaseDynamicLink::LongLink() { return WebPage() + "/?udid=" + OwnId(); }
 
@@ -49,48 +45,48 @@ void FireBaseDynamicLink::Initialize() {
 
 void FireBaseDynamicLink::OnDynamicLink(const std::string& url) {
   const size_t eq = url.find('=');
-  udidInviter = eq == std::string::npos ? std::string() : url.substr(eq + 1);
-  if (udidInviter == OwnId() || !GameData::Instance().isFirstEnter) udidInviter.clear();
+  Run().udidInviter = eq == std::string::npos ? std::string() : url.substr(eq + 1);
+  if (Run().udidInviter == OwnId() || !GameData::Instance().isFirstEnter) Run().udidInviter.clear();
   // The id names a document: nothing but a plain id goes on.
-  if (!udidInviter.empty() && !engine::IsPlainId(udidInviter)) {
+  if (!Run().udidInviter.empty() && !engine::IsPlainId(Run().udidInviter)) {
     Console::Warning("An invitation link with an unusable id is ignored.");
-    udidInviter.clear();
+    Run().udidInviter.clear();
   }
   HandleDynamicLink();
 }
 
 void FireBaseDynamicLink::HandleDynamicLink() {
-  if (!udidInviter.empty()) FireStoreInvites::DidAddYourselfToInviteUsers(udidInviter);
+  if (!Run().udidInviter.empty()) FireStoreInvites::DidAddYourselfToInviteUsers(Run().udidInviter);
 }
 
 void FireBaseDynamicLink::GenerateLinkForAFriend() {
-  if (!link.empty()) {
-    generateDynamicLink.InvokeAndClear();
+  if (!Run().link.empty()) {
+    Run().generateDynamicLink.InvokeAndClear();
     return;
   }
   auto links = engine::Services::Get().links;
   if (!links) {
     Console::Error("Making the invitation link failed: no link service");
-    generateDynamicLink.Clear();
+    Run().generateDynamicLink.Clear();
     return;
   }
   ShowLoading(true);
   engine::ShortLinkRequest request;
   request.longLink = LongLink();
-  request.domainPrefix = settings.domainPrefix.empty() ? WebPage() + "/l" : settings.domainPrefix;
-  request.androidPackage = request.iosBundleId = settings.appPackage;
-  request.iosStoreId = settings.iosStoreId;
-  request.unguessable = settings.unguessable;
+  request.domainPrefix = Run().settings.domainPrefix.empty() ? WebPage() + "/l" : Run().settings.domainPrefix;
+  request.androidPackage = request.iosBundleId = Run().settings.appPackage;
+  request.iosStoreId = Run().settings.iosStoreId;
+  request.unguessable = Run().settings.unguessable;
   links->CreateShortLink(request, [](bool ok, const std::string& shortUrl) {
     ShowLoading(false);
     if (!ok || shortUrl.empty()) {
       Console::Error("Making the invitation link failed.");
-      generateDynamicLink.Clear();
+      Run().generateDynamicLink.Clear();
       return;
     }
-    link = shortUrl;
-    Console::Log("The invitation link is " + link);
-    generateDynamicLink.InvokeAndClear();
+    Run().link = shortUrl;
+    Console::Log("The invitation link is " + Run().link);
+    Run().generateDynamicLink.InvokeAndClear();
   });
 }
 

@@ -21,11 +21,14 @@ struct InviteLinkSettings {
 
 class FireBaseDynamicLink {
  public:
-  static inline InviteLinkSettings settings;
-
-  static inline std::string link;         // the short link of this run, or empty
-  static inline std::string udidInviter;  // from the received link
-  static inline ActionList generateDynamicLink;
+  // The run's link: a part of the session.
+  struct RunData {
+    InviteLinkSettings settings;
+    std::string link;         // the short link of this run, or empty
+    std::string udidInviter;  // from the received link
+    ActionList generateDynamicLink;
+  };
+  static RunData& Run();
 
   // Listens for received links (the start-up's links service).
   static void Initialize();
@@ -36,8 +39,6 @@ class FireBaseDynamicLink {
   static void GenerateLinkForAFriend();
   // The long link: the web page, "/?udid=" and this device's id.
   static std::string LongLink();
-
-  static void Reset();
 };
 
 }  // namespace zintora

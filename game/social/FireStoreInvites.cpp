@@ -9,6 +9,7 @@
 #include "game/content/GameHelper.h"
 #include "game/content/GameHelperRun.h"
 #include "game/data/GameData.h"
+#include "game/data/GameSession.h"
 #include "game/data/SaveManager.h"
 #include "game/shell/UiEffects.h"
 
@@ -62,20 +63,15 @@ invites::Later FireStoreInvites::GameLater() {
   };
 }
 
-void FireStoreInvites::Reset() {
-  inviteFriendsListDic.clear();
-  IsHavePrizeFromInviteFriends = false;
-  inviteFriendEvent.Clear();
-  joining_ = false;
-}
+FireStoreInvites::RunData& FireStoreInvites::Run() { return Session().Part<RunData>(); }
 
 void FireStoreInvites::DidAddYourselfToInviteUsers(const std::string& udidInviter) {
   if (!CloudUsable()) {
     Console::Warning("No invitation is registered: the cloud platform is not available.");
     return;
   }
-  if (joining_) return;
-  joining_ = true;
+  if (Run().joining) return;
+  Run().joining = true;
   GameData& data = GameData::Instance();
   if (data.inviteJoinPending != udidInviter) {
     data.inviteJoinPending = udidInviter;
@@ -84,7 +80,7 @@ void FireStoreInvites::DidAddYourselfToInviteUsers(const std::string& udidInvite
   }
   invites::RegisterInvitee(engine::Services::Get().cloud, OwnId(), udidInviter, GameLater(),
                            [udidInviter](Outcome outcome, const std::string& why) {
-                             joining_ = false;
+                             Run().joining = false;
                              const bool landed = outcome == Outcome::Written || outcome == Outcome::Unchanged ||
                                                  outcome == Outcome::Refused;
                              if (landed && GameData::Instance().inviteJoinPending == udidInviter)
@@ -125,8 +121,8 @@ void FireStoreInvites::CheckIfNeedsToTakePrize() {
       Console::Warning("The invitation reward check failed: " + why);
       return;
     }
-    inviteFriendsListDic = std::move(list);
-    IsHavePrizeFromInviteFriends = invites::CountRewarded(inviteFriendsListDic, false) > 0;
+    Run().inviteFriendsListDic = std::move(list);
+    Run().IsHavePrizeFromInviteFriends = invites::CountRewarded(Run().inviteFriendsListDic, false) > 0;
     MarkPaidUnmarked();
   });
 }
@@ -146,9 +142,9 @@ void FireStoreInvites::ReadInviteFriendsData(std::function<void()> failed) {
       if (failed) failed();
       return;
     }
-    inviteFriendsListDic = std::move(list);
+    Run().inviteFriendsListDic = std::move(list);
     MarkPaidUnmarked();
-    inviteFriendEvent.Invoke();
+    Run().inviteFriendEvent.Invoke();
   });
 }
 

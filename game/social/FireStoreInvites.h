@@ -26,12 +26,17 @@ namespace zintora {
 
 class FireStoreInvites {
  public:
-  // The "invitees" last read.
-  static inline std::vector<invites::Invitee> inviteFriendsListDic;
-  // Some invitee is not yet rewarded (from the start-up check; cleared when the window has paid).
-  static inline bool IsHavePrizeFromInviteFriends = false;
-  // Raised when the window's read of the invitees has arrived.
-  static inline ActionList inviteFriendEvent;
+  // The run's invitations: a part of the session.
+  struct RunData {
+    // The "invitees" last read.
+    std::vector<invites::Invitee> inviteFriendsListDic;
+    // Some invitee is not yet rewarded (from the start-up check; cleared when the window has paid).
+    bool IsHavePrizeFromInviteFriends = false;
+    // Raised when the window's read of the invitees has arrived.
+    ActionList inviteFriendEvent;
+    bool joining = false;
+  };
+  static RunData& Run();
 
   // Registers this player as `udidInviter`'s invitee (nothing when its own document names
   // another inviter or none). Until the inviter's list has it, the inviter is kept in the save.
@@ -51,10 +56,8 @@ class FireStoreInvites {
 
   // Waits of the retries run on the scheduler, owned by the run-long GameHelper node.
   static invites::Later GameLater();
-  static void Reset();
 
  private:
-  static inline bool joining_ = false;
   // Drops the friends from the save's paid list once the cloud no longer lists them unpaid.
   static void Mark(std::set<std::string> paid);
 };

@@ -65,7 +65,7 @@ InviteFriendsButton* InviteFriendsButton::Attach(Node* levelsScreen) {
   return b;
 }
 
-void InviteFriendsButton::Start() { InviteMode(!FireStoreInvites::IsHavePrizeFromInviteFriends); }
+void InviteFriendsButton::Start() { InviteMode(!FireStoreInvites::Run().IsHavePrizeFromInviteFriends); }
 
 void InviteFriendsButton::OnShow() {
   if (inviteText) L::Localize(*inviteText, L::invite_friends_invite_button);

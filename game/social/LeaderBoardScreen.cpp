@@ -152,38 +152,43 @@ bool& LeaderBoardScreen::UpdateFlag(LeaderBoardTypeEnum type) {
 void LeaderBoardScreen::UpdateAllLeaderBoards() {
   if (noInternetObject) noInternetObject->SetActive(false);
   if (imageBlock) imageBlock->SetActive(true);
-  auto answers = std::make_shared<int>(0);
-  hasCallError = false;
-  const engine::Node* owner = node();
-  std::weak_ptr<const void> alive = owner->LifeToken();
-  LeaderBoardScreen* self = this;
+  const uint32_t number = pass_.number + 1;
+  pass_ = {number, 0, false};
+  for (LeaderBoardTypeEnum type : kTypes)
+    if (!UpdateFlag(type)) ++pass_.awaited;
+  if (pass_.awaited == 0) {
+    CurrentLeaderBoardClick();
+    return;
+  }
   TavrixApi& api = TavrixApi::Get();
   for (LeaderBoardTypeEnum type : kTypes) {
-    if (UpdateFlag(type)) {
-      ++*answers;
-      continue;
-    }
-    api.UpdateLeaderboardSystem(
-        type, leaderboard::PeriodId(type), Utilities::GetLeaderBoardMostStars(type),
-        [alive, owner, self, answers, type](const json::Value& answer, bool error) {
-          // The id and the stars are the game's, whether or not the screen still exists.
-          const bool wrongId = !error && leaderboard::AdoptPeriodId(type, answer, true);
-          if (!engine::Node::Alive(alive, owner)) return;
-          LeaderBoardScreen& s = *self;
-          if (error) s.hasCallError = true;
-          else if (!wrongId) s.UpdateFlag(type) = true;
-          if (++*answers != 3) return;
-          if (s.isWeekUpdate && s.isMonthUpdate && s.isAllTimeUpdate) {
-            s.CurrentLeaderBoardClick();
-          } else if (!s.hasCallError) {
-            s.UpdateAllLeaderBoards();
-          } else {
-            if (s.noInternetObject) s.noInternetObject->SetActive(true);
-            if (s.imageBlock) s.imageBlock->SetActive(false);
-          }
-        });
+    if (UpdateFlag(type)) continue;
+    auto onScreen = engine::BindToOwner(node(), [this, number, type](bool error, bool wrongId) {
+      PeriodAnswered(number, type, error, wrongId);
+    });
+    api.UpdateLeaderboardSystem(type, leaderboard::PeriodId(type), Utilities::GetLeaderBoardMostStars(type),
+                                [type, onScreen](const json::Value& answer, bool error) {
+                                  // The id and the stars are the game's, whether or not the screen
+                                  // still exists.
+                                  const bool wrongId = !error && leaderboard::AdoptPeriodId(type, answer, true);
+                                  onScreen(error, wrongId);
+                                });
   }
-  if (*answers == 3) CurrentLeaderBoardClick();
+}
+
+void LeaderBoardScreen::PeriodAnswered(uint32_t pass, LeaderBoardTypeEnum type, bool error, bool wrongId) {
+  if (!error && !wrongId) UpdateFlag(type) = true;
+  if (pass != pass_.number) return;
+  if (error) pass_.failed = true;
+  if (--pass_.awaited > 0) return;
+  if (isWeekUpdate && isMonthUpdate && isAllTimeUpdate) {
+    CurrentLeaderBoardClick();
+  } else if (!pass_.failed) {
+    UpdateAllLeaderBoards();  // the periods that took a new id, sent again with it
+  } else {
+    if (noInternetObject) noInternetObject->SetActive(true);
+    if (imageBlock) imageBlock->SetActive(false);
+  }
 }
 
 int LeaderBoardScreen::SelectedIndex() const {
@@ -216,16 +221,11 @@ void LeaderBoardScreen::CurrentLeaderBoardClick() {
 
 void LeaderBoardScreen::GetLeaderBoardCall(LeaderBoardTypeEnum type, int listIndex, bool isGlobal) {
   if (imageBlock) imageBlock->SetActive(true);
-  const engine::Node* owner = node();
-  std::weak_ptr<const void> alive = owner->LifeToken();
-  LeaderBoardScreen* self = this;
-  auto onAnswer = [alive, owner, self, type, listIndex](const json::Value& answer, bool error) {
-    if (!engine::Node::Alive(alive, owner)) return;
-    LeaderBoardScreen& s = *self;
-    LeaderBoardObject& list = s.leaderBoardsLists[static_cast<size_t>(listIndex)];
+  auto onAnswer = engine::BindToOwner(node(), [this, type, listIndex](const json::Value& answer, bool error) {
+    LeaderBoardObject& list = leaderBoardsLists[static_cast<size_t>(listIndex)];
     const json::Value* data = error || !answer.IsObject() ? nullptr : json::Member(answer, "data");
     if (!data || !data->IsObject()) {
-      if (s.noInternetObject) s.noInternetObject->SetActive(true);
+      if (noInternetObject) noInternetObject->SetActive(true);
     } else {
       list.LeaderBoard.clear();
       list.userPlace = static_cast<int32_t>(json::GetInt(*data, "userResult").value_or(-1));
@@ -250,11 +250,11 @@ void LeaderBoardScreen::GetLeaderBoardCall(LeaderBoardTypeEnum type, int listInd
         list.LeaderBoard.push_back(spacer);
         list.LeaderBoard.push_back(spacer);
       }
-      if (s.leaderBoardScroll && s.leaderBoardScroll->node()->ActiveInHierarchy() && s.SelectedIndex() == listIndex)
-        s.leaderBoardScroll->InitData(list);
+      if (leaderBoardScroll && leaderBoardScroll->node()->ActiveInHierarchy() && SelectedIndex() == listIndex)
+        leaderBoardScroll->InitData(list);
     }
-    if (s.imageBlock) s.imageBlock->SetActive(false);
-  };
+    if (imageBlock) imageBlock->SetActive(false);
+  });
   if (isGlobal) TavrixApi::Get().GetGlobalLeaderboard(type, onAnswer);
   else TavrixApi::Get().GetLocalLeaderboard(type, onAnswer);
 }

@@ -82,8 +82,8 @@ class LeaderBoardScreen : public engine::Behaviour {
   static engine::Node* Build(engine::Node* screensParent);
 
   std::array<LeaderBoardObject, 6> leaderBoardsLists;
+  // The server has accepted this visit's score of the period.
   bool isWeekUpdate = false, isMonthUpdate = false, isAllTimeUpdate = false;
-  bool hasCallError = false;
   LeaderBoardTab globalButton, localButton, weekButton, monthButton, allTimeButton;
   engine::Node* imageBlock = nullptr;
   engine::Node* noInternetObject = nullptr;
@@ -116,7 +116,18 @@ class LeaderBoardScreen : public engine::Behaviour {
   void ClearLists();
   bool& UpdateFlag(LeaderBoardTypeEnum type);
   void SetTabs(LeaderBoardTab& on, std::initializer_list<LeaderBoardTab*> off);
-  // Answers may come after the screen is gone; they reach it only while it lives.
+  // An upload of the pass numbered `pass` has been answered.
+  void PeriodAnswered(uint32_t pass, LeaderBoardTypeEnum type, bool error, bool wrongId);
+
+  // The upload pass under way: its number, the uploads still awaited and whether one failed. A
+  // newer pass (the screen shown again meanwhile) takes over: an answer of an older one still
+  // marks its period, but only the newest pass decides what follows.
+  struct UploadPass {
+    uint32_t number = 0;
+    int awaited = 0;
+    bool failed = false;
+  };
+  UploadPass pass_;
 };
 
 }  // namespace zintora

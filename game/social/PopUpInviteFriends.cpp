@@ -56,7 +56,7 @@ void PopUpInviteFriends::SetUp() {
 
 void PopUpInviteFriends::ReadFriends() {
   if (noInternetObject) noInternetObject->SetActive(false);
-  if (!loadHandle_) loadHandle_ = FireStoreInvites::inviteFriendEvent.Add([this] { LoadFriends(); });
+  if (!loadHandle_) loadHandle_ = FireStoreInvites::Run().inviteFriendEvent.Add([this] { LoadFriends(); });
   std::weak_ptr<PopUpInviteFriends*> alive = alive_;
   FireStoreInvites::ReadInviteFriendsData([alive] {
     if (auto self = alive.lock(); self && *self) (*self)->ReadFailed();
@@ -86,8 +86,8 @@ void PopUpInviteFriends::TryAgain() {
 
 void PopUpInviteFriends::OnDestroy() {
   *alive_ = nullptr;
-  if (loadHandle_) FireStoreInvites::inviteFriendEvent.Remove(loadHandle_);
-  if (linkHandle_) FireBaseDynamicLink::generateDynamicLink.Remove(linkHandle_);
+  if (loadHandle_) FireStoreInvites::Run().inviteFriendEvent.Remove(loadHandle_);
+  if (linkHandle_) FireBaseDynamicLink::Run().generateDynamicLink.Remove(linkHandle_);
   loadHandle_ = linkHandle_ = 0;
 }
 
@@ -97,7 +97,7 @@ void PopUpInviteFriends::OnClosePopUp() {
 }
 
 void PopUpInviteFriends::LoadFriends() {
-  const auto& list = FireStoreInvites::inviteFriendsListDic;
+  const auto& list = FireStoreInvites::Run().inviteFriendsListDic;
   const int32_t rewarded = invites::CountRewarded(list, true);
   const int32_t unrewarded = invites::CountRewarded(list, false);
   inviteFriendsCountNotTookLength = unrewarded;
@@ -116,7 +116,7 @@ void PopUpInviteFriends::LoadFriends() {
   ShowCount(float(currentFriends));
   ShowStageMarks();
   if (inviteFriendsFill) inviteFriendsFill->SetActive(true);
-  FireStoreInvites::inviteFriendEvent.Remove(loadHandle_);
+  FireStoreInvites::Run().inviteFriendEvent.Remove(loadHandle_);
   loadHandle_ = 0;
   if (spinStep_) World::Get().scheduler().Cancel(spinStep_);
   spinStep_ = 0;
@@ -246,7 +246,7 @@ void PopUpInviteFriends::FinishAnim() {
   ShowCount(float(currentFriends));
   if (blockImage) blockImage->SetActive(false);
   if (InviteFriendsButton* button = Session().inviteFriendsButton) button->InviteMode(true);
-  FireStoreInvites::IsHavePrizeFromInviteFriends = false;
+  FireStoreInvites::Run().IsHavePrizeFromInviteFriends = false;
 }
 
 void PopUpInviteFriends::inviteFreindsClick() {
@@ -257,8 +257,8 @@ void PopUpInviteFriends::inviteFreindsClick() {
 }
 
 void PopUpInviteFriends::InviteFriendLink() {
-  if (linkHandle_) FireBaseDynamicLink::generateDynamicLink.Remove(linkHandle_);
-  linkHandle_ = FireBaseDynamicLink::generateDynamicLink.Add([this] {
+  if (linkHandle_) FireBaseDynamicLink::Run().generateDynamicLink.Remove(linkHandle_);
+  linkHandle_ = FireBaseDynamicLink::Run().generateDynamicLink.Add([this] {
     linkHandle_ = 0;
     CreateDynamicLinkInvitation();
   });
@@ -266,9 +266,9 @@ void PopUpInviteFriends::InviteFriendLink() {
 }
 
 void PopUpInviteFriends::CreateDynamicLinkInvitation() {
-  if (FireBaseDynamicLink::link.empty()) return;
+  if (FireBaseDynamicLink::Run().link.empty()) return;
   const std::string text(L::Text(L::invite_friends_dynamiclink_invitation));
-  if (auto share = Services::Get().share) share->Share(text, FireBaseDynamicLink::link, "", "");
+  if (auto share = Services::Get().share) share->Share(text, FireBaseDynamicLink::Run().link, "", "");
 }
 
 }  // namespace zintora

@@ -4,6 +4,7 @@
 #include "engine/Json.h"
 #include "engine/Resources.h"
 #include "engine/Utf8.h"
+#include "game/data/GameSession.h"
 #include "game/data/NameRules.h"
 #include "game/data/Random.h"
 
@@ -72,17 +73,19 @@ bool AcceptName(std::string_view value) {
 
 }  // namespace names
 
+UserNamesData::RunData& UserNamesData::Run() { return Session().Part<RunData>(); }
+
 void UserNamesData::InitUserNames() {
-  if (loaded) return;
-  loaded = true;
+  if (Run().loaded) return;
+  Run().loaded = true;
   auto text = engine::Resources::Load("names");
   auto doc = text ? engine::json::Parse(*text) : std::nullopt;
   if (!doc || !doc->IsObject()) {
     engine::Console::Warning("The packaged name lists could not be read; random names use built-in words");
     return;
   }
-  userData.first_word = Words(*doc, "first_word");
-  userData.second_word = Words(*doc, "second_word");
+  Run().userData.first_word = Words(*doc, "first_word");
+  Run().userData.second_word = Words(*doc, "second_word");
 }
 
 std::string UserNamesData::GenerateRandomNamePopUp() {
@@ -91,7 +94,7 @@ std::string UserNamesData::GenerateRandomNamePopUp() {
     if (words.empty()) return std::string(fallback);
     return words[static_cast<size_t>(Random::Range(0, static_cast<int32_t>(words.size())))];
   };
-  std::string name = pick(userData.first_word, "happy") + "_" + pick(userData.second_word, "player");
+  std::string name = pick(Run().userData.first_word, "happy") + "_" + pick(Run().userData.second_word, "player");
   for (int i = 0; i < 3; ++i) name.push_back(static_cast<char>('0' + Random::Range(0, 10)));
   return name;
 }

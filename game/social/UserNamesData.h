@@ -14,8 +14,12 @@ struct UserData {
 
 class UserNamesData {
  public:
-  static inline UserData userData;
-  static inline bool loaded = false;
+  // The run's word lists: a part of the session.
+  struct RunData {
+    UserData userData;
+    bool loaded = false;
+  };
+  static RunData& Run();
 
   // Loads the word lists from the resource "names" (once per run; later calls keep them).
   static void InitUserNames();

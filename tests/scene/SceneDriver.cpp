@@ -17,7 +17,6 @@
 #include "engine/Text.h"
 #include "engine/World.h"
 #include "game/Game.h"
-#include "game/GameStatics.h"
 #include "game/analytics/EventsManager.h"
 #include "game/content/GameHelper.h"
 #include "game/content/LoaderController.h"
@@ -129,7 +128,6 @@ void SceneDriver::SetUp() {
 
 void SceneDriver::TearDown() {
   app_.reset();
-  ResetRunStatics();
   session_.reset();
   engine::Http::Set(nullptr);
   fakes::ClearServices();
@@ -141,7 +139,6 @@ void SceneDriver::TearDown() {
 }
 
 void SceneDriver::NewSession() {
-  ResetRunStatics();
   session_.reset();
   session_ = std::make_shared<GameSession>();
 }

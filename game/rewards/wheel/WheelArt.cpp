@@ -8,9 +8,15 @@
 
 #include "engine/Backend.h"
 #include "engine/World.h"
+#include "game/data/GameSession.h"
 
 namespace zintora::WheelArt {
 namespace {
+
+// The run's pictures: they go with the session, before the backend that made them.
+struct WheelTextures {
+  std::map<std::tuple<std::string, engine::IBackend*>, std::shared_ptr<engine::Texture>> cache;
+};
 
 std::string Hex(uint32_t rgb) {
   char buf[8];
@@ -28,7 +34,7 @@ uint32_t Lighter(uint32_t rgb, float amount) {
 
 std::shared_ptr<engine::Texture> Load(const std::string& key, const std::string& svg) {
   if (!engine::World::Exists() || !engine::World::Get().backend()) return nullptr;
-  static std::map<std::tuple<std::string, engine::IBackend*>, std::shared_ptr<engine::Texture>> cache;
+  auto& cache = Session().Part<WheelTextures>().cache;
   engine::IBackend* backend = engine::World::Get().backend();
   auto k = std::make_tuple(key, backend);
   auto it = cache.find(k);

@@ -188,7 +188,7 @@ TEST_F(LevelsScreenTest, BackOnTheListTheGridsRequestsAreDroppedAndItsPicturesRe
   engine::Http::Set(held);
   Go(Screens::celebs);
   auto forGrid = [] {
-    return std::count_if(ImageStore::imagesToDownloads.begin(), ImageStore::imagesToDownloads.end(),
+    return std::count_if(ImageStore::Run().imagesToDownloads.begin(), ImageStore::Run().imagesToDownloads.end(),
                          [](const ImagesToDownload& r) {
                            for (const CelebCell* cell : Session().celebScreen->cells)
                              if (r.imageToDownLoad == cell->logo) return true;
@@ -198,8 +198,8 @@ TEST_F(LevelsScreenTest, BackOnTheListTheGridsRequestsAreDroppedAndItsPicturesRe
   ASSERT_GT(forGrid(), 1) << "the grid's pictures wait behind a download that does not answer";
 
   for (uint64_t serial : {900001u, 900002u})
-    ImageStore::sprites.push_back({nullptr, "question_" + std::to_string(serial), false, serial});
-  ImageStore::sprites.push_back({nullptr, "kept", true, 900003u});
+    ImageStore::Run().sprites.push_back({nullptr, "question_" + std::to_string(serial), false, serial});
+  ImageStore::Run().sprites.push_back({nullptr, "kept", true, 900003u});
   const int askedForGrid = held->CountRequests();
   controller().GoToScreen(Screens::levels);
   Frames(1);
@@ -208,7 +208,7 @@ TEST_F(LevelsScreenTest, BackOnTheListTheGridsRequestsAreDroppedAndItsPicturesRe
   controller().GoToScreen(Screens::celebs);
   Seconds(0.5);
   auto named = [](const std::string& name) {
-    return std::count_if(ImageStore::sprites.begin(), ImageStore::sprites.end(),
+    return std::count_if(ImageStore::Run().sprites.begin(), ImageStore::Run().sprites.end(),
                          [&](const ImagesObject& e) { return e.name == name; });
   };
   EXPECT_EQ(named("question_900001") + named("question_900002"), 0);

@@ -54,7 +54,7 @@ TEST_F(BonusWindowTest, TwoCoinGrantsBeforeTheLevelsScreenArePaidInOneWindow) {
   EXPECT_EQ(Text(std::string(kWindow) + "/window/AmountText"), "75");
   EXPECT_EQ(Text(std::string(kWindow) + "/window/collectButton/label"), "COLLECT");
   EXPECT_EQ(GameData::Instance().coins, before + 75);
-  EXPECT_EQ(Sender::coins, 0);
+  EXPECT_EQ(Sender::Run().coins, 0);
   // Paid, so the service may forget the messages.
   EXPECT_EQ(services_.push->acknowledged, (std::vector<std::string>{"m1", "m2"}));
 
@@ -66,7 +66,7 @@ TEST_F(BonusWindowTest, TwoCoinGrantsBeforeTheLevelsScreenArePaidInOneWindow) {
 
   // The same message again in this run grants nothing.
   Push("coins", "50", "m1");
-  EXPECT_EQ(Sender::coins, 0);
+  EXPECT_EQ(Sender::Run().coins, 0);
 }
 
 TEST_F(BonusWindowTest, AGrantOnTheLevelsScreenOpensTheWindowThere) {
@@ -155,8 +155,8 @@ TEST_F(BonusWindowTest, MessagesThatGrantNothing) {
     const std::string id = "x" + std::to_string(++n);
     ASSERT_TRUE(services_.push->Deliver(c.sender, c.data, id));
     Frames();
-    EXPECT_EQ(Sender::coins, 0);
-    EXPECT_EQ(Sender::hints, 0);
+    EXPECT_EQ(Sender::Run().coins, 0);
+    EXPECT_EQ(Sender::Run().hints, 0);
     EXPECT_FALSE(NeedsWindow());
     // Nothing to pay, so nothing to keep: the service may forget it at once.
     ASSERT_FALSE(services_.push->acknowledged.empty());

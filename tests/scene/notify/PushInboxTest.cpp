@@ -10,7 +10,6 @@
 #include "engine/Clock.h"
 #include "engine/Json.h"
 #include "game/Game.h"
-#include "game/GameStatics.h"
 #include "game/data/SaveManager.h"
 #include "game/notify/FirebaseNotificationController.h"
 #include "game/notify/NotifyRegistration.h"
@@ -142,7 +141,7 @@ TEST_F(PushInboxTest, AGrantNotPaidBeforeQuittingIsPaidAfterTheNextStartOnce) {
   Go(Screens::celebs);
   server_.inbox = {{"m1", "coins", "40"}};
   StartPush();
-  EXPECT_EQ(FirebaseNotificationController::coins, 40);
+  EXPECT_EQ(FirebaseNotificationController::Run().coins, 40);
   EXPECT_EQ(server_.inbox.size(), 1u) << "not acknowledged before it is paid";
   const int32_t coins = GameData::Instance().coins;
 
@@ -205,7 +204,7 @@ TEST_F(PushInboxTest, AnswersThatDoNotParseAreIgnoredWithAWarning) {
     FirebaseNotificationController::Reset();
     StartPush();
     Tick(31);
-    EXPECT_EQ(FirebaseNotificationController::coins, 0);
+    EXPECT_EQ(FirebaseNotificationController::Run().coins, 0);
     EXPECT_TRUE(ConsoleHas(engine::ConsoleKind::Warning, "could not be read"));
   }
 }

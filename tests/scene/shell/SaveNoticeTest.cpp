@@ -15,19 +15,19 @@ class SaveNoticeTest : public SceneDriver {
  protected:
   SaveNoticeTest() { setup = SceneSetup::Shell(); }
   void TearDown() override {
-    SaveManager::reports = {};
+    SaveManager::reports() = {};
     SceneDriver::TearDown();
   }
   std::string NoticeText() { return Find("Main/SaveNotice/band/text")->GetBehaviour<engine::Text>()->text; }
 };
 
 TEST_F(SaveNoticeTest, AFailedWriteShowsTheNoticeForAFewSecondsAndASuccessShowsNothing) {
-  ASSERT_TRUE(SaveManager::reports.writeFinished);  // the main scene connects it
-  SaveManager::reports.writeFinished(true);
+  ASSERT_TRUE(SaveManager::reports().writeFinished);  // the main scene connects it
+  SaveManager::reports().writeFinished(true);
   Frames();
   EXPECT_FALSE(Shown("Main/SaveNotice/band"));
 
-  SaveManager::reports.writeFinished(false);
+  SaveManager::reports().writeFinished(false);
   Frames();
   ASSERT_TRUE(Shown("Main/SaveNotice/band"));
   EXPECT_EQ(NoticeText(), "PROGRESS COULD NOT BE SAVED");
@@ -36,7 +36,7 @@ TEST_F(SaveNoticeTest, AFailedWriteShowsTheNoticeForAFewSecondsAndASuccessShowsN
 
   // The next failure, in another language, shows it again.
   GameData::Instance().currentLanguage = 8;
-  SaveManager::reports.writeFinished(false);
+  SaveManager::reports().writeFinished(false);
   Frames();
   ASSERT_TRUE(Shown("Main/SaveNotice/band"));
   EXPECT_EQ(NoticeText(), Languagecontroller::Localize(Languagecontroller::save_failed_notice, {}, 8).text);

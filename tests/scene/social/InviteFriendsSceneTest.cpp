@@ -11,7 +11,6 @@
 #include "engine/Json.h"
 #include "engine/Text.h"
 #include "game/Game.h"
-#include "game/GameStatics.h"
 #include "game/content/GameHelperRun.h"
 #include "game/data/FireStoreData.h"
 #include "game/data/SaveManager.h"
@@ -167,7 +166,7 @@ TEST_F(InviteFriendsScene, TheButtonOffersTheClaimWhileTheStartUpCheckFoundAFrie
   cloud_->Put(invites::kCollection, kMe, Invitees(1, 1));
   FireStoreInvites::CheckIfNeedsToTakePrize();
   Frames(2);
-  EXPECT_TRUE(FireStoreInvites::IsHavePrizeFromInviteFriends);
+  EXPECT_TRUE(FireStoreInvites::Run().IsHavePrizeFromInviteFriends);
   // A fresh levels screen runs its button anew.
   app_->world().LoadSceneAsync(kMainSceneIndex);
   Frames(4);
@@ -178,7 +177,7 @@ TEST_F(InviteFriendsScene, TheButtonOffersTheClaimWhileTheStartUpCheckFoundAFrie
   Tap(button + "claimButton");
   Seconds(8);
   EXPECT_TRUE(Shown(button + "inviteButton")) << "paying switches the button back";
-  EXPECT_FALSE(FireStoreInvites::IsHavePrizeFromInviteFriends);
+  EXPECT_FALSE(FireStoreInvites::Run().IsHavePrizeFromInviteFriends);
 }
 
 // The node's rect on screen (no rotation on these paths).
@@ -339,7 +338,7 @@ TEST_F(InviteFriendsScene, FriendsPaidWhileTheMarkCannotBeWrittenAreNotPaidAgain
   // Still offline: the start-up check and the window count the friend as paid.
   FireStoreInvites::CheckIfNeedsToTakePrize();
   Frames(3);
-  EXPECT_FALSE(FireStoreInvites::IsHavePrizeFromInviteFriends);
+  EXPECT_FALSE(FireStoreInvites::Run().IsHavePrizeFromInviteFriends);
   w = OpenWindow();
   ASSERT_NE(w, nullptr);
   Seconds(5);
@@ -413,13 +412,13 @@ TEST_F(InviteFriendsScene, TheInviteButtonSharesOneShortLinkPerRun) {
   EXPECT_EQ(services_.share->shares.size(), 2u);
 
   services_.links->shortLinkOk = false;
-  FireBaseDynamicLink::link.clear();
+  FireBaseDynamicLink::Run().link.clear();
   Seconds(1.2);
   Tap(std::string(kWindow) + "/window/inviteButton");
   Frames(3);
   EXPECT_EQ(services_.share->shares.size(), 2u) << "a failed link shares nothing";
   EXPECT_TRUE(ConsoleHas(engine::ConsoleKind::Error, "Making the invitation link failed"));
-  EXPECT_TRUE(FireBaseDynamicLink::generateDynamicLink.Empty());
+  EXPECT_TRUE(FireBaseDynamicLink::Run().generateDynamicLink.Empty());
 }
 
 }  // namespace

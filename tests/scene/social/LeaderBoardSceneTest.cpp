@@ -183,6 +183,23 @@ TEST_F(LeaderBoardScene, ANewWeekRepeatsThePassForTheWeekOnly) {
   EXPECT_EQ(screen().leaderBoardScroll->currentUserPrefab->starsText->text, "0");
 }
 
+TEST_F(LeaderBoardScene, AShowOverAPassStillOnItsWayRepeatsTheNewWeekOnce) {
+  board.ids["5"] = "w2";
+  board.rows = {{"me", "ZOE", 0}};
+  board.userResult = 0;
+  controller().GoToScreen(Screens::leaderBoard);
+  Frames(1);
+  // Left and shown again before the first pass's uploads have gone out: both go in one batch.
+  Find(kScreen)->SetActive(false);
+  Find(kScreen)->SetActive(true);
+  Seconds(4);
+  ASSERT_EQ(board.posts.size(), 3u);
+  EXPECT_EQ(board.posts[0].size(), 6u);
+  EXPECT_EQ(board.posts[1], (std::vector<std::string>{"updateLeaderboardQuiz:5"})) << "only the newest pass repeats";
+  EXPECT_EQ(board.posts[2], (std::vector<std::string>{"getLeaderboardQuiz:5"}));
+  EXPECT_EQ(GameData::Instance().weekId, "w2");
+}
+
 TEST_F(LeaderBoardScene, AFailedPassShowsTheNoInternetPanelAndTryAgainStartsAnother) {
   board.offline = true;
   OpenBoard();
@@ -333,12 +350,12 @@ TEST_F(FirstVisit, RefusedNamesKeepTheWindowOpen) {
 TEST_F(FirstVisit, ARandomNameIsTwoWordsAndThreeDigitsInLowerCase) {
   controller().GoToScreen(Screens::leaderBoard);
   Seconds(2);
-  UserNamesData::userData = {{"brave"}, {"otter"}};
-  UserNamesData::loaded = true;
+  UserNamesData::Run().userData = {{"brave"}, {"otter"}};
+  UserNamesData::Run().loaded = true;
   Tap(std::string(kWindow) + "/window/randomButton");
   EXPECT_TRUE(std::regex_match(Field().text(), std::regex("brave_otter[0-9]{3}"))) << Field().text();
-  UserNamesData::loaded = false;
-  UserNamesData::userData = {};
+  UserNamesData::Run().loaded = false;
+  UserNamesData::Run().userData = {};
 }
 
 TEST_F(FirstVisit, TheStartUploadOnlyChecksIdsUntilANameIsChosen) {

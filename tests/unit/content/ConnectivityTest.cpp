@@ -45,7 +45,7 @@ class ConnectivityTest : public ::testing::Test {
     engine::Services::Get().analytics = analytics_;
     EventsManager::SetAnalyticsReady(true);
 
-    Connectivity::reachabilityUrl = "http://127.0.0.1:9/reach";
+    Connectivity::Run().reachabilityUrl = "http://127.0.0.1:9/reach";
     Connectivity::ClearFlags();
     Session().gameHelper = nullptr;
     app_ = std::make_unique<engine::App>(backend_);
@@ -58,7 +58,7 @@ class ConnectivityTest : public ::testing::Test {
     Session().gameHelper = nullptr;
     engine::Http::Set(nullptr);
     engine::MainThread::Drain();
-    Connectivity::reachabilityUrl.clear();
+    Connectivity::Run().reachabilityUrl.clear();
     Connectivity::ClearFlags();
     folder_.Close();
     EventsManager::SetAnalyticsReady(false);
@@ -69,7 +69,7 @@ class ConnectivityTest : public ::testing::Test {
 
   const std::string& TimeUrl() { return FireStoreData::Instance().timerURL; }
   int TimeRequests() { return http_->CountRequests(TimeUrl()); }
-  int ReachRequests() { return http_->CountRequests(Connectivity::reachabilityUrl); }
+  int ReachRequests() { return http_->CountRequests(Connectivity::Run().reachabilityUrl); }
   void Ask() {
     Connectivity::GetInternetTime(*helper_, [this] { dayChecksBeforeRaise_ += raised_ == 0 ? 1 : 0; });
   }

@@ -197,7 +197,7 @@ class ImageStoreTest : public ::testing::Test {
   }
   // Runs until the widget queue is idle and empty, then a few frames more.
   bool Settle() {
-    const bool idle = RunUntil([] { return !ImageStore::downloadInProcces && ImageStore::imagesToDownloads.empty(); });
+    const bool idle = RunUntil([] { return !ImageStore::Run().downloadInProcces && ImageStore::Run().imagesToDownloads.empty(); });
     Frames(3);
     return idle;
   }

@@ -40,13 +40,13 @@ TEST_F(ImageStoreTest, PackagedPictureIsShownAtOnceWithoutTheNetworkAndIsKept) {
   ImageStore::GetImage("brand.png", widgets_[0], loaders_[0], false);
   EXPECT_EQ(SpriteWidth(0), 7);
   EXPECT_FALSE(LoaderShown(0));
-  EXPECT_FALSE(ImageStore::downloadInProcces);
-  ASSERT_EQ(ImageStore::sprites.size(), 1u);
-  EXPECT_TRUE(ImageStore::sprites[0].isResources);
+  EXPECT_FALSE(ImageStore::Run().downloadInProcces);
+  ASSERT_EQ(ImageStore::Run().sprites.size(), 1u);
+  EXPECT_TRUE(ImageStore::Run().sprites[0].isResources);
 
   ImageStore::DeleteSprites(screen_);
   Frames(5);
-  EXPECT_EQ(ImageStore::sprites.size(), 1u);
+  EXPECT_EQ(ImageStore::Run().sprites.size(), 1u);
   EXPECT_TRUE(server_.Asked().empty());
 }
 
@@ -110,7 +110,7 @@ TEST_F(ImageStoreTest, AnswerThatIsNotAPictureIsNotCached) {
   EXPECT_TRUE(LoaderShown(0));
   engine::Files::FlushAsyncWrites();
   EXPECT_FALSE(std::filesystem::exists(CacheFile("junk.png")));
-  EXPECT_TRUE(ImageStore::sprites.empty());
+  EXPECT_TRUE(ImageStore::Run().sprites.empty());
 }
 
 // A header that declares a size; the rest would be whatever a decoder is made to allocate.
@@ -149,7 +149,7 @@ TEST_F(ImageStoreTest, OversizedPicturesAreRefusedBeforeDecodingAndNotCached) {
     level.levels.push_back(q);
   }
   ImageStore::DownLoadImagesBackground(level);
-  ASSERT_TRUE(RunUntil([] { return !ImageStore::downloadBackgroundInProcces; }));
+  ASSERT_TRUE(RunUntil([] { return !ImageStore::Run().downloadBackgroundInProcces; }));
   engine::Files::FlushAsyncWrites();
   for (const auto& c : cases) EXPECT_FALSE(std::filesystem::exists(CacheFile(c.name))) << c.name;
   EXPECT_TRUE(std::filesystem::exists(CacheFile("edge.png")));
@@ -211,8 +211,8 @@ TEST_F(ImageStoreTest, OneRequestIsInServiceAndWidgetsFillInQueueOrder) {
   ImageStore::GetImage("b.png", widgets_[1], loaders_[1], false);
   RunUntil([] { return false; }, std::chrono::milliseconds(100));
   EXPECT_EQ(server_.Asked(), std::vector<std::string>{"a.png"});
-  ASSERT_EQ(ImageStore::imagesToDownloads.size(), 3u);
-  EXPECT_EQ(ImageStore::imagesToDownloads.front().imageNameToDownLoad, "a.png");
+  ASSERT_EQ(ImageStore::Run().imagesToDownloads.size(), 3u);
+  EXPECT_EQ(ImageStore::Run().imagesToDownloads.front().imageNameToDownLoad, "a.png");
 
   server_.Open();
   ASSERT_TRUE(Settle());
@@ -228,8 +228,8 @@ TEST_F(ImageStoreTest, HiddenWidgetCountsAsFinishedAndTheQueueMovesOn) {
   ImageStore::GetImage("b.png", widgets_[1], loaders_[1], false);
   ASSERT_TRUE(server_.WaitAsked(1));
   widgets_[0]->node()->SetActive(false);
-  ASSERT_TRUE(RunUntil([] { return ImageStore::imagesToDownloads.size() == 1; }));
-  EXPECT_EQ(ImageStore::imagesToDownloads.front().imageNameToDownLoad, "b.png");
+  ASSERT_TRUE(RunUntil([] { return ImageStore::Run().imagesToDownloads.size() == 1; }));
+  EXPECT_EQ(ImageStore::Run().imagesToDownloads.front().imageNameToDownLoad, "b.png");
   ASSERT_TRUE(server_.WaitAsked(2));
   server_.Open();
   ASSERT_TRUE(Settle());
@@ -271,8 +271,8 @@ TEST_F(ImageStoreTest, InactiveWidgetIsSkippedWithoutALookup) {
   widgets_[0]->node()->SetActive(false);
   server_.Put("a.png", Png(2, 2));
   ImageStore::GetImage("a.png", widgets_[0], loaders_[0], false);
-  EXPECT_TRUE(ImageStore::imagesToDownloads.empty());
-  EXPECT_FALSE(ImageStore::downloadInProcces);
+  EXPECT_TRUE(ImageStore::Run().imagesToDownloads.empty());
+  EXPECT_FALSE(ImageStore::Run().downloadInProcces);
   Frames(3);
   EXPECT_TRUE(server_.Asked().empty());
 }
@@ -285,8 +285,8 @@ TEST_F(ImageStoreTest, ClearedRequestsAreDroppedAndTheirAnswersIgnored) {
   ImageStore::GetImage("b.png", widgets_[1], loaders_[1], false);
   ASSERT_TRUE(server_.WaitAsked(1));
   ImageStore::ClearImagesList();
-  EXPECT_TRUE(ImageStore::imagesToDownloads.empty());
-  EXPECT_FALSE(ImageStore::downloadInProcces);
+  EXPECT_TRUE(ImageStore::Run().imagesToDownloads.empty());
+  EXPECT_FALSE(ImageStore::Run().downloadInProcces);
 
   // A request made after the clear is served at once, beside the dropped one still in flight.
   server_.Put("c.png", Png(6, 6));
@@ -308,9 +308,9 @@ TEST_F(ImageStoreTest, StoreEndsWithTheWorldItServed) {
   ImageStore::GetImage("a.png", widgets_[0], loaders_[0], false);
   ASSERT_TRUE(server_.WaitAsked(1));
   StartWorld();
-  EXPECT_TRUE(ImageStore::imagesToDownloads.empty());
-  EXPECT_FALSE(ImageStore::downloadInProcces);
-  EXPECT_TRUE(ImageStore::sprites.empty());
+  EXPECT_TRUE(ImageStore::Run().imagesToDownloads.empty());
+  EXPECT_FALSE(ImageStore::Run().downloadInProcces);
+  EXPECT_TRUE(ImageStore::Run().sprites.empty());
 
   // The old world's answer finds nothing to serve; the new world's requests are served.
   server_.Open();
@@ -365,16 +365,16 @@ TEST_F(ImageStoreTest, PrefetchFetchesOnlyWhatIsNeitherPackagedNorCached) {
     level.levels.push_back(q);
   }
   ImageStore::DownLoadImagesBackground(level);
-  ASSERT_TRUE(RunUntil([] { return !ImageStore::downloadBackgroundInProcces; }));
+  ASSERT_TRUE(RunUntil([] { return !ImageStore::Run().downloadBackgroundInProcces; }));
   engine::Files::FlushAsyncWrites();
   // The name asked twice is skipped the second time: its file is written or being written.
   EXPECT_EQ(server_.Asked(), (std::vector<std::string>{"fresh.png", "other.png"}));
   EXPECT_TRUE(std::filesystem::exists(CacheFile("fresh.png")));
   EXPECT_TRUE(std::filesystem::exists(CacheFile("other.png")));
-  EXPECT_TRUE(ImageStore::imagesToDownloadsBackground.empty());
+  EXPECT_TRUE(ImageStore::Run().imagesToDownloadsBackground.empty());
   // Only the packaged picture was made a sprite.
-  ASSERT_EQ(ImageStore::sprites.size(), 1u);
-  EXPECT_EQ(ImageStore::sprites[0].name, "packed.png");
+  ASSERT_EQ(ImageStore::Run().sprites.size(), 1u);
+  EXPECT_EQ(ImageStore::Run().sprites[0].name, "packed.png");
 }
 
 // ---- Pruning ----
@@ -394,16 +394,16 @@ TEST_F(ImageStoreTest, PruningKeepsLevelPicturesAndTheirFullLogosOnePerFrame) {
     ImageStore::GetImage(name, widgets_[0], loaders_[0], false);
     ASSERT_TRUE(Settle()) << name;
   }
-  ASSERT_EQ(ImageStore::sprites.size(), 4u);
+  ASSERT_EQ(ImageStore::Run().sprites.size(), 4u);
   engine::Files::FlushAsyncWrites();
 
   ImageStore::DeleteSprites(screen_);
-  EXPECT_EQ(ImageStore::sprites.size(), 4u);
+  EXPECT_EQ(ImageStore::Run().sprites.size(), 4u);
   Frames(1);
-  EXPECT_EQ(ImageStore::sprites.size(), 3u);
+  EXPECT_EQ(ImageStore::Run().sprites.size(), 3u);
   EXPECT_EQ(ImageStore::FindInMemory("q1.png"), nullptr);
   Frames(1);
-  EXPECT_EQ(ImageStore::sprites.size(), 2u);
+  EXPECT_EQ(ImageStore::Run().sprites.size(), 2u);
   Frames(3);
   EXPECT_NE(ImageStore::FindInMemory("cell.png"), nullptr);
   EXPECT_NE(ImageStore::FindInMemory("full_cell.png"), nullptr);

@@ -63,7 +63,7 @@ class DataTest : public ::testing::Test {
     // The data folder may sit under the player's home: no message names it.
     for (const auto& [kind, text] : console_)
       EXPECT_EQ(text.find(root_.string()), std::string::npos) << "the console printed a full path: " << text;
-    SaveManager::reports = {};
+    SaveManager::reports() = {};
     engine::Console::SetSink(nullptr);
     EventsManager::SetAnalyticsReady(false);
     engine::Services::Get().analytics.reset();

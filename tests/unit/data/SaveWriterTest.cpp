@@ -105,7 +105,7 @@ TEST_F(SaveWriterTest, ASaveReturnsBeforeTheDiskAndANewerOneReplacesAWaitingOne)
 TEST_F(SaveWriterTest, FailuresAreReportedOnTheMainThreadAndTheNextSaveTriesAgain) {
   std::vector<bool> finished;
   StartRun();
-  SaveManager::reports.writeFinished = [&](bool written) { finished.push_back(written); };
+  SaveManager::reports().writeFinished = [&](bool written) { finished.push_back(written); };
   // The save folder's place taken by a file: every write there fails.
   std::filesystem::remove_all(SaveFolder());
   WriteText(SaveFolder(), "not a folder");
