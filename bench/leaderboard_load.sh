@@ -43,7 +43,7 @@ fill_to() {  # players p000000000000.. up to $1, in both stores, with the server
   local files="$WORK/sqlite/zintora.sqlite3"
   [ -z "${ZINTORA_BENCH_REFERENCE:-}" ] || files="$files $WORK/sqlite-ref/zintora.sqlite3"
   python3 - "$FILLED" "$1" "$WEEK" $files <<'EOF' | redis-cli -p "$REDIS_PORT" --pipe >/dev/null
-import random, sqlite3, sys
+import hashlib, random, sqlite3, sys
 start, end, week, dbs = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3], sys.argv[4:]
 random.seed(start)
 def cmd(*a):
@@ -53,10 +53,16 @@ def cmd(*a):
         out.append("$%d\r\n" % len(x)); out.append(x.decode() + "\r\n")
     return "".join(out)
 cons = [sqlite3.connect(db, timeout=60) for db in dbs]
-def store(rows):
+# Scores need the install's secret: each player's is bound as the server binds one (its SHA-256),
+# so the batch posts, which send it, are taken rather than refused.
+for con in cons:
+    con.execute("CREATE TABLE IF NOT EXISTS device_keys (device TEXT PRIMARY KEY, key_hash TEXT NOT NULL,"
+                " bound_at INTEGER NOT NULL) WITHOUT ROWID")
+def store(rows, keys):
     for con in cons:
-        con.executemany("INSERT INTO leaderboard_rows VALUES (?,?,?,?,?,?)", rows); con.commit()
-rows, w = [], sys.stdout
+        con.executemany("INSERT INTO leaderboard_rows VALUES (?,?,?,?,?,?)", rows)
+        con.executemany("INSERT OR IGNORE INTO device_keys VALUES (?,?,0)", keys); con.commit()
+rows, keys, w = [], [], sys.stdout
 prefix = "zt:lb:{%s}:" % week
 w.write(cmd("SET", prefix + "split", "1"))
 for i in range(start, end):
@@ -66,9 +72,12 @@ for i in range(start, end):
     w.write(cmd("ZADD", prefix + "all", score, p) + cmd("ZADD", "zt:lb:c:{%s:%s}" % (week, country), score, p) +
             cmd("HSET", prefix + "rows", p, "%d|%s|%s" % (amount, country, meta)))
     rows.append((week, p, country, amount, score, meta))
+    key = hashlib.sha256((("%08x" % i) * 8).encode()).hexdigest()
+    keys.append((p, key))
+    w.write(cmd("SET", "zt:device-key:{%s}" % p, key))
     if len(rows) >= 50000:
-        store(rows); rows = []
-store(rows)
+        store(rows, keys); rows, keys = [], []
+store(rows, keys)
 # A bulk fill leaves a write-ahead log as long as its rows, which every read then searches; a
 # running server's checkpoints keep it short, so the measured stores start from a checkpoint.
 for con in cons:
@@ -80,7 +89,8 @@ EOF
 cat >"$WORK/batch.lua" <<EOF
 local n = $BATCH
 request = function()
-  local p = string.format("p%012d", math.random(0, n - 1))
+  local i = math.random(0, n - 1)
+  local p = string.format("p%012d", i)
   local meta = '"{\\\\"user_name\\\\":\\\\"BENCH\\\\",\\\\"is_vip\\\\":\\\\"True\\\\"}"'
   local function update(t, id, k)
     return '{"requestType":"updateLeaderboardQuiz","type":"' .. t .. '","userId":"' .. p .. '","amount":"' ..
@@ -90,7 +100,8 @@ request = function()
   local body = '{"packageName":"b","version":"1","playerId":"' .. p .. '","userType":"regular","countryCode":"FR","requests":[' ..
     update("5", "$WEEK", 0) .. ',' .. update("6", "$MONTH", 1) .. ',' .. update("4", "$ALL", 2) ..
     ',{"requestType":"getLeaderboardQuiz","type":"5","userId":"' .. p .. '","id":"3"}]}'
-  return wrk.format("POST", "/leaderboard", {["Content-Type"] = "application/json"}, body)
+  return wrk.format("POST", "/leaderboard", {["Content-Type"] = "application/json", ["X-Device-Id"] = p,
+                    ["X-Device-Secret"] = string.rep(string.format("%08x", i), 8)}, body)
 end
 EOF
 list_lua() {  # PLAYERS

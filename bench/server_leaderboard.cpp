@@ -1,5 +1,5 @@
 // The SQLite leaderboard store at several sizes of one period: a list read (the top 100 and the
-// asking player's place) and a score update. Sizes 1000 and 10000 by default; with
+// asking player's place), the same in a crowded week of few amounts, and a score update. Sizes 1000 and 10000 by default; with
 // ZINTORA_BENCH_FULL=1 also 100000 and 1000000 players (the filling takes a while).
 // Beside each size's list read runs its reference on the same file in the same run: the same
 // read with the place counted over the index rows above the player (the form before the place
@@ -40,11 +40,33 @@ server::LeaderboardStore& StoreWith(int players) {
     f.dir = (std::filesystem::path(ZINTORA_BINARY_DIR) / "bench-tmp" / ("leaderboard-" + std::to_string(players))).string();
     std::filesystem::remove_all(f.dir);
     f.store = server::OpenStore({"sqlite", f.dir, "", 2});
-    auto& boards = f.store->Leaderboards();
+    f.store->Leaderboards();
+    // The rows as Submit writes them, in one transaction of a connection of its own (the place
+    // counts' triggers keep up), so a million players take seconds rather than a commit each.
+    sqlite3* db = nullptr;
+    sqlite3_open((std::filesystem::path(f.dir) / server::SqliteStore::kFileName).c_str(), &db);
+    sqlite3_busy_timeout(db, 10000);
+    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO leaderboard_rows VALUES (?1, ?2, ?3, ?4, ?5, '{\"user_name\":\"P\"}')", -1,
+                       &insert, nullptr);
     std::mt19937 random(7);
-    for (int i = 0; i < players; ++i)
-      boards.Submit("w1", "p" + std::to_string(i), i % 5 ? "FR" : "DE", random() % 5001, R"({"user_name":"P"})",
-                    kNow - (random() % 100000));
+    auto row = [&](const char* period, int i, int64_t amount, int64_t reached) {
+      const std::string player = "p" + std::to_string(i);
+      sqlite3_bind_text(insert, 1, period, -1, SQLITE_STATIC);
+      sqlite3_bind_text(insert, 2, player.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_text(insert, 3, i % 5 ? "FR" : "DE", -1, SQLITE_STATIC);
+      sqlite3_bind_int64(insert, 4, amount);
+      sqlite3_bind_int64(insert, 5, server::RankScore(amount, reached));
+      sqlite3_step(insert);
+      sqlite3_reset(insert);
+    };
+    for (int i = 0; i < players; ++i) row("w1", i, random() % 5001, kNow - (random() % 100000));
+    // A crowded week: amounts under 50, a third of the players at 0, reached over seven days.
+    for (int i = 0; i < players; ++i) row("c1", i, random() % 3 ? random() % 50 : 0, kNow - (random() % 604800));
+    sqlite3_finalize(insert);
+    sqlite3_exec(db, "COMMIT; PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
     it = stores.emplace(players, std::move(f)).first;
   }
   return it->second.store->Leaderboards();
@@ -62,6 +84,17 @@ void ListRead(benchmark::State& state) {
   std::mt19937 random(11);
   for (auto _ : state) {
     auto page = boards.Read("w1", std::nullopt, "p" + std::to_string(random() % players), 100);
+    benchmark::DoNotOptimize(page.place);
+  }
+}
+
+// The same in the crowded week, where most places fall among players of the same amount.
+void ListReadCrowded(benchmark::State& state) {
+  const int players = static_cast<int>(state.range(0));
+  auto& boards = StoreWith(players);
+  std::mt19937 random(11);
+  for (auto _ : state) {
+    auto page = boards.Read("c1", std::nullopt, "p" + std::to_string(random() % players), 100);
     benchmark::DoNotOptimize(page.place);
   }
 }
@@ -172,6 +205,7 @@ std::vector<int> Sizes() {
 int main(int argc, char** argv) {
   for (int size : Sizes()) {
     benchmark::RegisterBenchmark("ListRead", ListRead)->Arg(size)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("ListReadCrowded", ListReadCrowded)->Arg(size)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("ListReadCountingRows", ListReadCountingRows)->Arg(size)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("ScoreUpdate", ScoreUpdate)->Arg(size)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("ScoreUpdateWithoutCounts", ScoreUpdateWithoutCounts)->Arg(size)->Unit(benchmark::kMicrosecond);

@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <iterator>
+#include <string>
+
 #include "server/Store.h"
 #include "server/sqlite/SqliteFile.h"
 #include "server/sqlite/SqliteStore.h"
@@ -30,65 +33,86 @@ const char kSchema[] =
     "CREATE TABLE IF NOT EXISTS leaderboard_season (id INTEGER PRIMARY KEY CHECK (id = 1), season INTEGER NOT NULL);"
     "INSERT OR IGNORE INTO leaderboard_season (id, season) VALUES (1, 1);";
 
-// Place counts: a count of the period's rank scores per 6-bit prefix at each of nine levels (54
-// bits hold the 53 of a rank score), for the world (scope '') and for each country. The rows
-// above a score are the counts of its greater siblings at each level, at most 63 rows each, so a
-// place costs nine short index ranges whatever the period's size. Triggers keep the counts in the
-// same transaction as the row, whoever writes it.
-const char kPlaceCounts[] =
-    "CREATE TABLE leaderboard_rank_levels (level INTEGER PRIMARY KEY, shift INTEGER NOT NULL);"
-    "INSERT INTO leaderboard_rank_levels VALUES (1, 48), (2, 42), (3, 36), (4, 30), (5, 24), (6, 18), (7, 12),"
-    "  (8, 6), (9, 0);"
-    "CREATE TABLE leaderboard_rank_counts ("
-    "  period TEXT NOT NULL, scope TEXT NOT NULL, level INTEGER NOT NULL, prefix INTEGER NOT NULL,"
-    "  n INTEGER NOT NULL, PRIMARY KEY (period, scope, level, prefix)) WITHOUT ROWID;"
-    "CREATE TRIGGER leaderboard_rank_counts_insert AFTER INSERT ON leaderboard_rows BEGIN"
-    "  INSERT INTO leaderboard_rank_counts (period, scope, level, prefix, n)"
-    "    SELECT NEW.period, s.scope, l.level, NEW.rank_score >> l.shift, 1"
-    "    FROM leaderboard_rank_levels l, (SELECT '' AS scope UNION ALL SELECT NEW.country) s WHERE true"
-    "    ON CONFLICT DO UPDATE SET n = n + 1;"
-    "END;"
-    "CREATE TRIGGER leaderboard_rank_counts_delete AFTER DELETE ON leaderboard_rows BEGIN"
-    "  UPDATE leaderboard_rank_counts SET n = n - 1 WHERE period = OLD.period AND scope IN ('', OLD.country)"
-    "    AND (level, prefix) IN (SELECT level, OLD.rank_score >> shift FROM leaderboard_rank_levels);"
-    "  DELETE FROM leaderboard_rank_counts WHERE period = OLD.period AND scope IN ('', OLD.country) AND n = 0"
-    "    AND (level, prefix) IN (SELECT level, OLD.rank_score >> shift FROM leaderboard_rank_levels);"
-    "END;"
-    // A move touches only the levels where the old and the new score differ (all of them when the
-    // country changes, which leaves the world's shared levels at the same count).
-    "CREATE TRIGGER leaderboard_rank_counts_update AFTER UPDATE OF rank_score, country ON leaderboard_rows"
-    "  WHEN OLD.rank_score != NEW.rank_score OR OLD.country != NEW.country BEGIN"
-    "  UPDATE leaderboard_rank_counts SET n = n - 1 WHERE period = OLD.period AND scope IN ('', OLD.country)"
-    "    AND (level, prefix) IN (SELECT level, OLD.rank_score >> shift FROM leaderboard_rank_levels"
-    "      WHERE OLD.country != NEW.country OR OLD.rank_score >> shift != NEW.rank_score >> shift);"
-    "  DELETE FROM leaderboard_rank_counts WHERE period = OLD.period AND scope IN ('', OLD.country) AND n = 0"
-    "    AND (level, prefix) IN (SELECT level, OLD.rank_score >> shift FROM leaderboard_rank_levels"
-    "      WHERE OLD.country != NEW.country OR OLD.rank_score >> shift != NEW.rank_score >> shift);"
-    "  INSERT INTO leaderboard_rank_counts (period, scope, level, prefix, n)"
-    "    SELECT NEW.period, s.scope, l.level, NEW.rank_score >> l.shift, 1"
-    "    FROM leaderboard_rank_levels l, (SELECT '' AS scope UNION ALL SELECT NEW.country) s"
-    "    WHERE OLD.country != NEW.country OR OLD.rank_score >> l.shift != NEW.rank_score >> l.shift"
-    "    ON CONFLICT DO UPDATE SET n = n + 1;"
-    "END;"
-    // Rows written before the counts existed.
-    "INSERT INTO leaderboard_rank_counts (period, scope, level, prefix, n)"
-    "  SELECT r.period, '', l.level, r.rank_score >> l.shift, COUNT(*)"
-    "  FROM leaderboard_rows r, leaderboard_rank_levels l GROUP BY 1, 2, 3, 4;"
-    "INSERT INTO leaderboard_rank_counts (period, scope, level, prefix, n)"
-    "  SELECT r.period, r.country, l.level, r.rank_score >> l.shift, COUNT(*)"
-    "  FROM leaderboard_rows r, leaderboard_rank_levels l GROUP BY 1, 2, 3, 4;";
+// Place counts: the number of the period's rows per bucket of rank scores at three levels, for
+// the world (scope '') and for each country. Level 1 buckets 64 amounts, level 2 is one amount,
+// level 3 one amount reached within the same 4096 seconds. The rows above a score are the greater
+// buckets inside each of its own (a few dozen counts at most at levels 1 and 2, one per 68
+// minutes of the period at level 3), then the rows of its own level-3 bucket counted on the rank
+// index. A score change writes at most six counts, and those of a level only when the score
+// leaves its bucket there; the counts are small and hot except level 3's. Triggers keep them in
+// the same transaction as the row, whoever writes it.
+struct Level {
+  int level, shift;
+};
+constexpr Level kLevels[] = {{1, 38}, {2, 32}, {3, 12}};
 
-// The rows above a rank score in a scope: its greater siblings' counts at every level (the
-// levels table drives the loop, so each level is one range of the counts' key), then the rows of
-// exactly that score whose player id is greater (the tie rule), counted on the rank index.
-const char kAboveSql[] =
-    "SELECT (SELECT COALESCE(SUM(c.n), 0) FROM leaderboard_rank_levels l CROSS JOIN leaderboard_rank_counts c"
-    "  ON c.period = ?1 AND c.scope = ?4 AND c.level = l.level"
-    "  AND c.prefix > (?2 >> l.shift) AND c.prefix <= ((?2 >> l.shift) | 63)) + ";
-const std::string kAbove = std::string(kAboveSql) +
-    "(SELECT COUNT(*) FROM leaderboard_rows WHERE period = ?1 AND rank_score = ?2 AND player > ?3)";
-const std::string kAboveCountry = std::string(kAboveSql) +
-    "(SELECT COUNT(*) FROM leaderboard_rows WHERE period = ?1 AND country = ?4 AND rank_score = ?2 AND player > ?3)";
+std::string Bucket(const char* row, const Level& l) {
+  return std::string(row) + ".rank_score >> " + std::to_string(l.shift);
+}
+
+std::string PlaceCountsSchema() {
+  std::string sql =
+      "CREATE TABLE leaderboard_place_counts ("
+      "  period TEXT NOT NULL, scope TEXT NOT NULL, level INTEGER NOT NULL, bucket INTEGER NOT NULL,"
+      "  n INTEGER NOT NULL, PRIMARY KEY (period, scope, level, bucket)) WITHOUT ROWID;";
+  for (const Level& l : kLevels) {
+    const std::string n = std::to_string(l.level);
+    const std::string add = "INSERT INTO leaderboard_place_counts VALUES (NEW.period, '', " + n + ", " +
+                            Bucket("NEW", l) + ", 1), (NEW.period, NEW.country, " + n + ", " + Bucket("NEW", l) +
+                            ", 1) ON CONFLICT DO UPDATE SET n = n + 1;";
+    const std::string where = " WHERE period = OLD.period AND scope IN ('', OLD.country) AND level = " + n +
+                              " AND bucket = " + Bucket("OLD", l);
+    const std::string remove = "UPDATE leaderboard_place_counts SET n = n - 1" + where +
+                               "; DELETE FROM leaderboard_place_counts" + where + " AND n = 0;";
+    sql += "CREATE TRIGGER leaderboard_place_counts_insert_" + n + " AFTER INSERT ON leaderboard_rows BEGIN " + add +
+           " END;";
+    sql += "CREATE TRIGGER leaderboard_place_counts_delete_" + n + " AFTER DELETE ON leaderboard_rows BEGIN " +
+           remove + " END;";
+    // A country change moves the world's count out and back in, which leaves it as it was.
+    sql += "CREATE TRIGGER leaderboard_place_counts_update_" + n +
+           " AFTER UPDATE OF rank_score, country ON leaderboard_rows WHEN " + Bucket("OLD", l) + " != " +
+           Bucket("NEW", l) + " OR OLD.country != NEW.country BEGIN " + remove + " " + add + " END;";
+    // The rows already there.
+    sql += "INSERT INTO leaderboard_place_counts SELECT period, '', " + n + ", rank_score >> " +
+           std::to_string(l.shift) + ", COUNT(*) FROM leaderboard_rows GROUP BY 1, 2, 3, 4;";
+    sql += "INSERT INTO leaderboard_place_counts SELECT period, country, " + n + ", rank_score >> " +
+           std::to_string(l.shift) + ", COUNT(*) FROM leaderboard_rows GROUP BY 1, 2, 3, 4;";
+  }
+  return sql;
+}
+
+// The counts of earlier servers (per 6-bit prefix at nine levels), which cost three times the
+// writes. Dropped in the transaction that makes the new ones, so a file left half-way is the old
+// one, whole.
+const char kDropPrefixCounts[] =
+    "DROP TRIGGER IF EXISTS leaderboard_rank_counts_insert; DROP TRIGGER IF EXISTS leaderboard_rank_counts_delete;"
+    "DROP TRIGGER IF EXISTS leaderboard_rank_counts_update; DROP TABLE IF EXISTS leaderboard_rank_counts;"
+    "DROP TABLE IF EXISTS leaderboard_rank_levels;";
+
+// The rows above a rank score in a scope (?4; '' the world): the greater buckets inside each of
+// its buckets, then the rows in its own level-3 bucket above it, the tie rule (the greater player
+// id first) at exactly its score.
+std::string AboveSql(bool inCountry) {
+  std::string sql = "SELECT 0";
+  for (size_t i = 0; i < std::size(kLevels); ++i) {
+    const Level& l = kLevels[i];
+    const std::string shift = std::to_string(l.shift);
+    sql += " + (SELECT COALESCE(SUM(n), 0) FROM leaderboard_place_counts WHERE period = ?1 AND scope = ?4 AND level = " +
+           std::to_string(l.level) + " AND bucket > (?2 >> " + shift + ")";
+    if (i > 0)
+      sql += " AND bucket < (((?2 >> " + std::to_string(kLevels[i - 1].shift) + ") + 1) << " +
+             std::to_string(kLevels[i - 1].shift - l.shift) + ")";
+    sql += ")";
+  }
+  const std::string rows =
+      std::string(" + (SELECT COUNT(*) FROM leaderboard_rows WHERE period = ?1") + (inCountry ? " AND country = ?4" : "");
+  const std::string last = std::to_string(std::end(kLevels)[-1].shift);
+  sql += rows + " AND rank_score > ?2 AND rank_score < (((?2 >> " + last + ") + 1) << " + last + "))";
+  sql += rows + " AND rank_score = ?2 AND player > ?3)";
+  return sql;
+}
+const std::string kAbove = AboveSql(false);
+const std::string kAboveCountry = AboveSql(true);
 
 const char kSeason[] = "SELECT season FROM leaderboard_season WHERE id = 1";
 const char kNextSeason[] = "UPDATE leaderboard_season SET season = season + 1 WHERE id = 1 RETURNING season";
@@ -107,7 +131,7 @@ const char kTopCountry[] =
     "ORDER BY rank_score DESC, player DESC LIMIT ?3";
 const char kRow[] = "SELECT rank_score, country FROM leaderboard_rows WHERE period = ?1 AND player = ?2";
 const char kPlayers[] =
-    "SELECT COALESCE(SUM(n), 0) FROM leaderboard_rank_counts WHERE period = ?1 AND scope = '' AND level = 1";
+    "SELECT COALESCE(SUM(n), 0) FROM leaderboard_place_counts WHERE period = ?1 AND scope = '' AND level = 1";
 
 const char kHasRow[] = "SELECT 1 FROM leaderboard_rows WHERE period = ?1 AND player = ?2";
 
@@ -129,10 +153,12 @@ SqliteLeaderboard::SqliteLeaderboard(sqlite::File& file) : file_(file) {
     Exec(db, kSchema);
     bool counted = false;
     {
-      Statement exists(db, "SELECT 1 FROM sqlite_master WHERE name = 'leaderboard_rank_counts'");
+      Statement exists(db, "SELECT 1 FROM sqlite_master WHERE name = 'leaderboard_place_counts'");
       counted = exists.Step();
     }
-    if (!counted) Exec(db, kPlaceCounts);
+    if (!counted) Exec(db, PlaceCountsSchema().c_str());
+    // Also after an earlier server ran on this file again and made its own counts.
+    Exec(db, kDropPrefixCounts);
   });
 }
 

@@ -1,7 +1,7 @@
 // Leaderboard rows in the SQLite store's file: one table of rows keyed by period and player, with
 // the rank score indexed per period and per period and country, so the top rows are an index
-// walk; a place is a sum over a few rows of prefix counts that triggers keep beside the rows, so
-// neither grows with the number of players.
+// walk; a place is a sum over a few rows of bucket counts that triggers keep beside the rows and
+// a count of the rows in one bucket, so neither grows with the number of players.
 #pragma once
 #include <string>
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <csignal>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -14,6 +16,7 @@
 #include "server/LeaderboardStore.h"
 #include "server/Store.h"
 #include "server/redis/RedisConnection.h"
+#include "server/sqlite/SqliteStore.h"
 
 using namespace server;
 using namespace testing_server;
@@ -204,36 +207,209 @@ TEST(RedisClusterLeaderboardStore, OlderCountrySetsAreCopiedOnFirstUse) {
   OlderCountrySetsAreCopiedOnFirstUse(kind.Cluster().url());
 }
 
-// A database written before the place counts existed gets them when it is opened, and they
-// follow the rows from then on.
-TEST(SqliteLeaderboardStore, CountsPlacesOfRowsWrittenBeforeTheCounts) {
-  TempDir dir;
-  auto open = [&] { return OpenStore({"sqlite", dir.path(), "", 2}); };
-  {
-    auto store = open();
-    for (int i = 0; i < 30; ++i) store->Leaderboards().Submit("w1", "p" + std::to_string(i), i % 2 ? "FR" : "DE", i, "{}", T0);
-  }
-  std::string file;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-    if (entry.path().extension() == ".sqlite3") file = entry.path().string();
-  ASSERT_FALSE(file.empty());
+// Files as earlier servers left them, made with the statements those servers ran: the rows
+// alone (before any place counts), and the rows with counts per 6-bit prefix at nine levels.
+const char kRowsDdl[] =
+    "CREATE TABLE IF NOT EXISTS leaderboard_rows ("
+    "  period TEXT NOT NULL,"
+    "  player TEXT NOT NULL,"
+    "  country TEXT NOT NULL,"
+    "  amount INTEGER NOT NULL,"
+    "  rank_score INTEGER NOT NULL,"
+    "  metadata TEXT NOT NULL,"
+    "  PRIMARY KEY (period, player)"
+    ") WITHOUT ROWID;"
+    "CREATE INDEX IF NOT EXISTS leaderboard_rank ON leaderboard_rows (period, rank_score, player);"
+    "CREATE INDEX IF NOT EXISTS leaderboard_country_rank ON leaderboard_rows (period, country, rank_score, player);"
+    "CREATE TABLE IF NOT EXISTS leaderboard_season (id INTEGER PRIMARY KEY CHECK (id = 1), season INTEGER NOT NULL);"
+    "INSERT OR IGNORE INTO leaderboard_season (id, season) VALUES (1, 1);";
+const char kPrefixCountsDdl[] =
+    "CREATE TABLE leaderboard_rank_levels (level INTEGER PRIMARY KEY, shift INTEGER NOT NULL);"
+    "INSERT INTO leaderboard_rank_levels VALUES (1, 48), (2, 42), (3, 36), (4, 30), (5, 24), (6, 18), (7, 12),"
+    "  (8, 6), (9, 0);"
+    "CREATE TABLE leaderboard_rank_counts ("
+    "  period TEXT NOT NULL, scope TEXT NOT NULL, level INTEGER NOT NULL, prefix INTEGER NOT NULL,"
+    "  n INTEGER NOT NULL, PRIMARY KEY (period, scope, level, prefix)) WITHOUT ROWID;"
+    "CREATE TRIGGER leaderboard_rank_counts_insert AFTER INSERT ON leaderboard_rows BEGIN"
+    "  INSERT INTO leaderboard_rank_counts (period, scope, level, prefix, n)"
+    "    SELECT NEW.period, s.scope, l.level, NEW.rank_score >> l.shift, 1"
+    "    FROM leaderboard_rank_levels l, (SELECT '' AS scope UNION ALL SELECT NEW.country) s WHERE true"
+    "    ON CONFLICT DO UPDATE SET n = n + 1;"
+    "END;"
+    "CREATE TRIGGER leaderboard_rank_counts_delete AFTER DELETE ON leaderboard_rows BEGIN"
+    "  UPDATE leaderboard_rank_counts SET n = n - 1 WHERE period = OLD.period AND scope IN ('', OLD.country)"
+    "    AND (level, prefix) IN (SELECT level, OLD.rank_score >> shift FROM leaderboard_rank_levels);"
+    "  DELETE FROM leaderboard_rank_counts WHERE period = OLD.period AND scope IN ('', OLD.country) AND n = 0"
+    "    AND (level, prefix) IN (SELECT level, OLD.rank_score >> shift FROM leaderboard_rank_levels);"
+    "END;"
+    "CREATE TRIGGER leaderboard_rank_counts_update AFTER UPDATE OF rank_score, country ON leaderboard_rows"
+    "  WHEN OLD.rank_score != NEW.rank_score OR OLD.country != NEW.country BEGIN"
+    "  UPDATE leaderboard_rank_counts SET n = n - 1 WHERE period = OLD.period AND scope IN ('', OLD.country)"
+    "    AND (level, prefix) IN (SELECT level, OLD.rank_score >> shift FROM leaderboard_rank_levels"
+    "      WHERE OLD.country != NEW.country OR OLD.rank_score >> shift != NEW.rank_score >> shift);"
+    "  DELETE FROM leaderboard_rank_counts WHERE period = OLD.period AND scope IN ('', OLD.country) AND n = 0"
+    "    AND (level, prefix) IN (SELECT level, OLD.rank_score >> shift FROM leaderboard_rank_levels"
+    "      WHERE OLD.country != NEW.country OR OLD.rank_score >> shift != NEW.rank_score >> shift);"
+    "  INSERT INTO leaderboard_rank_counts (period, scope, level, prefix, n)"
+    "    SELECT NEW.period, s.scope, l.level, NEW.rank_score >> l.shift, 1"
+    "    FROM leaderboard_rank_levels l, (SELECT '' AS scope UNION ALL SELECT NEW.country) s"
+    "    WHERE OLD.country != NEW.country OR OLD.rank_score >> l.shift != NEW.rank_score >> l.shift"
+    "    ON CONFLICT DO UPDATE SET n = n + 1;"
+    "END;"
+    "INSERT INTO leaderboard_rank_counts (period, scope, level, prefix, n)"
+    "  SELECT r.period, '', l.level, r.rank_score >> l.shift, COUNT(*)"
+    "  FROM leaderboard_rows r, leaderboard_rank_levels l GROUP BY 1, 2, 3, 4;"
+    "INSERT INTO leaderboard_rank_counts (period, scope, level, prefix, n)"
+    "  SELECT r.period, r.country, l.level, r.rank_score >> l.shift, COUNT(*)"
+    "  FROM leaderboard_rows r, leaderboard_rank_levels l GROUP BY 1, 2, 3, 4;";
+
+struct Reached {
+  int64_t amount = 0, when = 0;
+  std::string country;
+};
+using Model = std::map<std::string, Reached>;
+
+std::string StoreFile(const std::string& dir) { return dir + "/" + SqliteStore::kFileName; }
+
+// An earlier server's file in `dir` holding `model`'s rows in period "w1".
+void WriteEarlierFile(const std::string& dir, const std::vector<const char*>& ddl, const Model& model) {
   sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db,
-                         "DROP TRIGGER leaderboard_rank_counts_insert; DROP TRIGGER leaderboard_rank_counts_delete;"
-                         "DROP TRIGGER leaderboard_rank_counts_update; DROP TABLE leaderboard_rank_counts;"
-                         "DROP TABLE leaderboard_rank_levels;",
-                         nullptr, nullptr, nullptr),
+  ASSERT_EQ(sqlite3_open(StoreFile(dir).c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode=WAL; BEGIN", nullptr, nullptr, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, kRowsDdl, nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_stmt* insert = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "INSERT INTO leaderboard_rows VALUES ('w1', ?1, ?2, ?3, ?4, '{}')", -1, &insert, nullptr),
             SQLITE_OK);
+  for (const auto& [player, r] : model) {
+    sqlite3_bind_text(insert, 1, player.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(insert, 2, r.country.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int64(insert, 3, r.amount);
+    sqlite3_bind_int64(insert, 4, RankScore(r.amount, r.when));
+    ASSERT_EQ(sqlite3_step(insert), SQLITE_DONE);
+    sqlite3_reset(insert);
+  }
+  sqlite3_finalize(insert);
+  for (const char* statements : ddl) ASSERT_EQ(sqlite3_exec(db, statements, nullptr, nullptr, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
   sqlite3_close(db);
-  auto store = open();
+}
+
+// Amounts at the counts' bucket edges and crowded ties (one amount, one 4096-second stretch, one
+// second), reached over days, in three countries.
+Model CrowdedModel(int players, uint32_t seed) {
+  const int64_t amounts[] = {0, 1, 3, 63, 64, 65, 4096, kLargestAmount};
+  const int64_t times[] = {T0, T0 + 1, T0 + 4095, T0 + 4096, T0 + 86400, T0 + 3 * 86400 + 7};
+  const char* countries[] = {"FR", "DE", "IT"};
+  std::mt19937 random(seed);
+  Model model;
+  for (int i = 0; i < players; ++i)
+    model["p" + std::to_string(i)] = {amounts[random() % std::size(amounts)], times[random() % std::size(times)] + int64_t(random() % 3),
+                                      countries[random() % 3]};
+  return model;
+}
+
+// Every player's place in the world and in its country, the top rows and the count, as a full
+// sort of the model has them.
+void ExpectAsSorted(LeaderboardStore& b, const Model& model) {
+  auto sorted = [&](const char* country) {
+    std::vector<std::pair<int64_t, std::string>> order;
+    for (const auto& [player, r] : model)
+      if (!country || r.country == country) order.push_back({RankScore(r.amount, r.when), player});
+    std::sort(order.rbegin(), order.rend());
+    std::vector<std::string> ids;
+    for (const auto& entry : order) ids.push_back(entry.second);
+    return ids;
+  };
+  const std::vector<std::string> world = sorted(nullptr);
+  for (size_t i = 0; i < world.size(); ++i) EXPECT_EQ(b.Read("w1", std::nullopt, world[i], 1).place, int64_t(i)) << world[i];
+  for (const char* country : {"FR", "DE", "IT"}) {
+    const std::vector<std::string> local = sorted(country);
+    for (size_t i = 0; i < local.size(); ++i)
+      EXPECT_EQ(b.Read("w1", std::string_view(country), local[i], 1).place, int64_t(i)) << local[i] << " in " << country;
+    std::vector<std::string> top;
+    for (const auto& row : b.Read("w1", std::string_view(country), "", 20).rows) top.push_back(row.playerId);
+    EXPECT_EQ(top, std::vector<std::string>(local.begin(), local.begin() + std::min<size_t>(20, local.size())));
+  }
+  std::vector<std::string> top;
+  for (const auto& row : b.Read("w1", std::nullopt, "", 20).rows) top.push_back(row.playerId);
+  EXPECT_EQ(top, std::vector<std::string>(world.begin(), world.begin() + std::min<size_t>(20, world.size())));
+  EXPECT_EQ(b.Players("w1"), int64_t(model.size()));
+}
+
+// Opened by this server, an earlier file keeps every score and place, and its counts follow the
+// rows from then on, after a reopening too.
+TEST(SqliteLeaderboardStore, FilesOfEarlierServersKeepEveryScoreAndPlace) {
+  const struct {
+    const char* name;
+    std::vector<const char*> ddl;
+  } earlier[] = {{"rows before any counts", {}}, {"counts per prefix", {kPrefixCountsDdl}}};
+  for (const auto& file : earlier) {
+    SCOPED_TRACE(file.name);
+    TempDir dir;
+    Model model = CrowdedModel(300, 3);
+    WriteEarlierFile(dir.path(), file.ddl, model);
+    {
+      auto store = OpenStore({"sqlite", dir.path(), "", 2});
+      ExpectAsSorted(store->Leaderboards(), model);
+      // Drops, rises and moves, across the buckets.
+      std::mt19937 random(4);
+      for (int i = 0; i < 200; ++i) {
+        const std::string player = "p" + std::to_string(random() % 300);
+        Reached& r = model[player];
+        const int64_t amount = random() % 2 ? r.amount + int64_t(random() % 130) - 64 : int64_t(random() % 5);
+        const int64_t now = T0 + 5 * 86400 + i * 1000;
+        if (amount < 0) continue;
+        if (amount != r.amount) r.when = now;
+        r.amount = amount;
+        r.country = i % 7 ? r.country : "DE";
+        store->Leaderboards().Submit("w1", player, r.country, r.amount, "{}", now);
+      }
+      ExpectAsSorted(store->Leaderboards(), model);
+    }
+    auto again = OpenStore({"sqlite", dir.path(), "", 2});
+    ExpectAsSorted(again->Leaderboards(), model);
+  }
+}
+
+// The counts are made in one transaction: a server killed while it makes them leaves the earlier
+// file whole, and the next one makes them again.
+TEST(SqliteLeaderboardStore, AServerKilledWhileMakingTheCountsLeavesTheEarlierFileWhole) {
+  TempDir dir;
+  // Large enough that making the counts spills into the write-ahead log long before it commits.
+  Model model = CrowdedModel(200000, 8);
+  WriteEarlierFile(dir.path(), {kPrefixCountsDdl}, model);
+  const std::string wal = StoreFile(dir.path()) + "-wal";
+  {
+    ChildProcess server({ServerBinary(), "leaderboard", "top", "--period", "week", "--data-dir", dir.path()}, {},
+                        dir.path() + "/stderr");
+    const auto start = std::chrono::steady_clock::now();
+    std::error_code error;
+    while (std::filesystem::file_size(wal, error) < (4u << 20) && std::chrono::steady_clock::now() - start < std::chrono::seconds(20))
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    server.Stop(SIGKILL);
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(StoreFile(dir.path()).c_str(), &db), SQLITE_OK);
+  auto one = [&](const char* sql) {
+    sqlite3_stmt* st = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db, sql, -1, &st, nullptr), SQLITE_OK) << sql;
+    std::string text = sqlite3_step(st) == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(st, 0)) : "";
+    sqlite3_finalize(st);
+    return text;
+  };
+  EXPECT_EQ(one("SELECT group_concat(name) FROM sqlite_master WHERE name LIKE 'leaderboard_%counts'"),
+            "leaderboard_rank_counts") << "killed before its commit: the earlier counts, and no new ones";
+  EXPECT_EQ(one("SELECT COUNT(*) FROM leaderboard_rows"), std::to_string(model.size()));
+  EXPECT_EQ(one("PRAGMA integrity_check"), "ok");
+  sqlite3_close(db);
+  auto store = OpenStore({"sqlite", dir.path(), "", 2});
   LeaderboardStore& b = store->Leaderboards();
-  EXPECT_EQ(b.Players("w1"), 30);
-  EXPECT_EQ(b.Read("w1", std::nullopt, "p20", 5).place, 9);
-  EXPECT_EQ(b.Read("w1", std::string_view("DE"), "p20", 5).place, 4);
-  b.Submit("w1", "p0", "DE", 100, "{}", T0 + 1);
-  EXPECT_EQ(b.Read("w1", std::nullopt, "p20", 5).place, 10);
-  EXPECT_EQ(b.Read("w1", std::string_view("DE"), "p20", 5).place, 5);
+  EXPECT_EQ(b.Players("w1"), int64_t(model.size()));
+  // A sample of places against a sort of the model.
+  std::vector<std::pair<int64_t, std::string>> order;
+  for (const auto& [player, r] : model) order.push_back({RankScore(r.amount, r.when), player});
+  std::sort(order.rbegin(), order.rend());
+  for (size_t i = 0; i < order.size(); i += 997) EXPECT_EQ(b.Read("w1", std::nullopt, order[i].second, 1).place, int64_t(i));
 }
 
 TEST(LeaderboardPeriods, IsoWeeksAndMonthsInUtc) {
