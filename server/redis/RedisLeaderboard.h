@@ -10,9 +10,12 @@
 // first use of a period copies those (they stay, for a server of the older kind).
 //
 // A write is one script on one node; on a cluster the country set is written right after it, by
-// the score the script kept. The top rows of a board and the season number are kept here for
-// up to kFreshFor, so a list read costs Redis one ZREVRANK; a write of this server that reaches
-// a kept top list drops it at once, other servers' writes show within kFreshFor.
+// the score the script kept. The writes of a batch and the list read after them are sent
+// together: on one node one trip to Redis, on a cluster one for the scripts (one node's scripts
+// in one write, the nodes at once) and one for the country sets and the read. The top rows of a
+// board and the season number are kept here for up to kFreshFor, so a list read costs Redis one
+// ZREVRANK; a write of this server that reaches a kept top list drops it at once, other servers'
+// writes show within kFreshFor.
 #pragma once
 #include <chrono>
 #include <map>
@@ -35,8 +38,12 @@ class RedisLeaderboard final : public LeaderboardStore {
   int64_t OpenNewSeason() override;
   void Submit(std::string_view period, std::string_view playerId, std::string_view country, int64_t amount,
               std::string_view metadata, int64_t nowUnixSeconds) override;
+  void SubmitAll(const std::vector<Submission>& submissions, int64_t nowUnixSeconds) override;
   LeaderboardPage Read(std::string_view period, std::optional<std::string_view> country, std::string_view playerId,
                        int limit) override;
+  LeaderboardPage SubmitAllThenRead(const std::vector<Submission>& submissions, int64_t nowUnixSeconds,
+                                    std::string_view period, std::optional<std::string_view> country,
+                                    std::string_view playerId, int limit) override;
   int64_t Players(std::string_view period) override;
   bool HasRow(std::string_view period, std::string_view playerId) override;
 
@@ -52,8 +59,21 @@ class RedisLeaderboard final : public LeaderboardStore {
     int limit = 0;
     std::chrono::steady_clock::time_point read;
   };
+  struct ReadAsk {
+    std::string_view period;
+    std::optional<std::string_view> country;
+    std::string_view playerId;
+    int limit = 0;
+  };
+  // The submissions, then the read when there is one, in as few trips as the keys allow.
+  LeaderboardPage Write(const std::vector<Submission>& submissions, int64_t now, const ReadAsk* read);
   void Split(std::string_view period);
   void Drop(const std::string& set, std::string_view playerId, std::optional<int64_t> score);
+  // The rows of a ZREVRANGE ... WITHSCORES reply of `set`, with their rows hash read.
+  Top Rows(redis::Connection& c, const std::string& rowsKey, const redisReply* ids, int limit,
+           std::chrono::steady_clock::time_point asked);
+  // Keeps `top` unless a write came in since `drops` was seen.
+  void Keep(const std::string& set, Top top, uint64_t drops);
 
   redis::Pool& pool_;
   const bool cluster_;
