@@ -553,9 +553,9 @@ class Recorder:
         self.lock = threading.Lock()
         self.events = []  # (time, ok)
 
-    def note(self, ok):
+    def note(self, ok, what=""):
         with self.lock:
-            self.events.append((time.time(), ok))
+            self.events.append((time.time(), ok, what))
 
 
 def failover(args, work, cluster, n):
@@ -587,13 +587,13 @@ def failover(args, work, cluster, n):
             if s == 0:
                 conn = None
             ok = s in (200, 201)
-            rec.note(ok)
+            rec.note(ok, "document write %d" % s)
             if ok:
                 with lock:
                     t["acked"], t["version"] = k, max(t["version"], int(h.get("X-Version", "0")))
             if s == 200 and k % 5 == 0:
                 s2, _, _ = request(base, "GET", "/v1/documents/inviteUsers/" + d, None, device_headers(d), conn)
-                rec.note(s2 == 200)
+                rec.note(s2 == 200, "document read %d" % s2)
                 if s2 == 0:
                     conn = None
 
@@ -617,7 +617,7 @@ def failover(args, work, cluster, n):
             if s == 0:
                 conn = None
             ok = s == 200 and b'"message":"ok"' in b
-            rec.note(ok)
+            rec.note(ok, "score %d" % s)
             if ok:
                 with lock:
                     t["acked"] = amount
@@ -631,7 +631,7 @@ def failover(args, work, cluster, n):
             # Under the hourly allowance of a device and of a client address.
             s, _, b = request(base, "POST", "/v1/links", {"long": long, "suffix": "SHORT" if k % 2 else "UNGUESSABLE"},
                               device_headers(d), client=200 + k // 20)
-            rec.note(s == 201)
+            rec.note(s == 201, "link %d" % s)
             if s == 201:
                 with lock:
                     state["links"].append((json.loads(b)["short"].rsplit("/l/", 1)[1], long))
@@ -648,7 +648,7 @@ def failover(args, work, cluster, n):
             value = "m%d" % k
             s, _, _ = request(base, "POST", "/v1/push/send", {"token": token, "data": {"type": "coins", "data": value}},
                               {"Authorization": "Bearer " + ADMIN})
-            rec.note(s == 202)
+            rec.note(s == 202, "push send %d" % s)
             if s == 202:
                 with lock:
                     state["sent"][value] = token
@@ -665,7 +665,7 @@ def failover(args, work, cluster, n):
             for d in push_devices:
                 token = tokens[d]
                 messages = read_inbox(token)
-                rec.note(messages is not None)
+                rec.note(messages is not None, "inbox")
                 if not messages:
                     continue
                 ids = []
@@ -677,7 +677,7 @@ def failover(args, work, cluster, n):
                         state["seen"].setdefault(value, m["id"])
                         ids.append(m["id"])
                 s, _, _ = request(base, "POST", "/v1/push/ack", {"ids": ids}, {"X-Push-Token": token})
-                rec.note(s == 200)
+                rec.note(s == 200, "ack %d" % s)
                 if s == 200:
                     with lock:
                         state["acked"].update(ids)
@@ -710,6 +710,7 @@ def failover(args, work, cluster, n):
     wait_for("a replica taking over", lambda: cluster.master_of(slot, other) not in (None, master), 30)
     took_over = time.time() - killed_master_at
     cluster.restart(master)
+    restarted = time.time() - killed_master_at
     # The load goes on a while after the old master is back, so every player writes again.
     stop_at[0] = max(stop_at[0], time.time() + args.failover_seconds * 0.4)
     for t in threads:
@@ -810,19 +811,26 @@ def failover(args, work, cluster, n):
     lost += broken
 
     # The outage: from the master's kill to the last failed request after it.
-    after = [t for t, ok in rec.events if t >= killed_master_at and not ok]
+    after = [t for t, ok, _ in rec.events if t >= killed_master_at and not ok]
     outage = (max(after) - killed_master_at) if after else 0.0
     timeline = [0] * 20
     for t in after:
         timeline[min(19, int(t - killed_master_at))] += 1
     log("scale_out: failed requests in each second after the master was killed: %s" % timeline)
+    late = {}
+    for t, ok, what in rec.events:
+        if not ok and t >= killed_master_at + 3:
+            late.setdefault(what, []).append("%.1f" % (t - killed_master_at))
+    if late:
+        log("scale_out: failed 3 s or more after the kill (the old master restarted at %.1f s): %s" % (restarted, "; ".join(
+            "%s at %s s" % (what, ", ".join(ts[:5])) for what, ts in late.items())))
     failed_server = 0
     if killed_server_at:
-        failed_server = sum(1 for t, ok in rec.events if killed_server_at <= t < killed_master_at and not ok)
+        failed_server = sum(1 for t, ok, _ in rec.events if killed_server_at <= t < killed_master_at and not ok)
     total = len(rec.events)
     servers.close()
     return {
-        "requests": total, "failed": sum(1 for _, ok in rec.events if not ok),
+        "requests": total, "failed": sum(1 for _, ok, _ in rec.events if not ok),
         "docs": sum(1 for t in state["docs"].values() if t["acked"] >= 0),
         "scores": len(oracle), "links": len(state["links"]), "push": len(state["sent"]),
         "outage": outage, "took_over": took_over, "failed_server": failed_server, "lost": lost, "misplaced": misplaced,

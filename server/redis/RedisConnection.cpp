@@ -2,8 +2,11 @@
 
 #include <hiredis/hiredis.h>
 
+#include <sys/socket.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 
 #include "server/Metrics.h"
@@ -187,6 +190,13 @@ struct Connection::Node {
     if (context) redisFree(context);
   }
   bool Broken() const { return !context || context->err != 0; }
+  // Redis sends nothing unasked: a connection with something to read before a command is sent
+  // was closed by its node (killed, restarted) while it was idle, and nothing sent on it runs.
+  bool Gone() const {
+    char byte;
+    const ssize_t n = recv(context->fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    return n >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+  }
 
   // Connects without logging in; throws StoreError.
   static std::unique_ptr<Node> Connect(const RedisNode& where, const std::string& description, timeval timeout) {
@@ -242,7 +252,7 @@ bool Connection::Broken() const {
 Connection::Node& Connection::NodeAt(const RedisNode& where) {
   const std::string name = where.Name();
   if (auto it = nodes_.find(name); it != nodes_.end()) {
-    if (!it->second->Broken()) return *it->second;
+    if (!it->second->Broken() && !it->second->Gone()) return *it->second;
     nodes_.erase(it);
   }
   const RedisAddress one = address_.At(where);
