@@ -2,6 +2,7 @@
 
 #include <hiredis/hiredis.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 
@@ -171,15 +172,20 @@ void RedisLeaderboard::Split(std::string_view period) {
   split_.emplace(period);
 }
 
-void RedisLeaderboard::Drop(const std::string& set, std::string_view playerId, std::optional<int64_t> score) {
-  // Under mutex_. A write changes the kept list only if the player is on it or now reaches it.
-  ++drops_;
-  auto it = tops_.find(set);
-  if (it == tops_.end()) return;
-  const Top& top = it->second;
-  bool reaches = score && (static_cast<int>(top.rows.size()) < top.limit || *score >= top.lastScore);
-  for (size_t i = 0; !reaches && i < top.rows.size(); ++i) reaches = top.rows[i].playerId == playerId;
-  if (reaches) tops_.erase(it);
+bool RedisLeaderboard::Reaches(const Top& top, std::string_view playerId, std::optional<int64_t> score) {
+  // A write changes a list only if the player is on it or now reaches it.
+  if (score && (static_cast<int>(top.rows.size()) < top.limit || *score >= top.lastScore)) return true;
+  for (const auto& row : top.rows)
+    if (row.playerId == playerId) return true;
+  return false;
+}
+
+uint64_t RedisLeaderboard::Drop(const std::string& set, std::string_view playerId, std::optional<int64_t> score) {
+  // Under mutex_.
+  seen_.push_back({++drops_, set, std::string(playerId), score});
+  if (seen_.size() > kSeen) seen_.pop_front();
+  if (auto it = tops_.find(set); it != tops_.end() && Reaches(it->second, playerId, score)) tops_.erase(it);
+  return drops_;
 }
 
 void RedisLeaderboard::Submit(std::string_view period, std::string_view playerId, std::string_view country,
@@ -223,14 +229,19 @@ RedisLeaderboard::Top RedisLeaderboard::Rows(redis::Connection& c, const std::st
   return top;
 }
 
-void RedisLeaderboard::Keep(const std::string& set, Top top, uint64_t drops) {
+void RedisLeaderboard::Keep(const std::string& set, Top top, uint64_t since, const std::vector<uint64_t>& own) {
   std::lock_guard lock(mutex_);
+  // A write of this server that came in after the read began may be missing from it.
+  if (drops_ - since > seen_.size()) return;
+  for (auto it = seen_.rbegin(); it != seen_.rend() && it->number > since; ++it)
+    if (it->set == set && Reaches(top, it->playerId, it->score) &&
+        std::find(own.begin(), own.end(), it->number) == own.end())
+      return;
   if (tops_.size() >= kMostTops) {
     const auto now = Clock::now();
     for (auto it = tops_.begin(); it != tops_.end();) it = now - it->second.read >= kFreshFor ? tops_.erase(it) : std::next(it);
   }
-  // A write of ours that came in between may be missing from what was read.
-  if (tops_.size() < kMostTops && drops == drops_) tops_[set] = std::move(top);
+  if (tops_.size() < kMostTops) tops_[set] = std::move(top);
 }
 
 LeaderboardPage RedisLeaderboard::Write(const std::vector<Submission>& submissions, int64_t now, const ReadAsk* read) {
@@ -291,6 +302,7 @@ LeaderboardPage RedisLeaderboard::Write(const std::vector<Submission>& submissio
 
   std::vector<Call> second;
   std::vector<std::string> waitFor;
+  std::vector<uint64_t> own;  // this batch's writes, which the read comes after
   {
     std::lock_guard lock(mutex_);
     for (size_t i = 0; i < submissions.size(); ++i) {
@@ -301,13 +313,9 @@ LeaderboardPage RedisLeaderboard::Write(const std::vector<Submission>& submissio
       const std::string kept = Str(r->element[0]), oldCountry = Str(r->element[1]);
       const bool moved = !oldCountry.empty() && oldCountry != s.country;
       const int64_t keptScore = Score(kept);
-      Drop(written[i].all, s.playerId, keptScore);
-      Drop(written[i].countrySet, s.playerId, keptScore);
-      drops += 2;
-      if (moved) {
-        Drop(CountryKey(s.period, oldCountry), s.playerId, std::nullopt);
-        ++drops;
-      }
+      own.push_back(Drop(written[i].all, s.playerId, keptScore));
+      own.push_back(Drop(written[i].countrySet, s.playerId, keptScore));
+      if (moved) own.push_back(Drop(CountryKey(s.period, oldCountry), s.playerId, std::nullopt));
       if (cluster_) {
         // The country sets live on other slots: the player leaves the old one first, so a failure
         // between the two leaves them out of a country list rather than in two.
@@ -358,7 +366,7 @@ LeaderboardPage RedisLeaderboard::Write(const std::vector<Submission>& submissio
   }
   Top top = Rows(*c, rowsKey, ids ? ids.get() : replies[readAt].get(), read->limit, asked);
   page.rows = top.rows;
-  Keep(set, std::move(top), drops);
+  Keep(set, std::move(top), drops, own);
   return page;
 }
 

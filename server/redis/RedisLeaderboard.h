@@ -18,6 +18,7 @@
 // writes show within kFreshFor.
 #pragma once
 #include <chrono>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <set>
@@ -68,12 +69,15 @@ class RedisLeaderboard final : public LeaderboardStore {
   // The submissions, then the read when there is one, in as few trips as the keys allow.
   LeaderboardPage Write(const std::vector<Submission>& submissions, int64_t now, const ReadAsk* read);
   void Split(std::string_view period);
-  void Drop(const std::string& set, std::string_view playerId, std::optional<int64_t> score);
+  // Drops the kept list of `set` when the write reaches it; the write's number in seen_.
+  uint64_t Drop(const std::string& set, std::string_view playerId, std::optional<int64_t> score);
+  static bool Reaches(const Top& top, std::string_view playerId, std::optional<int64_t> score);
   // The rows of a ZREVRANGE ... WITHSCORES reply of `set`, with their rows hash read.
   Top Rows(redis::Connection& c, const std::string& rowsKey, const redisReply* ids, int limit,
            std::chrono::steady_clock::time_point asked);
-  // Keeps `top` unless a write came in since `drops` was seen.
-  void Keep(const std::string& set, Top top, uint64_t drops);
+  // Keeps `top` unless a write that reaches it came in after write number `since` (other than
+  // `own`, which ran before the read).
+  void Keep(const std::string& set, Top top, uint64_t since, const std::vector<uint64_t>& own);
 
   redis::Pool& pool_;
   const bool cluster_;
@@ -81,7 +85,14 @@ class RedisLeaderboard final : public LeaderboardStore {
   int64_t season_ = 0;
   std::chrono::steady_clock::time_point seasonRead_;
   std::map<std::string, Top, std::less<>> tops_;  // by ranking set
-  uint64_t drops_ = 0;                            // writes seen, so a read racing one keeps nothing
+  uint64_t drops_ = 0;                            // writes seen, so a read racing one can tell
+  struct Seen {
+    uint64_t number;
+    std::string set, playerId;
+    std::optional<int64_t> score;
+  };
+  std::deque<Seen> seen_;  // the last kSeen writes
+  static constexpr size_t kSeen = 4096;
   std::set<std::string, std::less<>> split_;      // periods known to have their country sets
   std::mutex splitMutex_;                         // one copy at a time
 };
