@@ -370,15 +370,19 @@ def throughput(args, work, cluster, n, tag):
         with open(script, "w") as f:
             f.write(WRK_MIX % {"devices": args.devices, "week": week, "tokens": ",".join('"%s"' % t for t in tokens),
                                "patch_heavy": "true" if args.mix == "patch" else "false"})
+        masters = cluster.masters()
+        cpu0, _, _ = redis_figures(masters)
         r = subprocess.run(pinned(args.pins.get("wrk"), 0) + ["wrk", "-t", str(args.wrk_threads), "-c", str(args.connections), "-d", "%ds" % args.seconds,
                             "-s", script, servers.base + "/"], capture_output=True, text=True)
+        cpu1, _, _ = redis_figures(masters)
         rate, bad = 0.0, 0
         for line in r.stdout.splitlines():
             if line.startswith("Requests/sec:"):
                 rate = float(line.split()[1])
             if "Non-2xx or 3xx responses:" in line:
                 bad = int(line.split()[-1])
-        return rate, bad
+        # The busiest a master can be is 100% of one core (its commands run on one thread).
+        return rate, bad, (cpu1 - cpu0) / args.seconds / max(len(masters), 1)
     finally:
         servers.close()
 
@@ -916,8 +920,9 @@ def main():
             for shards, cluster in ((3, three), (1, one)):
                 for n in (1, 2, 3):
                     rates[shards, n] = throughput(a, work, cluster, n, "%d-%d" % (shards, n))
-                    log("scale_out: %d master(s), %d server(s): %.0f requests/s (%d answered 4xx/5xx)" %
-                        (shards, n, rates[shards, n][0], rates[shards, n][1]))
+                    log("scale_out: %d master(s), %d server(s): %.0f requests/s (%d answered 4xx/5xx), each master "
+                        "%.0f%% busy, load average %.1f" % (shards, n, rates[shards, n][0], rates[shards, n][1],
+                                                          100 * rates[shards, n][2], os.getloadavg()[0]))
             one.close()
         r = failover(a, work, three, 2 if a.quick else 3)
     finally:
