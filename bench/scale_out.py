@@ -61,6 +61,13 @@ def free_port(bus=False):
             return p
 
 
+def pinned(cpus, i):
+    """taskset's prefix for the i-th process of a group given `cpus` (a list of CPU lists), else nothing."""
+    if not cpus:
+        return []
+    return ["taskset", "-c", cpus[i % len(cpus)]]
+
+
 def start(args, out, env=None):
     f = open(out, "ab")
     p = subprocess.Popen(args, stdout=f, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL, env=env)
@@ -96,12 +103,12 @@ def wait_for(what, check, seconds=30):
 
 
 class Cluster:
-    """masters + as many replicas, in WORK/name; plain redis-server processes."""
+    """masters, each with `replicas` replicas, in WORK/name; plain redis-server processes."""
 
-    def __init__(self, work, name, masters):
+    def __init__(self, work, name, masters, replicas=1, pins=None):
         self.dir = os.path.join(work, name)
         self.ports, self.procs = [], []
-        for i in range(2 * masters):
+        for i in range((1 + replicas) * masters):
             port = free_port(bus=True)
             d = os.path.join(self.dir, str(port))
             os.makedirs(d)
@@ -111,20 +118,32 @@ class Cluster:
             wait_for("redis on %d" % port, lambda: cli(port, "PING").strip() == "PONG")
         if masters >= 3:
             r = subprocess.run(["redis-cli", "--cluster", "create"] + ["127.0.0.1:%d" % p for p in self.ports] +
-                               ["--cluster-replicas", "1", "--cluster-yes"], capture_output=True, text=True, timeout=60)
+                               ["--cluster-replicas", str(replicas), "--cluster-yes"], capture_output=True, text=True,
+                               timeout=60)
             if r.returncode != 0:
                 raise SystemExit("scale_out: redis-cli --cluster create failed:\n" + r.stdout + r.stderr)
         else:
             # redis-cli makes clusters of three masters or more; one master is set up by hand.
             cli(self.ports[0], "CLUSTER", "ADDSLOTSRANGE", "0", "16383")
-            cli(self.ports[0], "CLUSTER", "MEET", "127.0.0.1", str(self.ports[1]))
-            wait_for("the replica meeting its master", lambda: "cluster_known_nodes:2" in cli(self.ports[1], "CLUSTER", "INFO"))
             master = cli(self.ports[0], "CLUSTER", "MYID").strip()
-            wait_for("the replica", lambda: cli(self.ports[1], "CLUSTER", "REPLICATE", master).strip() == "OK")
+            for q in self.ports[1:]:
+                cli(self.ports[0], "CLUSTER", "MEET", "127.0.0.1", str(q))
+            for q in self.ports[1:]:
+                wait_for("a replica meeting its master", lambda: "cluster_known_nodes:%d" % len(self.ports) in
+                         cli(q, "CLUSTER", "INFO"))
+                wait_for("a replica", lambda: cli(q, "CLUSTER", "REPLICATE", master).strip() == "OK")
         for port in self.ports:
             wait_for("cluster state ok on %d" % port, lambda: "cluster_state:ok" in cli(port, "CLUSTER", "INFO"))
         wait_for("replicas in step", lambda: all(
             "master_link_status:up" in cli(p, "INFO", "replication") for p in self.ports if self.role(p) == "slave"))
+        if pins:
+            # Each master on a CPU of its own, the replicas together on theirs.
+            k = 0
+            for port, proc in zip(self.ports, self.procs):
+                master = self.role(port) == "master"
+                cpus = pins["masters"][k % len(pins["masters"])] if master else pins["replicas"][0]
+                k += master
+                subprocess.run(["taskset", "-a", "-p", "-c", cpus, str(proc.pid)], capture_output=True, check=True)
 
     def _start(self, port):
         d = os.path.join(self.dir, str(port))
@@ -139,6 +158,9 @@ class Cluster:
 
     def url(self):
         return "redis-cluster://" + ",".join("127.0.0.1:%d" % p for p in self.ports[:3])
+
+    def masters(self):
+        return [p for p in self.ports if self.role(p) == "master"]
 
     def master_of(self, slot, asking=None):
         for line in cli(asking or self.ports[0], "CLUSTER", "NODES").splitlines():
@@ -174,8 +196,10 @@ class Cluster:
 class Servers:
     """n zintora-servers on a cluster behind one HAProxy."""
 
-    def __init__(self, work, build, cluster, n, tag):
+    def __init__(self, work, build, cluster, n, tag, pins=None, binary=None, wait=1):
         self.work, self.build, self.cluster, self.tag = work, build, cluster, tag
+        self.pins, self.wait = pins or {}, wait
+        self.binary = binary or os.path.join(build, "bin", "zintora-server")
         self.front = free_port()
         self.base = "http://127.0.0.1:%d" % self.front
         self.ports, self.procs = [None] * n, [None] * n
@@ -192,7 +216,8 @@ class Servers:
         lines += ["    server s%d 127.0.0.1:%d" % (i, p) for i, p in enumerate(self.ports)]
         with open(self.cfg, "w") as f:
             f.write("\n".join(lines) + "\n")
-        self.haproxy = start(["haproxy", "-db", "-f", self.cfg], os.path.join(work, "haproxy-%s.log" % tag))
+        self.haproxy = start(pinned(self.pins.get("haproxy"), 0) + ["haproxy", "-db", "-f", self.cfg],
+                             os.path.join(work, "haproxy-%s.log" % tag))
         wait_for("HAProxy", lambda: request(self.base, "GET", "/ready")[0] == 200)
 
     def start(self, i):
@@ -202,9 +227,10 @@ class Servers:
         os.makedirs(data, exist_ok=True)
         port = self.ports[i] or 0
         open(out, "w").close()
-        self.procs[i] = start([os.path.join(self.build, "bin", "zintora-server"), "serve", "--port", str(port),
+        self.procs[i] = start(pinned(self.pins.get("servers"), i) + [
+                               self.binary, "serve", "--port", str(port),
                                "--data-dir", data, "--store", "redis", "--redis", self.cluster.url(),
-                               "--redis-wait-replicas", "1", "--trusted-proxy", "127.0.0.1", "--no-access-log",
+                               "--redis-wait-replicas", str(self.wait), "--trusted-proxy", "127.0.0.1", "--no-access-log",
                                "--leaderboard-max-amount", "2000000",
                                "--public-base", "http://127.0.0.1:%d" % self.front], out, env)
 
@@ -288,6 +314,13 @@ def register(base, device):
 
 WRK_MIX = r"""
 local devices, week, tokens = %(devices)d, "%(week)s", {%(tokens)s}
+local count = 0
+setup = function(thread)
+  count = count + 1
+  thread:set("seed", count)
+end
+-- Each thread its own devices: wrk's threads start from one random state.
+init = function() math.randomseed(seed * 7919 + os.time()) end
 local function dev(i) return string.format("dev%%05d", i) end
 local function secret(i) return string.rep(string.format("%%016x", i), 4) end
 request = function()
@@ -295,6 +328,7 @@ request = function()
   local d, s = dev(i), secret(i)
   local h = {["X-Device-Id"] = d, ["X-Device-Secret"] = s, ["Content-Type"] = "application/json"}
   local r = math.random(1, 100)
+  if %(patch_heavy)s then r = r <= 10 and 1 or 41 end
   if r <= 40 then
     return wrk.format("GET", "/v1/documents/inviteUsers/" .. d, h)
   elseif r <= 70 then
@@ -315,7 +349,7 @@ end
 
 
 def throughput(args, work, cluster, n, tag):
-    servers = Servers(work, args.build, cluster, n, tag)
+    servers = Servers(work, args.build, cluster, n, tag, args.pins)
     try:
         if not getattr(cluster, "filled", False):
             # Every device's document exists, so the reads find one.
@@ -334,18 +368,185 @@ def throughput(args, work, cluster, n, tag):
         tokens = [register(servers.base, "dev%05d" % i) for i in range(1, 51)]
         script = os.path.join(work, "mix-%s.lua" % tag)
         with open(script, "w") as f:
-            f.write(WRK_MIX % {"devices": args.devices, "week": week, "tokens": ",".join('"%s"' % t for t in tokens)})
-        r = subprocess.run(["wrk", "-t", str(args.wrk_threads), "-c", str(args.connections), "-d", "%ds" % args.seconds,
+            f.write(WRK_MIX % {"devices": args.devices, "week": week, "tokens": ",".join('"%s"' % t for t in tokens),
+                               "patch_heavy": "true" if args.mix == "patch" else "false"})
+        masters = cluster.masters()
+        cpu0, _, _ = redis_figures(masters)
+        r = subprocess.run(pinned(args.pins.get("wrk"), 0) + ["wrk", "-t", str(args.wrk_threads), "-c", str(args.connections), "-d", "%ds" % args.seconds,
                             "-s", script, servers.base + "/"], capture_output=True, text=True)
+        cpu1, _, _ = redis_figures(masters)
         rate, bad = 0.0, 0
         for line in r.stdout.splitlines():
             if line.startswith("Requests/sec:"):
                 rate = float(line.split()[1])
             if "Non-2xx or 3xx responses:" in line:
                 bad = int(line.split()[-1])
-        return rate, bad
+        # The busiest a master can be is 100% of one core (its commands run on one thread).
+        return rate, bad, (cpu1 - cpu0) / args.seconds / max(len(masters), 1)
     finally:
         servers.close()
+
+
+# ---------------------------------------------------------------- leaderboard batches
+
+WRK_BATCH = r"""
+local first, players, week, month, all = %(first)d, %(players)d, "%(week)s", "%(month)s", "%(all)s"
+local countries = {"FR","DE","IT","ES","JP","BR","US","GB"}
+bad = 0
+local threads = {}
+setup = function(thread)
+  table.insert(threads, thread)
+  thread:set("seed", #threads)
+end
+-- Each thread its own players and amounts: wrk's threads start from one random state.
+init = function() math.randomseed(seed * 7919 + os.time()) end
+request = function()
+  local i = first + math.random(0, players - 1)
+  local p = string.format("dev%%05d", i)
+  local h = {["X-Device-Id"] = p, ["X-Device-Secret"] = string.rep(string.format("%%016x", i), 4),
+             ["Content-Type"] = "application/json"}
+  local c = countries[i %% #countries + 1]
+  local function update(t, id, k)
+    return '{"requestType":"updateLeaderboardQuiz","type":"' .. t .. '","userId":"' .. p .. '","amount":"' ..
+      math.random(0, 5000) .. '","seconderyAmount":"1","country":"' .. c .. '","metadata":"{}","leaderboardId":"' ..
+      id .. '","id":"' .. k .. '"}'
+  end
+  local body = '{"packageName":"b","version":"1","playerId":"' .. p .. '","userType":"regular","countryCode":"' .. c ..
+    '","requests":[' .. update("5", week, 0) .. ',' .. update("6", month, 1) .. ',' .. update("4", all, 2) ..
+    ',{"requestType":"getLeaderboardQuiz","type":"5","userId":"' .. p .. '","id":"3"}]}'
+  return wrk.format("POST", "/leaderboard", h, body)
+end
+response = function(status, headers, body)
+  if status ~= 200 or body:find("errorId", 1, true) or not body:find('"ok"', 1, true) then bad = bad + 1 end
+end
+done = function(summary, latency, requests)
+  local n = 0
+  for _, t in ipairs(threads) do n = n + t:get("bad") end
+  io.write("refused: " .. n .. "\n")
+end
+"""
+
+
+class Single:
+    """One Redis node, durable as a production one."""
+
+    def __init__(self, work, cpus=None):
+        self.port = free_port()
+        d = os.path.join(work, "single-%d" % self.port)
+        os.makedirs(d)
+        self.proc = start(pinned(cpus, 0) + ["redis-server", "--port", str(self.port), "--bind", "127.0.0.1", "--dir", d,
+                                             "--appendonly", "yes", "--appendfsync", "everysec", "--save", ""],
+                          os.path.join(d, "redis.log"))
+        self.ports = [self.port]
+        wait_for("redis on %d" % self.port, lambda: cli(self.port, "PING").strip() == "PONG")
+
+    def url(self):
+        return "redis://127.0.0.1:%d" % self.port
+
+    def masters(self):
+        return self.ports
+
+    def close(self):
+        stop(self.proc, signal.SIGKILL)
+
+
+def period_ids(base):
+    s, _, b = request(base, "POST", "/leaderboard", envelope("anyone", [
+        {"requestType": "getLeaderboardIdService", "type": t, "leaderboardId": "0", "id": t} for t in ("5", "6", "4")]))
+    if s != 200:
+        raise SystemExit("scale_out: no leaderboard ids (%d)" % s)
+    ids = {a["id"]: a["data"]["leaderboardId"] for a in json.loads(b)}
+    return ids["5"], ids["6"], ids["4"]
+
+
+def redis_figures(ports):
+    """(CPU seconds, {command: calls}, microseconds in commands) summed over the nodes."""
+    cpu, calls, usec = 0.0, {}, 0
+    for p in ports:
+        for line in cli(p, "INFO", "cpu").splitlines():
+            k, _, v = line.strip().partition(":")
+            if k in ("used_cpu_sys", "used_cpu_user"):
+                cpu += float(v)
+        for line in cli(p, "INFO", "commandstats").splitlines():
+            if line.startswith("cmdstat_"):
+                name, _, rest = line[8:].partition(":")
+                f = dict(x.split("=") for x in rest.strip().split(","))
+                calls[name] = calls.get(name, 0) + int(f["calls"])
+                usec += int(f["usec"])
+    return cpu, calls, usec
+
+
+def batch_round(args, work, target, binary, tag, wait):
+    """Leaderboard batches (3 updates and the week's list) straight to one server on `target`."""
+    servers = Servers(work, args.build, target, 1, tag, args.pins, binary, wait)
+    try:
+        base = "http://127.0.0.1:%d" % servers.ports[0]
+        week, month, all_time = period_ids(base)
+        first, players = 20001, args.batch_players
+        if not getattr(target, "bound", False):
+            # Each player binds its secret once, as an install's first request does.
+            def bind(k):
+                conn = connect(servers.ports[0], k)
+                for i in range(first + k, first + players, 8):
+                    d = "dev%05d" % i
+                    request(base, "GET", "/v1/documents/inviteUsers/" + d, None, device_headers(d), conn)
+            binders = [threading.Thread(target=bind, args=(k,)) for k in range(8)]
+            for t in binders:
+                t.start()
+            for t in binders:
+                t.join()
+            target.bound = True
+        script = os.path.join(work, "batch-%s.lua" % tag)
+        with open(script, "w") as f:
+            f.write(WRK_BATCH % {"first": first, "players": players, "week": week, "month": month, "all": all_time})
+
+        def run(seconds):
+            r = subprocess.run(pinned(args.pins.get("wrk"), 0) + [
+                "wrk", "-t", str(args.wrk_threads), "-c", str(args.connections), "-d", "%ds" % seconds, "-s", script,
+                base + "/"], capture_output=True, text=True)
+            rate, refused = 0.0, -1
+            for line in r.stdout.splitlines():
+                if line.startswith("Requests/sec:"):
+                    rate = float(line.split()[1])
+                if line.startswith("refused:"):
+                    refused = int(line.split()[1])
+            return rate, refused
+        run(2)  # every period split, the caches warm
+        masters = target.masters()
+        for p in masters:
+            cli(p, "CONFIG", "RESETSTAT")
+        cpu0, _, _ = redis_figures(masters)
+        rate, refused = run(args.seconds)
+        cpu1, calls, usec = redis_figures(masters)
+        batches = max(rate * args.seconds, 1)
+        busy = cpu1 - cpu0
+        return {"rate": rate, "refused": refused, "cpu_us": 1e6 * busy / batches,
+                "per_cpu_second": batches / busy if busy > 0 else 0.0, "busy": busy / args.seconds,
+                "commands": sum(calls.values()) / batches, "usec": usec / batches,
+                "get": calls.get("get", 0) / batches,
+                "calls": {k: v / batches for k, v in sorted(calls.items(), key=lambda kv: -kv[1])[:6]}}
+    finally:
+        servers.close()
+
+
+def batches(args, work, three):
+    single = Single(work, args.pins.get("masters"))
+    try:
+        builds = [("current", None)]
+        if args.reference:
+            builds.insert(0, ("reference", os.path.abspath(args.reference)))
+        out = []
+        for name, target, wait in (("one node", single, 0), ("3 masters", three, 1)):
+            for build, binary in builds:
+                r = batch_round(args, work, target, binary, "batch-%s-%s" % (name.replace(" ", ""), build), wait)
+                out.append((name, build, r))
+                log("scale_out: batches, %s, %s: %.0f/s (%d refused), Redis CPU %.1f us a batch, %.0f batches per "
+                    "Redis CPU second (Redis busy %.0f%%), %.1f commands (GET %.2f) and %.1f us of commands a batch: %s" %
+                    (name, build, r["rate"], r["refused"], r["cpu_us"], r["per_cpu_second"], 100 * r["busy"],
+                     r["commands"], r["get"], r["usec"], " ".join("%s %.2f" % kv for kv in r["calls"].items())))
+        return out
+    finally:
+        single.close()
 
 
 # ---------------------------------------------------------------- failover
@@ -356,9 +557,9 @@ class Recorder:
         self.lock = threading.Lock()
         self.events = []  # (time, ok)
 
-    def note(self, ok):
+    def note(self, ok, what=""):
         with self.lock:
-            self.events.append((time.time(), ok))
+            self.events.append((time.time(), ok, what))
 
 
 def failover(args, work, cluster, n):
@@ -390,13 +591,13 @@ def failover(args, work, cluster, n):
             if s == 0:
                 conn = None
             ok = s in (200, 201)
-            rec.note(ok)
+            rec.note(ok, "document write %d" % s)
             if ok:
                 with lock:
                     t["acked"], t["version"] = k, max(t["version"], int(h.get("X-Version", "0")))
             if s == 200 and k % 5 == 0:
                 s2, _, _ = request(base, "GET", "/v1/documents/inviteUsers/" + d, None, device_headers(d), conn)
-                rec.note(s2 == 200)
+                rec.note(s2 == 200, "document read %d" % s2)
                 if s2 == 0:
                     conn = None
 
@@ -420,7 +621,7 @@ def failover(args, work, cluster, n):
             if s == 0:
                 conn = None
             ok = s == 200 and b'"message":"ok"' in b
-            rec.note(ok)
+            rec.note(ok, "score %d" % s)
             if ok:
                 with lock:
                     t["acked"] = amount
@@ -434,7 +635,7 @@ def failover(args, work, cluster, n):
             # Under the hourly allowance of a device and of a client address.
             s, _, b = request(base, "POST", "/v1/links", {"long": long, "suffix": "SHORT" if k % 2 else "UNGUESSABLE"},
                               device_headers(d), client=200 + k // 20)
-            rec.note(s == 201)
+            rec.note(s == 201, "link %d" % s)
             if s == 201:
                 with lock:
                     state["links"].append((json.loads(b)["short"].rsplit("/l/", 1)[1], long))
@@ -451,7 +652,7 @@ def failover(args, work, cluster, n):
             value = "m%d" % k
             s, _, _ = request(base, "POST", "/v1/push/send", {"token": token, "data": {"type": "coins", "data": value}},
                               {"Authorization": "Bearer " + ADMIN})
-            rec.note(s == 202)
+            rec.note(s == 202, "push send %d" % s)
             if s == 202:
                 with lock:
                     state["sent"][value] = token
@@ -468,7 +669,7 @@ def failover(args, work, cluster, n):
             for d in push_devices:
                 token = tokens[d]
                 messages = read_inbox(token)
-                rec.note(messages is not None)
+                rec.note(messages is not None, "inbox")
                 if not messages:
                     continue
                 ids = []
@@ -480,7 +681,7 @@ def failover(args, work, cluster, n):
                         state["seen"].setdefault(value, m["id"])
                         ids.append(m["id"])
                 s, _, _ = request(base, "POST", "/v1/push/ack", {"ids": ids}, {"X-Push-Token": token})
-                rec.note(s == 200)
+                rec.note(s == 200, "ack %d" % s)
                 if s == 200:
                     with lock:
                         state["acked"].update(ids)
@@ -513,6 +714,7 @@ def failover(args, work, cluster, n):
     wait_for("a replica taking over", lambda: cluster.master_of(slot, other) not in (None, master), 30)
     took_over = time.time() - killed_master_at
     cluster.restart(master)
+    restarted = time.time() - killed_master_at
     # The load goes on a while after the old master is back, so every player writes again.
     stop_at[0] = max(stop_at[0], time.time() + args.failover_seconds * 0.4)
     for t in threads:
@@ -613,19 +815,26 @@ def failover(args, work, cluster, n):
     lost += broken
 
     # The outage: from the master's kill to the last failed request after it.
-    after = [t for t, ok in rec.events if t >= killed_master_at and not ok]
+    after = [t for t, ok, _ in rec.events if t >= killed_master_at and not ok]
     outage = (max(after) - killed_master_at) if after else 0.0
     timeline = [0] * 20
     for t in after:
         timeline[min(19, int(t - killed_master_at))] += 1
     log("scale_out: failed requests in each second after the master was killed: %s" % timeline)
+    late = {}
+    for t, ok, what in rec.events:
+        if not ok and t >= killed_master_at + 3:
+            late.setdefault(what, []).append("%.1f" % (t - killed_master_at))
+    if late:
+        log("scale_out: failed 3 s or more after the kill (the old master restarted at %.1f s): %s" % (restarted, "; ".join(
+            "%s at %s s" % (what, ", ".join(ts[:5])) for what, ts in late.items())))
     failed_server = 0
     if killed_server_at:
-        failed_server = sum(1 for t, ok in rec.events if killed_server_at <= t < killed_master_at and not ok)
+        failed_server = sum(1 for t, ok, _ in rec.events if killed_server_at <= t < killed_master_at and not ok)
     total = len(rec.events)
     servers.close()
     return {
-        "requests": total, "failed": sum(1 for _, ok in rec.events if not ok),
+        "requests": total, "failed": sum(1 for _, ok, _ in rec.events if not ok),
         "docs": sum(1 for t in state["docs"].values() if t["acked"] >= 0),
         "scores": len(oracle), "links": len(state["links"]), "push": len(state["sent"]),
         "outage": outage, "took_over": took_over, "failed_server": failed_server, "lost": lost, "misplaced": misplaced,
@@ -662,6 +871,16 @@ def main():
     ap.add_argument("--connections", type=int, default=64)
     ap.add_argument("--wrk-threads", type=int, default=4)
     ap.add_argument("--devices", type=int, default=2000)
+    ap.add_argument("--mix", choices=("mixed", "patch"), default="mixed",
+                    help="the throughput runs' load: the mixed one, or document writes (90%%) and reads")
+    ap.add_argument("--replicas", type=int, default=2, help="replicas of each of the 3 masters")
+    ap.add_argument("--pin", action="store_true",
+                    help="each Redis master, the servers, HAProxy and wrk on CPUs of their own (taskset)")
+    ap.add_argument("--batches", action="store_true",
+                    help="only leaderboard batches per Redis CPU second, on one Redis node and on 3 masters")
+    ap.add_argument("--batch-players", type=int, default=20000)
+    ap.add_argument("--failover-only", action="store_true", help="the full failover run without the throughput runs")
+    ap.add_argument("--reference", help="another build's zintora-server, measured beside this one (--batches)")
     a = ap.parse_args()
     a.build = os.path.abspath(a.build)
     a.players, a.doc_writers, a.docs_each, a.score_writers, a.push_devices = 90, 8, 20, 4, 10
@@ -669,20 +888,41 @@ def main():
         a.failover_seconds, a.doc_writers, a.score_writers, a.players = 7, 3, 2, 30
         if (os.cpu_count() or 1) <= 2:
             a.doc_writers, a.score_writers = 2, 1
+    a.pins = {}
+    if a.pin:
+        cpus = sorted(os.sched_getaffinity(0))
+        if len(cpus) < 13:
+            raise SystemExit("scale_out: --pin needs 13 CPUs, this process may use %d" % len(cpus))
+        c = [str(x) for x in cpus]
+        a.pins = {"masters": c[0:3], "replicas": [",".join(c[3:5])], "haproxy": [c[11]],
+                  "servers": [",".join(c[5:7]), ",".join(c[7:9]), ",".join(c[9:11])], "wrk": [",".join(c[12:])]}
     work = tempfile.mkdtemp(prefix="scale_out.")
     clusters = []
     try:
-        three = Cluster(work, "three", 3)
+        three = Cluster(work, "three", 3, a.replicas, a.pins)
         clusters.append(three)
-        if not a.quick:
-            one = Cluster(work, "one", 1)
+        if a.batches:
+            figures = batches(a, work, three)
+            print()
+            print("leaderboard batches (3 updates and a list read) straight to one server, %d connections, %d s each" %
+                  (a.connections, a.seconds))
+            for name, build, r in figures:
+                print("  %-9s %-9s %7.0f batches/s, %5.1f us of Redis CPU a batch, %6.0f batches per Redis CPU second, "
+                      "%4.1f commands a batch, %d refused" % (name, build, r["rate"], r["cpu_us"], r["per_cpu_second"],
+                                                             r["commands"], r["refused"]))
+            print("  load average: %.1f %.1f %.1f" % os.getloadavg())
+            return 1 if any(r["refused"] != 0 for _, _, r in figures) else 0
+        measure = not a.quick and not a.failover_only
+        if measure:
+            one = Cluster(work, "one", 1, a.replicas, a.pins)
             clusters.append(one)
             rates = {}
             for shards, cluster in ((3, three), (1, one)):
                 for n in (1, 2, 3):
                     rates[shards, n] = throughput(a, work, cluster, n, "%d-%d" % (shards, n))
-                    log("scale_out: %d master(s), %d server(s): %.0f requests/s (%d answered 4xx/5xx)" %
-                        (shards, n, rates[shards, n][0], rates[shards, n][1]))
+                    log("scale_out: %d master(s), %d server(s): %.0f requests/s (%d answered 4xx/5xx), each master "
+                        "%.0f%% busy, load average %.1f" % (shards, n, rates[shards, n][0], rates[shards, n][1],
+                                                          100 * rates[shards, n][2], os.getloadavg()[0]))
             one.close()
         r = failover(a, work, three, 2 if a.quick else 3)
     finally:
@@ -691,9 +931,10 @@ def main():
         for p in PROCS:
             stop(p, signal.SIGKILL)
     print()
-    print("mixed load through HAProxy, --redis-wait-replicas 1, %d connections, %d s each" % (a.connections, a.seconds)
-          if not a.quick else "quick run: 3 masters + 3 replicas, 2 servers")
-    if not a.quick:
+    print("%s load through HAProxy, --redis-wait-replicas 1, %d replicas a master, %d connections, %d s each%s" %
+          (a.mix, a.replicas, a.connections, a.seconds, ", pinned to CPUs" if a.pin else "")
+          if measure else "3 masters with %d replicas each, %d servers" % (a.replicas, 2 if a.quick else 3))
+    if measure:
         print("  servers:            1         2         3")
         for shards in (3, 1):
             print("  %d master(s): %9.0f %9.0f %9.0f requests/s" % ((shards,) + tuple(rates[shards, n][0] for n in (1, 2, 3))))
@@ -708,6 +949,7 @@ def main():
           (r["lost"], r["undelivered"], r["again"], r["broken"], r["misplaced"]))
     for w in r["wrong"][:20]:
         print("  " + w)
+    print("  load average: %.1f %.1f %.1f" % os.getloadavg())
     shutil.rmtree(work, ignore_errors=True)
     return 1 if r["lost"] or r["misplaced"] or not r["docs"] or not r["scores"] else 0
 

@@ -153,10 +153,11 @@ class Batch {
         country = Text(r, "country");
         if (!ValidCountry(country)) return "bad_country";
       }
-      Flush();  // a list shows the updates before it
-      LeaderboardPage page = store_.Read(Periods().Of(*kind), country ? std::optional<std::string_view>(*country)
-                                                                      : std::nullopt,
-                                         *userId, limits_.listRows);
+      // A list shows the updates before it.
+      LeaderboardPage page = store_.SubmitAllThenRead(
+          submissions_, now_, Periods().Of(*kind), country ? std::optional<std::string_view>(*country) : std::nullopt,
+          *userId, limits_.listRows);
+      submissions_.clear();
       data.StartObject().Key("result").StartArray();
       for (const auto& row : page.rows) {
         data.StartObject();
@@ -218,7 +219,7 @@ class Batch {
   const LeaderboardService::RowOwner& mayChange_;
   std::optional<bool> mayChangeAnswer_;
   std::optional<CurrentPeriods> periods_;
-  std::vector<LeaderboardStore::Submission> submissions_;  // answered, and stored at the next Flush
+  std::vector<LeaderboardStore::Submission> submissions_;  // answered, and stored at the next Flush or list read
 };
 
 LeaderboardService::Answer BadRequest(const char* message) {

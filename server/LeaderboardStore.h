@@ -62,6 +62,13 @@ class LeaderboardStore {
   // The first `limit` rows of the period (of one country when given) and the player's place.
   virtual LeaderboardPage Read(std::string_view period, std::optional<std::string_view> country,
                                std::string_view playerId, int limit) = 0;
+  // SubmitAll, then Read, which sees the submissions; in one trip to the store where it can.
+  virtual LeaderboardPage SubmitAllThenRead(const std::vector<Submission>& submissions, int64_t nowUnixSeconds,
+                                            std::string_view period, std::optional<std::string_view> country,
+                                            std::string_view playerId, int limit) {
+    if (!submissions.empty()) SubmitAll(submissions, nowUnixSeconds);
+    return Read(period, country, playerId, limit);
+  }
   virtual int64_t Players(std::string_view period) = 0;
   // Whether the player has a row in the period.
   virtual bool HasRow(std::string_view period, std::string_view playerId) = 0;

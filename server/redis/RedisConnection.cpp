@@ -2,8 +2,11 @@
 
 #include <hiredis/hiredis.h>
 
+#include <sys/socket.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 
 #include "server/Metrics.h"
@@ -187,6 +190,13 @@ struct Connection::Node {
     if (context) redisFree(context);
   }
   bool Broken() const { return !context || context->err != 0; }
+  // Redis sends nothing unasked: a connection with something to read before a command is sent
+  // was closed by its node (killed, restarted) while it was idle, and nothing sent on it runs.
+  bool Gone() const {
+    char byte;
+    const ssize_t n = recv(context->fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    return n >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+  }
 
   // Connects without logging in; throws StoreError.
   static std::unique_ptr<Node> Connect(const RedisNode& where, const std::string& description, timeval timeout) {
@@ -242,7 +252,7 @@ bool Connection::Broken() const {
 Connection::Node& Connection::NodeAt(const RedisNode& where) {
   const std::string name = where.Name();
   if (auto it = nodes_.find(name); it != nodes_.end()) {
-    if (!it->second->Broken()) return *it->second;
+    if (!it->second->Broken() && !it->second->Gone()) return *it->second;
     nodes_.erase(it);
   }
   const RedisAddress one = address_.At(where);
@@ -318,16 +328,20 @@ Connection::Node& Connection::Target(const std::vector<std::string_view>& args) 
   return NodeAt(key ? map_->Owner(KeySlot(*key)) : map_->Masters().front());
 }
 
+std::optional<std::string> Connection::Shortfall(const redisReply* r) const {
+  if (r->type != REDIS_REPLY_INTEGER) return "redis: WAIT failed: " + Text(r);
+  if (r->integer >= address_.waitReplicas) return std::nullopt;
+  return "redis: the write reached " + std::to_string(r->integer) + " of " + std::to_string(address_.waitReplicas) +
+         " replicas in " + std::to_string(address_.waitMilliseconds) + " ms";
+}
+
 void Connection::WaitForReplicas(Node& node) {
   const std::string replicas = std::to_string(address_.waitReplicas), ms = std::to_string(address_.waitMilliseconds);
   Reply r = node.Send({"WAIT", replicas, ms});
-  if (r->type != REDIS_REPLY_INTEGER) throw StoreError("redis: WAIT failed: " + Text(r.get()));
-  if (r->integer < address_.waitReplicas)
-    throw StoreError("redis: the write reached " + std::to_string(r->integer) + " of " + replicas + " replicas in " +
-                     ms + " ms");
+  if (auto shortfall = Shortfall(r.get())) throw StoreError(*shortfall);
 }
 
-Reply Connection::Run(std::vector<std::string_view> args, const Script* script) {
+Reply Connection::Run(std::vector<std::string_view> args, const Script* script, bool wait) {
   std::optional<RedisNode> ask;
   bool retried = false;
   for (int redirects = 0;;) {
@@ -387,18 +401,13 @@ Reply Connection::Run(std::vector<std::string_view> args, const Script* script) 
         continue;
       }
     }
-    if (r->type != REDIS_REPLY_ERROR && address_.waitReplicas > 0 && Writes(args, script) &&
-        !(script && script->callerWaits))
+    if (r->type != REDIS_REPLY_ERROR && address_.waitReplicas > 0 && Writes(args, script) && wait)
       WaitForReplicas(*node);
     return r;
   }
 }
 
-void Connection::WaitForReplicasOf(std::string_view key) {
-  if (address_.waitReplicas > 0) WaitForReplicas(map_ ? NodeAt(map_->Owner(KeySlot(key))) : NodeAt({address_.host, address_.port}));
-}
-
-Reply Connection::Command(const std::vector<std::string_view>& args) { return Run(args, nullptr); }
+Reply Connection::Command(const std::vector<std::string_view>& args) { return Run(args, nullptr, true); }
 
 Reply Connection::Checked(const std::vector<std::string_view>& args) {
   Reply r = Command(args);
@@ -410,9 +419,120 @@ Reply Connection::Eval(const Script& script, int keys, const std::vector<std::st
   const std::string keyCount = std::to_string(keys);
   std::vector<std::string_view> full = {"EVALSHA", "", keyCount};
   full.insert(full.end(), args.begin(), args.end());
-  Reply r = Run(std::move(full), &script);
+  Reply r = Run(std::move(full), &script, true);
   if (r->type == REDIS_REPLY_ERROR) throw StoreError("redis: " + Text(r.get()));
   return r;
+}
+
+namespace {
+
+// Refused without being run: a redirection, a forgotten script, a former master, a cluster between masters.
+bool RefusedUnrun(const redisReply* r) {
+  for (std::string_view prefix :
+       {"MOVED ", "ASK ", "NOSCRIPT", "READONLY", "TRYAGAIN", "CLUSTERDOWN", "MASTERDOWN", "LOADING"})
+    if (StartsWith(r, prefix)) return true;
+  return false;
+}
+
+bool Append(redisContext* c, const std::vector<std::string_view>& args) {
+  std::vector<const char*> argv;
+  std::vector<size_t> lengths;
+  for (auto a : args) {
+    argv.push_back(a.data());
+    lengths.push_back(a.size());
+  }
+  return redisAppendCommandArgv(c, static_cast<int>(args.size()), argv.data(), lengths.data()) == REDIS_OK;
+}
+
+}  // namespace
+
+std::vector<Reply> Connection::Pipeline(const std::vector<Call>& calls, bool wait,
+                                        const std::vector<std::string>& alsoWaitFor) {
+  std::vector<std::vector<std::string_view>> argv(calls.size());
+  std::vector<std::string> keyCounts(calls.size());
+  for (size_t i = 0; i < calls.size(); ++i) {
+    if (calls[i].script) {
+      keyCounts[i] = std::to_string(calls[i].keys);
+      argv[i] = {"EVALSHA", "", keyCounts[i]};
+    }
+    argv[i].insert(argv[i].end(), calls[i].args.begin(), calls[i].args.end());
+  }
+  struct Group {
+    Node* node = nullptr;
+    std::vector<size_t> calls;
+    bool writes = false, waits = false, lost = false;
+  };
+  std::vector<Group> groups;
+  auto groupOf = [&groups](Node& node) -> Group& {
+    for (auto& g : groups)
+      if (g.node == &node) return g;
+    groups.push_back(Group{&node, {}, false, false, false});
+    return groups.back();
+  };
+  const bool waits = wait && address_.waitReplicas > 0;
+  for (bool retried = false;; retried = true) {
+    groups.clear();
+    try {
+      for (size_t i = 0; i < calls.size(); ++i) {
+        Group& g = groupOf(Target(argv[i]));
+        g.calls.push_back(i);
+        g.writes = g.writes || Writes(argv[i], calls[i].script);
+      }
+      if (waits) {
+        for (auto& g : groups) g.waits = g.writes;
+        for (const auto& key : alsoWaitFor)
+          groupOf(map_ ? NodeAt(map_->Owner(KeySlot(key))) : NodeAt({address_.host, address_.port})).waits = true;
+      }
+      for (auto& g : groups)
+        for (size_t i : g.calls)
+          if (calls[i].script) argv[i][1] = g.node->Sha(*calls[i].script, false);
+      break;
+    } catch (const StoreError&) {
+      // A node is down: once more after a new map, which may name its successor. Nothing was sent.
+      if (!map_ || retried) throw;
+      CountStoreRedirect("failover");
+      Discover();
+    }
+  }
+  const std::string replicas = std::to_string(address_.waitReplicas), ms = std::to_string(address_.waitMilliseconds);
+  for (auto& g : groups) {
+    bool ok = true;
+    for (size_t i : g.calls) ok = ok && Append(g.node->context, argv[i]);
+    if (g.waits) ok = ok && Append(g.node->context, {"WAIT", replicas, ms});
+    for (int done = 0; ok && !done;) ok = redisBufferWrite(g.node->context, &done) == REDIS_OK;
+    g.lost = !ok;
+  }
+  std::vector<Reply> replies(calls.size());
+  std::optional<std::string> shortfall;
+  auto take = [](Group& g) {
+    void* raw = nullptr;
+    if (redisGetReply(g.node->context, &raw) != REDIS_OK || !raw) g.lost = true;
+    return Reply(static_cast<redisReply*>(raw));
+  };
+  for (auto& g : groups) {
+    for (size_t i : g.calls)
+      if (!g.lost) replies[i] = take(g);
+    if (g.waits && !g.lost) {
+      Reply r = take(g);
+      if (r && !shortfall) shortfall = Shortfall(r.get());
+    }
+  }
+  for (auto& g : groups) {
+    auto again = g.calls.end();
+    if (g.lost) {
+      if (g.writes) {
+        const char* why = g.node->context->errstr[0] ? g.node->context->errstr : "no reply";
+        throw StoreError(std::string("redis: ") + why);
+      }
+      again = g.calls.begin();
+    } else {
+      again = std::find_if(g.calls.begin(), g.calls.end(), [&](size_t i) { return RefusedUnrun(replies[i].get()); });
+    }
+    // Run picks the node (and the script's hash on it) again.
+    for (; again != g.calls.end(); ++again) replies[*again] = Run(argv[*again], calls[*again].script, wait);
+  }
+  if (shortfall) throw StoreError(*shortfall);
+  return replies;
 }
 
 std::vector<std::pair<std::string, Reply>> Connection::OnEveryMaster(const std::vector<std::string_view>& args) {

@@ -60,7 +60,6 @@ std::string Text(const redisReply* reply);
 struct Script {
   const char* text;
   bool readOnly = false;  // no WAIT for replicas after it
-  bool callerWaits = false;  // a write whose caller sends the WAIT itself (WaitForReplicasOf)
 };
 
 // What the pool leases: one hiredis connection per data node it has needed. Commands go to the
@@ -83,9 +82,21 @@ class Connection {
   Reply Checked(const std::vector<std::string_view>& args);
   // EVALSHA with `keys` key names first in `args`, then the arguments; an error reply throws.
   Reply Eval(const Script& script, int keys, const std::vector<std::string_view>& args);
-  // With waitReplicas set, WAIT on the node that holds `key`; throws StoreError when fewer
-  // replicas than asked have its writes. For a Script with callerWaits.
-  void WaitForReplicasOf(std::string_view key);
+  // One command of a Pipeline; a script's `args` are its `keys` key names, then its arguments.
+  struct Call {
+    std::vector<std::string> args;
+    const Script* script = nullptr;
+    int keys = 0;
+  };
+  // The calls sent together: each node's in one write, every node written before a reply is read.
+  // With waitReplicas set and `wait`, one WAIT follows on each node written to and on the nodes of
+  // `alsoWaitFor` (keys written by an earlier pipeline); too few replicas throws StoreError.
+  // Replies come in the order of the calls, error replies as they are. A call its node refused
+  // without running it (MOVED, ASK, NOSCRIPT, a failover's refusal) runs again on its own, and so
+  // do the calls behind it on that node, so each call must be one that may run twice. A lost
+  // connection throws when the calls on it write (they may have run), else they are asked again.
+  std::vector<Reply> Pipeline(const std::vector<Call>& calls, bool wait = true,
+                              const std::vector<std::string>& alsoWaitFor = {});
   // `args` on every master, with its name; a transport failure throws.
   std::vector<std::pair<std::string, Reply>> OnEveryMaster(const std::vector<std::string_view>& args);
 
@@ -94,12 +105,14 @@ class Connection {
  private:
   struct Node;
   explicit Connection(const RedisAddress& address);
-  Reply Run(std::vector<std::string_view> args, const Script* script);
+  Reply Run(std::vector<std::string_view> args, const Script* script, bool wait);
   Node& NodeAt(const RedisNode& node);
   Node& Target(const std::vector<std::string_view>& args);
   void Discover();
   bool Discovered(Node& node);
   void WaitForReplicas(Node& node);
+  // Why a WAIT reply falls short of waitReplicas; nullopt when it does not.
+  std::optional<std::string> Shortfall(const redisReply* reply) const;
 
   RedisAddress address_;
   std::map<std::string, std::unique_ptr<Node>> nodes_;  // by "host:port"

@@ -2,6 +2,7 @@
 
 #include <hiredis/hiredis.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 
@@ -36,8 +37,7 @@ const redis::Script kSubmitScript{
     "  end\n"
     "  redis.call('ZADD', KEYS[3], score, ARGV[1])\n"
     "end\n"
-    "return {tostring(score), oldCountry}\n",
-    false, true};
+    "return {tostring(score), oldCountry}\n"};
 
 const char kSeasonKey[] = "zt:lb:season";
 constexpr size_t kMostTops = 4096;  // boards kept at once; past it, the stale ones go
@@ -172,104 +172,201 @@ void RedisLeaderboard::Split(std::string_view period) {
   split_.emplace(period);
 }
 
-void RedisLeaderboard::Drop(const std::string& set, std::string_view playerId, std::optional<int64_t> score) {
-  // Under mutex_. A write changes the kept list only if the player is on it or now reaches it.
-  ++drops_;
-  auto it = tops_.find(set);
-  if (it == tops_.end()) return;
-  const Top& top = it->second;
-  bool reaches = score && (static_cast<int>(top.rows.size()) < top.limit || *score >= top.lastScore);
-  for (size_t i = 0; !reaches && i < top.rows.size(); ++i) reaches = top.rows[i].playerId == playerId;
-  if (reaches) tops_.erase(it);
+bool RedisLeaderboard::Reaches(const Top& top, std::string_view playerId, std::optional<int64_t> score) {
+  // A write changes a list only if the player is on it or now reaches it.
+  if (score && (static_cast<int>(top.rows.size()) < top.limit || *score >= top.lastScore)) return true;
+  for (const auto& row : top.rows)
+    if (row.playerId == playerId) return true;
+  return false;
+}
+
+uint64_t RedisLeaderboard::Drop(const std::string& set, std::string_view playerId, std::optional<int64_t> score) {
+  // Under mutex_.
+  seen_.push_back({++drops_, set, std::string(playerId), score});
+  if (seen_.size() > kSeen) seen_.pop_front();
+  if (auto it = tops_.find(set); it != tops_.end() && Reaches(it->second, playerId, score)) tops_.erase(it);
+  return drops_;
 }
 
 void RedisLeaderboard::Submit(std::string_view period, std::string_view playerId, std::string_view country,
                               int64_t amount, std::string_view metadata, int64_t now) {
-  Split(period);
-  const std::string prefix = KeyPrefix(period);
-  const std::string all = prefix + "all", rows = prefix + "rows", countrySet = CountryKey(period, country);
-  const std::string countryHead = "zt:lb:c:{" + std::string(period) + ":", countryTail = "}";
-  const std::string amountText = std::to_string(amount), score = std::to_string(RankScore(amount, now));
-  redis::Pool::Lease c(pool_);
-  Reply r = cluster_ ? c->Eval(kSubmitScript, 2, {all, rows, playerId, country, amountText, score, metadata})
-                     : c->Eval(kSubmitScript, 3,
-                               {all, rows, countrySet, playerId, country, amountText, score, metadata, countryHead,
-                                countryTail});
-  if (r->type != REDIS_REPLY_ARRAY || r->elements != 2) throw StoreError("redis: unexpected reply to a score write");
-  const std::string kept = Str(r->element[0]), oldCountry = Str(r->element[1]);
-  const bool moved = !oldCountry.empty() && oldCountry != country;
-  {
-    std::lock_guard lock(mutex_);
-    const int64_t keptScore = Score(kept);
-    Drop(all, playerId, keptScore);
-    Drop(countrySet, playerId, keptScore);
-    if (moved) Drop(CountryKey(period, oldCountry), playerId, std::nullopt);
-  }
-  if (cluster_) {
-    // The country sets live on other slots: the player leaves the old one first, so a failure
-    // between the two leaves them out of a country list rather than in two.
-    if (moved) c->Checked({"ZREM", CountryKey(period, oldCountry), playerId});
-    c->Checked({"ZADD", countrySet, kept, playerId});
-  }
-  // Only now, so a write the replicas were too slow for has reached the country set all the same.
-  c->WaitForReplicasOf(all);
+  Write({Submission{std::string(period), std::string(playerId), std::string(country), amount, std::string(metadata)}},
+        now, nullptr);
+}
+
+void RedisLeaderboard::SubmitAll(const std::vector<Submission>& submissions, int64_t now) {
+  if (!submissions.empty()) Write(submissions, now, nullptr);
 }
 
 LeaderboardPage RedisLeaderboard::Read(std::string_view period, std::optional<std::string_view> country,
                                        std::string_view playerId, int limit) {
-  Split(period);
-  const std::string prefix = KeyPrefix(period);
-  const std::string set = country ? CountryKey(period, *country) : prefix + "all";
-  LeaderboardPage page;
-  bool kept = false;
-  {
-    std::lock_guard lock(mutex_);
-    if (auto it = tops_.find(set); it != tops_.end() && it->second.limit == limit &&
-                                   Clock::now() - it->second.read < kFreshFor) {
-      page.rows = it->second.rows;
-      kept = true;
+  const ReadAsk read{period, country, playerId, limit};
+  return Write({}, 0, &read);
+}
+
+LeaderboardPage RedisLeaderboard::SubmitAllThenRead(const std::vector<Submission>& submissions, int64_t now,
+                                                    std::string_view period, std::optional<std::string_view> country,
+                                                    std::string_view playerId, int limit) {
+  const ReadAsk read{period, country, playerId, limit};
+  return Write(submissions, now, &read);
+}
+
+RedisLeaderboard::Top RedisLeaderboard::Rows(redis::Connection& c, const std::string& rowsKey, const redisReply* ids,
+                                             int limit, Clock::time_point asked) {
+  if (ids->type != REDIS_REPLY_ARRAY) throw StoreError("redis: unexpected reply to the leaderboard read");
+  Top top;
+  top.limit = limit;
+  top.read = asked;
+  if (ids->elements < 2) return top;
+  std::vector<std::string_view> ask = {"HMGET", rowsKey};
+  for (size_t i = 0; i + 1 < ids->elements; i += 2) ask.emplace_back(ids->element[i]->str, ids->element[i]->len);
+  Reply values = c.Checked(ask);
+  for (size_t i = 0; i + 1 < ids->elements && i / 2 < values->elements; i += 2) {
+    LeaderboardRow row;
+    if (ParseRow(Str(ids->element[i]), Str(values->element[i / 2]), row)) top.rows.push_back(std::move(row));
+  }
+  top.lastScore = Score(Str(ids->element[ids->elements - 1]));
+  return top;
+}
+
+void RedisLeaderboard::Keep(const std::string& set, Top top, uint64_t since, const std::vector<uint64_t>& own) {
+  std::lock_guard lock(mutex_);
+  // A write of this server that came in after the read began may be missing from it.
+  if (drops_ - since > seen_.size()) return;
+  for (auto it = seen_.rbegin(); it != seen_.rend() && it->number > since; ++it)
+    if (it->set == set && Reaches(top, it->playerId, it->score) &&
+        std::find(own.begin(), own.end(), it->number) == own.end())
+      return;
+  if (tops_.size() >= kMostTops) {
+    const auto now = Clock::now();
+    for (auto it = tops_.begin(); it != tops_.end();) it = now - it->second.read >= kFreshFor ? tops_.erase(it) : std::next(it);
+  }
+  if (tops_.size() < kMostTops) tops_[set] = std::move(top);
+}
+
+LeaderboardPage RedisLeaderboard::Write(const std::vector<Submission>& submissions, int64_t now, const ReadAsk* read) {
+  using Call = redis::Connection::Call;
+  for (const Submission& s : submissions) Split(s.period);
+  if (read) Split(read->period);
+
+  struct Written {
+    std::string all, countrySet;
+  };
+  std::vector<Written> written;
+  std::vector<Call> scripts;
+  for (const Submission& s : submissions) {
+    const std::string prefix = KeyPrefix(s.period);
+    Written& w = written.emplace_back(Written{prefix + "all", CountryKey(s.period, s.country)});
+    const std::string amountText = std::to_string(s.amount), score = std::to_string(RankScore(s.amount, now));
+    if (cluster_) {
+      scripts.push_back({{w.all, prefix + "rows", s.playerId, s.country, amountText, score, s.metadata}, &kSubmitScript, 2});
+    } else {
+      scripts.push_back({{w.all, prefix + "rows", w.countrySet, s.playerId, s.country, amountText, score, s.metadata,
+                          "zt:lb:c:{" + s.period + ":", "}"},
+                         &kSubmitScript, 3});
     }
   }
+
+  // The read: its place always, its top rows unless they are kept here.
+  std::string set, rowsKey;
+  std::vector<Call> reads;
+  std::optional<std::vector<LeaderboardRow>> keptRows;
+  Clock::time_point keptRead, asked = Clock::now();
+  uint64_t drops = 0;
+  if (read) {
+    const std::string prefix = KeyPrefix(read->period);
+    set = read->country ? CountryKey(read->period, *read->country) : prefix + "all";
+    rowsKey = prefix + "rows";
+    {
+      std::lock_guard lock(mutex_);
+      drops = drops_;
+      if (auto it = tops_.find(set); it != tops_.end() && it->second.limit == read->limit &&
+                                     asked - it->second.read < kFreshFor) {
+        keptRows = it->second.rows;
+        keptRead = it->second.read;
+      }
+    }
+    if (keptRows) TopLookups().Hit();
+    else TopLookups().Miss();
+    if (!keptRows && read->limit > 0)
+      reads.push_back({{"ZREVRANGE", set, "0", std::to_string(read->limit - 1), "WITHSCORES"}});
+    reads.push_back({{"ZREVRANK", set, std::string(read->playerId)}});
+  }
+
   redis::Pool::Lease c(pool_);
-  if (kept) {
-    TopLookups().Hit();
+  // On one node everything goes at once; on a cluster the country sets wait for the kept scores.
+  const bool oneTrip = !cluster_ || submissions.empty();
+  std::vector<Call> first = std::move(scripts);
+  if (oneTrip) first.insert(first.end(), reads.begin(), reads.end());
+  std::vector<Reply> replies = c->Pipeline(first, oneTrip);
+
+  std::vector<Call> second;
+  std::vector<std::string> waitFor;
+  std::vector<uint64_t> own;  // this batch's writes, which the read comes after
+  {
+    std::lock_guard lock(mutex_);
+    for (size_t i = 0; i < submissions.size(); ++i) {
+      const redisReply* r = replies[i].get();
+      if (r->type == REDIS_REPLY_ERROR) throw StoreError("redis: " + Str(r));
+      if (r->type != REDIS_REPLY_ARRAY || r->elements != 2) throw StoreError("redis: unexpected reply to a score write");
+      const Submission& s = submissions[i];
+      const std::string kept = Str(r->element[0]), oldCountry = Str(r->element[1]);
+      const bool moved = !oldCountry.empty() && oldCountry != s.country;
+      const int64_t keptScore = Score(kept);
+      own.push_back(Drop(written[i].all, s.playerId, keptScore));
+      own.push_back(Drop(written[i].countrySet, s.playerId, keptScore));
+      if (moved) own.push_back(Drop(CountryKey(s.period, oldCountry), s.playerId, std::nullopt));
+      if (cluster_) {
+        // The country sets live on other slots: the player leaves the old one first, so a failure
+        // between the two leaves them out of a country list rather than in two.
+        if (moved) second.push_back({{"ZREM", CountryKey(s.period, oldCountry), s.playerId}});
+        second.push_back({{"ZADD", written[i].countrySet, kept, s.playerId}});
+        waitFor.push_back(written[i].all);
+      }
+    }
+  }
+  size_t readAt = submissions.size();
+  if (!oneTrip) {
+    // The WAIT only now, so a write the replicas were too slow for has reached the country set all the same.
+    const size_t writes = second.size();
+    second.insert(second.end(), reads.begin(), reads.end());
+    replies = c->Pipeline(second, true, waitFor);
+    for (size_t i = 0; i < writes; ++i)
+      if (replies[i]->type == REDIS_REPLY_ERROR) throw StoreError("redis: " + Str(replies[i].get()));
+    readAt = writes;
+  }
+  if (!read) return {};
+
+  LeaderboardPage page;
+  const redisReply* place = replies[readAt + (reads.size() - 1)].get();
+  if (place->type == REDIS_REPLY_ERROR) throw StoreError("redis: " + Str(place));
+  page.place = place->type == REDIS_REPLY_INTEGER ? place->integer : -1;
+  if (keptRows) {
+    std::lock_guard lock(mutex_);
+    // A write of this batch that reached the kept list dropped it: the list is read again below.
+    auto it = tops_.find(set);
+    if (it == tops_.end() || it->second.read != keptRead) keptRows.reset();
+  }
+  if (keptRows) {
+    page.rows = std::move(*keptRows);
+    return page;
+  }
+  if (read->limit <= 0) return page;
+  Reply ids;
+  if (reads.size() == 2) {
+    const redisReply* r = replies[readAt].get();
+    if (r->type == REDIS_REPLY_ERROR) throw StoreError("redis: " + Str(r));
   } else {
-    TopLookups().Miss();
-    uint64_t drops = 0;
     {
       std::lock_guard lock(mutex_);
       drops = drops_;
     }
-    const auto asked = Clock::now();
-    Top top;
-    top.limit = limit;
-    top.read = asked;
-    if (limit > 0) {
-      Reply ids = c->Checked({"ZREVRANGE", set, "0", std::to_string(limit - 1), "WITHSCORES"});
-      if (ids->type != REDIS_REPLY_ARRAY) throw StoreError("redis: unexpected reply to the leaderboard read");
-      if (ids->elements >= 2) {
-        const std::string rowsKey = prefix + "rows";
-        std::vector<std::string_view> ask = {"HMGET", rowsKey};
-        for (size_t i = 0; i + 1 < ids->elements; i += 2) ask.emplace_back(ids->element[i]->str, ids->element[i]->len);
-        Reply values = c->Checked(ask);
-        for (size_t i = 0; i + 1 < ids->elements && i / 2 < values->elements; i += 2) {
-          LeaderboardRow row;
-          if (ParseRow(Str(ids->element[i]), Str(values->element[i / 2]), row)) top.rows.push_back(std::move(row));
-        }
-        top.lastScore = Score(Str(ids->element[ids->elements - 1]));
-      }
-    }
-    page.rows = top.rows;
-    std::lock_guard lock(mutex_);
-    if (tops_.size() >= kMostTops) {
-      const auto now = Clock::now();
-      for (auto it = tops_.begin(); it != tops_.end();) it = now - it->second.read >= kFreshFor ? tops_.erase(it) : std::next(it);
-    }
-    // A write of ours that came in between may be missing from what was read.
-    if (tops_.size() < kMostTops && drops == drops_) tops_[set] = std::move(top);
+    asked = Clock::now();
+    ids = c->Checked({"ZREVRANGE", set, "0", std::to_string(read->limit - 1), "WITHSCORES"});
   }
-  Reply place = c->Checked({"ZREVRANK", set, playerId});
-  page.place = place->type == REDIS_REPLY_INTEGER ? place->integer : -1;
+  Top top = Rows(*c, rowsKey, ids ? ids.get() : replies[readAt].get(), read->limit, asked);
+  page.rows = top.rows;
+  Keep(set, std::move(top), drops, own);
   return page;
 }
 

@@ -10,11 +10,15 @@
 // first use of a period copies those (they stay, for a server of the older kind).
 //
 // A write is one script on one node; on a cluster the country set is written right after it, by
-// the score the script kept. The top rows of a board and the season number are kept here for
-// up to kFreshFor, so a list read costs Redis one ZREVRANK; a write of this server that reaches
-// a kept top list drops it at once, other servers' writes show within kFreshFor.
+// the score the script kept. The writes of a batch and the list read after them are sent
+// together: on one node one trip to Redis, on a cluster one for the scripts (one node's scripts
+// in one write, the nodes at once) and one for the country sets and the read. The top rows of a
+// board and the season number are kept here for up to kFreshFor, so a list read costs Redis one
+// ZREVRANK; a write of this server that reaches a kept top list drops it at once, other servers'
+// writes show within kFreshFor.
 #pragma once
 #include <chrono>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <set>
@@ -35,8 +39,12 @@ class RedisLeaderboard final : public LeaderboardStore {
   int64_t OpenNewSeason() override;
   void Submit(std::string_view period, std::string_view playerId, std::string_view country, int64_t amount,
               std::string_view metadata, int64_t nowUnixSeconds) override;
+  void SubmitAll(const std::vector<Submission>& submissions, int64_t nowUnixSeconds) override;
   LeaderboardPage Read(std::string_view period, std::optional<std::string_view> country, std::string_view playerId,
                        int limit) override;
+  LeaderboardPage SubmitAllThenRead(const std::vector<Submission>& submissions, int64_t nowUnixSeconds,
+                                    std::string_view period, std::optional<std::string_view> country,
+                                    std::string_view playerId, int limit) override;
   int64_t Players(std::string_view period) override;
   bool HasRow(std::string_view period, std::string_view playerId) override;
 
@@ -52,8 +60,24 @@ class RedisLeaderboard final : public LeaderboardStore {
     int limit = 0;
     std::chrono::steady_clock::time_point read;
   };
+  struct ReadAsk {
+    std::string_view period;
+    std::optional<std::string_view> country;
+    std::string_view playerId;
+    int limit = 0;
+  };
+  // The submissions, then the read when there is one, in as few trips as the keys allow.
+  LeaderboardPage Write(const std::vector<Submission>& submissions, int64_t now, const ReadAsk* read);
   void Split(std::string_view period);
-  void Drop(const std::string& set, std::string_view playerId, std::optional<int64_t> score);
+  // Drops the kept list of `set` when the write reaches it; the write's number in seen_.
+  uint64_t Drop(const std::string& set, std::string_view playerId, std::optional<int64_t> score);
+  static bool Reaches(const Top& top, std::string_view playerId, std::optional<int64_t> score);
+  // The rows of a ZREVRANGE ... WITHSCORES reply of `set`, with their rows hash read.
+  Top Rows(redis::Connection& c, const std::string& rowsKey, const redisReply* ids, int limit,
+           std::chrono::steady_clock::time_point asked);
+  // Keeps `top` unless a write that reaches it came in after write number `since` (other than
+  // `own`, which ran before the read).
+  void Keep(const std::string& set, Top top, uint64_t since, const std::vector<uint64_t>& own);
 
   redis::Pool& pool_;
   const bool cluster_;
@@ -61,7 +85,14 @@ class RedisLeaderboard final : public LeaderboardStore {
   int64_t season_ = 0;
   std::chrono::steady_clock::time_point seasonRead_;
   std::map<std::string, Top, std::less<>> tops_;  // by ranking set
-  uint64_t drops_ = 0;                            // writes seen, so a read racing one keeps nothing
+  uint64_t drops_ = 0;                            // writes seen, so a read racing one can tell
+  struct Seen {
+    uint64_t number;
+    std::string set, playerId;
+    std::optional<int64_t> score;
+  };
+  std::deque<Seen> seen_;  // the last kSeen writes
+  static constexpr size_t kSeen = 4096;
   std::set<std::string, std::less<>> split_;      // periods known to have their country sets
   std::mutex splitMutex_;                         // one copy at a time
 };

@@ -153,18 +153,54 @@ TEST_P(DeviceKeyServerTest, AScoreForABoundPlayerComesOnlyFromItsInstall) {
       {"a player never bound, no device named (an older client)", "dev-older", "", "", false},
       {"a player never bound, named without a secret", "dev-older", "dev-older", "", false},
   };
+  auto week = Client(*server).Post(
+      "/leaderboard",
+      R"({"packageName":"p","version":"1","playerId":"p","userType":"regular","countryCode":"FR","requests":[)"
+      R"({"requestType":"getLeaderboardIdService","type":"5","leaderboardId":"0","id":"0"}]})",
+      "application/json");
+  ASSERT_TRUE(week);
+  auto weekDoc = engine::json::Parse(week->body);
+  ASSERT_TRUE(weekDoc && weekDoc->IsArray()) << week->body;
+  const std::string weekId = (*weekDoc)[0]["data"]["leaderboardId"].GetString();
+  // A score stored with the list read after it in the same batch: the list shows it only when
+  // the score was taken.
+  auto storedAndListed = [&](const std::string& player, int amount) {
+    const std::string update = R"({"requestType":"updateLeaderboardQuiz","type":")";
+    auto one = [&](const char* type, const std::string& id, int k) {
+      return update + type + R"(","userId":")" + player + R"(","amount":")" + std::to_string(amount) +
+             R"(","seconderyAmount":"1","country":"DE","metadata":"{}","leaderboardId":")" + id + R"(","id":")" +
+             std::to_string(k) + "\"}";
+    };
+    return R"({"packageName":"p","version":"1","playerId":")" + player +
+           R"(","userType":"regular","countryCode":"DE","requests":[)" + one("5", weekId, 0) + "," + one("6", "x", 1) +
+           R"(,{"requestType":"getLocalLeaderboardQuiz","type":"5","country":"DE","userId":")" + player +
+           R"(","id":"2"}]})";
+  };
+  int amount = 100;
   for (const Case& c : cases) {
     httplib::Headers h;
     if (!c.device.empty()) h.emplace("X-Device-Id", c.device);
     if (!c.secret.empty()) h.emplace("X-Device-Secret", c.secret);
-    auto r = Client(*server).Post("/leaderboard", h, ScoreBatch(c.player), "application/json");
-    ASSERT_TRUE(r) << c.what;
-    ASSERT_EQ(r->status, 200) << c.what << ": " << r->body;
-    auto doc = engine::json::Parse(r->body);
-    ASSERT_TRUE(doc && doc->IsArray() && doc->Size() == 1) << r->body;
-    const auto error = engine::json::GetString((*doc)[0], "errorId");
-    if (c.passes) EXPECT_FALSE(error.has_value()) << c.what << ": " << r->body;
-    else EXPECT_EQ(error.value_or(""), "bad_device_secret") << c.what << ": " << r->body;
+    for (bool withList : {false, true}) {
+      SCOPED_TRACE(withList ? "scores and a list" : "a score alone");
+      ++amount;
+      auto r = Client(*server).Post("/leaderboard", h, withList ? storedAndListed(c.player, amount) : ScoreBatch(c.player),
+                                    "application/json");
+      ASSERT_TRUE(r) << c.what;
+      ASSERT_EQ(r->status, 200) << c.what << ": " << r->body;
+      auto doc = engine::json::Parse(r->body);
+      ASSERT_TRUE(doc && doc->IsArray() && doc->Size() == (withList ? 3u : 1u)) << r->body;
+      for (size_t i = 0; i + (withList ? 1 : 0) < doc->Size(); ++i) {
+        const auto error = engine::json::GetString((*doc)[i], "errorId");
+        if (c.passes) EXPECT_FALSE(error.has_value()) << c.what << ": " << r->body;
+        else EXPECT_EQ(error.value_or(""), "bad_device_secret") << c.what << ": " << r->body;
+      }
+      if (!withList) continue;
+      bool listed = false;
+      for (const auto& row : (*doc)[2]["data"]["result"].GetArray())
+        listed = listed || (row["userId"].GetString() == c.player && row["amount"].GetInt() == amount);
+      EXPECT_EQ(listed, c.passes) << c.what << ": " << r->body;
+    }
   }
   // Reading the lists asks for no secret: they are public.
   auto list = Client(*server).Post(

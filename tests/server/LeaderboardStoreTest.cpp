@@ -131,6 +131,50 @@ TYPED_TEST(LeaderboardStoreTest, PlacesAgreeWithAFullSortAfterManyChanges) {
   EXPECT_EQ(b.Players("w7"), int64_t(model.size()));
 }
 
+// A batch writes one player's rows in several periods (on a cluster: several slots and nodes) and
+// reads a list after them in the same call; the list shows them, whichever list was kept before.
+TYPED_TEST(LeaderboardStoreTest, ABatchOfPeriodsAndCountriesIsReadAsWritten) {
+  LeaderboardStore& b = this->boards;
+  b.Submit("wb", "x", "FR", 6, "{}", T0);
+  b.Submit("wb", "y", "DE", 4, "{}", T0);
+  b.Submit("wb", "a", "FR", 2, "{}", T0);
+  b.Submit("mb", "z", "DE", 9, "{}", T0);
+  for (auto country : {std::optional<std::string_view>(), std::optional<std::string_view>("DE")})
+    b.Read("wb", country, "a", 100);  // kept here from now on
+  const std::vector<LeaderboardStore::Submission> batch = {
+      {"wb", "a", "DE", 8, R"({"user_name":"A"})"}, {"mb", "a", "DE", 3, "{}"}, {"ab", "a", "DE", 1, "{}"}};
+  struct Case {
+    const char* what;
+    std::string period;
+    std::optional<std::string_view> country;
+    int limit;
+    std::vector<std::string> ids;
+    int64_t place;
+  };
+  const Case cases[] = {
+      {"the country it moved to, kept before", "wb", "DE", 100, {"a", "y"}, 0},
+      {"the world list, kept before", "wb", std::nullopt, 100, {"a", "x", "y"}, 0},
+      {"fewer rows than players", "wb", std::nullopt, 1, {"a"}, 0},
+      {"the country it left", "wb", "FR", 100, {"x"}, -1},
+      {"another period", "mb", "DE", 100, {"z", "a"}, 1},
+      {"a period it had no row in", "ab", std::nullopt, 100, {"a"}, 0},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.what);
+    // The first case writes the batch and reads at once; the others read what it left.
+    auto page = i == 0 ? b.SubmitAllThenRead(batch, T0 + 5, c.period, c.country, "a", c.limit)
+                       : b.SubmitAllThenRead({}, T0 + 5, c.period, c.country, "a", c.limit);
+    EXPECT_EQ(this->Ids(page), c.ids);
+    EXPECT_EQ(page.place, c.place);
+  }
+  auto page = b.Read("wb", std::string_view("DE"), "a", 100);
+  ASSERT_FALSE(page.rows.empty());
+  EXPECT_EQ(page.rows[0].amount, 8);
+  EXPECT_EQ(page.rows[0].metadata, R"({"user_name":"A"})");
+  EXPECT_EQ(b.Players("ab"), 1);
+}
+
 TYPED_TEST(LeaderboardStoreTest, SeasonsStartAtOneAndOutliveTheStoreObject) {
   EXPECT_EQ(this->boards.Season(), 1);
   EXPECT_EQ(this->boards.OpenNewSeason(), 2);

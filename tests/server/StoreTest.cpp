@@ -117,6 +117,27 @@ TEST(RedisStoreTest, UnreachableServerIsAStoreError) {
   EXPECT_THROW(OpenStore({"redis", "", "redis://127.0.0.1:" + std::to_string(port), 1}), StoreError);
 }
 
+// A connection left idle while its Redis restarts is opened again before a command goes on it: a
+// write sent then is run and answered, not failed for a connection that was already gone.
+TEST(RedisStoreTest, AnIdleConnectionOutlivesARestartOfRedis) {
+  RedisProcess redis;
+  auto address = ParseRedisUrl(redis.url());
+  ASSERT_TRUE(address);
+  auto c = redis::Connection::Open(*address);
+  c->Checked({"SET", "zt:test:{a}", "1"});
+  redis.Kill();
+  redis.Restart();
+  EXPECT_NO_THROW(c->Checked({"SET", "zt:test:{a}", "2"}));
+  EXPECT_EQ(redis::Text(c->Checked({"GET", "zt:test:{a}"}).get()), "2");
+  redis.Kill();
+  redis.Restart();
+  std::vector<redis::Reply> replies;
+  ASSERT_NO_THROW(replies = c->Pipeline({{{"SET", "zt:test:{a}", "3"}}, {{"GET", "zt:test:{a}"}}}));
+  ASSERT_EQ(replies.size(), 2u);
+  EXPECT_EQ(redis::Text(replies[1].get()), "3");
+  EXPECT_FALSE(c->Broken());
+}
+
 TEST(RedisStoreTest, DocumentKeysCarryAHashTagPerDocument) {
   EXPECT_EQ(RedisStore::DocumentKey("inviteUsers", "abc"), "zt:doc:{inviteUsers/abc}");
 }
