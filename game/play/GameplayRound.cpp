@@ -206,11 +206,12 @@ void GameplayRound::CreateTiles(const SplitString& split) {
     innerImage->raycastTarget = false;
     tilesObjects.push_back(tile);
   }
-  // Two rows stay 10 units apart, at any tile size.
-  const float rowOffset = (tileSize.y + 10) / 2;
+  TilesLayout();
+  // Two rows of grown tiles move apart to stay 10 units apart.
+  const float tileHeight = tilesObjects.empty() ? kTileSize.y : tilesObjects.front()->rect.sizeDelta.y;
+  const float rowOffset = (std::max(kTileSize.y, tileHeight) + 10) / 2;
   view.tileRow1->rect.anchoredPosition = {0, rowOffset};
   view.tileRow2->rect.anchoredPosition = {0, view.tileRow1->ChildCount() == 0 ? 0 : -rowOffset};
-  TilesLayout();
   if (game().questionProgress && game().questionProgress->keyboardLang == "he") {
     for (Node* row : {view.tileRow1, view.tileRow2}) {
       const int n = int(row->ChildCount());
