@@ -196,6 +196,14 @@ void LoaderController::LocalizeAcceptance() {
   if (acceptPolicyPrivacy) L::Localize(*acceptPolicyPrivacy, L::accept_policy_policy);
   if (acceptPolicyAnd) L::Localize(*acceptPolicyAnd, L::accept_policy_and);
   if (acceptButton) L::Localize(*acceptButton, L::accept_policy_button);
+  // A link's underline is as wide as its text is drawn, in every language.
+  for (Text* link : {acceptPolicyTerms, acceptPolicyPrivacy}) {
+    if (!link) continue;
+    Node* button = link->node()->parent();
+    Node* underline = button->Find("underline");
+    const float width = ui::LineWidth(*link, button->rect.sizeDelta.x + link->node()->rect.sizeDelta.x);
+    if (underline && width > 0) underline->rect.sizeDelta.x = width;
+  }
   // Right-to-left languages read the line from the right: the terms link comes first there too.
   const int language = CurrentLanguage();
   const float side = language == L::kHebrew || language == L::kArabic ? 1.f : -1.f;

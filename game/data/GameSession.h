@@ -85,7 +85,6 @@ class GameSession : public engine::RunState {
   bool celebFingerTutorialDone = false;   // the level-complete screen's one
   int rewardedNotWorkCount = 0;           // rewarded videos that failed to show in a row
   int weekCountryPlace = -1;              // the player's place in the week's country board
-  bool wheelFirstSpin = true;             // the lucky wheel has not been spun this run
   bool storeBuilt = false;                // the coin store's nodes exist in this run's main scene
 
   // ---- The save manager and the save-backed records (GameData, FireStoreData) ----

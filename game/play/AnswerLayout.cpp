@@ -31,15 +31,16 @@ std::optional<float> TileScale(const TileRowMetrics& first, const TileRowMetrics
   if (w1 <= first.width && w2 <= second.width) return std::nullopt;
   const TileRowMetrics& row = w1 >= w2 ? first : second;
   const float n = static_cast<float>(row.cellWidths.size());
-  const float units = n - static_cast<float>(row.symbolCells) / 2.f;
-  if (units <= 0) return std::nullopt;
-  return (row.width - row.paddingLeft - row.paddingRight - row.spacing * (n - 1)) / units / 100.f;
+  const float cells = std::accumulate(row.cellWidths.begin(), row.cellWidths.end(), 0.f);
+  if (cells <= 0) return std::nullopt;
+  return (row.width - row.paddingLeft - row.paddingRight - row.spacing * (n - 1)) / cells;
 }
 
-KeyboardGrid KeyboardGridFor(int32_t count) {
+KeyboardGrid KeyboardGridFor(int32_t count, float scale) {
   KeyboardGrid g;
   g.columns = std::max(1, count / 2);
-  g.cellWidth = static_cast<float>(std::min(140, 1080 / g.columns - 15));
+  g.cellWidth = std::min(140.f * scale, static_cast<float>(1080 / g.columns - 15));
+  g.cellHeight = 130.f * scale;
   return g;
 }
 

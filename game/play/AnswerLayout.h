@@ -27,20 +27,20 @@ struct TileRowMetrics {
   float paddingLeft = 0, paddingRight = 0;
   float spacing = 0;
   std::vector<float> cellWidths;
-  int32_t symbolCells = 0;
   // Width the cells need: their widths, a spacing per cell and both paddings.
   float NeededWidth() const;
 };
 
 // The factor every cell's width (and height) is multiplied by, or none when both rows fit.
-// A tile is 100 layout units wide and a symbol cell 50.
+// A symbol cell is half a tile wide.
 std::optional<float> TileScale(const TileRowMetrics& first, const TileRowMetrics& second);
 
 struct KeyboardGrid {
   int32_t columns = 0;
   float cellWidth = 0, cellHeight = 130;
 };
-KeyboardGrid KeyboardGridFor(int32_t count);
+// `scale` (the player's text scale) grows the keys as far as the screen's width allows.
+KeyboardGrid KeyboardGridFor(int32_t count, float scale = 1);
 
 // Display order of a row's cells for right-to-left answers: entry j names the cell shown j-th.
 std::vector<int32_t> ReversedRowOrder(int32_t cellCount);

@@ -33,6 +33,7 @@
 #include "game/play/HeartRefill.h"
 #include "game/play/Letter.h"
 #include "game/play/LifeTimerController.h"
+#include "game/shell/Accessibility.h"
 #include "game/shell/FadeInAndOut.h"
 #include "game/shell/MainMenuController.h"
 #include "game/shell/PopUp.h"
@@ -59,6 +60,9 @@ char16_t Upper(char16_t c) {
   if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return (c % 2 == 0) ? c - 1 : c;
   return c;
 }
+
+// Arabic letters have bounds of their own, which grow with the player's text scale.
+void SetMaxLetterSize(Letter* key, float size) { key->label->maxSize = size * Accessibility::TextScale(); }
 
 }  // namespace
 
@@ -172,14 +176,17 @@ void GameplayRound::Open() {
 // Tiles and keyboard
 
 void GameplayRound::CreateTiles(const SplitString& split) {
+  // Bigger text grows the tiles too; a long answer shrinks them back to fit its row.
+  const float scale = Accessibility::TextScale();
+  const Vec2 tileSize = kTileSize * scale;
   int32_t symbolNumber = 0;
   for (const AnswerCell& cell : PlanAnswerCells(split)) {
     Node* row = cell.firstRow ? view.tileRow1 : view.tileRow2;
     if (cell.symbol) {
       Node* sym = row->AddChild("Symbol" + std::to_string(symbolNumber++));
-      sym->rect.sizeDelta = {kTileSize.x / 2, kTileSize.y};
+      sym->rect.sizeDelta = {tileSize.x / 2, tileSize.y};
       ui::TextOptions o;
-      o.fontSize = 70;
+      o.fontSize = 70 * scale;
       o.color = ui::kTextDark;
       o.wrap = false;
       o.minSize = 10;
@@ -187,7 +194,7 @@ void GameplayRound::CreateTiles(const SplitString& split) {
       continue;
     }
     Node* tile = row->AddChild("Tile" + std::to_string(cell.tileIndex));
-    tile->rect.sizeDelta = kTileSize;
+    tile->rect.sizeDelta = tileSize;
     auto* bg = tile->AddBehaviour<Image>();
     bg->color = ui::kBackgroundDeep;
     bg->cornerRadius = 16;
@@ -199,8 +206,12 @@ void GameplayRound::CreateTiles(const SplitString& split) {
     innerImage->raycastTarget = false;
     tilesObjects.push_back(tile);
   }
-  if (view.tileRow1->ChildCount() == 0) view.tileRow2->rect.anchoredPosition = {0, 0};
   TilesLayout();
+  // Two rows of grown tiles move apart to stay 10 units apart.
+  const float tileHeight = tilesObjects.empty() ? kTileSize.y : tilesObjects.front()->rect.sizeDelta.y;
+  const float rowOffset = (std::max(kTileSize.y, tileHeight) + 10) / 2;
+  view.tileRow1->rect.anchoredPosition = {0, rowOffset};
+  view.tileRow2->rect.anchoredPosition = {0, view.tileRow1->ChildCount() == 0 ? 0 : -rowOffset};
   if (game().questionProgress && game().questionProgress->keyboardLang == "he") {
     for (Node* row : {view.tileRow1, view.tileRow2}) {
       const int n = int(row->ChildCount());
@@ -220,10 +231,7 @@ void GameplayRound::TilesLayout() {
     m.paddingLeft = h ? h->padding.left : 0;
     m.paddingRight = h ? h->padding.right : 0;
     m.spacing = h ? h->spacing : 0;
-    for (auto& c : row->children()) {
-      m.cellWidths.push_back(c->rect.sizeDelta.x);
-      if (!c->GetBehaviour<Image>()) ++m.symbolCells;
-    }
+    for (auto& c : row->children()) m.cellWidths.push_back(c->rect.sizeDelta.x);
     return m;
   };
   auto s = TileScale(metrics(view.tileRow1), metrics(view.tileRow2));
@@ -236,7 +244,7 @@ void GameplayRound::TilesLayout() {
 }
 
 void GameplayRound::KeyboardLayout(Node* grid, int32_t count) {
-  KeyboardGrid g = KeyboardGridFor(count);
+  KeyboardGrid g = KeyboardGridFor(count, Accessibility::TextScale());
   auto* layout = grid->GetBehaviour<GridLayoutGroup>();
   layout->columns = g.columns;
   layout->cellSize = {g.cellWidth, g.cellHeight};
@@ -252,7 +260,7 @@ void GameplayRound::CreateKeyboard() {
     Node* slot = view.keyboard->AddChild("Key" + std::to_string(k));
     Letter* key = MakeKey(slot, "letter");
     key->CreateLetter(int32_t(k), letters[k]);
-    if (game().questionProgress->keyboardLang == "ar") key->label->maxSize = kArabicKeyFont;
+    if (game().questionProgress->keyboardLang == "ar") SetMaxLetterSize(key, kArabicKeyFont);
     keyboardObjects.push_back(key);
   }
 }
@@ -261,7 +269,7 @@ void GameplayRound::PlaceInTile(Letter* key, int32_t tile) {
   if (!key || tile < 0 || tile >= int32_t(tilesObjects.size())) return;
   key->node()->SetParent(tilesObjects[size_t(tile)]);
   key->node()->rect.Stretch();
-  if (game().questionProgress->keyboardLang == "ar") key->label->maxSize = kArabicTileFont;
+  if (game().questionProgress->keyboardLang == "ar") SetMaxLetterSize(key, kArabicTileFont);
   key->SetIsKeyBoard(false);
   key->SetTileIndex(tile);
 }
@@ -271,7 +279,7 @@ void GameplayRound::ReturnToKeyboard(Letter* key) {
   Node* slot = view.keyboard->Child(size_t(key->GetKeyBoardIndex()));
   if (slot) key->node()->SetParent(slot);
   key->node()->rect.Stretch();
-  if (game().questionProgress->keyboardLang == "ar") key->label->maxSize = kArabicKeyFont;
+  if (game().questionProgress->keyboardLang == "ar") SetMaxLetterSize(key, kArabicKeyFont);
   key->SetIsKeyBoard(true);
 }
 

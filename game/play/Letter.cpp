@@ -13,6 +13,21 @@
 
 namespace zintora {
 
+namespace {
+// The label fits its letter's line into the key's face. A line is about a third taller than a
+// capital (the room of accents and descenders), so bigger letters may let that empty room
+// overhang the face by the text scale: the letter grows even where the key cannot, and stays on
+// the face. They also take the face's whole width.
+void PlaceLabel(engine::Text* label, float scale) {
+  engine::RectTransform& r = label->node()->rect;
+  const float inset = scale > 1 ? 2.f : 6.f;
+  r.Stretch(inset, 10, inset, 2);
+  const float overhang = (scale - 1) / 2;
+  r.anchorMin.y = -overhang;
+  r.anchorMax.y = 1 + overhang;
+}
+}  // namespace
+
 void Letter::Awake() {
   if (!button) button = node()->GetBehaviour<engine::Button>();
 }
@@ -37,9 +52,7 @@ void Letter::CreateLetter(int32_t index, char16_t character) {
     label->fontSize = kLabelSize * scale;
     label->maxSize = kLabelMaxSize * scale;
     label->minSize = kLabelMinSize * scale;
-    // Bigger letters take the key's whole face.
-    const float inset = scale > 1 ? 2.f : 6.f;
-    label->node()->rect.Stretch(inset, 10, inset, 2);
+    PlaceLabel(label, scale);
   }
   isKeyBoard = true;
 }
@@ -100,7 +113,7 @@ Letter* MakeKey(engine::Node* parent, const std::string& name) {
   opt.minSize = Letter::kLabelMinSize;
   opt.wrap = false;
   engine::Text* label = ui::FillText(n, "label", "", opt, 6);
-  label->node()->rect.Stretch(6, 10, 6, 2);
+  PlaceLabel(label, 1);
   label->maxSize = Letter::kLabelMaxSize;
   auto* letter = n->AddBehaviour<Letter>();
   letter->label = label;

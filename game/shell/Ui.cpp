@@ -170,6 +170,21 @@ Text* FillText(Node* node, std::string name, std::string_view text, const TextOp
   return t;
 }
 
+float LineWidth(const Text& text, float room) {
+  IBackend* backend = World::Get().backend();
+  const float scale = World::Get().scaleFactor;
+  if (!backend || scale <= 0 || text.text.empty()) return 0;
+  TextStyle style;
+  style.fontSize = text.fontSize * scale;
+  style.bold = text.bold;
+  style.italic = text.italic;
+  style.wrap = false;
+  style.characterSpacing = text.characterSpacing * scale;
+  style.direction = text.Direction();
+  const float width = backend->MeasureText(text.text, style, 0).x / scale;
+  return text.autoSize ? std::min(width, room) : width;
+}
+
 Button* RoundButton(Node* parent, std::string name, Vec2 anchor, Vec2 size, std::string_view label,
                     const ButtonStyle& style, Vec2 offset) {
   Color edge = style.edge.a > 0 ? style.edge : Darker(style.face);

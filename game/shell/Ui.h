@@ -93,6 +93,9 @@ engine::Text* AddText(engine::Node* parent, std::string name, engine::Vec2 ancho
 // A text widget stretched over a node (for labels that fill a button or a card).
 engine::Text* FillText(engine::Node* node, std::string name, std::string_view text, const TextOptions& options = {},
                        float inset = 16);
+// The width, in reference units, of a one-line text as drawn: at its font size, or no wider than
+// `room` where it shrinks to fit. 0 without a backend to measure it.
+float LineWidth(const engine::Text& text, float room);
 
 // A rounded button: the node (named `name`, which is the widget's field name) carries the face
 // image and the Button; a darker lower edge gives it depth; the bold label is the child "label".

@@ -55,7 +55,8 @@ void LuckyWheelController::Start() {}
 void LuckyWheelController::OnShow() {
   if (pieces.empty()) CreateWheel();
   SetWheelAngle(startAngle);
-  if (!Session().wheelFirstSpin) ShowHeader();
+  // The big prize is what draws a player to the first spin: it shows from the start.
+  ShowHeader();
   UpdateButtonsSpins();
   TextsLocalize();
 }
@@ -145,10 +146,6 @@ void LuckyWheelController::TurnWheel(Button* button) {
   spinSeconds = Accessibility::WheelSpinSeconds(maxLerpRotationTime);
   const LuckyWheelSpin::Draw draw = LuckyWheelSpin::DrawSpin();
   randomChange = draw.randomChange;
-  if (Session().wheelFirstSpin) {
-    ShowHeader();
-    Session().wheelFirstSpin = false;
-  }
   finalAngle = LuckyWheelSpin::FinalAngle(draw.k, draw.m);
   rewardIndex = -1;
   isStarted = true;

@@ -27,6 +27,13 @@ class AccessibilityTest : public SceneDriver {
       if (k->GetLetter() == c) return k;
     return nullptr;
   }
+  // A node's rect on the screen.
+  static engine::Rect OnScreen(engine::Node* n) {
+    const engine::Rect r = n->LocalRect();
+    const engine::Vec2 a = n->WorldMatrix().Apply({r.x, r.y});
+    const engine::Vec2 b = n->WorldMatrix().Apply({r.x + r.width, r.y + r.height});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+  }
   static bool Near(engine::Color a, engine::Color b) {
     return std::abs(a.r - b.r) < 0.01f && std::abs(a.g - b.g) < 0.01f && std::abs(a.b - b.b) < 0.01f;
   }
@@ -121,6 +128,65 @@ TEST_F(AccessibilityTest, BiggerTextScalesKeysAndWindowBodiesButNotTitles) {
   Seconds(0.4);
   Open(0, 1);
   EXPECT_FLOAT_EQ(KeyAt(0)->label->maxSize, Letter::kLabelMaxSize);
+}
+
+// The letters as drawn (their auto-sized font) on a key and in a tile, with the switch off and
+// on: for an answer whose tiles have room to grow, one that already fills its row, and one of
+// two full rows. However long the answer, every letter stays on its face and every tile on the
+// screen, apart from the others and above the keyboard.
+TEST_F(AccessibilityTest, BiggerTextGrowsTheLettersOnKeysAndInTilesOfEveryLength) {
+  struct Case {
+    std::string answer;
+    std::u16string keyboard;
+  };
+  const Case cases[] = {
+      {"BALL", u"LQBWLAEKRT"},
+      {"SNORKELOPOLIS", u"SNORKELOPOLISXWZ"},
+      {"THE GRAND OTTER OPERA", u"THEGRANDOTTEROPERAXZ"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    float keyFont[2] = {}, tileFont[2] = {};
+    for (bool big : {false, true}) {
+      SCOPED_TRACE(big ? "bigger text" : "usual text");
+      GameData::Instance().isBigTextOn = big;
+      Record(0, 0) = players::Question(1, c.answer, c.keyboard);
+      Open(0, 0);
+      TapLetters(c.keyboard.substr(0, 3));
+      Seconds(0.5);
+      GameplayRound& r = round().round();
+      Letter* inTile = nullptr;
+      for (Letter* key : r.keyboardObjects)
+        if (!key->IsKeyBoard() && key->GetTileIndex() == 0) inTile = key;
+      Letter* onKeyboard = KeyAt(int(c.keyboard.size()) - 1);
+      ASSERT_TRUE(inTile && onKeyboard->IsKeyBoard());
+      keyFont[big] = onKeyboard->label->ResolvedFontSize();
+      tileFont[big] = inTile->label->ResolvedFontSize();
+      for (Letter* key : {inTile, onKeyboard}) {
+        // The letter's em square (which holds a capital and a kana) lies on the face.
+        const engine::Rect face = OnScreen(key->image->node());
+        const float em = key->label->ResolvedFontSize();
+        EXPECT_LE(em, face.height);
+        EXPECT_LE(em * 0.6f, face.width) << "a bold capital's width";
+      }
+      float keyboardTop = 0;
+      for (Letter* key : r.keyboardObjects)
+        if (key->IsKeyBoard()) keyboardTop = std::max(keyboardTop, OnScreen(key->node()).y + OnScreen(key->node()).height);
+      std::vector<engine::Rect> cells;
+      for (engine::Node* row : {r.view.tileRow1, r.view.tileRow2})
+        for (auto& cell : row->children()) cells.push_back(OnScreen(cell.get()));
+      for (size_t i = 0; i < cells.size(); ++i) {
+        EXPECT_GE(cells[i].x, 0);
+        EXPECT_LE(cells[i].x + cells[i].width, 1080);
+        EXPECT_GT(cells[i].y, keyboardTop) << "above the keyboard (y up)";
+        for (size_t j = i + 1; j < cells.size(); ++j) EXPECT_TRUE(cells[i].Intersect(cells[j]).Empty()) << i << " " << j;
+      }
+      Leave();
+    }
+    EXPECT_GE(keyFont[1], keyFont[0] * 1.15f) << keyFont[0] << " -> " << keyFont[1];
+    EXPECT_GE(tileFont[1], tileFont[0] * 1.15f) << tileFont[0] << " -> " << tileFont[1];
+  }
+  GameData::Instance().isBigTextOn = false;
 }
 
 }  // namespace

@@ -58,6 +58,9 @@ class LuckyWheelTest : public SceneDriver {
 TEST_F(LuckyWheelTest, AServerTimedSpinRestsOnItsPieceAndPaysIt) {
   FireStoreData::Instance().spinHoursInterval = 14400;
   OpenWheel();
+  // The big prize shows before the first spin.
+  EXPECT_TRUE(Shown(W("rewardHeader")));
+  EXPECT_EQ(Text(W("rewardHeader/rewardTextHeader")), "250");
   ASSERT_TRUE(Shown(W("spinButton")));
   EXPECT_FALSE(Shown(W("watchVideoButton")));
   const int32_t coins = GameData::Instance().coins;

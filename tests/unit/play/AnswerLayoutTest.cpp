@@ -110,14 +110,13 @@ TEST(AnswerLayout, DecoysComeFromTheQuestionsAlphabet) {
 }
 
 TEST(AnswerLayout, TileRowsShrinkOnlyWhenARowOverflows) {
-  auto row = [](int tiles, int symbols, float width) {
+  auto row = [](int tiles, int symbols, float width, float tile = 100) {
     TileRowMetrics m;
     m.width = width;
     m.paddingLeft = m.paddingRight = 10;
     m.spacing = 10;
-    for (int i = 0; i < tiles; ++i) m.cellWidths.push_back(100);
-    for (int i = 0; i < symbols; ++i) m.cellWidths.push_back(50);
-    m.symbolCells = symbols;
+    for (int i = 0; i < tiles; ++i) m.cellWidths.push_back(tile);
+    for (int i = 0; i < symbols; ++i) m.cellWidths.push_back(tile / 2);
     return m;
   };
   EXPECT_FALSE(TileScale(row(6, 0, 1000), row(4, 0, 1000)).has_value());
@@ -129,19 +128,28 @@ TEST(AnswerLayout, TileRowsShrinkOnlyWhenARowOverflows) {
   auto tie = TileScale(row(10, 0, 900), row(10, 0, 1200));
   ASSERT_TRUE(tie.has_value());
   EXPECT_FLOAT_EQ(*tie, (900.f - 20 - 90) / 10 / 100);
+  // Bigger tiles shrink to the same widths as the usual ones once the row is full.
+  auto big = TileScale(row(3, 0, 1000, 120), row(12, 1, 1000, 120));
+  ASSERT_TRUE(big.has_value());
+  EXPECT_FLOAT_EQ(120 * *big, 100 * *s);
+  EXPECT_FALSE(TileScale(row(6, 0, 1000, 120), row(7, 0, 1000, 120)).has_value());
 }
 
 TEST(AnswerLayout, KeyboardGridSizing) {
   struct Case {
     int count, columns;
     float width;
+    float scale = 1, height = 130;
   };
-  for (Case c : {Case{10, 5, 140}, Case{12, 6, 140}, Case{14, 7, 139}, Case{18, 9, 105}, Case{20, 10, 93}}) {
+  // Bigger text grows the keys as far as the columns leave room across the screen.
+  for (Case c : {Case{10, 5, 140}, Case{12, 6, 140}, Case{14, 7, 139}, Case{18, 9, 105}, Case{20, 10, 93},
+                 Case{10, 5, 168, 1.2f, 156}, Case{12, 6, 165, 1.2f, 156}, Case{20, 10, 93, 1.2f, 156}}) {
     SCOPED_TRACE(c.count);
-    KeyboardGrid g = KeyboardGridFor(c.count);
+    SCOPED_TRACE(c.scale);
+    KeyboardGrid g = KeyboardGridFor(c.count, c.scale);
     EXPECT_EQ(g.columns, c.columns);
     EXPECT_FLOAT_EQ(g.cellWidth, c.width);
-    EXPECT_FLOAT_EQ(g.cellHeight, 130);
+    EXPECT_FLOAT_EQ(g.cellHeight, c.height);
   }
 }
 
