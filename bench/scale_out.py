@@ -524,7 +524,7 @@ def batch_round(args, work, target, binary, tag, wait):
                 "per_cpu_second": batches / busy if busy > 0 else 0.0, "busy": busy / args.seconds,
                 "commands": sum(calls.values()) / batches, "usec": usec / batches,
                 "get": calls.get("get", 0) / batches,
-                "calls": {k: v / batches for k, v in sorted(calls.items(), key=lambda kv: -kv[1])[:6]}}
+                "calls": {k: v / batches for k, v in sorted(calls.items(), key=lambda kv: -kv[1])[:9]}}
     finally:
         servers.close()
 

@@ -8,36 +8,44 @@
 
 #include "server/Metrics.h"
 #include "server/Store.h"
+#include "server/redis/RedisSlots.h"
 #include "server/redis/RedisStore.h"
 
 namespace server {
 namespace {
 
-// KEYS[1] the period's "all" set, KEYS[2] its rows hash, KEYS[3] (when on one node) the new
-// country's set. ARGV: player, country, amount, rank score if the amount changed, metadata, and
-// the country-set name around the country code (ARGV[6] .. CC .. ARGV[7]).
-// Returns {the rank score kept, the country before or ""}.
+// The writes of one slot (every write on one node). ARGV[1]: the keys of each write, 2 or 3:
+// its period's "all" set, its rows hash and (when on one node) the new country's set. ARGV from
+// 2, seven for each write: player, country, amount, rank score if the amount changed, metadata,
+// and the country-set name around the country code (.. CC ..).
+// Returns for each write the rank score kept and the country before or "".
 const redis::Script kSubmitScript{
-    "local old = redis.call('HGET', KEYS[2], ARGV[1])\n"
-    "local score = ARGV[4]\n"
-    "local oldCountry = ''\n"
-    "if old then\n"
-    "  local sep = string.find(old, '|', 1, true)\n"
-    "  local oldAmount = string.sub(old, 1, sep - 1)\n"
-    "  oldCountry = string.sub(old, sep + 1, sep + 2)\n"
-    "  if oldAmount == ARGV[3] then\n"
-    "    score = redis.call('ZSCORE', KEYS[1], ARGV[1]) or score\n"
+    "local per = tonumber(ARGV[1])\n"
+    "local out = {}\n"
+    "for k = 0, #KEYS / per - 1 do\n"
+    "  local all, rows, a = KEYS[k * per + 1], KEYS[k * per + 2], k * 7 + 1\n"
+    "  local player, country, amount, score = ARGV[a + 1], ARGV[a + 2], ARGV[a + 3], ARGV[a + 4]\n"
+    "  local old = redis.call('HGET', rows, player)\n"
+    "  local oldCountry = ''\n"
+    "  if old then\n"
+    "    local sep = string.find(old, '|', 1, true)\n"
+    "    oldCountry = string.sub(old, sep + 1, sep + 2)\n"
+    "    if string.sub(old, 1, sep - 1) == amount then\n"
+    "      score = redis.call('ZSCORE', all, player) or score\n"
+    "    end\n"
     "  end\n"
-    "end\n"
-    "redis.call('ZADD', KEYS[1], score, ARGV[1])\n"
-    "redis.call('HSET', KEYS[2], ARGV[1], ARGV[3] .. '|' .. ARGV[2] .. '|' .. ARGV[5])\n"
-    "if KEYS[3] then\n"
-    "  if oldCountry ~= '' and oldCountry ~= ARGV[2] then\n"
-    "    redis.call('ZREM', ARGV[6] .. oldCountry .. ARGV[7], ARGV[1])\n"
+    "  redis.call('ZADD', all, score, player)\n"
+    "  redis.call('HSET', rows, player, amount .. '|' .. country .. '|' .. ARGV[a + 5])\n"
+    "  if per == 3 then\n"
+    "    if oldCountry ~= '' and oldCountry ~= country then\n"
+    "      redis.call('ZREM', ARGV[a + 6] .. oldCountry .. ARGV[a + 7], player)\n"
+    "    end\n"
+    "    redis.call('ZADD', KEYS[k * per + 3], score, player)\n"
     "  end\n"
-    "  redis.call('ZADD', KEYS[3], score, ARGV[1])\n"
+    "  out[#out + 1] = tostring(score)\n"
+    "  out[#out + 1] = oldCountry\n"
     "end\n"
-    "return {tostring(score), oldCountry}\n"};
+    "return out\n"};
 
 const char kSeasonKey[] = "zt:lb:season";
 constexpr size_t kMostTops = 4096;  // boards kept at once; past it, the stale ones go
@@ -172,20 +180,67 @@ void RedisLeaderboard::Split(std::string_view period) {
   split_.emplace(period);
 }
 
+namespace {
+
+// Whether the row of score `s` and player `p` comes before the one of `t` and `q` in a ranking:
+// equal scores go to the greater id, as in a sorted set.
+bool Before(int64_t s, std::string_view p, int64_t t, std::string_view q) { return s > t || (s == t && p > q); }
+
+}  // namespace
+
 bool RedisLeaderboard::Reaches(const Top& top, std::string_view playerId, std::optional<int64_t> score) {
   // A write changes a list only if the player is on it or now reaches it.
-  if (score && (static_cast<int>(top.rows.size()) < top.limit || *score >= top.lastScore)) return true;
+  if (score && (static_cast<int>(top.rows.size()) < top.limit || *score >= top.scores.back())) return true;
   for (const auto& row : top.rows)
     if (row.playerId == playerId) return true;
   return false;
 }
 
-uint64_t RedisLeaderboard::Drop(const std::string& set, std::string_view playerId, std::optional<int64_t> score) {
+bool RedisLeaderboard::Update(Top& top, std::string_view playerId, std::optional<int64_t> score,
+                              const LeaderboardRow& row) {
+  // Short of its limit, the list holds the whole set; else the row after its last is unknown here.
+  const bool whole = static_cast<int>(top.rows.size()) < top.limit;
+  bool was = false;
+  for (size_t i = 0; i < top.rows.size(); ++i) {
+    if (top.rows[i].playerId != playerId) continue;
+    top.rows.erase(top.rows.begin() + static_cast<std::ptrdiff_t>(i));
+    top.scores.erase(top.scores.begin() + static_cast<std::ptrdiff_t>(i));
+    was = true;
+    break;
+  }
+  if (!score) return whole || !was;
+  size_t at = 0;
+  while (at < top.rows.size() && Before(top.scores[at], top.rows[at].playerId, *score, playerId)) ++at;
+  if (at == top.rows.size() && !whole) return !was;
+  top.rows.insert(top.rows.begin() + static_cast<std::ptrdiff_t>(at), row);
+  top.scores.insert(top.scores.begin() + static_cast<std::ptrdiff_t>(at), *score);
+  if (static_cast<int>(top.rows.size()) > top.limit) {
+    top.rows.pop_back();
+    top.scores.pop_back();
+  }
+  return true;
+}
+
+uint64_t RedisLeaderboard::Apply(const std::string& set, const LeaderboardRow& row, std::optional<int64_t> score,
+                                 bool inPlace) {
   // Under mutex_.
-  seen_.push_back({++drops_, set, std::string(playerId), score});
+  seen_.push_back({++drops_, set, row.playerId, score});
   if (seen_.size() > kSeen) seen_.pop_front();
-  if (auto it = tops_.find(set); it != tops_.end() && Reaches(it->second, playerId, score)) tops_.erase(it);
+  auto it = tops_.find(set);
+  if (it == tops_.end() || !Reaches(it->second, row.playerId, score)) return drops_;
+  if (!inPlace || !it->second.exact || !Update(it->second, row.playerId, score, row)) tops_.erase(it);
   return drops_;
+}
+
+void RedisLeaderboard::Forget(const std::vector<Submission>& submissions) {
+  // A batch that failed may have run in part, moving players between any of its periods' sets.
+  std::lock_guard lock(mutex_);
+  for (const Submission& s : submissions) {
+    tops_.erase(KeyPrefix(s.period) + "all");
+    const std::string countries = "zt:lb:c:{" + s.period + ":";
+    for (auto it = tops_.lower_bound(countries); it != tops_.end() && it->first.starts_with(countries);)
+      it = tops_.erase(it);
+  }
 }
 
 void RedisLeaderboard::Submit(std::string_view period, std::string_view playerId, std::string_view country,
@@ -221,11 +276,15 @@ RedisLeaderboard::Top RedisLeaderboard::Rows(redis::Connection& c, const std::st
   std::vector<std::string_view> ask = {"HMGET", rowsKey};
   for (size_t i = 0; i + 1 < ids->elements; i += 2) ask.emplace_back(ids->element[i]->str, ids->element[i]->len);
   Reply values = c.Checked(ask);
-  for (size_t i = 0; i + 1 < ids->elements && i / 2 < values->elements; i += 2) {
+  for (size_t i = 0; i + 1 < ids->elements; i += 2) {
     LeaderboardRow row;
-    if (ParseRow(Str(ids->element[i]), Str(values->element[i / 2]), row)) top.rows.push_back(std::move(row));
+    if (i / 2 < values->elements && ParseRow(Str(ids->element[i]), Str(values->element[i / 2]), row)) {
+      top.rows.push_back(std::move(row));
+      top.scores.push_back(Score(Str(ids->element[i + 1])));
+    } else {
+      top.exact = false;
+    }
   }
-  top.lastScore = Score(Str(ids->element[ids->elements - 1]));
   return top;
 }
 
@@ -251,27 +310,44 @@ LeaderboardPage RedisLeaderboard::Write(const std::vector<Submission>& submissio
 
   struct Written {
     std::string all, countrySet;
+    LeaderboardRow row;
   };
   std::vector<Written> written;
-  std::vector<Call> scripts;
-  for (const Submission& s : submissions) {
+  // One script for the writes of each slot: on one node, one for all.
+  struct Slot {
+    int slot;
+    std::vector<size_t> writes;
+    std::vector<std::string> keys, argv;
+  };
+  std::vector<Slot> slots;
+  const std::string perWrite = cluster_ ? "2" : "3";
+  for (size_t i = 0; i < submissions.size(); ++i) {
+    const Submission& s = submissions[i];
     const std::string prefix = KeyPrefix(s.period);
-    Written& w = written.emplace_back(Written{prefix + "all", CountryKey(s.period, s.country)});
-    const std::string amountText = std::to_string(s.amount), score = std::to_string(RankScore(s.amount, now));
-    if (cluster_) {
-      scripts.push_back({{w.all, prefix + "rows", s.playerId, s.country, amountText, score, s.metadata}, &kSubmitScript, 2});
-    } else {
-      scripts.push_back({{w.all, prefix + "rows", w.countrySet, s.playerId, s.country, amountText, score, s.metadata,
-                          "zt:lb:c:{" + s.period + ":", "}"},
-                         &kSubmitScript, 3});
-    }
+    Written& w = written.emplace_back(
+        Written{prefix + "all", CountryKey(s.period, s.country), LeaderboardRow{s.playerId, s.amount, s.country, s.metadata}});
+    const int slot = cluster_ ? redis::KeySlot(w.all) : 0;
+    auto at = std::find_if(slots.begin(), slots.end(), [slot](const Slot& g) { return g.slot == slot; });
+    if (at == slots.end()) at = slots.insert(slots.end(), Slot{slot, {}, {}, {perWrite}});
+    at->writes.push_back(i);
+    at->keys.push_back(w.all);
+    at->keys.push_back(prefix + "rows");
+    if (!cluster_) at->keys.push_back(w.countrySet);
+    at->argv.insert(at->argv.end(), {s.playerId, s.country, std::to_string(s.amount),
+                                     std::to_string(RankScore(s.amount, now)), s.metadata, "zt:lb:c:{" + s.period + ":", "}"});
+  }
+  std::vector<Call> scripts;
+  for (Slot& g : slots) {
+    const int keys = static_cast<int>(g.keys.size());
+    g.keys.insert(g.keys.end(), g.argv.begin(), g.argv.end());
+    scripts.push_back({std::move(g.keys), &kSubmitScript, keys});
   }
 
   // The read: its place always, its top rows unless they are kept here.
   std::string set, rowsKey;
   std::vector<Call> reads;
-  std::optional<std::vector<LeaderboardRow>> keptRows;
-  Clock::time_point keptRead, asked = Clock::now();
+  bool kept = false;
+  Clock::time_point asked = Clock::now();
   uint64_t drops = 0;
   if (read) {
     const std::string prefix = KeyPrefix(read->period);
@@ -280,60 +356,110 @@ LeaderboardPage RedisLeaderboard::Write(const std::vector<Submission>& submissio
     {
       std::lock_guard lock(mutex_);
       drops = drops_;
-      if (auto it = tops_.find(set); it != tops_.end() && it->second.limit == read->limit &&
-                                     asked - it->second.read < kFreshFor) {
-        keptRows = it->second.rows;
-        keptRead = it->second.read;
-      }
+      auto it = tops_.find(set);
+      kept = it != tops_.end() && it->second.limit == read->limit && asked - it->second.read < kFreshFor;
     }
-    if (keptRows) TopLookups().Hit();
+    if (kept) TopLookups().Hit();
     else TopLookups().Miss();
-    if (!keptRows && read->limit > 0)
+    if (!kept && read->limit > 0)
       reads.push_back({{"ZREVRANGE", set, "0", std::to_string(read->limit - 1), "WITHSCORES"}});
     reads.push_back({{"ZREVRANK", set, std::string(read->playerId)}});
   }
+
+  // Kept lists take this server's writes in place, unless two writes of one player were on their
+  // way at once: which of them Redis ran last is not known here, so those drop the lists instead.
+  std::vector<std::string> players;
+  for (const Submission& s : submissions)
+    if (std::find(players.begin(), players.end(), s.playerId) == players.end()) players.push_back(s.playerId);
+  {
+    std::lock_guard lock(mutex_);
+    for (const auto& p : players) ++writing_[p].count;
+  }
+  struct Done {
+    RedisLeaderboard& self;
+    const std::vector<std::string>& players;
+    ~Done() {
+      std::lock_guard lock(self.mutex_);
+      for (const auto& p : players) {
+        auto it = self.writing_.find(p);
+        if (--it->second.count == 0) self.writing_.erase(it);
+      }
+    }
+  } done{*this, players};
+  auto inPlace = [this](const std::string& player) {
+    // Under mutex_.
+    Writing& w = writing_[player];
+    if (w.count > 1) w.crossed = true;
+    return !w.crossed;
+  };
 
   redis::Pool::Lease c(pool_);
   // On one node everything goes at once; on a cluster the country sets wait for the kept scores.
   const bool oneTrip = !cluster_ || submissions.empty();
   std::vector<Call> first = std::move(scripts);
+  const size_t scriptCalls = first.size();
   if (oneTrip) first.insert(first.end(), reads.begin(), reads.end());
-  std::vector<Reply> replies = c->Pipeline(first, oneTrip);
-
+  std::vector<Reply> replies;
   std::vector<Call> second;
   std::vector<std::string> waitFor;
   std::vector<uint64_t> own;  // this batch's writes, which the read comes after
-  {
-    std::lock_guard lock(mutex_);
-    for (size_t i = 0; i < submissions.size(); ++i) {
-      const redisReply* r = replies[i].get();
-      if (r->type == REDIS_REPLY_ERROR) throw StoreError("redis: " + Str(r));
-      if (r->type != REDIS_REPLY_ARRAY || r->elements != 2) throw StoreError("redis: unexpected reply to a score write");
-      const Submission& s = submissions[i];
-      const std::string kept = Str(r->element[0]), oldCountry = Str(r->element[1]);
-      const bool moved = !oldCountry.empty() && oldCountry != s.country;
-      const int64_t keptScore = Score(kept);
-      own.push_back(Drop(written[i].all, s.playerId, keptScore));
-      own.push_back(Drop(written[i].countrySet, s.playerId, keptScore));
-      if (moved) own.push_back(Drop(CountryKey(s.period, oldCountry), s.playerId, std::nullopt));
-      if (cluster_) {
-        // The country sets live on other slots: the player leaves the old one first, so a failure
-        // between the two leaves them out of a country list rather than in two.
-        if (moved) second.push_back({{"ZREM", CountryKey(s.period, oldCountry), s.playerId}});
-        second.push_back({{"ZADD", written[i].countrySet, kept, s.playerId}});
-        waitFor.push_back(written[i].all);
+  size_t readAt = scriptCalls;
+  try {
+    replies = c->Pipeline(first, oneTrip);
+    struct Moved {
+      size_t write;
+      std::string from;
+      int64_t score;
+    };
+    std::vector<Moved> later;  // on a cluster: the country sets, once they are written
+    {
+      std::lock_guard lock(mutex_);
+      for (size_t g = 0; g < slots.size(); ++g) {
+        const redisReply* r = replies[g].get();
+        if (r->type == REDIS_REPLY_ERROR) throw StoreError("redis: " + Str(r));
+        if (r->type != REDIS_REPLY_ARRAY || r->elements != 2 * slots[g].writes.size())
+          throw StoreError("redis: unexpected reply to a score write");
+        for (size_t k = 0; k < slots[g].writes.size(); ++k) {
+          const size_t i = slots[g].writes[k];
+          const Submission& s = submissions[i];
+          const std::string keptScore = Str(r->element[2 * k]), oldCountry = Str(r->element[2 * k + 1]);
+          const std::string from = !oldCountry.empty() && oldCountry != s.country ? oldCountry : "";
+          const int64_t score = Score(keptScore);
+          const bool update = inPlace(s.playerId);
+          own.push_back(Apply(written[i].all, written[i].row, score, update));
+          if (cluster_) {
+            // The country sets live on other slots: the player leaves the old one first, so a failure
+            // between the two leaves them out of a country list rather than in two.
+            if (!from.empty()) second.push_back({{"ZREM", CountryKey(s.period, from), s.playerId}});
+            second.push_back({{"ZADD", written[i].countrySet, keptScore, s.playerId}});
+            waitFor.push_back(written[i].all);
+            later.push_back({i, from, score});
+          } else {
+            own.push_back(Apply(written[i].countrySet, written[i].row, score, update));
+            if (!from.empty()) own.push_back(Apply(CountryKey(s.period, from), written[i].row, std::nullopt, update));
+          }
+        }
       }
     }
-  }
-  size_t readAt = submissions.size();
-  if (!oneTrip) {
-    // The WAIT only now, so a write the replicas were too slow for has reached the country set all the same.
-    const size_t writes = second.size();
-    second.insert(second.end(), reads.begin(), reads.end());
-    replies = c->Pipeline(second, true, waitFor);
-    for (size_t i = 0; i < writes; ++i)
-      if (replies[i]->type == REDIS_REPLY_ERROR) throw StoreError("redis: " + Str(replies[i].get()));
-    readAt = writes;
+    if (!oneTrip) {
+      // The WAIT only now, so a write the replicas were too slow for has reached the country set all the same.
+      const size_t writes = second.size();
+      second.insert(second.end(), reads.begin(), reads.end());
+      replies = c->Pipeline(second, true, waitFor);
+      for (size_t i = 0; i < writes; ++i)
+        if (replies[i]->type == REDIS_REPLY_ERROR) throw StoreError("redis: " + Str(replies[i].get()));
+      readAt = writes;
+      std::lock_guard lock(mutex_);
+      for (const Moved& m : later) {
+        const Submission& s = submissions[m.write];
+        const bool update = inPlace(s.playerId);
+        if (!m.from.empty()) own.push_back(Apply(CountryKey(s.period, m.from), written[m.write].row, std::nullopt, update));
+        own.push_back(Apply(written[m.write].countrySet, written[m.write].row, m.score, update));
+      }
+    }
+  } catch (...) {
+    Forget(submissions);
+    throw;
   }
   if (!read) return {};
 
@@ -341,30 +467,28 @@ LeaderboardPage RedisLeaderboard::Write(const std::vector<Submission>& submissio
   const redisReply* place = replies[readAt + (reads.size() - 1)].get();
   if (place->type == REDIS_REPLY_ERROR) throw StoreError("redis: " + Str(place));
   page.place = place->type == REDIS_REPLY_INTEGER ? place->integer : -1;
-  if (keptRows) {
-    std::lock_guard lock(mutex_);
-    // A write of this batch that reached the kept list dropped it: the list is read again below.
-    auto it = tops_.find(set);
-    if (it == tops_.end() || it->second.read != keptRead) keptRows.reset();
-  }
-  if (keptRows) {
-    page.rows = std::move(*keptRows);
-    return page;
-  }
   if (read->limit <= 0) return page;
-  Reply ids;
-  if (reads.size() == 2) {
-    const redisReply* r = replies[readAt].get();
-    if (r->type == REDIS_REPLY_ERROR) throw StoreError("redis: " + Str(r));
-  } else {
+  if (reads.size() == 1) {
     {
+      // The kept list, with this batch's writes in it; one they dropped is read again.
       std::lock_guard lock(mutex_);
+      auto it = tops_.find(set);
+      if (it != tops_.end() && it->second.limit == read->limit && Clock::now() - it->second.read < kFreshFor) {
+        page.rows = it->second.rows;
+        return page;
+      }
       drops = drops_;
     }
     asked = Clock::now();
-    ids = c->Checked({"ZREVRANGE", set, "0", std::to_string(read->limit - 1), "WITHSCORES"});
+    Reply ids = c->Checked({"ZREVRANGE", set, "0", std::to_string(read->limit - 1), "WITHSCORES"});
+    Top top = Rows(*c, rowsKey, ids.get(), read->limit, asked);
+    page.rows = top.rows;
+    Keep(set, std::move(top), drops, own);
+    return page;
   }
-  Top top = Rows(*c, rowsKey, ids ? ids.get() : replies[readAt].get(), read->limit, asked);
+  const redisReply* r = replies[readAt].get();
+  if (r->type == REDIS_REPLY_ERROR) throw StoreError("redis: " + Str(r));
+  Top top = Rows(*c, rowsKey, r, read->limit, asked);
   page.rows = top.rows;
   Keep(set, std::move(top), drops, own);
   return page;

@@ -9,13 +9,14 @@
 // Servers before the country sets had their own slots kept them at zt:lb:{<period>}:c:<CC>; the
 // first use of a period copies those (they stay, for a server of the older kind).
 //
-// A write is one script on one node; on a cluster the country set is written right after it, by
-// the score the script kept. The writes of a batch and the list read after them are sent
-// together: on one node one trip to Redis, on a cluster one for the scripts (one node's scripts
-// in one write, the nodes at once) and one for the country sets and the read. The top rows of a
-// board and the season number are kept here for up to kFreshFor, so a list read costs Redis one
-// ZREVRANK; a write of this server that reaches a kept top list drops it at once, other servers'
-// writes show within kFreshFor.
+// The writes of a batch are one script on one node, one script per slot on a cluster, where the
+// country sets are written right after, by the scores the scripts kept. The writes and the list
+// read after them are sent together: on one node one trip to Redis, on a cluster one for the
+// scripts (one node's in one write, the nodes at once) and one for the country sets and the read.
+// The top rows of a board and the season number are kept here for up to kFreshFor, so a list read
+// costs Redis one ZREVRANK. A write of this server that reaches a kept top list changes it in
+// place where the list shows for sure what Redis holds, else drops it; other servers' writes show
+// within kFreshFor.
 #pragma once
 #include <chrono>
 #include <deque>
@@ -56,8 +57,9 @@ class RedisLeaderboard final : public LeaderboardStore {
  private:
   struct Top {
     std::vector<LeaderboardRow> rows;
-    int64_t lastScore = 0;  // of the last row
+    std::vector<int64_t> scores;  // of each row
     int limit = 0;
+    bool exact = true;  // every row of the set's range is here (none written by something else)
     std::chrono::steady_clock::time_point read;
   };
   struct ReadAsk {
@@ -69,9 +71,15 @@ class RedisLeaderboard final : public LeaderboardStore {
   // The submissions, then the read when there is one, in as few trips as the keys allow.
   LeaderboardPage Write(const std::vector<Submission>& submissions, int64_t now, const ReadAsk* read);
   void Split(std::string_view period);
-  // Drops the kept list of `set` when the write reaches it; the write's number in seen_.
-  uint64_t Drop(const std::string& set, std::string_view playerId, std::optional<int64_t> score);
+  // A write of `row` by `score` (none: the player left `set`) to the kept list of `set` when it
+  // reaches it: in place if `inPlace` and the outcome is sure, else the list is dropped. Returns
+  // the write's number in seen_.
+  uint64_t Apply(const std::string& set, const LeaderboardRow& row, std::optional<int64_t> score, bool inPlace);
+  // Whether `top` took the write in place for sure; false leaves it to be dropped.
+  static bool Update(Top& top, std::string_view playerId, std::optional<int64_t> score, const LeaderboardRow& row);
   static bool Reaches(const Top& top, std::string_view playerId, std::optional<int64_t> score);
+  // Drops every kept list the submissions could have changed.
+  void Forget(const std::vector<Submission>& submissions);
   // The rows of a ZREVRANGE ... WITHSCORES reply of `set`, with their rows hash read.
   Top Rows(redis::Connection& c, const std::string& rowsKey, const redisReply* ids, int limit,
            std::chrono::steady_clock::time_point asked);
@@ -92,6 +100,11 @@ class RedisLeaderboard final : public LeaderboardStore {
     std::optional<int64_t> score;
   };
   std::deque<Seen> seen_;  // the last kSeen writes
+  struct Writing {
+    int count = 0;         // batches of this player on their way to Redis
+    bool crossed = false;  // two were at once
+  };
+  std::map<std::string, Writing, std::less<>> writing_;
   static constexpr size_t kSeen = 4096;
   std::set<std::string, std::less<>> split_;      // periods known to have their country sets
   std::mutex splitMutex_;                         // one copy at a time

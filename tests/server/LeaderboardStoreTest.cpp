@@ -185,6 +185,83 @@ TYPED_TEST(LeaderboardStoreTest, SeasonsStartAtOneAndOutliveTheStoreObject) {
   EXPECT_EQ(again->Leaderboards().Read("w9", std::nullopt, "a", 1).place, 0);
 }
 
+// Short lists read after every write of a mix that climbs into them, falls out of them (the row
+// below comes up), ties on the same amount in the same second, changes only the metadata and
+// moves between countries: each list is the one a full sort of a model gives.
+TYPED_TEST(LeaderboardStoreTest, ShortListsAgreeWithAFullSortAfterEveryWrite) {
+  LeaderboardStore& b = this->boards;
+  struct Entry {
+    int64_t amount = -1, reached = 0;
+    std::string country, metadata;
+  };
+  std::map<std::string, Entry> model;
+  auto expected = [&](const char* country, size_t limit) {
+    std::vector<std::pair<int64_t, std::string>> ranked;
+    for (const auto& [player, e] : model)
+      if (!country || e.country == country) ranked.emplace_back(RankScore(e.amount, e.reached), player);
+    std::sort(ranked.rbegin(), ranked.rend());
+    std::vector<std::string> rows;
+    for (size_t i = 0; i < ranked.size() && i < limit; ++i) {
+      const Entry& e = model[ranked[i].second];
+      rows.push_back(ranked[i].second + " " + std::to_string(e.amount) + " " + e.country + " " + e.metadata);
+    }
+    return rows;
+  };
+  auto shown = [](const LeaderboardPage& page) {
+    std::vector<std::string> rows;
+    for (const auto& r : page.rows) rows.push_back(r.playerId + " " + std::to_string(r.amount) + " " + r.country + " " + r.metadata);
+    return rows;
+  };
+  const char* countries[] = {"FR", "DE"};
+  std::mt19937 random(11);
+  for (int i = 0; i < 400; ++i) {
+    const std::string player = "p" + std::to_string(random() % 9);
+    const int64_t amount = 1 + random() % 4;
+    const std::string country = countries[random() % 2], metadata = "{\"n\":" + std::to_string(i) + "}";
+    const int64_t now = T0 + i / 50;
+    SCOPED_TRACE("write " + std::to_string(i) + ": " + player + " " + std::to_string(amount) + " " + country);
+    // Every other write comes with its list read in the same call.
+    LeaderboardPage world;
+    if (i % 2) world = b.SubmitAllThenRead({{"wl", player, country, amount, metadata}}, now, "wl", std::nullopt, player, 4);
+    else b.Submit("wl", player, country, amount, metadata, now);
+    Entry& e = model[player];
+    if (e.amount != amount) e.reached = now;
+    e.amount = amount;
+    e.country = country;
+    e.metadata = metadata;
+    if (i % 2 == 0) world = b.Read("wl", std::nullopt, player, 4);
+    EXPECT_EQ(shown(world), expected(nullptr, 4));
+    EXPECT_EQ(shown(b.Read("wl", std::string_view("FR"), player, 3)), expected("FR", 3));
+    EXPECT_EQ(shown(b.Read("wl", std::string_view("DE"), player, 20)), expected("DE", 20)) << "a list of the whole set";
+  }
+}
+
+// Batches of the same few players at once from several threads, each reading the lists it keeps:
+// which of two racing writes Redis ran last decides, so the kept lists agree with a fresh read.
+TYPED_TEST(LeaderboardStoreTest, RacingWritesOfOnePlayerLeaveTheKeptListsRight) {
+  LeaderboardStore& b = this->boards;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&b, t] {
+      std::mt19937 random(t);
+      for (int i = 0; i < 150; ++i) {
+        const std::string player = "p" + std::to_string(random() % 4);
+        const int64_t amount = 1 + random() % 50;
+        b.SubmitAllThenRead({{"wr", player, i % 3 ? "FR" : "DE", amount, "{}"}}, T0 + i, "wr", std::nullopt, player, 2);
+        b.Read("wr", std::string_view("FR"), player, 2);
+      }
+    });
+  for (auto& t : threads) t.join();
+  auto fresh = this->kind.Open(1);
+  for (auto country : {std::optional<std::string_view>(), std::optional<std::string_view>("FR")}) {
+    SCOPED_TRACE(country ? "FR" : "world");
+    auto kept = b.Read("wr", country, "p0", 2), read = fresh->Leaderboards().Read("wr", country, "p0", 2);
+    EXPECT_EQ(this->Ids(kept), this->Ids(read));
+    ASSERT_EQ(kept.rows.size(), read.rows.size());
+    for (size_t i = 0; i < kept.rows.size(); ++i) EXPECT_EQ(kept.rows[i].amount, read.rows[i].amount);
+  }
+}
+
 // Each server keeps the season and the top rows for up to a second: its own writes show at once,
 // another server's within that second.
 TYPED_TEST(LeaderboardStoreTest, AnotherServersWritesShowWithinASecond) {
