@@ -67,7 +67,7 @@ void ExpectSameTextThroughChanges(GameData& data) {
       {"a question in the middle",
        [](GameData& d) {
          auto& levels = d.levelsDataBase.front().levelProgresses;
-         if (!levels.empty()) levels[levels.size() / 2].levels[5].isDone = true;
+         if (!levels.empty()) levels.Edit(levels.size() / 2).levels[5].isDone = true;
        }},
       {"a level added", [](GameData& d) { d.levelsDataBase.front().levelProgresses.emplace_back(); }},
       {"the last level removed",
@@ -78,7 +78,7 @@ void ExpectSameTextThroughChanges(GameData& data) {
       {"a pooled question",
        [](GameData& d) {
          auto& pool = d.levelsDataBase.front().championObjectQuestionList;
-         if (pool && !pool->empty()) pool->back().lifeNum = 0;
+         if (pool && !pool->empty()) pool->EditAll().back().lifeNum = 0;
        }},
       {"the pool dropped", [](GameData& d) { d.levelsDataBase.front().championObjectQuestionList.reset(); }},
       {"a pool made", [](GameData& d) { d.levelsDataBase.front().championObjectQuestionList.emplace(3); }},
@@ -139,7 +139,7 @@ TEST(SaveSnapshot, ACopyKeepsTheRecordAsItWasWhenTaken) {
   FillPlayer(data, 3, true);
   const std::string before = Utilities::ConvertToJsonString(data.Save());
   auto copy = data.TakeSnapshot();
-  data.levelsDataBase.front().levelProgresses[1].levels[2].answer = "CHANGED";
+  data.levelsDataBase.front().levelProgresses.EditAll()[1].levels[2].answer = "CHANGED";
   data.levelsDataBase.front().championObjectQuestionList->clear();
   data.coins = 1;
   EXPECT_EQ(copy->Text(), before);
