@@ -114,7 +114,7 @@ class MarkedList {
   E& Edit(const E& item) { return Edit(IndexOf(item)); }
   // The element at `item` for writing, or null when `item` is not one of this list's (a pointer
   // kept from before the list was replaced).
-  E* Edit(const E* item) {
+  E* EditAt(const E* item) {
     if (!item || item < items_.data() || item >= items_.data() + items_.size()) return nullptr;
     return &Edit(static_cast<size_t>(item - items_.data()));
   }

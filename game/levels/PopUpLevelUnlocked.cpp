@@ -97,7 +97,7 @@ void PopUpLevelUnlocked::UnlockLevelClick() {
   GameData& data = GameData::Instance();
   MainMenuController* menu = Session().mainMenuController;
   LevelsDataBase* set = Utilities::GetCurrentDataBase();
-  LevelProgress* level = set ? set->levelProgresses.Edit(levelProgress) : nullptr;
+  LevelProgress* level = set ? set->levelProgresses.EditAt(levelProgress) : nullptr;
   if (!level || data.coins < level->coinAmount) {
     if (menu) menu->OpenStore();
     ClosePopUp();

@@ -178,7 +178,7 @@ void GameplayFinish::FinishLevel() {
     EventsManager::LogEventQuestionFinish(set->questionSolved, q.answer);
     const LevelProgress* next = mm ? mm->nextUnlockedLevel : nullptr;
     if (next && set->stars >= next->starAmount) {
-      if (LevelProgress* opened = set->levelProgresses.Edit(next)) opened->levelState = LevelState::progress;
+      if (LevelProgress* opened = set->levelProgresses.EditAt(next)) opened->levelState = LevelState::progress;
       mm->isNewLevelOpen = true;
     }
     ShowUnlockPrompt();
