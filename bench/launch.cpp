@@ -184,7 +184,7 @@ zintora::LevelsDataBase ReturningPlayersSet(int levels) {
       if (engine::json::GetString(entry, "code") == "data_worldwide")
         out.version = int32_t(engine::json::GetInt(entry, "version").value_or(0));
   int solvedLevels = 0;
-  for (auto& level : out.levelProgresses) {
+  for (auto& level : out.levelProgresses.EditAll()) {
     const bool solved = solvedLevels < levels * 6 / 10;
     int i = 0;
     for (auto& q : level.levels) {

@@ -70,7 +70,7 @@ LevelsContent::Document Read(const std::string& text) {
 LevelsDataBase PlayedSet(int levels) {
   LevelsDataBase s;
   LevelsContent::BuildSet(s, Read(Version(levels, false)));
-  for (auto& level : s.levelProgresses)
+  for (auto& level : s.levelProgresses.EditAll())
     for (size_t i = 0; i < level.levels.size(); i += 2) level.levels[i].isDone = true;
   return s;
 }

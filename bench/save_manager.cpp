@@ -95,7 +95,7 @@ void BM_SaveHandOver(benchmark::State& state) {
   size_t played = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    QuestionProgress& question = levels[played % levels.size()].levels[played % 20];
+    QuestionProgress& question = levels.Edit(played % levels.size()).levels[played % 20];
     question.isDone = !question.isDone;
     data.coins += 10;
     ++played;

@@ -14,7 +14,7 @@ namespace {
 
 void Finish() {
   LoaderCallbacks::FinishLoadingFirestoreData();
-  if (LevelsDataBase* set = Utilities::GetCurrentDataBase()) LevelsContent::SortByOrder(set->levelProgresses);
+  if (LevelsDataBase* set = Utilities::GetCurrentDataBase()) LevelsContent::SortByOrder(set->levelProgresses.EditAll());
 }
 
 // A failure of the source: the cloud hands over to the packaged copy; the copy keeps the set.
@@ -25,7 +25,7 @@ void Failed(const ExtraCountries::Source& source, const std::string& why) {
     return;
   }
   Console::Error(why + "; the set stays as it was");
-  if (LevelsDataBase* set = Utilities::GetCurrentDataBase()) LevelsContent::SortByOrder(set->levelProgresses);
+  if (LevelsDataBase* set = Utilities::GetCurrentDataBase()) LevelsContent::SortByOrder(set->levelProgresses.EditAll());
   LoaderCallbacks::FinishLoadingFirestoreData();
 }
 
@@ -44,7 +44,7 @@ void Loaded(const ExtraCountries::Source& source, const std::string& country, st
     return;
   }
   if (!answer.document && !answer.notJson) {
-    LevelsContent::SortByOrder(set->levelProgresses);
+    LevelsContent::SortByOrder(set->levelProgresses.EditAll());
     Console::Log("There are no extra levels for " + country + source.from);
     LoaderCallbacks::FinishLoadingFirestoreData();
     return;

@@ -197,7 +197,7 @@ bool LevelsContent::ReadDocument(const Value& document, Kind kind, Document& out
 }
 
 void LevelsContent::BuildSet(LevelsDataBase& set, Document&& document) {
-  auto& levels = set.levelProgresses;
+  auto& levels = set.levelProgresses.EditAll();
   levels.clear();
   levels.reserve(document.levels.size());
   for (LevelMap& m : document.levels) levels.push_back(NewMainLevel(std::move(m)));
@@ -226,7 +226,7 @@ void LevelsContent::BuildSet(LevelsDataBase& set, const Document& document) {
 }
 
 void LevelsContent::MergeSet(LevelsDataBase& set, const Document& document) {
-  auto& levels = set.levelProgresses;
+  auto& levels = set.levelProgresses.EditAll();
   // The first level of each id, as a scan from the front finds it; kept by index, as the list grows.
   std::unordered_map<int32_t, size_t> byId;
   byId.reserve(levels.size() + document.levels.size());
@@ -339,8 +339,8 @@ std::optional<int32_t> LevelsContent::CatalogueVersion(std::string_view code) {
 
 LevelsContent::ExtraStep LevelsContent::PlaceExtraCountry(LevelsDataBase& set, const std::string& country,
                                                           std::optional<int32_t> version) {
-  auto& inPlay = set.levelProgresses;
-  auto& aside = set.extraCountrieslevelProgresses;
+  auto& inPlay = set.levelProgresses.EditAll();
+  auto& aside = set.extraCountrieslevelProgresses.EditAll();
   auto firstExtra = [&]() {
     return FindFirst(inPlay, [](const LevelProgress& l) { return l.extraCountryCode != kNoCountry; });
   };
@@ -370,7 +370,7 @@ LevelsContent::ExtraStep LevelsContent::PlaceExtraCountry(LevelsDataBase& set, c
 
 void LevelsContent::LoadExtraLevels(LevelsDataBase& set, const Document& document, const std::string& country,
                                     int32_t version) {
-  auto& levels = set.levelProgresses;
+  auto& levels = set.levelProgresses.EditAll();
   for (const LevelMap& m : document.levels) {
     LevelProgress* level = FindFirst(
         levels, [&](const LevelProgress& l) { return l.id == m.id && l.topicId == m.topicId; });

@@ -14,6 +14,7 @@
 
 #include "game/data/DataEnums.h"
 #include "game/data/FieldCodec.h"
+#include "game/data/MarkedList.h"
 #include "game/data/OrderedMap.h"
 
 namespace zintora {
@@ -98,8 +99,9 @@ struct ChampionObject {
 };
 
 struct LevelsDataBase {
-  std::vector<LevelProgress> levelProgresses;
-  std::vector<LevelProgress> extraCountrieslevelProgresses;
+  // Written through Edit, Held or EditAll (MarkedList.h), so a save compares only what changed.
+  MarkedList<LevelProgress> levelProgresses;
+  MarkedList<LevelProgress> extraCountrieslevelProgresses;
   DataBase dataBase = DataBase::data_worldwide;
   int32_t version = 0;
   int32_t stars = 0;
@@ -109,7 +111,7 @@ struct LevelsDataBase {
   int32_t monthStars = 0;
   std::optional<ChampionObject> championObject;
   int32_t championQuestionSolvedDay = 0;
-  std::optional<std::vector<QuestionProgress>> championObjectQuestionList;
+  std::optional<MarkedList<QuestionProgress>> championObjectQuestionList;
 
   static constexpr auto Fields() {
     using fields::F;

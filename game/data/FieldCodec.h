@@ -25,6 +25,7 @@
 #include "engine/Json.h"
 #include "game/data/JsonAny.h"
 #include "game/data/JsonOut.h"
+#include "game/data/MarkedList.h"
 #include "game/data/OrderedMap.h"
 
 namespace zintora::fields {
@@ -66,6 +67,7 @@ template <class T> struct IsOptional : std::false_type {};
 template <class T> struct IsOptional<std::optional<T>> : std::true_type {};
 template <class T> struct IsVector : std::false_type {};
 template <class T> struct IsVector<std::vector<T>> : std::true_type {};
+template <class T> struct IsVector<MarkedList<T>> : std::true_type {};
 template <class T> struct IsStdArray : std::false_type {};
 template <class T, size_t N> struct IsStdArray<std::array<T, N>> : std::true_type {};
 template <class T> struct IsOrderedMap : std::false_type {};

@@ -18,6 +18,7 @@
 #include "game/data/ContentRecords.h"
 #include "game/data/FieldCodec.h"
 #include "game/data/JsonOut.h"
+#include "game/data/MarkedList.h"
 
 namespace zintora {
 
@@ -95,20 +96,90 @@ struct SnapShared {
   }
 };
 
-// The lists that grow with the player: levels and the champion quiz's question pool.
-template <>
-struct Snap<std::vector<LevelProgress>> : SnapShared<LevelProgress, 1> {};
+// A save copy in check mode also makes the full comparison of each marked list and counts every
+// element that differed without a mark (it takes the changed element all the same); the tests run
+// with it on and expect none.
+struct MarkCheck {
+  static inline bool on = false;
+  static inline int missed = 0;
+};
+
+// The lists that grow with the player: the levels, shared one by one, and the champion quiz's
+// question pool, in runs of 32. Only the elements a list marks are compared (MarkedList.h).
+template <class E>
+struct Snap<MarkedList<E>> {
+  using Items = std::vector<std::shared_ptr<const E>>;
+  using type = std::shared_ptr<const Items>;
+  static type Take(const MarkedList<E>& live, const type* prev, bool& changed) {
+    type out;
+    if (!prev || !*prev || live.AllMarked() || (*prev)->size() != live.size()) {
+      out = TakeAll(live, prev && *prev ? prev->get() : nullptr, changed);
+    } else {
+      const Items& before = **prev;
+      std::shared_ptr<Items> edited;
+      auto take = [&](size_t i) {
+        const E& now = edited ? *(*edited)[i] : *before[i];
+        if (now == live[i]) return false;
+        if (!edited) edited = std::make_shared<Items>(before);
+        (*edited)[i] = std::make_shared<const E>(live[i]);
+        changed = true;
+        return true;
+      };
+      live.ForEachMarked(take);
+      if (MarkCheck::on)
+        for (size_t i = 0; i < live.size(); ++i)
+          if (take(i)) ++MarkCheck::missed;
+      out = edited ? type(std::move(edited)) : *prev;
+    }
+    live.ClearMarks();
+    return out;
+  }
+  static void Write(fields::JsonOut& w, const type& v) {
+    w.StartArray();
+    for (const auto& e : *v) fields::Write(w, *e);
+    w.EndArray();
+  }
+
+ private:
+  static type TakeAll(const MarkedList<E>& live, const Items* prev, bool& changed) {
+    auto out = std::make_shared<Items>();
+    out->reserve(live.size());
+    if (!prev || prev->size() != live.size()) changed = true;
+    for (size_t i = 0; i < live.size(); ++i) {
+      if (prev && i < prev->size() && *(*prev)[i] == live[i]) {
+        out->push_back((*prev)[i]);
+        continue;
+      }
+      changed = true;
+      out->push_back(std::make_shared<const E>(live[i]));
+    }
+    return out;
+  }
+};
 
 template <>
-struct Snap<std::optional<std::vector<QuestionProgress>>> {
+struct Snap<std::optional<MarkedList<QuestionProgress>>> {
   using Shared = SnapShared<QuestionProgress, 32>;
-  using type = std::optional<Shared::type>;
-  static type Take(const std::optional<std::vector<QuestionProgress>>& live, const type* prev, bool& changed) {
+  using type = std::shared_ptr<const Shared::type>;  // null: no pool
+  static type Take(const std::optional<MarkedList<QuestionProgress>>& live, const type* prev, bool& changed) {
+    const Shared::type* before = prev && *prev ? prev->get() : nullptr;
     if (!live) {
-      if (!prev || *prev) changed = true;
-      return std::nullopt;
+      if (!prev || before) changed = true;
+      return nullptr;
     }
-    return Shared::Take(*live, prev && *prev ? &**prev : nullptr, changed);
+    bool marked = live->AllMarked();
+    live->ForEachMarked([&](size_t) { marked = true; });
+    live->ClearMarks();
+    if (before && !marked) {
+      if (!MarkCheck::on) return *prev;
+      bool differs = false;
+      (void)Shared::Take(live->Items(), before, differs);
+      if (!differs) return *prev;
+      ++MarkCheck::missed;
+    }
+    auto out = std::make_shared<Shared::type>(Shared::Take(live->Items(), before, changed));
+    if (!before) changed = true;
+    return out;
   }
   static void Write(fields::JsonOut& w, const type& v) {
     if (v) Shared::Write(w, *v);

@@ -177,7 +177,7 @@ std::vector<QuestionProgress> GetListOfLevels(int32_t levelsAmount) {
   if (!set) return drawn;
   if (!set->championObjectQuestionList) FillChampionPool(*set);
   if (levelsAmount >= static_cast<int32_t>(set->championObjectQuestionList->size())) FillChampionPool(*set);
-  auto& pool = *set->championObjectQuestionList;
+  auto& pool = set->championObjectQuestionList->EditAll();
   for (int32_t i = 0; i < levelsAmount && !pool.empty(); ++i) {
     const auto at = static_cast<size_t>(Random::Range(0, static_cast<int32_t>(pool.size())));
     QuestionProgress copy;

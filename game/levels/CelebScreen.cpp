@@ -123,7 +123,7 @@ void CelebScreen::OnShow() {
   ImagesData::ClearImagesList();
   LevelsDataBase* set = Utilities::GetCurrentDataBase();
   MainMenuController* menu = Session().mainMenuController;
-  LevelProgress* level = nullptr;
+  const LevelProgress* level = nullptr;
   if (set && menu && menu->currentLevelIndex >= 0 && size_t(menu->currentLevelIndex) < set->levelProgresses.size())
     level = &set->levelProgresses[size_t(menu->currentLevelIndex)];
   if (!level) return;
@@ -180,7 +180,7 @@ void CelebScreen::LoadCells() {
   while (cells.size() < q) cells.push_back(CelebCell::Build(content, "Cell" + std::to_string(cells.size())));
   for (size_t k = 0; k < q; ++k) {
     CelebCell* cell = cells[k];
-    QuestionProgress& question = levelProgress->levels[k];
+    const QuestionProgress& question = levelProgress->levels[k];
     if (cell->loader) cell->loader->SetActive(true);
     if (cell->logo) {
       cell->logo->sprite = nullptr;
@@ -191,7 +191,7 @@ void CelebScreen::LoadCells() {
     }
     if (cell->button) {
       cell->button->RemoveAllListeners();
-      QuestionProgress* target = &question;
+      const QuestionProgress* target = &question;
       cell->button->AddListener([this, target] { CelebClick(*target); });
     }
     if (cell->doneMark) cell->doneMark->SetActive(question.isDone);
@@ -211,7 +211,7 @@ void CelebScreen::RemoveFinger() {
   finger = nullptr;
 }
 
-void CelebScreen::CelebClick(QuestionProgress& question) {
+void CelebScreen::CelebClick(const QuestionProgress& question) {
   RemoveFinger();
   // The round asks for its own pictures; the grid's pending ones would queue ahead of them.
   ImagesData::ClearImagesList();

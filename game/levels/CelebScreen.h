@@ -38,14 +38,14 @@ class CelebScreen : public engine::Behaviour {
   engine::Text* title = nullptr;
   engine::Text* progressText = nullptr;
   engine::Image* progressFill = nullptr;
-  LevelProgress* levelProgress = nullptr;
+  const LevelProgress* levelProgress = nullptr;
   bool isInitCells = false;
   engine::Node* finger = nullptr;
   std::vector<CelebCell*> cells;
 
   void CreateCells();
   void LoadCells();
-  void CelebClick(QuestionProgress& question);
+  void CelebClick(const QuestionProgress& question);
   // The grid's content position that puts the first unsolved question's row at the top.
   float FirstUnsolvedPosition() const;
 
@@ -57,7 +57,7 @@ class CelebScreen : public engine::Behaviour {
  private:
   void PlaceFinger();
   void RemoveFinger();
-  LevelProgress* lastShown_ = nullptr;
+  const LevelProgress* lastShown_ = nullptr;
 };
 
 }  // namespace zintora

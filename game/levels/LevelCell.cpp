@@ -101,14 +101,14 @@ LevelCell* LevelCell::Build(Node* cell, LevelsScrollRect* list) {
   return c;
 }
 
-void LevelCell::ConfigureCell(LevelProgress& level) {
+void LevelCell::ConfigureCell(const LevelProgress& level) {
   levelProgress = &level;
   LoadCell();
 }
 
 void LevelCell::LoadCell() {
   if (!levelProgress) return;
-  LevelProgress& level = *levelProgress;
+  const LevelProgress& level = *levelProgress;
   if (loader) loader->SetActive(true);
   if (levelImage) {
     levelImage->sprite = nullptr;
@@ -169,7 +169,7 @@ void LevelCell::LoadCell() {
   }
   if (button) {
     button->RemoveAllListeners();
-    LevelProgress* target = levelProgress;
+    const LevelProgress* target = levelProgress;
     LevelsScrollRect* owner = list;
     button->AddListener([owner, target] {
       if (owner && target) owner->LevelClick(*target);

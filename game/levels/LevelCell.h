@@ -41,10 +41,10 @@ class LevelCell : public engine::Behaviour {
   engine::Text* coinAmount = nullptr;
   engine::Node* badge = nullptr;
   engine::Button* button = nullptr;
-  LevelProgress* levelProgress = nullptr;
+  const LevelProgress* levelProgress = nullptr;
   LevelsScrollRect* list = nullptr;
 
-  void ConfigureCell(LevelProgress& level);
+  void ConfigureCell(const LevelProgress& level);
   void LoadCell();
 };
 

@@ -73,7 +73,7 @@ void LevelsScrollRect::OnShow() {
 void LevelsScrollRect::BuildList() {
   contactList.clear();
   if (LevelsDataBase* set = Utilities::GetCurrentDataBase())
-    for (LevelProgress& level : set->levelProgresses) contactList.push_back(&level);
+    for (const LevelProgress& level : set->levelProgresses) contactList.push_back(&level);
   isScrollInit = true;
   if (!scrollRect) return;
   scrollRect->spacing = kCellSpacing;
@@ -115,7 +115,7 @@ LevelCell* LevelsScrollRect::CellAt(int32_t index) const {
   return cell ? cell->GetBehaviour<LevelCell>() : nullptr;
 }
 
-void LevelsScrollRect::LevelClick(LevelProgress& level) {
+void LevelsScrollRect::LevelClick(const LevelProgress& level) {
   SoundController::PlaySound(SoundController::kClick);
   if (level.levelState == LevelState::locked) {
     PopUpLevelUnlocked::Open(level);

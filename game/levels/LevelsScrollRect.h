@@ -33,7 +33,7 @@ class LevelsScrollRect : public engine::Behaviour {
 
   engine::ScrollRect* scrollRect = nullptr;
   // The levels shown; the records live in GameData's current set.
-  std::vector<LevelProgress*> contactList;
+  std::vector<const LevelProgress*> contactList;
   engine::Node* imageBlock = nullptr;
   float paddingTopSpace = -713;
   float regularTopSpace = -484;
@@ -54,7 +54,7 @@ class LevelsScrollRect : public engine::Behaviour {
   int32_t GetItemCount() const { return static_cast<int32_t>(contactList.size()); }
   void SetCell(engine::Node* cell, int32_t index);
   void ReloadLevels();
-  void LevelClick(LevelProgress& level);
+  void LevelClick(const LevelProgress& level);
   void ScrollToLevel(int32_t index);
   void FingerTutorial();
   void FingerTutorialBack();

@@ -8,6 +8,7 @@
 #include "engine/Text.h"
 #include "engine/World.h"
 #include "game/data/GameData.h"
+#include "game/data/Utilities.h"
 #include "game/levels/LevelsScrollRect.h"
 #include "game/locale/Languagecontroller.h"
 #include "game/shell/CoinController.h"
@@ -20,7 +21,7 @@ namespace zintora {
 using namespace engine;
 using L = Languagecontroller;
 
-PopUpLevelUnlocked* PopUpLevelUnlocked::Open(LevelProgress& level) {
+PopUpLevelUnlocked* PopUpLevelUnlocked::Open(const LevelProgress& level) {
   if (!Session().popUpManager) return nullptr;
   auto* p = Session().popUpManager->ShowAs<PopUpLevelUnlocked>(PopUpManager::kLevelUnlocked);
   if (p) p->levelProgress = &level;
@@ -95,16 +96,18 @@ void PopUpLevelUnlocked::UnlockLevelClick() {
   if (isClosing()) return;
   GameData& data = GameData::Instance();
   MainMenuController* menu = Session().mainMenuController;
-  if (!levelProgress || data.coins < levelProgress->coinAmount) {
+  LevelsDataBase* set = Utilities::GetCurrentDataBase();
+  LevelProgress* level = set ? set->levelProgresses.EditAt(levelProgress) : nullptr;
+  if (!level || data.coins < level->coinAmount) {
     if (menu) menu->OpenStore();
     ClosePopUp();
     return;
   }
   SoundController::PlaySound(SoundController::kSocialMediaReward);
-  data.coins -= levelProgress->coinAmount;
-  data.totalCoinsSpend += levelProgress->coinAmount;
+  data.coins -= level->coinAmount;
+  data.totalCoinsSpend += level->coinAmount;
   if (menu) menu->UpdateCoins();
-  levelProgress->levelState = LevelState::progress;
+  level->levelState = LevelState::progress;
   if (Session().levelsScrollRect) Session().levelsScrollRect->ReloadLevels();
   if (menu) menu->CheckNextUnlockedLevel();
   ClosePopUp();

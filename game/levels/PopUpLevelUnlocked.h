@@ -17,9 +17,9 @@ class PopUpLevelUnlocked : public PopUp {
  public:
   static PopUp* Create(engine::Node* popUpParent);
   // Opens the window for a locked level (the pop-up manager's opener with its value).
-  static PopUpLevelUnlocked* Open(LevelProgress& level);
+  static PopUpLevelUnlocked* Open(const LevelProgress& level);
 
-  LevelProgress* levelProgress = nullptr;
+  const LevelProgress* levelProgress = nullptr;
   engine::Text* starAmount = nullptr;
   engine::Text* coinAmount = nullptr;
   engine::Node* topBar = nullptr;

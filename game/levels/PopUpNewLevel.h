@@ -18,7 +18,7 @@ class PopUpNewLevel : public PopUp {
  public:
   static PopUp* Create(engine::Node* popUpParent);
 
-  LevelProgress* levelProgress = nullptr;
+  const LevelProgress* levelProgress = nullptr;
   engine::Text* levelText = nullptr;
   engine::Text* titleText = nullptr;
   engine::Text* description1 = nullptr;

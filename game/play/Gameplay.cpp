@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 
 #include "engine/Node.h"
 #include "engine/Text.h"
@@ -100,6 +101,7 @@ void Gameplay::ChooseQuestion() {
   LevelsDataBase* set = Utilities::GetCurrentDataBase();
   levelProgress = nullptr;
   questionProgress = nullptr;
+  levelHold_.Release();
   if (!set) return;
   Text* title = round_->view.title;
   if (mm && mm->isChampionEnter && set->championObject) {
@@ -116,7 +118,7 @@ void Gameplay::ChooseQuestion() {
     isChampionNow = false;
     const int32_t li = mm ? mm->currentLevelIndex : 0, qi = mm ? mm->currentCelebIndex : 0;
     if (li < 0 || li >= int32_t(set->levelProgresses.size())) return;
-    levelProgress = &set->levelProgresses[li];
+    std::tie(levelProgress, levelHold_) = set->levelProgresses.Held(set->levelProgresses[li]);
     if (qi < 0 || qi >= int32_t(levelProgress->levels.size())) return;
     questionProgress = &levelProgress->levels[qi];
     if (title) ApplyLevelTitle(*title, *levelProgress);

@@ -34,7 +34,8 @@ class Gameplay : public engine::Behaviour {
  public:
 
   // The level and the question being played (records owned by GameData), and whether they
-  // belong to a champion quiz.
+  // belong to a champion quiz. A level of a content set is held for as long as it is pointed
+  // at, so every save compares it (levelHold_).
   LevelProgress* levelProgress = nullptr;
   QuestionProgress* questionProgress = nullptr;
   bool isChampionNow = false;
@@ -63,6 +64,7 @@ class Gameplay : public engine::Behaviour {
   GameplayHints* hints_ = nullptr;
   GameplayHearts* hearts_ = nullptr;
   GameplayFinish* finish_ = nullptr;
+  MarkedList<LevelProgress>::Hold levelHold_;
 };
 
 // Builds the screen (node "Gameplay") under the main scene's screens container.

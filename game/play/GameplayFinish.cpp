@@ -176,9 +176,9 @@ void GameplayFinish::FinishLevel() {
     }
     if (!data.isFinishTutorial) data.isFinishTutorial = true;
     EventsManager::LogEventQuestionFinish(set->questionSolved, q.answer);
-    LevelProgress* next = mm ? mm->nextUnlockedLevel : nullptr;
+    const LevelProgress* next = mm ? mm->nextUnlockedLevel : nullptr;
     if (next && set->stars >= next->starAmount) {
-      next->levelState = LevelState::progress;
+      if (LevelProgress* opened = set->levelProgresses.EditAt(next)) opened->levelState = LevelState::progress;
       mm->isNewLevelOpen = true;
     }
     ShowUnlockPrompt();
@@ -227,7 +227,7 @@ void GameplayFinish::FinishLevel() {
 
 void GameplayFinish::ShowUnlockPrompt() {
   auto* mm = Session().mainMenuController;
-  LevelProgress* next = mm ? mm->nextUnlockedLevel : nullptr;
+  const LevelProgress* next = mm ? mm->nextUnlockedLevel : nullptr;
   const LevelsDataBase* set = Utilities::GetCurrentDataBase();
   if (!next || !set || next->starAmount <= set->stars) {
     view.unlockPrompt->SetActive(false);

@@ -48,7 +48,8 @@ void ResetProgress(GameData& data) {
   set->allTimeStars = 0;
   set->weekStars = 0;
   set->monthStars = 0;
-  for (LevelProgress& level : set->levelProgresses) {
+  auto& levels = set->levelProgresses.EditAll();
+  for (LevelProgress& level : levels) {
     level.doneCount = 0;
     level.levelState = level.isVip ? LevelState::progress : LevelState::locked;
     for (QuestionProgress& q : level.levels) {
@@ -60,7 +61,7 @@ void ResetProgress(GameData& data) {
       q.lifeNum = 8;
     }
   }
-  if (!set->levelProgresses.empty()) set->levelProgresses.front().levelState = LevelState::progress;
+  if (!levels.empty()) levels.front().levelState = LevelState::progress;
 }
 
 }  // namespace zintora

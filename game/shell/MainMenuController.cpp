@@ -82,15 +82,17 @@ void MainMenuController::CheckIfNeedsToOpenChooseLanguagePopUp() {
 void MainMenuController::DefenceFromUnopendLevels() {
   LevelsDataBase* set = Utilities::GetCurrentDataBase();
   if (!set) return;
-  for (auto& level : set->levelProgresses)
-    if (level.levelState == LevelState::locked && level.starAmount <= set->stars) level.levelState = LevelState::progress;
+  auto& levels = set->levelProgresses;
+  for (size_t i = 0; i < levels.size(); ++i)
+    if (levels[i].levelState == LevelState::locked && levels[i].starAmount <= set->stars)
+      levels.Edit(i).levelState = LevelState::progress;
 }
 
 void MainMenuController::CheckNextUnlockedLevel() {
   nextUnlockedLevel = nullptr;
   LevelsDataBase* set = Utilities::GetCurrentDataBase();
   if (!set) return;
-  for (auto& level : set->levelProgresses)
+  for (const auto& level : set->levelProgresses)
     if (level.levelState == LevelState::locked) {
       nextUnlockedLevel = &level;
       return;

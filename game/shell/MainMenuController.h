@@ -66,7 +66,7 @@ class MainMenuController : public engine::Behaviour {
   int32_t currentLevelIndex = 0;
   int32_t currentCelebIndex = 0;
   // The first locked level of the current content set (points into GameData), or null.
-  LevelProgress* nextUnlockedLevel = nullptr;
+  const LevelProgress* nextUnlockedLevel = nullptr;
   bool isNewLevelOpen = false;
   bool canOpenRateUsMenu = true;
   bool canOpenRateUsGamePlay = true;

@@ -23,6 +23,7 @@
 #include "game/data/FireStoreData.h"
 #include "game/data/Random.h"
 #include "game/data/SaveManager.h"
+#include "game/data/SaveSnapshot.h"
 #include "game/data/TextCodec.h"
 #include "game/data/Utilities.h"
 #include "game/levels/LevelCell.h"
@@ -90,6 +91,10 @@ void SceneDriver::SetUp() {
   for (char& c : name)
     if (c == '/') c = '_';  // parameterised names
   root_ = std::filesystem::path(ZINTORA_BINARY_DIR) / "test-tmp" / name;
+  // Every save of a scene test also makes the full comparison of the levels, so a level the game
+  // changed without marking it fails the test instead of a player's progress.
+  snapshot::MarkCheck::on = info != nullptr;
+  snapshot::MarkCheck::missed = 0;
   std::filesystem::remove_all(root_);
   std::filesystem::create_directories(root_);
   engine::Files::Set(nullptr);
@@ -136,6 +141,8 @@ void SceneDriver::TearDown() {
   engine::Console::SetSink(nullptr);
   engine::Clock::Set(nullptr);
   std::filesystem::remove_all(root_);
+  EXPECT_EQ(snapshot::MarkCheck::missed, 0) << "levels changed without a mark: a save would have left them out";
+  snapshot::MarkCheck::on = false;
 }
 
 void SceneDriver::NewSession() {
@@ -320,7 +327,7 @@ void SceneDriver::LoadAds() {
 Gameplay& SceneDriver::round() { return *Session().gameplay; }
 QuestionProgress& SceneDriver::question() { return *round().questionProgress; }
 QuestionProgress& SceneDriver::Record(int level, int q) {
-  return set().levelProgresses[size_t(level)].levels[size_t(q)];
+  return set().levelProgresses.EditAll()[size_t(level)].levels[size_t(q)];
 }
 
 void SceneDriver::Open(int level, int q) {

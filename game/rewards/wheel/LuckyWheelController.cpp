@@ -37,8 +37,8 @@ void RefillAllHearts() {
       q.timeNextLifeLocal = 0;
     }
   };
-  for (LevelProgress& level : set->levelProgresses) refill(level);
-  for (LevelProgress& level : set->extraCountrieslevelProgresses) refill(level);
+  for (LevelProgress& level : set->levelProgresses.EditAll()) refill(level);
+  for (LevelProgress& level : set->extraCountrieslevelProgresses.EditAll()) refill(level);
   if (set->championObject) refill(set->championObject->levelProgress);
   NotificationController::DeleteAllHeartsNotifications();
 }

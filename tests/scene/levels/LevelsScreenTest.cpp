@@ -83,7 +83,7 @@ TEST_F(HebrewList, ARecycledRowShowsTheCountLeftToRight) {
   LevelCell* done = Cell(1);
   ASSERT_NE(done, nullptr);
   ASSERT_TRUE(done->progressText->rightToLeft) << "the done text is Hebrew";
-  LevelProgress& open = set().levelProgresses[0];
+  LevelProgress& open = set().levelProgresses.EditAll()[0];
   open.levels.resize(14);
   open.doneCount = 3;
   done->ConfigureCell(open);
@@ -163,7 +163,7 @@ void WritePicture(const std::filesystem::path& path, int width) {
 }
 
 TEST_F(LevelsScreenTest, ARowShowsTheFullLogoWhenItsQuestionWasSolvedWithIt) {
-  LevelProgress& level = set().levelProgresses[0];
+  LevelProgress& level = set().levelProgresses.EditAll()[0];
   level.imageName = level.levels[0].imageName;
   WritePicture(root_ / "assets" / "Images" / level.imageName, 32);
   WritePicture(root_ / "assets" / "Images" / ("full_" + level.imageName), 64);
@@ -252,7 +252,7 @@ TEST_F(LevelsScreenTest, TheRatingSlotShowsWhenDueAndItsCloseRestoresTheList) {
 
 TEST_F(LevelsScreenTest, ANewLevelIsAnnouncedOnceAndTheListScrollsToIt) {
   Go(Screens::celebs);
-  LevelProgress& opened = set().levelProgresses[8];
+  LevelProgress& opened = set().levelProgresses.EditAll()[8];
   opened.levelState = LevelState::progress;
   controller().nextUnlockedLevel = &opened;
   controller().isNewLevelOpen = true;
@@ -292,7 +292,7 @@ class FreshInstall : public SceneDriver {
     data.isFinishTutorial = false;
     data.isFingerTutorial = false;
     data.levelsDataBase[0].questionSolved = 0;
-    LevelProgress& first = data.levelsDataBase[0].levelProgresses[0];
+    LevelProgress& first = data.levelsDataBase[0].levelProgresses.EditAll()[0];
     first.doneCount = 0;
     for (auto& q : first.levels) q.isDone = false;
   }

@@ -53,7 +53,7 @@ class MotionOnLevels : public SceneDriver, public ::testing::WithParamInterface<
     data.isFinishTutorial = false;
     data.isFingerTutorial = false;
     data.levelsDataBase[0].questionSolved = 0;
-    LevelProgress& first = data.levelsDataBase[0].levelProgresses[0];
+    LevelProgress& first = data.levelsDataBase[0].levelProgresses.EditAll()[0];
     first.doneCount = 0;
     for (auto& q : first.levels) q.isDone = false;
   }

@@ -185,7 +185,7 @@ TEST_F(CompletionTest, ASkipTapGoesStraightToTheClaimWithTheSameAmount) {
 }
 
 TEST_F(CompletionTest, TheLastQuestionOfALevelCompletesIt) {
-  LevelProgress& level = set().levelProgresses[0];
+  LevelProgress& level = set().levelProgresses.EditAll()[0];
   for (int i : {0, 1, 3}) level.levels[size_t(i)].isDone = true;
   level.doneCount = 3;
   Open(0, 2);

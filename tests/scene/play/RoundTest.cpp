@@ -229,7 +229,7 @@ class RightToLeftTest : public SceneDriver {
     he.keyboardLang = "he";
     QuestionProgress ar = Question(2, "سلام", u"مالستبثجحخ");
     ar.keyboardLang = "ar";
-    data.levelsDataBase[0].levelProgresses[0].levels = {he, ar};
+    data.levelsDataBase[0].levelProgresses.EditAll()[0].levels = {he, ar};
   }
 };
 

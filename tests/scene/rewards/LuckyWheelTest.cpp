@@ -182,9 +182,9 @@ TEST_F(LuckyWheelTest, AClockMovedADayForwardDoesNotReadyTheSpin) {
 
 TEST_F(LuckyWheelTest, TheHeartsPieceRefillsEveryQuestionAndTheRunningQuiz) {
   LevelsDataBase& s = set();
-  s.levelProgresses[0].levels[0].lifeNum = 2;
-  s.levelProgresses[0].levels[0].timeNextLifeURL = Server() + 100;
-  s.levelProgresses[0].levels[0].timeNextLifeLocal = Device() + 100;
+  s.levelProgresses.EditAll()[0].levels[0].lifeNum = 2;
+  s.levelProgresses.EditAll()[0].levels[0].timeNextLifeURL = Server() + 100;
+  s.levelProgresses.EditAll()[0].levels[0].timeNextLifeLocal = Device() + 100;
   ChampionObject quiz;
   quiz.levelProgress.levels = {players::Question(9, "ABCD", u"ABCDEFGHIJ", 1)};
   quiz.levelProgress.levels[0].timeNextLifeLocal = Device() + 50;

@@ -47,8 +47,8 @@ class InviteFriendsScene : public SceneDriver {
   void PrepareData(GameData& data) override {
     SceneDriver::PrepareData(data);
     data.coins = 0;
-    data.levelsDataBase[0].levelProgresses[0].levels[1].lifeNum = 2;
-    data.levelsDataBase[0].levelProgresses[0].levels[1].timeNextLifeLocal = 123;
+    data.levelsDataBase[0].levelProgresses.EditAll()[0].levels[1].lifeNum = 2;
+    data.levelsDataBase[0].levelProgresses.EditAll()[0].levels[1].timeNextLifeLocal = 123;
   }
   void BeforeStart() override {
     RegisterLevelBrowsing();
@@ -244,7 +244,7 @@ TEST_F(InviteFriendsScene, PayoutsByStage) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     GameData::Instance().coins = 0;
-    set().levelProgresses[0].levels[1].lifeNum = 2;
+    set().levelProgresses.EditAll()[0].levels[1].lifeNum = 2;
     cloud_->Put(invites::kCollection, kMe, Invitees(c.rewarded, c.fresh));
     analytics_->Clear();
     PopUpInviteFriends* w = OpenWindow();
@@ -275,7 +275,7 @@ TEST_F(InviteFriendsScene, EndingTheCollectionMidCountLosesNoPrizeAndPaysNoneTwi
   for (const char* how : {"Escape", "the window closed", "the game quit"}) {
     SCOPED_TRACE(how);
     GameData::Instance().coins = 0;
-    set().levelProgresses[0].levels[1].lifeNum = 2;
+    set().levelProgresses.EditAll()[0].levels[1].lifeNum = 2;
     cloud_->Put(invites::kCollection, kMe, Invitees(2, 3));
     PopUpInviteFriends* w = OpenWindow();
     ASSERT_NE(w, nullptr);

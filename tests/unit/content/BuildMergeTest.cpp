@@ -36,13 +36,13 @@ TEST_F(BuildMerge, ThresholdsOfLevelsOfTenFollowTheFloatTableAndSkipBonusLevels)
   };
   for (const Row& r : {Row{1, 0, 50}, Row{2, 5, 100}, Row{3, 12, 150}, Row{4, 19, 200}, Row{5, 26, 250},
                        Row{8, 50, 400}, Row{12, 87, 600}, Row{13, 96, 650}, Row{15, 112, 750}}) {
-    const LevelProgress* l = FindLevel(s.levelProgresses, r.level);
+    const LevelProgress* l = FindLevel(s.levelProgresses.EditAll(), r.level);
     ASSERT_NE(l, nullptr) << r.level;
     EXPECT_EQ(l->starAmount, r.stars) << "level " << r.level;
     EXPECT_EQ(l->coinAmount, r.coins) << "level " << r.level;
   }
   for (int bonus : {901, 907}) {
-    const LevelProgress* l = FindLevel(s.levelProgresses, bonus);
+    const LevelProgress* l = FindLevel(s.levelProgresses.EditAll(), bonus);
     EXPECT_EQ(l->starAmount, 0);
     EXPECT_EQ(l->coinAmount, 0);
     EXPECT_EQ(l->levelState, LevelState::progress);
@@ -113,7 +113,7 @@ TEST_F(BuildMerge, TitlesPerLanguageAreKeptInTheirOrderAndDropWhenTheKeyGoes) {
 LevelsDataBase PlayedSet(bool solved) {
   LevelsDataBase s;
   LevelsContent::BuildSet(s, ReadContent(ContentJson({{1, 1, 1}}, {{1, 1, 1, "OLD NAME", "", "he"}, {2, 1, 1, "KEEP"}})));
-  QuestionProgress& q = s.levelProgresses[0].levels[0];
+  QuestionProgress& q = s.levelProgresses.EditAll()[0].levels[0];
   q.isDone = solved;
   q.lifeNum = 3;
   q.timeNextLifeURL = 1000;
@@ -185,11 +185,11 @@ TEST_F(BuildMerge, AMergeThatAddsAQuestionReopensADoneLevelAndPricesInTheSortedO
                             q.push_back({200, 2, 1, "TWO"});
                             return q;
                           }())));
-  LevelProgress& done = s.levelProgresses[0];
+  LevelProgress& done = s.levelProgresses.EditAll()[0];
   for (auto& q : done.levels) q.isDone = true;
   done.levelState = LevelState::done;
   done.doneCount = 10;
-  s.levelProgresses[1].levelState = LevelState::done;  // done but holding an open question: reopens too
+  s.levelProgresses.EditAll()[1].levelState = LevelState::done;  // done but holding an open question: reopens too
 
   // Version 2 moves level 2 first, adds question 110 to level 1 and a new level 3 between them.
   auto questions = QuestionsFor(1, 1, 11, 100);
@@ -198,17 +198,17 @@ TEST_F(BuildMerge, AMergeThatAddsAQuestionReopensADoneLevelAndPricesInTheSortedO
   LevelsContent::MergeSet(s, ReadContent(ContentJson({{1, 1, 30}, {2, 2, 10}, {3, 3, 20}}, questions)));
 
   EXPECT_EQ(Ids(s.levelProgresses), (std::vector<int>{2, 3, 1}));
-  LevelProgress& l1 = *FindLevel(s.levelProgresses, 1);
+  LevelProgress& l1 = *FindLevel(s.levelProgresses.EditAll(), 1);
   EXPECT_EQ(l1.levelState, LevelState::progress);
   EXPECT_EQ(l1.doneCount, 10);
   ASSERT_EQ(l1.levels.size(), 11u);
   EXPECT_EQ(l1.levels.back().lifeNum, 8);
   EXPECT_FALSE(l1.levels.back().isDone);
-  EXPECT_EQ(FindLevel(s.levelProgresses, 2)->levelState, LevelState::progress);
-  EXPECT_EQ(FindLevel(s.levelProgresses, 3)->levelState, LevelState::locked);  // new levels start locked
+  EXPECT_EQ(FindLevel(s.levelProgresses.EditAll(), 2)->levelState, LevelState::progress);
+  EXPECT_EQ(FindLevel(s.levelProgresses.EditAll(), 3)->levelState, LevelState::locked);  // new levels start locked
   // Sorted walk: 2 (Q 0), 3 (Q 1), 1 (Q 2).
-  EXPECT_EQ(FindLevel(s.levelProgresses, 2)->coinAmount, 50);
-  EXPECT_EQ(FindLevel(s.levelProgresses, 3)->coinAmount, 100);
+  EXPECT_EQ(FindLevel(s.levelProgresses.EditAll(), 2)->coinAmount, 50);
+  EXPECT_EQ(FindLevel(s.levelProgresses.EditAll(), 3)->coinAmount, 100);
   EXPECT_EQ(l1.coinAmount, 150);
   EXPECT_EQ(l1.starAmount, 1);  // 0.62 x 2
 }
@@ -243,7 +243,7 @@ TEST_F(BuildMerge, AnIdListedTwiceRefreshesTheFirstLevelOfThatIdWhetherOldOrJust
                                                       {1, 1, 6, 1, false, "", "again.png"}},
                                                      {{30, 3, 1, "C"}})));
   ASSERT_EQ(s.levelProgresses.size(), 3u);
-  const LevelProgress* added = FindLevel(s.levelProgresses, 3);
+  const LevelProgress* added = FindLevel(s.levelProgresses.EditAll(), 3);
   ASSERT_NE(added, nullptr);
   EXPECT_EQ(added->imageName, "new-again.png");
   EXPECT_EQ(added->order, 4);

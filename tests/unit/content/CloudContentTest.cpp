@@ -55,7 +55,7 @@ TEST_F(CloudContent, AFirstLoadBuildsTheSetThenPlacesTheCountryAndSignalsOnce) {
 
 TEST_F(CloudContent, ACurrentSetMakesNoContentRequestAndANewerCatalogueMerges) {
   Load();
-  set()->levelProgresses[0].levels[0].isDone = true;
+  set()->levelProgresses.EditAll()[0].levels[0].isDone = true;
   cloud_->requests.clear();
   loader_.events.clear();
 
@@ -73,10 +73,10 @@ TEST_F(CloudContent, ACurrentSetMakesNoContentRequestAndANewerCatalogueMerges) {
   EXPECT_EQ(q.answer, "ALPHA PRIME");
   EXPECT_EQ(q.word->size(), 10u);
   // The merge walked the extra level in play too: it now has prices like the others.
-  const LevelProgress* fr = FindLevel(set()->levelProgresses, 501);
+  const LevelProgress* fr = FindLevel(set()->levelProgresses.EditAll(), 501);
   EXPECT_EQ(fr->coinAmount, 100);
   EXPECT_EQ(fr->starAmount, 1);  // 0.6 x 2
-  EXPECT_EQ(FindLevel(set()->levelProgresses, 2)->coinAmount, 150);
+  EXPECT_EQ(FindLevel(set()->levelProgresses.EditAll(), 2)->coinAmount, 150);
 }
 
 TEST_F(CloudContent, AMissingDocumentLeavesTheSetAndItsVersionAndStillEnds) {
@@ -102,7 +102,7 @@ TEST_F(CloudContent, AFailedFirstReadMergesTheOfflineCopyThenRunsTheCloudExtraSt
   // The cloud read had created the set, so the copy was merged into it: new questions hold 8
   // hearts, new levels start locked, and the version is the (cloud) catalogue's.
   EXPECT_EQ(set()->version, 2);
-  const LevelProgress* first = FindLevel(set()->levelProgresses, 1);
+  const LevelProgress* first = FindLevel(set()->levelProgresses.EditAll(), 1);
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->levels[0].answer, "OFFLINE ONE");
   EXPECT_EQ(first->levels[0].lifeNum, 8);
@@ -110,7 +110,7 @@ TEST_F(CloudContent, AFailedFirstReadMergesTheOfflineCopyThenRunsTheCloudExtraSt
   // The offline copy brought FR's levels at the catalogue version, so the cloud step found
   // them current and asked for nothing more.
   EXPECT_EQ(Requested(), (std::vector<std::string>{"data_worldwide"}));
-  EXPECT_EQ(FindLevel(set()->levelProgresses, 501)->title, "FRANCE OFFLINE");
+  EXPECT_EQ(FindLevel(set()->levelProgresses.EditAll(), 501)->title, "FRANCE OFFLINE");
 }
 
 TEST_F(CloudContent, AFailedExtraReadHandsOverToTheOfflineCopyWithoutASignalOfItsOwn) {
@@ -122,7 +122,7 @@ TEST_F(CloudContent, AFailedExtraReadHandsOverToTheOfflineCopyWithoutASignalOfIt
   Load();
   EXPECT_EQ(loader_.events, (std::vector<std::string>{"data-failed"}));
   EXPECT_TRUE(ConsoleHas(engine::ConsoleKind::Warning, "no country ip"));
-  EXPECT_EQ(FindLevel(set()->levelProgresses, 501)->versionExtraCountry, 1);
+  EXPECT_EQ(FindLevel(set()->levelProgresses.EditAll(), 501)->versionExtraCountry, 1);
 }
 
 TEST_F(CloudContent, MissingCatalogueEntriesAndUnusableDocumentsCountAsFailedReads) {
@@ -159,7 +159,7 @@ TEST_F(CloudContent, MissingCatalogueEntriesAndUnusableDocumentsCountAsFailedRea
     } else {
       ASSERT_NE(set(), nullptr);
       EXPECT_EQ(set()->version, 0);
-      EXPECT_EQ(FindLevel(set()->levelProgresses, 1), nullptr);
+      EXPECT_EQ(FindLevel(set()->levelProgresses.EditAll(), 1), nullptr);
     }
     std::vector<std::string> requests = Requested();
     EXPECT_EQ(std::vector<std::string>(requests.begin(), requests.begin() + c.wantRequests.size()), c.wantRequests);
@@ -179,7 +179,7 @@ TEST_F(CloudContent, ANoEntryFallbackStillEndsWithTheOfflineSetBuilt) {
 
 TEST_F(CloudContent, SwitchingCountriesMovesLevelsAsideWithProgressAndBringsThemBack) {
   Load();
-  LevelProgress& fr = *FindLevel(set()->levelProgresses, 501);
+  LevelProgress& fr = *FindLevel(set()->levelProgresses.EditAll(), 501);
   fr.levels[0].isDone = true;
   fr.levels[0].lifeNum = 2;
   fr.levelState = LevelState::done;
@@ -198,7 +198,7 @@ TEST_F(CloudContent, SwitchingCountriesMovesLevelsAsideWithProgressAndBringsThem
   Load();
   EXPECT_EQ(Requested(), std::vector<std::string>{});  // brought back, current: no request
   EXPECT_EQ(Ids(set()->levelProgresses), (std::vector<int>{1, 501, 2}));
-  EXPECT_EQ(*FindLevel(set()->levelProgresses, 501), frPlayed);
+  EXPECT_EQ(*FindLevel(set()->levelProgresses.EditAll(), 501), frPlayed);
   ASSERT_EQ(set()->extraCountrieslevelProgresses.size(), 1u);
   EXPECT_EQ(set()->extraCountrieslevelProgresses[0].id, 601);
   EXPECT_EQ(loader_.Count("finish"), 3);
@@ -206,7 +206,7 @@ TEST_F(CloudContent, SwitchingCountriesMovesLevelsAsideWithProgressAndBringsThem
 
 TEST_F(CloudContent, ANewerCountryVersionRefreshesItsLevelsInPlace) {
   Load();
-  LevelProgress& fr = *FindLevel(set()->levelProgresses, 501);
+  LevelProgress& fr = *FindLevel(set()->levelProgresses.EditAll(), 501);
   fr.levels[0].isDone = true;
   SetCatalogue({{"data_worldwide", 2}, {"extra_FR", 4}});
   cloud_->Put("General", "extra_FR",
@@ -214,13 +214,13 @@ TEST_F(CloudContent, ANewerCountryVersionRefreshesItsLevelsInPlace) {
                           {{1, 1, 50, "PARIS-NORD"}, {2, 2, 50, "LYON"}}, true));
   Load();
   EXPECT_EQ(Ids(set()->levelProgresses), (std::vector<int>{502, 1, 2, 501}));
-  const LevelProgress& refreshed = *FindLevel(set()->levelProgresses, 501);
+  const LevelProgress& refreshed = *FindLevel(set()->levelProgresses.EditAll(), 501);
   EXPECT_EQ(refreshed.title, "FRANCE II");
   EXPECT_EQ(refreshed.versionExtraCountry, 4);
   EXPECT_TRUE(refreshed.levels[0].isDone);
   EXPECT_EQ(refreshed.levels[0].answer, "PARIS-NORD");
   EXPECT_EQ(refreshed.levels[0].word->size(), 9u);
-  const LevelProgress& added = *FindLevel(set()->levelProgresses, 502);
+  const LevelProgress& added = *FindLevel(set()->levelProgresses.EditAll(), 502);
   EXPECT_TRUE(added.isVip);
   EXPECT_EQ(added.extraCountryCode, "FR");
   EXPECT_EQ(added.versionExtraCountry, 4);
@@ -256,7 +256,7 @@ TEST_F(CloudContent, WithoutALoaderAFailureLoadsTheOfflineCopyDirectly) {
   cloud_->mode = fakes::FakeCloudDocuments::Mode::Fault;
   Load();
   ASSERT_NE(set(), nullptr);
-  EXPECT_EQ(FindLevel(set()->levelProgresses, 1)->levels[0].answer, "OFFLINE ONE");
+  EXPECT_EQ(FindLevel(set()->levelProgresses.EditAll(), 1)->levels[0].answer, "OFFLINE ONE");
   EXPECT_TRUE(ConsoleHas(engine::ConsoleKind::Message, "The content is loaded"));
 }
 

@@ -30,15 +30,15 @@ TEST_F(OfflineContent, AFirstStartTakesSettingsAndTheWholeSetFromTheCopy) {
   EXPECT_EQ(set()->version, 1);
   // Level 4 has no question; level 3 is a bonus level.
   EXPECT_EQ(Ids(set()->levelProgresses), (std::vector<int>{1, 501, 2, 3}));
-  EXPECT_EQ(FindLevel(set()->levelProgresses, 1)->levelState, LevelState::progress);
-  EXPECT_EQ(FindLevel(set()->levelProgresses, 2)->levelState, LevelState::locked);
-  EXPECT_EQ(FindLevel(set()->levelProgresses, 3)->levelState, LevelState::progress);
-  EXPECT_EQ(FindLevel(set()->levelProgresses, 1)->levels[0].lifeNum, 5);
-  EXPECT_EQ(FindLevel(set()->levelProgresses, 1)->levels[1].keyboardLang, "en");
+  EXPECT_EQ(FindLevel(set()->levelProgresses.EditAll(), 1)->levelState, LevelState::progress);
+  EXPECT_EQ(FindLevel(set()->levelProgresses.EditAll(), 2)->levelState, LevelState::locked);
+  EXPECT_EQ(FindLevel(set()->levelProgresses.EditAll(), 3)->levelState, LevelState::progress);
+  EXPECT_EQ(FindLevel(set()->levelProgresses.EditAll(), 1)->levels[0].lifeNum, 5);
+  EXPECT_EQ(FindLevel(set()->levelProgresses.EditAll(), 1)->levels[1].keyboardLang, "en");
   // Document order 2, 1: level 2 was priced first.
-  EXPECT_EQ(FindLevel(set()->levelProgresses, 2)->coinAmount, 50);
-  EXPECT_EQ(FindLevel(set()->levelProgresses, 1)->coinAmount, 100);
-  EXPECT_EQ(FindLevel(set()->levelProgresses, 501)->extraCountryCode, "FR");
+  EXPECT_EQ(FindLevel(set()->levelProgresses.EditAll(), 2)->coinAmount, 50);
+  EXPECT_EQ(FindLevel(set()->levelProgresses.EditAll(), 1)->coinAmount, 100);
+  EXPECT_EQ(FindLevel(set()->levelProgresses.EditAll(), 501)->extraCountryCode, "FR");
 }
 
 TEST_F(OfflineContent, ASetNewerThanTheCopyStaysAndOnlyANewerCopyOfTheSettingsApplies) {
@@ -70,14 +70,14 @@ TEST_F(OfflineContent, AMergedChangedQuestionWithoutKeyboardTakesEnglish) {
   // An older set on the device: question 12 was half played with another answer.
   LevelsDataBase old;
   LevelsContent::BuildSet(old, ReadContent(ContentJson({{1, 1, 10}}, {{12, 1, 1, "OLD", "", "he"}})));
-  QuestionProgress& q = old.levelProgresses[0].levels[0];
+  QuestionProgress& q = old.levelProgresses.EditAll()[0].levels[0];
   q.word = std::vector<char16_t>{u'O', u'\0', u'\0'};
   q.lifeNum = 4;
   data().levelsDataBase.push_back(old);
 
   Offline();
   ASSERT_EQ(set()->version, 1);
-  const LevelProgress& l1 = *FindLevel(set()->levelProgresses, 1);
+  const LevelProgress& l1 = *FindLevel(set()->levelProgresses.EditAll(), 1);
   const QuestionProgress& changed = *FindQuestion(const_cast<LevelProgress&>(l1), 12);
   EXPECT_EQ(changed.answer, "OFFLINE TWO");
   EXPECT_EQ(changed.keyboardLang, "en");
@@ -177,7 +177,7 @@ TEST_F(OfflineContent, TheBuiltCopyLoadsWholeAndTheServerEditionMergesIntoIt) {
   if (!std::filesystem::exists(server / "generalData.json")) return;
   for (const auto& entry : std::filesystem::directory_iterator(server))
     cloud_->Put("General", entry.path().stem().string(), ReadFile(entry.path()));
-  LevelProgress& first = set()->levelProgresses.front();
+  LevelProgress& first = set()->levelProgresses.EditAll().front();
   for (auto& q : first.levels) q.isDone = true;
   const size_t solved = first.levels.size();
   const int firstId = first.id;
@@ -188,7 +188,7 @@ TEST_F(OfflineContent, TheBuiltCopyLoadsWholeAndTheServerEditionMergesIntoIt) {
   EXPECT_EQ(loader_.events, (std::vector<std::string>{"finish"}));
   EXPECT_EQ(ConsoleErrors(), "");
   EXPECT_EQ(set()->version, LevelsContent::CatalogueVersion("data_worldwide").value_or(-1));
-  const LevelProgress* kept = FindLevel(set()->levelProgresses, firstId);
+  const LevelProgress* kept = FindLevel(set()->levelProgresses.EditAll(), firstId);
   ASSERT_NE(kept, nullptr);
   size_t stillSolved = 0;
   for (const auto& q : kept->levels) stillSolved += q.isDone ? 1 : 0;

@@ -84,8 +84,8 @@ TEST(SaveFormat, EveryFieldSurvivesWriteAndRead) {
   GameData original;
   original.levelsDataBase = {PlayedSet()};
   auto& set = original.levelsDataBase[0];
-  set.levelProgresses[0].titleLang = OrderedMap<std::string>{{"en", "Cars"}, {"he", "מכוניות"}};
-  set.levelProgresses[0].isVip = true;
+  set.levelProgresses.EditAll()[0].titleLang = OrderedMap<std::string>{{"en", "Cars"}, {"he", "מכוניות"}};
+  set.levelProgresses.EditAll()[0].isVip = true;
   ChampionObject quiz;
   quiz.questionSolved = 1;
   quiz.levelProgress.levels = {set.levelProgresses[0].levels[1]};
@@ -204,10 +204,10 @@ TEST(SaveFormat, AListIsWrittenInPlaceAsTheStringOfItsText) {
   // Texts that need escapes at both levels: inside the list, and of the list as a string.
   GameData data;
   data.levelsDataBase = {PlayedSet()};
-  data.levelsDataBase[0].levelProgresses[0].title = "Quote \" back \\ tab \t nul " + std::string(1, '\0') + " end";
-  data.levelsDataBase[0].levelProgresses[0].levels[0].word->push_back(u'"');
-  data.levelsDataBase[0].levelProgresses[0].levels[0].word->push_back(u'\\');
-  data.levelsDataBase[0].levelProgresses[0].levels[0].word->push_back(u'\xD800');  // unpaired
+  data.levelsDataBase[0].levelProgresses.EditAll()[0].title = "Quote \" back \\ tab \t nul " + std::string(1, '\0') + " end";
+  data.levelsDataBase[0].levelProgresses.EditAll()[0].levels[0].word->push_back(u'"');
+  data.levelsDataBase[0].levelProgresses.EditAll()[0].levels[0].word->push_back(u'\\');
+  data.levelsDataBase[0].levelProgresses.EditAll()[0].levels[0].word->push_back(u'\xD800');  // unpaired
   const std::string text = Utilities::ConvertToJsonString(data.Save());
   std::string expected;
   fields::AppendJsonString(expected, fields::ToJsonText(data.levelsDataBase));

@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "game/data/Utilities.h"
@@ -67,7 +68,7 @@ void ExpectSameTextThroughChanges(GameData& data) {
       {"a question in the middle",
        [](GameData& d) {
          auto& levels = d.levelsDataBase.front().levelProgresses;
-         if (!levels.empty()) levels[levels.size() / 2].levels[5].isDone = true;
+         if (!levels.empty()) levels.Edit(levels.size() / 2).levels[5].isDone = true;
        }},
       {"a level added", [](GameData& d) { d.levelsDataBase.front().levelProgresses.emplace_back(); }},
       {"the last level removed",
@@ -78,7 +79,7 @@ void ExpectSameTextThroughChanges(GameData& data) {
       {"a pooled question",
        [](GameData& d) {
          auto& pool = d.levelsDataBase.front().championObjectQuestionList;
-         if (pool && !pool->empty()) pool->back().lifeNum = 0;
+         if (pool && !pool->empty()) pool->EditAll().back().lifeNum = 0;
        }},
       {"the pool dropped", [](GameData& d) { d.levelsDataBase.front().championObjectQuestionList.reset(); }},
       {"a pool made", [](GameData& d) { d.levelsDataBase.front().championObjectQuestionList.emplace(3); }},
@@ -139,10 +140,76 @@ TEST(SaveSnapshot, ACopyKeepsTheRecordAsItWasWhenTaken) {
   FillPlayer(data, 3, true);
   const std::string before = Utilities::ConvertToJsonString(data.Save());
   auto copy = data.TakeSnapshot();
-  data.levelsDataBase.front().levelProgresses[1].levels[2].answer = "CHANGED";
+  data.levelsDataBase.front().levelProgresses.EditAll()[1].levels[2].answer = "CHANGED";
   data.levelsDataBase.front().championObjectQuestionList->clear();
   data.coins = 1;
   EXPECT_EQ(copy->Text(), before);
+}
+
+// The marks: whatever way a level is written, the next copy has it, and the check that makes the
+// full comparison finds nothing it was not told of; a write that goes around the marks is what
+// the check exists for.
+TEST(SaveSnapshot, EveryMarkedWayOfWritingALevelReachesTheCopy) {
+  using Levels = MarkedList<LevelProgress>;
+  Levels::Hold kept;
+  const std::vector<std::pair<const char*, std::function<void(GameData&)>>> writes = {
+      {"an edit by position", [](GameData& d) { d.levelsDataBase.front().levelProgresses.Edit(7).title = "Seven"; }},
+      {"an edit by element",
+       [](GameData& d) {
+         auto& levels = d.levelsDataBase.front().levelProgresses;
+         if (LevelProgress* level = levels.EditAt(&levels[3])) level->levels[1].lifeNum = 1;
+       }},
+      {"a hold taken and written at once",
+       [&kept](GameData& d) {
+         auto& levels = d.levelsDataBase.front().levelProgresses;
+         LevelProgress* level = nullptr;
+         std::tie(level, kept) = levels.Held(levels[5]);
+         level->doneCount = 4;
+       }},
+      {"the held level written after a save",
+       [](GameData& d) {
+         auto& level = const_cast<LevelProgress&>(d.levelsDataBase.front().levelProgresses[5]);
+         level.levels[0].isDone = true;  // what the round does through its pointer
+       }},
+      {"the sets moved while the level is held",
+       [](GameData& d) {
+         d.levelsDataBase.reserve(d.levelsDataBase.capacity() + 4);
+         const_cast<LevelProgress&>(d.levelsDataBase.front().levelProgresses[5]).starAmount = 9;
+       }},
+      {"the held level written after the sets moved",
+       [](GameData& d) { const_cast<LevelProgress&>(d.levelsDataBase.front().levelProgresses[5]).starAmount = 10; }},
+      {"the levels reordered",
+       [](GameData& d) {
+         auto& levels = d.levelsDataBase.front().levelProgresses.EditAll();
+         std::swap(levels.front(), levels.back());
+       }},
+      {"an extra-country level", [](GameData& d) { d.levelsDataBase.front().extraCountrieslevelProgresses.Edit(0).order = 2; }},
+      {"the same level edited over and over",
+       [](GameData& d) {
+         for (int i = 0; i < 100; ++i) d.levelsDataBase.front().levelProgresses.Edit(2).coinAmount = i;
+       }},
+  };
+  snapshot::MarkCheck::on = true;
+  snapshot::MarkCheck::missed = 0;
+  GameData data;
+  FillPlayer(data, 40, true);
+  data.TakeSnapshot();
+  for (const auto& [what, write] : writes) {
+    SCOPED_TRACE(what);
+    write(data);
+    EXPECT_EQ(data.TakeSnapshot()->Text(), Utilities::ConvertToJsonString(data.Save()));
+    EXPECT_EQ(snapshot::MarkCheck::missed, 0);
+  }
+
+  // Released, the level is compared no more: a write through the old pointer is a missed mark.
+  kept.Release();
+  auto sneak = [&data](int n) { const_cast<LevelProgress&>(data.levelsDataBase.front().levelProgresses[5]).doneCount = n; };
+  sneak(11);
+  EXPECT_EQ(data.TakeSnapshot()->Text(), Utilities::ConvertToJsonString(data.Save())) << "the check takes it all the same";
+  EXPECT_EQ(snapshot::MarkCheck::missed, 1);
+  snapshot::MarkCheck::on = false;
+  sneak(12);
+  EXPECT_NE(data.TakeSnapshot()->Text(), Utilities::ConvertToJsonString(data.Save()));
 }
 
 }  // namespace
