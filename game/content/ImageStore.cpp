@@ -17,6 +17,8 @@
 #include "game/data/FireStoreData.h"
 #include "game/data/Utilities.h"
 #include "game/shell/MainMenuController.h"
+#include "game/shell/PopUpManager.h"
+#include "game/shell/PopUpNoInternet.h"
 
 namespace zintora {
 using engine::Console;
@@ -129,6 +131,7 @@ void ImageStore::Reset() {
   inService_ = 0;
   pumping_ = false;
   pendingWrites_.clear();
+  unreachable_.clear();
   ++generation_;
 }
 
@@ -160,7 +163,10 @@ bool ImageStore::IsLevelPicture(const std::string& name) {
   return false;
 }
 
-std::string ImageStore::DownloadUrl(const std::string& name) { return FireStoreData::Instance().imageBaseUrl + name; }
+std::string ImageStore::DownloadUrl(const std::string& name) {
+  if (auto packaged = engine::Resources::RemoteUrl(ImageCache::PackagedPath(name))) return *packaged;
+  return FireStoreData::Instance().imageBaseUrl + name;
+}
 
 void ImageStore::Append(const std::string& name, std::shared_ptr<Texture> sprite, bool isResources) {
   sprites.push_back({std::move(sprite), name, isResources, nextSerial_++});
@@ -215,6 +221,7 @@ void ImageStore::GetImage(const std::string& imageName, engine::Image* image, No
     }
     it = imagesToDownloads.erase(it);
   }
+  std::erase_if(unreachable_, [image](const ImagesToDownload& r) { return r.imageToDownLoad == image; });
   ImagesToDownload request;
   request.imageNameToDownLoad = imageName;
   request.imageToDownLoad = image;
@@ -373,6 +380,17 @@ void ImageStore::Download(uint64_t id) {
     }
     if (!response.Ok()) {
       Console::Warning("The picture " + name + " could not be downloaded (" + Failure(response) + ")");
+      if (response.networkError && engine::Resources::RemoteUrl(ImageCache::PackagedPath(name))) {
+        unreachable_.push_back(*req);
+        if (!unreachable) {
+          unreachable = [](std::function<void()> tryAgain) {
+            PopUpManager* windows = Session().popUpManager;
+            if (windows && !dynamic_cast<PopUpNoInternet*>(windows->CurrentPopUp()))
+              windows->OpenNoInternetPopUp(std::move(tryAgain));
+          };
+        }
+        unreachable([] { TryUnreachableAgain(); });
+      }
       Finish(id);
       return;
     }
@@ -391,6 +409,13 @@ void ImageStore::Download(uint64_t id) {
                         Finish(id);
                       });
   });
+}
+
+void ImageStore::TryUnreachableAgain() {
+  std::vector<ImagesToDownload> again = std::move(unreachable_);
+  unreachable_.clear();
+  for (const ImagesToDownload& r : again)
+    if (WidgetShown(r)) GetImage(r.imageNameToDownLoad, r.imageToDownLoad, r.loaderToDownLoad, r.isFullLogo);
 }
 
 // ---------------------------------------------------------------------------------------------

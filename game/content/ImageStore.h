@@ -2,6 +2,9 @@
 // the background, the prefetch queue of the level the player opens next, and pruning. A picture
 // is looked for in memory, among the packaged pictures, in the disk cache (ImageCache) and on the
 // image server (`imageBaseUrl` followed by the name), in that order; downloads are kept on disk.
+// A packaged picture the package leaves on a server (engine::Resources::RemoteUrl, the browser's
+// page) is fetched from there instead; when that fails for want of a network while its widget is
+// shown, the player is told (`unreachable`) and may try again.
 //
 // Widget queue: exactly one request is in service at a time and only the request that finishes
 // leaves the queue. A request finishes when its picture is shown, when the picture cannot be had
@@ -109,6 +112,12 @@ class ImageStore {
   // The id of the widget request in service (0: none).
   static uint64_t InService() { return inService_; }
 
+  // A shown picture of the package could not be fetched for want of a network: tells the player,
+  // who may call `tryAgain` (default: the no-internet window, unless one is up already).
+  static inline std::function<void(std::function<void()> tryAgain)> unreachable;
+  // Asks again for every shown picture that could not be fetched.
+  static void TryUnreachableAgain();
+
  private:
   static void Pump();
   static void Serve(ImagesToDownload& request);
@@ -137,6 +146,8 @@ class ImageStore {
   static inline bool bound_ = false;
   // Files being written in the background: a prefetch counts them as cached.
   static inline std::set<std::string> pendingWrites_;
+  // Widget requests for packaged pictures that found no network, to ask again.
+  static inline std::vector<ImagesToDownload> unreachable_;
 };
 
 }  // namespace zintora
