@@ -57,6 +57,7 @@ EM_JS(void, zintora_web_fetch, (int id, const char* method, const char* url, con
     const e = allocateUTF8(error);
     _zintora_web_fetch_done(id, status, ptr, n, h, e, flags);
     _free(ptr); _free(h); _free(e);
+    if (Module.zintoraWake) Module.zintoraWake();
   };
   fetch(target, init).then(async (response) => {
     let headers = "";
