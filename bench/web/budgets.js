@@ -38,7 +38,8 @@ async function playTenLevels(browser, script) {
   await page.setRequestInterception(true);
   page.on('request', (r) => (new URL(r.url()).pathname.startsWith('/play/') ? r.continue() : r.abort()));
   const started = Date.now();
-  await page.goto(`${base}/play/?lang=en&frame-time=0.05&script=${encodeURIComponent(script)}`, {waitUntil: 'load'});
+  // In the fragment: the server takes no request line this long.
+  await page.goto(`${base}/play/?lang=en&frame-time=0.05#script=${encodeURIComponent(script)}`, {waitUntil: 'load'});
   let wasm = 0, js = 0, state = '';
   while (Date.now() - started < 20 * 60000) {
     const now = await page.evaluate(() => ({

@@ -102,6 +102,12 @@ set_property(TARGET game APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/platfo
 # Each file also compressed beside it (same time stamp), which zintora-server sends to a browser
 # that takes gzip.
 add_custom_command(TARGET game POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/platform/web/index.html ${ZINTORA_WEB_PAGE}/index.html
-  COMMAND gzip -9 -k -f index.html game.js game.wasm game.data
+  COMMAND gzip -9 -k -f game.js game.wasm game.data
   WORKING_DIRECTORY ${ZINTORA_WEB_PAGE})
+# The page itself changes without the game: its own step.
+add_custom_command(OUTPUT ${ZINTORA_WEB_PAGE}/index.html.gz
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/platform/web/index.html ${ZINTORA_WEB_PAGE}/index.html
+  COMMAND gzip -9 -k -f index.html
+  DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/index.html
+  WORKING_DIRECTORY ${ZINTORA_WEB_PAGE})
+add_custom_target(web_index ALL DEPENDS ${ZINTORA_WEB_PAGE}/index.html.gz)
