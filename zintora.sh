@@ -121,6 +121,11 @@ build() {
 # The browser build into build-web/: the libraries from Debian's source packages once (cached by
 # version), then the game with emcc; the page ends up in build-web/page/.
 WEB=${ZINTORA_WEB_BUILD:-$ROOT/build-web}
+# The test command makes the browser build itself from this many cores, or from WEB_CACHED_CORES
+# when its libraries are built or cached already: then it fits in CI's hour beside the rest. On
+# 2 cores (measured on a loaded machine) the libraries take 23 minutes and the game 11.
+WEB_BUILD_CORES=6
+WEB_CACHED_CORES=4
 web_build() {
   local sysroot log=$WEB/game-build.log status
   install_missing web
@@ -190,16 +195,27 @@ case "$cmd" in
       exec "$ROOT/tools/test.sh" --sanitize "$BUILD" "$@"
     fi
     build
-    # The browser tests need the browser build, whose libraries are built from Debian's source
-    # packages once (about ten minutes): they run where that build exists (./zintora.sh web made
-    # it) and are kept up to date there, or with ZINTORA_WEB_TESTS=on, which makes it first.
-    if [ "${ZINTORA_WEB_TESTS:-auto}" = off ]; then
+    # The browser tests need the browser build. Its libraries, built from Debian's source packages,
+    # are the slow part, kept in a cache outside the build (tools/web/build_sysroot.sh): the tests
+    # run where the browser build exists, where the machine has the cores to make it in time, or
+    # with ZINTORA_WEB_TESTS=on; otherwise the run says why not.
+    web_tests=${ZINTORA_WEB_TESTS:-auto} cores=$(nproc) libraries=missing
+    if [ "$web_tests" = auto ] && command -v emcc >/dev/null; then
+      libraries=$("$ROOT/tools/web/build_sysroot.sh" --state "$WEB")
+    fi
+    if [ "$web_tests" = off ]; then
       export ZINTORA_WEB_SKIPPED="ZINTORA_WEB_TESTS=off"
-    elif [ -f "$WEB/page/game.wasm" ] || [ "${ZINTORA_WEB_TESTS:-auto}" = on ]; then
+    elif [ "$web_tests" = on ] || [ -f "$WEB/page/game.wasm" ] || [ "$cores" -ge "$WEB_BUILD_CORES" ] ||
+        { [ "$libraries" != missing ] && [ "$cores" -ge "$WEB_CACHED_CORES" ]; }; then
       web_build
       export ZINTORA_WEB_DIR=$WEB
     else
-      export ZINTORA_WEB_SKIPPED="no browser build in $WEB yet; ./zintora.sh web makes it (its libraries take about ten minutes once), or run with ZINTORA_WEB_TESTS=on"
+      if [ "$libraries" = missing ]; then
+        why="its libraries are neither built nor in the cache (${ZINTORA_CACHE_DIR-${XDG_CACHE_HOME:-$HOME/.cache}/zintora}), and this machine has $cores cores: making them and the game takes $WEB_BUILD_CORES to fit in CI's time"
+      else
+        why="its libraries are $libraries, but this machine has $cores cores: the game alone takes $WEB_CACHED_CORES to fit in CI's time"
+      fi
+      export ZINTORA_WEB_SKIPPED="no browser build in $WEB yet; ./zintora.sh web makes it (its libraries take about ten minutes once), or run with ZINTORA_WEB_TESTS=on. Not made here: $why"
     fi
     exec "$ROOT/tools/test.sh" "$BUILD" "$@"
     ;;

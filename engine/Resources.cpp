@@ -15,6 +15,8 @@ namespace {
 struct State {
   std::mutex mutex;
   std::string root = "assets";
+  std::string remoteBase;
+  std::set<std::string> remote;
 };
 State& TheState() {
   static State state;
@@ -35,6 +37,8 @@ bool SafeName(const std::string& name) {
   }
   return true;
 }
+
+constexpr const char* kExtensions[] = {"", ".json", ".png", ".jpg", ".svg", ".wav", ".ogg"};
 
 bool IsRegularFile(const std::string& path) {
   struct stat st;
@@ -64,9 +68,27 @@ std::optional<std::string> Resources::Resolve(const std::string& name) {
     root = s.root;
   }
   const std::string base = Files::Join(root, name);
-  for (const char* ext : {"", ".json", ".png", ".jpg", ".svg", ".wav", ".ogg"}) {
+  for (const char* ext : kExtensions) {
     std::string path = base + ext;
     if (IsRegularFile(path)) return path;
+  }
+  return std::nullopt;
+}
+
+void Resources::SetRemote(std::string baseUrl, std::set<std::string> files) {
+  State& s = TheState();
+  std::lock_guard lock(s.mutex);
+  s.remoteBase = std::move(baseUrl);
+  s.remote = std::move(files);
+}
+
+std::optional<std::string> Resources::RemoteUrl(const std::string& name) {
+  if (!SafeName(name)) return std::nullopt;
+  State& s = TheState();
+  std::lock_guard lock(s.mutex);
+  for (const char* ext : kExtensions) {
+    std::string file = name + ext;
+    if (s.remote.count(file)) return s.remoteBase + file;
   }
   return std::nullopt;
 }

@@ -1,10 +1,12 @@
-// GET /play/...: the game built for the browser, from --web-root. The folder is flat (index.html,
-// game.js, game.wasm, game.data), so a name with a slash or a leading dot is refused and nothing
-// outside the folder can be named. Each file carries an ETag and "no-cache", so a repeat visit
+// GET /play/...: the game built for the browser, from --web-root: index.html, game.js, game.wasm,
+// game.data, and the pictures the page fetches when a level needs them (assets/Images/...). A
+// name is at most four plain segments, none empty or with a leading dot, so nothing outside the
+// folder can be named. Each file carries an ETag and "no-cache", so a repeat visit
 // costs one 304 per file; a FILE.gz beside a file (made by the build) is sent to a browser that
 // takes gzip.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <sstream>
@@ -15,9 +17,17 @@ namespace server {
 namespace {
 
 bool ValidWebName(const std::string& name) {
-  if (name.empty() || name.size() > 128 || name[0] == '.') return false;
-  for (char c : name)
-    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '_')) return false;
+  if (name.empty() || name.size() > 256) return false;
+  int segments = 0;
+  for (size_t start = 0; start <= name.size(); ++segments) {
+    const size_t end = std::min(name.find('/', start), name.size());
+    if (end == start || name[start] == '.' || segments == 4) return false;
+    for (size_t i = start; i < end; ++i) {
+      const char c = name[i];
+      if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '_')) return false;
+    }
+    start = end + 1;
+  }
   return true;
 }
 

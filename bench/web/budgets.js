@@ -1,14 +1,18 @@
 // The browser build's budgets, measured in the system's Chromium (headless) against a local
 // zintora-server: first visit to the first frame with a cold cache, a repeat visit, the bytes
 // the first visit transfers (as sent, compressed), the tab's memory after the first question,
-// and the CPU a static screen costs. Prints one line per figure; asserts nothing.
-// Usage: node bench/web/budgets.js BASE_URL   (bench/web/run.sh starts the server)
+// the CPU a static screen costs, and the tab's peak memory through ten levels played by the
+// script of bench_sdl_play_memory (the packaged content, pictures fetched from the page's server
+// when a level shows them; its tall window shows every row without scrolling, so the figure is an
+// upper bound). Prints one line per figure; asserts nothing.
+// Usage: node bench/web/budgets.js BASE_URL [TEN_LEVELS_SCRIPT]   (bench/web/run.sh starts the server)
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const puppeteer = require('puppeteer-core');
 
 const base = process.argv[2];
+const tenLevels = process.argv[3];
 const chromium = process.env.ZINTORA_CHROMIUM || 'chromium';
 
 async function visit(page, query = '') {
@@ -22,6 +26,35 @@ async function visit(page, query = '') {
   const ms = Date.now() - started;
   await client.detach();
   return {ms, bytes};
+}
+
+// Ten levels from a fresh install, sampling the tab's memory every half second.
+async function playTenLevels(browser, script) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({width: 540, height: 3000});
+  // Only the page's own files come (the pictures among them): the content is the packaged one the
+  // script was made from.
+  await page.setRequestInterception(true);
+  page.on('request', (r) => (new URL(r.url()).pathname.startsWith('/play/') ? r.continue() : r.abort()));
+  const started = Date.now();
+  // In the fragment: the server takes no request line this long.
+  await page.goto(`${base}/play/?lang=en&frame-time=0.05#script=${encodeURIComponent(script)}`, {waitUntil: 'load'});
+  let wasm = 0, js = 0, state = '';
+  while (Date.now() - started < 20 * 60000) {
+    const now = await page.evaluate(() => ({
+      state: document.body.dataset.zintora || '', detail: document.body.dataset.detail || '',
+      wasm: window.Module && Module.HEAPU8 ? Module.HEAPU8.length : 0, js: performance.memory.usedJSHeapSize}));
+    wasm = Math.max(wasm, now.wasm);
+    js = Math.max(js, now.js);
+    state = now.state + (now.detail ? ` (${now.detail})` : '');
+    if (now.state === 'ended' || now.state === 'failed') break;
+    await new Promise((r) => setTimeout(r, 500));
+  }
+  const mib = (n) => (n / 1048576).toFixed(0);
+  console.log(`ten levels: ${state || 'not finished'} after ${((Date.now() - started) / 1000).toFixed(0)} s; ` +
+              `peak wasm heap ${mib(wasm)} MiB + peak JS heap ${mib(js)} MiB = ${mib(wasm + js)} MiB`);
+  await context.close();
 }
 
 (async () => {
@@ -57,6 +90,9 @@ async function visit(page, query = '') {
     await new Promise((r) => setTimeout(r, 5000));
     const after = await busy();
     console.log(`static screen: ${((after - before) / 5 * 100).toFixed(1)} % of one core on the page's main thread`);
+    await client.detach();
+    await page.close();
+    if (tenLevels) await playTenLevels(browser, fs.readFileSync(tenLevels, 'utf8'));
   } finally {
     await browser.close();
     fs.rmSync(profile, {recursive: true, force: true});

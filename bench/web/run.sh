@@ -10,4 +10,7 @@ source "$ROOT/tools/server.sh"
 data=$(mktemp -d)
 trap 'zintora_server_stop "$data" >/dev/null 2>&1; rm -rf "$data"' EXIT
 url=$(ZINTORA_WEB_ROOT="$WEB/page" ZINTORA_SERVER_PORT=0 zintora_server_start "$BUILD" "$data")
-ZINTORA_CHROMIUM=${ZINTORA_CHROMIUM:-$(command -v chromium)} NODE_PATH=$WEB/node/node_modules node "$ROOT/bench/web/budgets.js" "$url"
+# Ten levels as the desktop's memory benchmark plays them.
+script=$data/ten-levels.script
+"$BUILD/bench/bench_sdl_play_memory" --levels 10 --print-script >"$script"
+ZINTORA_CHROMIUM=${ZINTORA_CHROMIUM:-$(command -v chromium)} NODE_PATH=$WEB/node/node_modules node "$ROOT/bench/web/budgets.js" "$url" "$script"

@@ -343,6 +343,7 @@ void SdlBackend::Render(const DrawList& list) {
   // An idle screen costs nothing to show: the window still holds this very frame.
   const bool same = list == shown_;
   if (!redraw_ && same) return;
+  ++paintedFrames_;
   const bool windowLost = redraw_;
   redraw_ = false;
   // The software renderer's window keeps its pixels from one present to the next: it is the kept

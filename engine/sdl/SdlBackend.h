@@ -75,6 +75,8 @@ class SdlBackend : public IBackend {
   SDL_Window* Window() const { return window_; }  // nullptr when drawing into memory
   // What the last painted frame painted again: its damage, or the whole window.
   const Damage& LastPaint() const { return lastPaint_; }
+  // How many frames have been painted and shown; a frame equal to the one on screen is not.
+  uint64_t PaintedFrames() const { return paintedFrames_; }
   // false: every changed frame is painted in full (as a backend without a kept frame does).
   void SetRepaintDamageOnly(bool on) { damageOnly_ = on; }
   // The pixels (ARGB, row by row) of the frame on screen; `repaintInFull`: of the shown list
@@ -111,6 +113,7 @@ class SdlBackend : public IBackend {
   bool damageOnly_ = true;
   bool keepsWindow_ = false;       // the window's pixels last from one present to the next
   Damage lastPaint_;
+  uint64_t paintedFrames_ = 0;
   Rect view_;                      // the part of the window being painted
   bool damaging_ = false;          // painting damage: every command is clipped to view_
   std::shared_ptr<RendererLife> life_;

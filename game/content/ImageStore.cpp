@@ -18,6 +18,8 @@
 #include "game/data/GameSession.h"
 #include "game/data/Utilities.h"
 #include "game/shell/MainMenuController.h"
+#include "game/shell/PopUpManager.h"
+#include "game/shell/PopUpNoInternet.h"
 
 namespace zintora {
 using engine::Console;
@@ -134,6 +136,7 @@ void ImageStore::Reset() {
   // The ids go on counting: a late answer never meets a request of the same id.
   fresh.nextId = run.nextId;
   fresh.nextSerial = run.nextSerial;
+  fresh.unreachable = std::move(run.unreachable);
   run = std::move(fresh);
 }
 
@@ -165,7 +168,10 @@ bool ImageStore::IsLevelPicture(const std::string& name) {
   return false;
 }
 
-std::string ImageStore::DownloadUrl(const std::string& name) { return FireStoreData::Instance().imageBaseUrl + name; }
+std::string ImageStore::DownloadUrl(const std::string& name) {
+  if (auto packaged = engine::Resources::RemoteUrl(ImageCache::PackagedPath(name))) return *packaged;
+  return FireStoreData::Instance().imageBaseUrl + name;
+}
 
 void ImageStore::Append(const std::string& name, std::shared_ptr<Texture> sprite, bool isResources) {
   Run().sprites.push_back({std::move(sprite), name, isResources, Run().nextSerial++});
@@ -220,6 +226,7 @@ void ImageStore::GetImage(const std::string& imageName, engine::Image* image, No
     }
     it = Run().imagesToDownloads.erase(it);
   }
+  std::erase_if(Run().unreachableRequests, [image](const ImagesToDownload& r) { return r.imageToDownLoad == image; });
   ImagesToDownload request;
   request.imageNameToDownLoad = imageName;
   request.imageToDownLoad = image;
@@ -378,6 +385,18 @@ void ImageStore::Download(uint64_t id) {
     }
     if (!response.Ok()) {
       Console::Warning("The picture " + name + " could not be downloaded (" + Failure(response) + ")");
+      if (response.networkError && engine::Resources::RemoteUrl(ImageCache::PackagedPath(name))) {
+        Run().unreachableRequests.push_back(*req);
+        auto& unreachable = Run().unreachable;
+        if (!unreachable) {
+          unreachable = [](std::function<void()> tryAgain) {
+            PopUpManager* windows = Session().popUpManager;
+            if (windows && !dynamic_cast<PopUpNoInternet*>(windows->CurrentPopUp()))
+              windows->OpenNoInternetPopUp(std::move(tryAgain));
+          };
+        }
+        unreachable([] { TryUnreachableAgain(); });
+      }
       Finish(id);
       return;
     }
@@ -396,6 +415,13 @@ void ImageStore::Download(uint64_t id) {
                         Finish(id);
                       });
   });
+}
+
+void ImageStore::TryUnreachableAgain() {
+  std::vector<ImagesToDownload> again = std::move(Run().unreachableRequests);
+  Run().unreachableRequests.clear();
+  for (const ImagesToDownload& r : again)
+    if (WidgetShown(r)) GetImage(r.imageNameToDownLoad, r.imageToDownLoad, r.loaderToDownLoad, r.isFullLogo);
 }
 
 // ---------------------------------------------------------------------------------------------

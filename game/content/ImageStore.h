@@ -2,6 +2,9 @@
 // the background, the prefetch queue of the level the player opens next, and pruning. A picture
 // is looked for in memory, among the packaged pictures, in the disk cache (ImageCache) and on the
 // image server (`imageBaseUrl` followed by the name), in that order; downloads are kept on disk.
+// A packaged picture the package leaves on a server (engine::Resources::RemoteUrl, the browser's
+// page) is fetched from there instead; when that fails for want of a network while its widget is
+// shown, the player is told (`unreachable`) and may try again.
 //
 // Widget queue: exactly one request is in service at a time and only the request that finishes
 // leaves the queue. A request finishes when its picture is shown, when the picture cannot be had
@@ -90,6 +93,9 @@ class ImageStore {
     bool bound = false;
     // Files being written in the background: a prefetch counts them as cached.
     std::set<std::string> pendingWrites;
+    // Widget requests for packaged pictures that found no network, to ask again.
+    std::vector<ImagesToDownload> unreachableRequests;
+    std::function<void(std::function<void()> tryAgain)> unreachable;
   };
   static RunData& Run();
 
@@ -121,6 +127,12 @@ class ImageStore {
   static std::string DownloadUrl(const std::string& name);
   // The id of the widget request in service (0: none).
   static uint64_t InService() { return Run().inService; }
+
+  // A shown picture of the package could not be fetched for want of a network: tells the player,
+  // who may call `tryAgain` (default: the no-internet window, unless one is up already).
+  static std::function<void(std::function<void()> tryAgain)>& Unreachable() { return Run().unreachable; }
+  // Asks again for every shown picture that could not be fetched.
+  static void TryUnreachableAgain();
 
  private:
   static void Pump();

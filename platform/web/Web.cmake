@@ -73,26 +73,41 @@ file(GLOB_RECURSE icu_dat ${sr}/share/icu/*.dat)
 list(GET icu_dat 0 icu_dat)
 get_filename_component(icu_dat_name ${icu_dat} NAME)
 
+# Question pictures past the first level stay beside the page (assets/Images/), fetched when a
+# level shows them: most of the content's bytes, and a first visit need not wait for them.
+set(web_assets ${CMAKE_BINARY_DIR}/assets-packaged)
+add_custom_command(OUTPUT ${web_assets}/remote.list
+  COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/web/split_pictures.py ${ZINTORA_WEB_ASSETS} ${web_assets} ${ZINTORA_WEB_PAGE}/assets
+  DEPENDS ${CMAKE_SOURCE_DIR}/tools/web/split_pictures.py ${ZINTORA_WEB_ASSETS}/db.json
+  COMMENT "The packaged content, and the pictures fetched when needed")
+add_custom_target(web_assets DEPENDS ${web_assets}/remote.list)
+
 file(GLOB web_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/*.cpp)
 list(FILTER web_srcs EXCLUDE REGEX "/WebHttp\\.cpp$")
 add_executable(game ${web_srcs})
 target_compile_options(game PRIVATE ${ZINTORA_WARNINGS})
 target_link_libraries(game PRIVATE zintora_app)
-add_dependencies(game web_fonts)
+add_dependencies(game web_fonts web_assets)
 set_target_properties(game PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${ZINTORA_WEB_PAGE})
 target_link_options(game PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sTOTAL_STACK=1048576
   -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2 -sENVIRONMENT=web -sFORCE_FILESYSTEM=1
   -sEXPORTED_RUNTIME_METHODS=[FS] -lidbfs.js
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/platform/web/pre.js"
-  "SHELL:--preload-file ${ZINTORA_WEB_ASSETS}@/assets"
+  "SHELL:--preload-file ${web_assets}@/assets"
   "SHELL:--preload-file ${web_fonts}@/fonts"
   "SHELL:--preload-file ${icu_dat}@/icu/${icu_dat_name}"
   "SHELL:--exclude-file *.txt")
-set_property(TARGET game APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/pre.js)
+set_property(TARGET game APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/pre.js ${web_assets}/remote.list)
 # Each file also compressed beside it (same time stamp), which zintora-server sends to a browser
 # that takes gzip.
 add_custom_command(TARGET game POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/platform/web/index.html ${ZINTORA_WEB_PAGE}/index.html
-  COMMAND gzip -9 -k -f index.html game.js game.wasm game.data
+  COMMAND gzip -9 -k -f game.js game.wasm game.data
   WORKING_DIRECTORY ${ZINTORA_WEB_PAGE})
+# The page itself changes without the game: its own step.
+add_custom_command(OUTPUT ${ZINTORA_WEB_PAGE}/index.html.gz
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/platform/web/index.html ${ZINTORA_WEB_PAGE}/index.html
+  COMMAND gzip -9 -k -f index.html
+  DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/index.html
+  WORKING_DIRECTORY ${ZINTORA_WEB_PAGE})
+add_custom_target(web_index ALL DEPENDS ${ZINTORA_WEB_PAGE}/index.html.gz)

@@ -46,10 +46,11 @@ EM_JS(void, zintora_web_fetch, (int id, const char* method, const char* url, con
   const controller = new AbortController();
   init.signal = controller.signal;
   let timedOut = false;
-  const timer = setTimeout(() => { timedOut = true; controller.abort(); }, timeoutMs);
+  // 0: no time limit, as for the desktop's client (the pictures are fetched so).
+  const timer = timeoutMs > 0 ? setTimeout(() => { timedOut = true; controller.abort(); }, timeoutMs) : 0;
   const target = UTF8ToString(url);
   const finish = (status, bytes, headers, error, flags) => {
-    clearTimeout(timer);
+    if (timer) clearTimeout(timer);
     const n = bytes ? bytes.length : 0;
     const ptr = _malloc(n + 1);
     if (n) HEAPU8.set(bytes, ptr);
@@ -57,6 +58,7 @@ EM_JS(void, zintora_web_fetch, (int id, const char* method, const char* url, con
     const e = allocateUTF8(error);
     _zintora_web_fetch_done(id, status, ptr, n, h, e, flags);
     _free(ptr); _free(h); _free(e);
+    if (Module.zintoraWake) Module.zintoraWake();
   };
   fetch(target, init).then(async (response) => {
     let headers = "";

@@ -1,13 +1,17 @@
 // zintora in the browser: the same game and services as the desktop app, on the page's one
 // thread. The browser drives the frames (requestAnimationFrame); the page's own server is the
 // game's server; the player's files live under /data, kept in the browser's IndexedDB by the
-// page (web/pre.js), which also saves the game before the page is hidden or left.
+// page (web/pre.js), which also saves the game before the page is hidden or left. A screen that
+// stays still is run a few times a second instead of at every animation frame.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -46,8 +50,42 @@ struct WebRun {
   std::optional<engine::Script> script;
   std::shared_ptr<desktop::DesktopPush> push;
   bool ended = false;
+  // Frames in a row that painted nothing, and whether the loop runs at the idle pace.
+  int stillFrames = 0;
+  uint64_t paintedFrames = 0;
+  bool idle = false;
+  double lastFrameTime = -1;
 };
 WebRun* run = nullptr;
+
+// After this many frames that painted nothing the screen counts as still and the game runs a
+// frame every kIdleFrameMs: its timers still fire, a little late at worst, and a tap, a key or an
+// answer from the server brings back a frame per animation frame at once.
+constexpr int kStillFramesBeforeIdle = 30;
+constexpr int kIdleFrameMs = 200;
+
+void Wake() {
+  run->stillFrames = 0;
+  if (!run->idle || run->ended) return;
+  run->idle = false;
+  emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+}
+
+void CountStillFrame() {
+  engine::App& application = *run->app;
+  const uint64_t painted = run->backend->PaintedFrames();
+  // A script counts frames and a scene on its way loads over several: both keep the full pace.
+  const bool busy = painted != run->paintedFrames || (run->script && !run->script->done()) ||
+                    application.world().SceneLoading();
+  run->paintedFrames = painted;
+  if (busy) {
+    Wake();
+    return;
+  }
+  if (run->idle || ++run->stillFrames < kStillFramesBeforeIdle) return;
+  run->idle = true;
+  emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, kIdleFrameMs);
+}
 
 EM_JS(void, zintora_web_report, (const char* state, const char* detail), {
   if (Module.onZintoraState) Module.onZintoraState(UTF8ToString(state), UTF8ToString(detail));
@@ -83,12 +121,29 @@ void RunOneFrame() {
     run->script->BeforeFrame(application);
     if (run->script->failed()) application.Quit();
   }
-  application.RunFrame(0);
+  // The frame's time as it passed: a still screen's slower frames move its timers as far as the
+  // fast ones would have (the app alone would cap each frame at a tenth of a second).
+  double dt = 0;
+  if (application.backend().FixedFrameTime() <= 0) {
+    const double now = engine::Clock::Get().RealtimeSeconds();
+    dt = run->lastFrameTime < 0 ? 1.0 / 60 : std::clamp(now - run->lastFrameTime, 0.001, run->idle ? 0.3 : 0.1);
+    run->lastFrameTime = now;
+  }
+  application.RunFrame(dt);
   if (application.world().frameCount() == 2) zintora_web_report("running", "");
-  if (application.quitting()) EndRun();
+  if (application.quitting()) {
+    EndRun();
+    return;
+  }
+  CountStillFrame();
 }
 
 }  // namespace
+
+// The player touched the page or an answer came: back to a frame per animation frame.
+extern "C" EMSCRIPTEN_KEEPALIVE void zintora_web_wake() {
+  if (run && !run->ended) Wake();
+}
 
 // The page is hidden (another tab, the phone's home screen) or shown again: the game saves as it
 // does when a phone app goes to the background.
@@ -136,6 +191,14 @@ int main(int argc, char** argv) {
   }
   engine::Files::SetDataDir(o.dataDir);
   engine::Resources::SetRoot(o.assetsDir);
+  // The pictures the package left beside the page, which serves the game too (web/split_pictures.py).
+  if (auto list = engine::Resources::Load("remote.list")) {
+    std::set<std::string> files;
+    std::istringstream lines(*list);
+    for (std::string line; std::getline(lines, line);)
+      if (!line.empty()) files.insert(line);
+    engine::Resources::SetRemote(o.server + "/play/assets/", std::move(files));
+  }
   run->app = std::make_unique<engine::App>(*run->backend);
   engine::App& application = *run->app;
 

@@ -54,8 +54,16 @@ function watchWrites() {
   setInterval(zintoraSyncNow, 1000);
 }
 
+// The game slows its frames on a still screen; anything the player does brings them back at once.
+Module.zintoraWake = function () { if (Module._zintora_web_wake) Module._zintora_web_wake(); };
+['pointerdown', 'pointermove', 'pointerup', 'touchstart', 'touchmove', 'touchend', 'keydown', 'keyup',
+ 'wheel', 'resize', 'focus'].forEach(function (event) {
+  window.addEventListener(event, Module.zintoraWake, {capture: true, passive: true});
+});
+
 function zintoraHidden(hidden) {
   if (Module._zintora_web_visibility) Module._zintora_web_visibility(hidden ? 1 : 0);
+  Module.zintoraWake();
   zintoraSyncNow();
 }
 document.addEventListener('visibilitychange', function () { zintoraHidden(document.hidden); });

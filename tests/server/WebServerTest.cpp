@@ -33,6 +33,7 @@ class WebServerTest : public ServerFixture {
     Write(page.path() + "/game.js", "var Module;");
     Write(page.path() + "/game.wasm", std::string("\0asm\1\0\0\0", 8));
     Write(page.path() + "/game.wasm.gz", "compressed wasm");
+    Write(page.path() + "/assets/Images/far.png", "png bytes");
     Write(page.path() + "/game.js.gz", "stale compressed js");
     Age(page.path() + "/game.js.gz", 100);
     Write(data.path() + "/secret.txt", "secret");
@@ -59,6 +60,7 @@ TEST_P(WebServerTest, FilesComeWithTheirTypesAndRevalidate) {
       {"/play/index.html", "text/html; charset=utf-8", "<!doctype html><canvas id=canvas></canvas>"},
       {"/play/game.js", "text/javascript; charset=utf-8", "var Module;"},
       {"/play/game.wasm", "application/wasm", std::string("\0asm\1\0\0\0", 8)},
+      {"/play/assets/Images/far.png", "image/png", "png bytes"},
   };
   for (const Case& c : cases) {
     auto r = Get(c.target);
@@ -106,6 +108,11 @@ TEST_P(WebServerTest, NamesCannotLeaveTheFolder) {
       "/play/.hidden",
       "/play/game.wasm.gz",
       "/play/sub%2findex.html",
+      "/play/assets/Images/../../game.js",
+      "/play/assets//Images/far.png",
+      "/play/assets/.Images/far.png",
+      "/play/assets/Images/far.png/",
+      "/play/a/b/c/d/e.png",
       "/play/a%00b.js",
       "/play/missing.js",
   };

@@ -19,6 +19,12 @@ data=$(mktemp -d)
 trap 'zintora_server_stop "$data" >/dev/null 2>&1; rm -rf "$data"' EXIT
 url=$(ZINTORA_WEB_ROOT="$WEB/page" ZINTORA_SERVER_PORT=0 zintora_server_start "$BUILD" "$data")
 export ZINTORA_WEB_URL=$url ZINTORA_WEB_SHOTS=$BUILD/web-shots NODE_PATH=$WEB/node/node_modules
+# Two levels played as the desktop's memory benchmark plays them (made from the packaged content
+# with the game's rules for its windows); without that benchmark the test says so.
+if [ -x "$BUILD/bench/bench_sdl_play_memory" ]; then
+  "$BUILD/bench/bench_sdl_play_memory" --levels 2 --print-script >"$data/levels.script"
+  export ZINTORA_WEB_LEVEL_SCRIPT=$data/levels.script
+fi
 ZINTORA_CHROMIUM=${ZINTORA_CHROMIUM:-$(command -v chromium)}
 export ZINTORA_CHROMIUM
 node --test --test-concurrency=1 "$ROOT"/tests/web/*.test.js

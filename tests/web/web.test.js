@@ -38,8 +38,10 @@ async function close(browser) {
 
 // Opens the game with `steps` and waits until the script has quit (or failed) and every change
 // is in the browser's storage. Returns the page and what it said.
-async function play(context, {steps, width = 540, height = 960, lang = 'en', offline = false}) {
+async function play(context, {steps, width = 540, height = 960, lang = 'en', offline = false, frameTime = 0,
+                              onResponse = null, seconds = 90}) {
   const page = await context.newPage();
+  if (onResponse) page.on('response', onResponse);
   await page.setViewport({width, height});
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
@@ -48,9 +50,11 @@ async function play(context, {steps, width = 540, height = 960, lang = 'en', off
     await page.setRequestInterception(true);
     page.on('request', (r) => (new URL(r.url()).pathname.startsWith('/play/') ? r.continue() : r.abort()));
   }
-  const url = `${base}/play/?lang=${lang}&script=${encodeURIComponent(steps.join('\n'))}`;
+  // The steps in the fragment, which is not sent: a whole level's script is too long for a request line.
+  const url = `${base}/play/?lang=${lang}${frameTime ? `&frame-time=${frameTime}` : ''}` +
+              `#script=${encodeURIComponent(steps.join('\n'))}`;
   await page.goto(url, {waitUntil: 'load'});
-  await page.waitForFunction(() => ['ended', 'failed'].includes(document.body.dataset.zintora), {timeout: 90000});
+  await page.waitForFunction(() => ['ended', 'failed'].includes(document.body.dataset.zintora), {timeout: seconds * 1000});
   await page.waitForFunction(() => !Module.zintoraSavePending(), {timeout: 10000});
   const state = await page.evaluate(() => ({state: document.body.dataset.zintora, detail: document.body.dataset.detail}));
   return {page, state, errors};
@@ -74,6 +78,34 @@ test('a fresh player solves the first question and finds it kept after a reload'
       'tap Main/Screens/LevelsScreen/LevelsScrollRect/content/Cell0', 'wait 1', 'quit']});
     assert.deepStrictEqual(again.state, {state: 'ended', detail: ''});
     await again.page.screenshot({path: path.join(shots, 'web-en-540x960-after-reload.png')});
+  } finally {
+    await close(browser);
+  }
+});
+
+// The script taps the level-completed card's button and the next question's, so the run fails if
+// the card is not shown or the second level's question is not solved (its picture is fetched from
+// the page's server: were it not, the no-internet window would cover the letters). The script is
+// made from the packaged content, so only the page's own files come.
+test('a fresh player completes the first level and solves the next one\'s first question', async (t) => {
+  const script = process.env.ZINTORA_WEB_LEVEL_SCRIPT;
+  if (!script) return t.skip('no level script: the build has no bench_sdl_play_memory (ZINTORA_BENCH=OFF)');
+  const lines = fs.readFileSync(script, 'utf8').split('\n');
+  const completed = lines.findIndex((line) => line.startsWith('tap Main/PopUpManager/PopUpLevelCompleted/'));
+  const next = lines.findIndex((line, i) => i > completed && line.endsWith('/nextButtons/nextButton'));
+  assert.ok(completed > 0 && next > completed, 'the level script does not reach the second level');
+  const browser = await launch();
+  try {
+    const context = browser.defaultBrowserContext();
+    const pictures = [];
+    const run = await play(context, {steps: [...lines.slice(0, next + 1), 'wait 1', 'quit'], offline: true,
+                                     frameTime: 0.05, seconds: 300, onResponse: (r) => {
+                                       if (new URL(r.url()).pathname.startsWith('/play/assets/')) pictures.push(r.status());
+                                     }});
+    assert.deepStrictEqual(run.state, {state: 'ended', detail: ''});
+    assert.deepStrictEqual(run.errors, []);
+    assert.ok(pictures.length > 0 && pictures.every((status) => status === 200), `pictures fetched: ${pictures}`);
+    await run.page.screenshot({path: path.join(shots, 'web-en-540x960-second-level.png')});
   } finally {
     await close(browser);
   }

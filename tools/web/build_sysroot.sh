@@ -2,11 +2,21 @@
 # Builds the libraries the browser build links (SDL2, SDL2_ttf, SDL2_image, FreeType, HarfBuzz,
 # ICU) from Debian's source packages with Debian's emscripten, once, into
 # WEB_DIR/sysroot-<versions>/. Emscripten's own ports download from the internet, so they are not
-# used. A finished sysroot is kept; rerunning with the same versions does nothing.
+# used. A finished sysroot is kept; rerunning with the same versions does nothing. It is also kept
+# in a cache outside the build (ZINTORA_CACHE_DIR, default ~/.cache/zintora; empty: none) with
+# the checksums of its files, so a fresh clone on the same machine copies it instead of building
+# it again; a copy whose files do not match their checksums is dropped and built anew.
 # Usage: tools/web/build_sysroot.sh [WEB_DIR]   (prints the sysroot's path on stdout)
+#        tools/web/build_sysroot.sh --state [WEB_DIR]   (prints "built", "cached" or "missing")
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
+state_only=0
+if [ "${1:-}" = --state ]; then
+  state_only=1
+  shift
+fi
 WEB=$(mkdir -p "${1:-$ROOT/build-web}" && cd "${1:-$ROOT/build-web}" && pwd)
+CACHE=${ZINTORA_CACHE_DIR-${XDG_CACHE_HOME:-$HOME/.cache}/zintora}
 JOBS=${ZINTORA_JOBS:-$(nproc)}
 # Debian's emcc runs its JS tools with the system node, which does not see Debian's JS modules.
 export NODE_PATH=/usr/share/nodejs
@@ -15,14 +25,57 @@ export NODE_PATH=/usr/share/nodejs
 LIBS=(sdl2 freetype harfbuzz ttf image icu)
 declare -A PKG=([sdl2]=libsdl2 [freetype]=freetype [harfbuzz]=harfbuzz [ttf]=libsdl2-ttf [image]=libsdl2-image [icu]=icu)
 declare -A VER=([sdl2]=2.26.5 [freetype]=2.12.1 [harfbuzz]=6.0.0 [ttf]=2.20.1 [image]=2.6.3 [icu]=72.1)
-EMVER=$(emcc --version 2>/dev/null | sed -n '1s/.* \([0-9][0-9.]*\) .*/\1/p')
-[ -n "$EMVER" ] || { echo "zintora: emcc is not installed (apt-get install emscripten)" >&2; exit 1; }
+EMVER=$(emcc --version 2>/dev/null | sed -n '1s/.* \([0-9][0-9.]*\) .*/\1/p' || true)
+if [ -z "$EMVER" ]; then
+  [ $state_only -eq 1 ] && { echo missing; exit 0; }
+  echo "zintora: emcc is not installed (apt-get install emscripten)" >&2
+  exit 1
+fi
 key="em$EMVER"
 for l in "${LIBS[@]}"; do key="$key-$l${VER[$l]}"; done
 SYSROOT=$WEB/sysroot-$key
+CACHED=${CACHE:+$CACHE/web-sysroot-$key}
+
+# The cached copy is whole when every file it lists matches its checksum.
+cache_sound() {
+  [ -n "$CACHED" ] && [ -f "$CACHED/.complete" ] && [ -f "$CACHED.sha256" ] &&
+    (cd "$CACHED" && sha256sum --check --quiet --strict "$CACHED.sha256") >/dev/null 2>&1
+}
+if [ $state_only -eq 1 ]; then
+  if [ -f "$SYSROOT/.complete" ]; then echo built
+  elif cache_sound; then echo cached
+  else echo missing; fi
+  exit 0
+fi
+# Into the cache under a temporary name first, so a copy cut short is never taken for a whole one.
+keep_in_cache() {
+  [ -n "$CACHED" ] || return 0
+  if mkdir -p "$CACHE" && rm -rf "$CACHED.tmp" && cp -a "$SYSROOT" "$CACHED.tmp" &&
+      (cd "$CACHED.tmp" && find . -type f -print0 | sort -z | xargs -0 sha256sum) >"$CACHED.sha256.tmp" &&
+      rm -rf "$CACHED" && mv "$CACHED.tmp" "$CACHED" && mv "$CACHED.sha256.tmp" "$CACHED.sha256"; then
+    echo "zintora: web libraries kept in the cache ($CACHED) for later builds on this machine" >&2
+  else
+    echo "zintora: warning: the web libraries could not be kept in the cache $CACHE" >&2
+    rm -rf "$CACHED.tmp" "$CACHED.sha256.tmp"
+  fi
+}
 if [ -f "$SYSROOT/.complete" ]; then
+  # Built before there was a cache, or the cache was cleared.
+  [ -n "$CACHED" ] && [ ! -f "$CACHED.sha256" ] && keep_in_cache
   echo "$SYSROOT"
   exit 0
+fi
+if [ -n "$CACHED" ] && [ -d "$CACHED" ]; then
+  if cache_sound; then
+    rm -rf "$SYSROOT" "$SYSROOT.tmp"
+    cp -a "$CACHED" "$SYSROOT.tmp"
+    mv "$SYSROOT.tmp" "$SYSROOT"
+    echo "zintora: web libraries copied from the cache ($CACHED)" >&2
+    echo "$SYSROOT"
+    exit 0
+  fi
+  echo "zintora: the cached web libraries in $CACHED do not match their checksums; building them again" >&2
+  rm -rf "$CACHED" "$CACHED.sha256"
 fi
 SRC=$WEB/sources WORK=$WEB/sysroot-work LOG=$WEB/sysroot.log
 mkdir -p "$SRC" "$WORK" "$SYSROOT"
@@ -138,4 +191,5 @@ fi
 touch "$SYSROOT/.complete"
 [ -t 2 ] && echo >&2
 echo "zintora: web libraries ready in $SYSROOT" >&2
+keep_in_cache
 echo "$SYSROOT"

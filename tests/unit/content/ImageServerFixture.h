@@ -164,6 +164,8 @@ class ImageStoreTest : public ::testing::Test {
     server_.Open();
     engine::Files::FlushAsyncWrites();
     ImageStore::Reset();
+    ImageStore::Unreachable() = nullptr;
+    engine::Resources::SetRemote("", {});
     app_.reset();
     // Answers still on their way land in the queue; drop them before the next test.
     engine::Http::Set(nullptr);

@@ -103,6 +103,39 @@ TEST_F(ImageStoreTest, FailedDownloadKeepsTheLoaderAndTheNextRequestTriesAgain) 
   EXPECT_EQ(server_.AskedFor("late.png"), 2);
 }
 
+// A picture the package left on a server: fetched from there, kept like a download; without a
+// network the player is told once per failure and trying again fetches it.
+TEST_F(ImageStoreTest, PackagedPictureLeftOnAServerIsFetchedFromThereAndRetriedWhenOffline) {
+  const std::string base = server_.BaseUrl();
+  server_.Put("Images/far.png", Png(8, 2));
+  engine::Resources::SetRemote("http://127.0.0.1:1/", {"Images/far.png"});  // nothing listens there
+  std::vector<std::function<void()>> told;
+  ImageStore::Unreachable() = [&told](std::function<void()> tryAgain) { told.push_back(std::move(tryAgain)); };
+  ImageStore::GetImage("far.png", widgets_[0], loaders_[0], false);
+  ASSERT_TRUE(Settle());
+  EXPECT_TRUE(LoaderShown(0));
+  ASSERT_EQ(told.size(), 1u);
+
+  // The network is back.
+  engine::Resources::SetRemote(base, {"Images/far.png"});
+  told[0]();
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(SpriteWidth(0), 8);
+  EXPECT_FALSE(LoaderShown(0));
+  EXPECT_EQ(server_.AskedFor("Images/far.png"), 1);
+  EXPECT_EQ(server_.AskedFor("far.png"), 0);
+  engine::Files::FlushAsyncWrites();
+  EXPECT_EQ(ReadFile(CacheFile("far.png")), Png(8, 2));
+
+  // An answer that is not a picture, or a picture of the image server, is no network failure.
+  server_.Fail("Images/gone.png");
+  engine::Resources::SetRemote(base, {"Images/gone.png"});
+  ImageStore::GetImage("gone.png", widgets_[1], loaders_[1], false);
+  ImageStore::GetImage("plain.png", widgets_[2], loaders_[2], false);
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(told.size(), 1u);
+}
+
 TEST_F(ImageStoreTest, AnswerThatIsNotAPictureIsNotCached) {
   server_.Put("junk.png", "<html>gateway</html>");
   ImageStore::GetImage("junk.png", widgets_[0], loaders_[0], false);

@@ -79,4 +79,29 @@ TEST_F(ResourcesTest, NamesThatLeaveTheRootAreRefused) {
   }
 }
 
+TEST_F(ResourcesTest, FilesLeftOnAServerAreFoundByTheirNameAndNothingElseIs) {
+  Resources::SetRemote("http://127.0.0.1:1/play/assets/", {"Images/far.png", "Images/far.jpg", "Sounds/x"});
+  struct Case {
+    const char* name;
+    const char* url;  // nullptr = not one of them
+  };
+  const Case cases[] = {
+      {"Images/far", "http://127.0.0.1:1/play/assets/Images/far.png"},  // .png before .jpg, as on disk
+      {"Images/far.jpg", "http://127.0.0.1:1/play/assets/Images/far.jpg"},
+      {"Sounds/x", "http://127.0.0.1:1/play/assets/Sounds/x"},
+      {"Images/foo", nullptr},
+      {"Images/../Images/far", nullptr},
+      {"/Images/far", nullptr},
+  };
+  for (const auto& c : cases) {
+    auto url = Resources::RemoteUrl(c.name);
+    if (c.url)
+      EXPECT_EQ(url, std::string(c.url)) << c.name;
+    else
+      EXPECT_EQ(url, std::nullopt) << c.name;
+  }
+  Resources::SetRemote("", {});
+  EXPECT_EQ(Resources::RemoteUrl("Images/far"), std::nullopt);
+}
+
 }  // namespace
