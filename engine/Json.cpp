@@ -28,9 +28,41 @@ int Depth(const Value& root) {
 }
 }  // namespace
 
+bool ExponentsFit(std::string_view text) {
+  constexpr size_t kMaxExponentDigits = 6;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+      continue;
+    }
+    if (c == '"') {
+      inString = true;
+      continue;
+    }
+    if ((c != 'e' && c != 'E') || i == 0) continue;
+    const char before = text[i - 1];
+    if (!(before >= '0' && before <= '9') && before != '.') continue;
+    size_t j = i + 1;
+    if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+    while (j < text.size() && text[j] == '0') ++j;
+    size_t digits = 0;
+    while (j < text.size() && text[j] >= '0' && text[j] <= '9') {
+      ++digits;
+      ++j;
+    }
+    if (digits > kMaxExponentDigits) return false;
+    i = j - 1;
+  }
+  return true;
+}
+
 std::optional<Document> Parse(std::string_view text) {
   // Iterative, so a hostile deeply nested text cannot exhaust the stack here; the depth check
   // keeps the recursive writers and readers of the result safe as well.
+  if (!ExponentsFit(text)) return std::nullopt;
   Document doc;
   doc.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
   if (doc.HasParseError() || Depth(doc) > kMaxDepth) return std::nullopt;

@@ -15,8 +15,15 @@ namespace engine::json {
 using Document = rapidjson::Document;
 using Value = rapidjson::Value;
 
-// Parses text; nullopt on any syntax error or nesting deeper than 256. Never throws.
+// Parses text; nullopt on any syntax error, nesting deeper than 256 or an exponent that
+// ExponentsFit refuses. Never throws.
 std::optional<Document> Parse(std::string_view text);
+
+// Whether every number's exponent in the text (outside strings) is under a million, leading zeros
+// aside. RapidJSON adds an exponent to the count of fraction digits in an int: near INT_MIN the
+// sum wraps and the parse reads far outside its table of powers. Such exponents only ever mean 0
+// or infinity, so every parse of outside text asks this first.
+bool ExponentsFit(std::string_view text);
 
 // Serialises a value compactly (no whitespace), members in stored order.
 std::string Stringify(const Value& value);

@@ -111,6 +111,10 @@ std::optional<engine::json::Document> ParseObject(std::string_view text, std::st
     error = "the document is nested too deeply";
     return std::nullopt;
   }
+  if (!engine::json::ExponentsFit(text)) {
+    error = "the body holds a number out of range or text that is not UTF-8";
+    return std::nullopt;
+  }
   constexpr unsigned kFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag;
   engine::json::Document doc;
   doc.Parse<kFlags>(text.data(), text.size());

@@ -25,6 +25,7 @@ bool EndsInsideACharacter(const char* text, size_t size) {
 }  // namespace
 
 std::optional<engine::json::Document> ParseJson(std::string_view text, bool validateUtf8) {
+  if (!engine::json::ExponentsFit(text)) return std::nullopt;
   engine::json::Document doc;
   if (validateUtf8) doc.Parse<kValidatingFlags>(text.data(), text.size());
   else doc.Parse<kFlags>(text.data(), text.size());
@@ -37,6 +38,7 @@ std::optional<engine::json::Document> ParseJsonTerminated(const char* text, size
   // takes all the bytes a lead byte announces, past the NUL when the text ends in a cut character.
   if (std::memchr(text, 0, size) || (validateUtf8 && EndsInsideACharacter(text, size)))
     return ParseJson(std::string_view(text, size), validateUtf8);
+  if (!engine::json::ExponentsFit(std::string_view(text, size))) return std::nullopt;
   engine::json::Document doc;
   if (validateUtf8) doc.Parse<kValidatingFlags>(text);
   else doc.Parse<kFlags>(text);

@@ -256,6 +256,7 @@ bool FloatFromText(std::string_view text, float& out) {
 }
 
 JsonAny JsonAnyFromText(std::string_view text) {
+  if (!engine::json::ExponentsFit(text)) throw Malformed{};
   engine::json::Document doc;
   doc.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag>(text.data(), text.size());
   if (doc.HasParseError()) throw Malformed{};

@@ -157,6 +157,10 @@ TEST(Bodies, OnlyJsonObjectsGetThrough) {
       {R"({"a":1e309})", false},                   // no double holds it: stored, it could not be written back
       {R"({"a":{"b":[907051.0009391e309]}})", false},
       {R"({"a":1.7976931348623157e308})", true},
+      // A long fraction with an exponent near INT_MIN used to crash the parser.
+      {"{\"n\":0." + std::string(230, '0') + "47489e-2147483450}", false},
+      {"{\"n\":0." + std::string(230, '0') + "1e-999999}", true},
+      {R"({"n":1e-0000000000000000000000005,"e":"1e-2147483450"})", true},
       {R"({"a":"\udc00"})", false},                // a lone surrogate is no character
       {R"({"\ud800x":1})", false},
       {R"({"a":"\ud83c\udfb0 \u00e9"})", true},   // a pair and a plain escape

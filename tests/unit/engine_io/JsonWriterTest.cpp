@@ -118,3 +118,24 @@ TEST(JsonWriter, OutputParsesBackToTheSameValues) {
 }
 
 }  // namespace
+
+TEST(JsonParse, ExponentsOfAMillionOrMoreAreRefusedBeforeTheParse) {
+  const std::string longFraction = "0." + std::string(230, '0') + "47489";
+  struct Case {
+    std::string text;
+    bool fits;
+  };
+  const Case cases[] = {
+      {"[" + longFraction + "e-2147483450]", false},  // wrapped the parser's exponent sum
+      {"[1e1000000]", false},
+      {"[2.5E+0001000000]", false},
+      {"[" + longFraction + "e-999999]", true},
+      {"[1e-00000000000000000000000000005]", true},  // leading zeros are no size
+      {R"({"e":"1e-2147483450","f":"\"2e9999999"})", true},  // inside strings, escaped quote too
+      {"[1.5e5,2]", true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(engine::json::ExponentsFit(c.text), c.fits) << c.text.substr(c.text.size() > 60 ? c.text.size() - 60 : 0);
+    EXPECT_EQ(engine::json::Parse(c.text).has_value(), c.fits);
+  }
+}
