@@ -189,9 +189,12 @@ std::string PlayScript(const fs::path& dbPath, int levelCount, const std::string
     for (int qi = 0; qi < total; ++qi) {
       s << "type " << level.answers[size_t(qi)] << "\nwait 4.5\n";
       ++stars;
-      if (stars % prizeInterval == 0) s << "wait 7\ntap " << kRound << "/claimPanel/noThanksButton\nwait 2\n";
+      const bool gift = stars % prizeInterval == 0;
+      if (gift) s << "wait 7\ntap " << kRound << "/claimPanel/noThanksButton\nwait 2\n";
+      // The rating window's way out shows 2.5 s after it opens; after a gift it opens only once the
+      // coins have landed (1 s after "no thanks") and 1.8 s more.
       if (stars >= ratingAfter && (stars - ratingAfter) % 15 == 0)
-        s << "wait 1.5\ntap Main/PopUpManager/PopUpRateUs/window/notThanksButton\nwait 1\n";
+        s << "wait " << (gift ? "4.5" : "1.5") << "\ntap Main/PopUpManager/PopUpRateUs/window/notThanksButton\nwait 1\n";
       bool announced = false;
       if (next && stars >= next->price) {
         next->open = true;
