@@ -13,7 +13,8 @@
 // Frames run at a fixed 1/20 s without waiting (--frame-time): the game's timed steps and
 // animations go through the same states with fewer frames drawn.
 //
-//   bench_sdl_play_memory                      levels screen and level 1, once (what the tests run)
+//   bench_sdl_play_memory                      levels screen, level 1 and levels 1-2, once (what the tests
+//                                              run: the second level has a rating window after a gift)
 //   bench_sdl_play_memory --levels 10 --rounds 5 [--reference OTHER_ZINTORA] [--shots DIR]
 //   bench_sdl_play_memory --levels N --print-script      the script alone (to profile the game by hand)
 // --reference plays the same scripts on another build of the game, interleaved with this one
@@ -271,7 +272,7 @@ Run PlayOnce(const std::string& binary, const std::string& script, const std::st
 }
 
 struct Options {
-  int levels = 1;
+  int levels = 2;
   int rounds = 1;
   std::string reference;
   std::string game;  // the game to measure; default: this build's
