@@ -13,7 +13,8 @@
 // Frames run at a fixed 1/20 s without waiting (--frame-time): the game's timed steps and
 // animations go through the same states with fewer frames drawn.
 //
-//   bench_sdl_play_memory                      levels screen and level 1, once (what the tests run)
+//   bench_sdl_play_memory                      levels screen, level 1 and levels 1-2, once (what the tests
+//                                              run: the second level has a rating window after a gift)
 //   bench_sdl_play_memory --levels 10 --rounds 5 [--reference OTHER_ZINTORA] [--shots DIR]
 //   bench_sdl_play_memory --levels N --print-script      the script alone (to profile the game by hand)
 // --reference plays the same scripts on another build of the game, interleaved with this one
@@ -189,9 +190,12 @@ std::string PlayScript(const fs::path& dbPath, int levelCount, const std::string
     for (int qi = 0; qi < total; ++qi) {
       s << "type " << level.answers[size_t(qi)] << "\nwait 4.5\n";
       ++stars;
-      if (stars % prizeInterval == 0) s << "wait 7\ntap " << kRound << "/claimPanel/noThanksButton\nwait 2\n";
+      const bool gift = stars % prizeInterval == 0;
+      if (gift) s << "wait 7\ntap " << kRound << "/claimPanel/noThanksButton\nwait 2\n";
+      // The rating window's way out shows 2.5 s after it opens; after a gift it opens only once the
+      // coins have landed (1 s after "no thanks") and 1.8 s more.
       if (stars >= ratingAfter && (stars - ratingAfter) % 15 == 0)
-        s << "wait 1.5\ntap Main/PopUpManager/PopUpRateUs/window/notThanksButton\nwait 1\n";
+        s << "wait " << (gift ? "4.5" : "1.5") << "\ntap Main/PopUpManager/PopUpRateUs/window/notThanksButton\nwait 1\n";
       bool announced = false;
       if (next && stars >= next->price) {
         next->open = true;
@@ -268,7 +272,7 @@ Run PlayOnce(const std::string& binary, const std::string& script, const std::st
 }
 
 struct Options {
-  int levels = 1;
+  int levels = 2;
   int rounds = 1;
   std::string reference;
   std::string game;  // the game to measure; default: this build's

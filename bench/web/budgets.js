@@ -41,7 +41,8 @@ async function playTenLevels(browser, script) {
   // In the fragment: the server takes no request line this long.
   await page.goto(`${base}/play/?lang=en&frame-time=0.05#script=${encodeURIComponent(script)}`, {waitUntil: 'load'});
   let wasm = 0, js = 0, state = '';
-  while (Date.now() - started < 20 * 60000) {
+  // About 19 minutes on a machine busy with a full test run: room to spare.
+  while (Date.now() - started < 40 * 60000) {
     const now = await page.evaluate(() => ({
       state: document.body.dataset.zintora || '', detail: document.body.dataset.detail || '',
       wasm: window.Module && Module.HEAPU8 ? Module.HEAPU8.length : 0, js: performance.memory.usedJSHeapSize}));
