@@ -16,6 +16,14 @@ namespace zintora {
 using engine::Console;
 
 namespace {
+// Document answers come back on the main thread's queue; one for an earlier session of this
+// process would drive the new run's loading before its screens exist.
+engine::DocumentCallback ForThisSession(std::function<void(const engine::DocumentResult&)> handle) {
+  return [serial = Session().serial, handle = std::move(handle)](const engine::DocumentResult& r) {
+    if (Session().serial == serial) handle(r);
+  };
+}
+
 FireStoreInit::Hooks& CurrentHooks() { return Session().Part<FireStoreInit::Hooks>(); }
 
 void Faulted() {
@@ -108,7 +116,7 @@ ExtraCountries::Source CloudSource() {
       done({.failed = true});
       return;
     }
-    client->GetDocument(FireStoreInit::kCollection, name, [done](const engine::DocumentResult& r) {
+    client->GetDocument(FireStoreInit::kCollection, name, ForThisSession([done](const engine::DocumentResult& r) {
       ExtraCountries::Answer answer;
       answer.failed = r.faulted || r.canceled;
       std::optional<engine::json::Document> doc;
@@ -118,7 +126,7 @@ ExtraCountries::Source CloudSource() {
         answer.notJson = !doc;
       }
       done(answer);
-    });
+    }));
   };
   return source;
 }
@@ -139,7 +147,8 @@ void FireStoreInit::ReadGeneralData() {
     Console::Error("Reading the settings document failed: no cloud document service");
     return;
   }
-  client->GetDocument(kCollection, kSettingsDocument, [](const engine::DocumentResult& r) { HandleGeneralData(r); });
+  client->GetDocument(kCollection, kSettingsDocument,
+                     ForThisSession([](const engine::DocumentResult& r) { HandleGeneralData(r); }));
 }
 
 void FireStoreInit::ReadLevelsData() {
@@ -171,9 +180,9 @@ void FireStoreInit::ReadLevelsData() {
     ContentReadFailed("Reading the content document " + name + " failed: no cloud document service");
     return;
   }
-  client->GetDocument(kCollection, name, [isNew, name, v = *version](const engine::DocumentResult& r) {
+  client->GetDocument(kCollection, name, ForThisSession([isNew, name, v = *version](const engine::DocumentResult& r) {
     HandleLevelsData(r, isNew, name, v);
-  });
+  }));
 }
 
 void FireStoreInit::HandleExtraCountries() { ExtraCountries::Place(CloudSource()); }

@@ -6,10 +6,11 @@ namespace zintora {
 namespace {
 
 GameSession* current = nullptr;
+uint64_t lastSerial = 0;  // main thread only
 
 }  // namespace
 
-GameSession::GameSession() { current = this; }
+GameSession::GameSession() : serial(++lastSerial) { current = this; }
 
 GameSession::~GameSession() {
   // The records go without being saved: a run saves them itself before it ends.

@@ -8,6 +8,7 @@
 // must tell a higher one something declares a signal here that the higher layer connects to with
 // its owner node (engine/Signal.h).
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <typeindex>
 #include <utility>
@@ -55,6 +56,10 @@ class GameSession : public engine::RunState {
   static GameSession& Get();
   // A fresh session owned by `world` (the previous run's goes with it).
   static GameSession& Start(engine::World& world);
+
+  // Unique in the process: an answer carries the serial of the session that asked, and one
+  // that comes back to another session (after a restart in the same process) is dropped.
+  const uint64_t serial;
 
   // ---- The run's objects: set by each when it wakes, cleared when it goes ----
   MainMenuController* mainMenuController = nullptr;
