@@ -19,6 +19,12 @@ struct StoredEvent {
   int64_t receivedAt = 0;  // Unix seconds, the server's clock
 };
 
+// An event's parameters as both stores keep them: a JSON array of [name, value] pairs.
+std::string EventParamsText(const StoredEvent& e);
+// Reads that text back into `e.params`; pairs that are not two strings, or text that is not
+// such an array, are left out.
+void ReadEventParams(const std::string& text, StoredEvent& e);
+
 struct EventBatch {
   std::string install;  // hashed, as in StoredEvent
   std::string id;       // the client's batch id

@@ -4,7 +4,6 @@
 
 #include <charconv>
 
-#include "engine/Json.h"
 #include "server/Store.h"
 #include "server/redis/RedisStore.h"
 
@@ -26,14 +25,6 @@ const redis::Script kAppend{
     "redis.call('XTRIM', KEYS[1], 'MINID', '~', (tonumber(now[1]) - tonumber(ARGV[1])) * 1000)\n"
     "return 1\n"};
 
-std::string ParamsJson(const StoredEvent& e) {
-  engine::json::Writer w;
-  w.StartArray();
-  for (const auto& [n, v] : e.params) w.StartArray().String(n).String(v).EndArray();
-  w.EndArray();
-  return w.Take();
-}
-
 int64_t Number(std::string_view text) {
   int64_t v = 0;
   std::from_chars(text.data(), text.data() + text.size(), v);
@@ -50,7 +41,7 @@ bool RedisEvents::Append(const EventBatch& batch, EventRetention retention) {
   for (const auto& e : batch.events) {
     args.push_back(e.install);
     args.push_back(e.name);
-    args.push_back(ParamsJson(e));
+    args.push_back(EventParamsText(e));
     args.push_back(e.version);
     args.push_back(std::to_string(e.deviceTime));
     args.push_back(std::to_string(e.receivedAt));
@@ -83,12 +74,7 @@ void RedisEvents::Read(int64_t since, const std::function<void(const StoredEvent
         else if (key == "v") e.version = value;
         else if (key == "t") e.deviceTime = Number(value);
         else if (key == "r") e.receivedAt = Number(value);
-        else if (key == "p") {
-          if (auto doc = engine::json::Parse(value); doc && doc->IsArray())
-            for (const auto& p : doc->GetArray())
-              if (p.IsArray() && p.Size() == 2 && p[0].IsString() && p[1].IsString())
-                e.params.emplace_back(p[0].GetString(), p[1].GetString());
-        }
+        else if (key == "p") ReadEventParams(value, e);
       }
       if (e.receivedAt >= since) each(e);
     }

@@ -1,6 +1,5 @@
 #include "server/sqlite/SqliteEvents.h"
 
-#include "engine/Json.h"
 #include "server/sqlite/SqliteFile.h"
 #include "server/sqlite/SqliteStore.h"
 
@@ -39,22 +38,6 @@ const char kExpireBatches[] = "DELETE FROM event_batches WHERE received_at < ?1"
 const char kRead[] =
     "SELECT install, name, params, version, device_time, received_at FROM events WHERE received_at >= ?1 ORDER BY seq";
 
-std::string ParamsJson(const StoredEvent& e) {
-  engine::json::Writer w;
-  w.StartArray();
-  for (const auto& [n, v] : e.params) w.StartArray().String(n).String(v).EndArray();
-  w.EndArray();
-  return w.Take();
-}
-
-void ReadParams(const std::string& json, StoredEvent& e) {
-  auto doc = engine::json::Parse(json);
-  if (!doc || !doc->IsArray()) return;
-  for (const auto& p : doc->GetArray())
-    if (p.IsArray() && p.Size() == 2 && p[0].IsString() && p[1].IsString())
-      e.params.emplace_back(p[0].GetString(), p[1].GetString());
-}
-
 void Run(Connection& db, const char* sql, int64_t value) {
   Use use(db.Prepared(sql));
   use.stmt.Int(1, value);
@@ -78,7 +61,7 @@ bool SqliteEvents::Append(const EventBatch& batch, EventRetention retention) {
     }
     if (!fresh) return false;
     for (const auto& e : batch.events) {
-      const std::string params = ParamsJson(e);  // bound, not copied: it must outlive the step
+      const std::string params = EventParamsText(e);  // bound, not copied: it must outlive the step
       Use use(db.Prepared(kInsert));
       use.stmt.Text(1, e.install).Text(2, e.name).Text(3, params).Text(4, e.version).Int(5, e.deviceTime).Int(
           6, e.receivedAt);
@@ -96,7 +79,7 @@ void SqliteEvents::Read(int64_t since, const std::function<void(const StoredEven
       StoredEvent e;
       e.install = use.stmt.ColumnText(0);
       e.name = use.stmt.ColumnText(1);
-      ReadParams(use.stmt.ColumnText(2), e);
+      ReadEventParams(use.stmt.ColumnText(2), e);
       e.version = use.stmt.ColumnText(3);
       e.deviceTime = use.stmt.ColumnInt(4);
       e.receivedAt = use.stmt.ColumnInt(5);
